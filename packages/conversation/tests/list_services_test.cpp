@@ -173,10 +173,10 @@ TEST_F(ChatServices, TheHeartbeatReportsActiveThenAwayOnceAndSurvivesFailures) {
     EXPECT_EQ(activityStates().count("away"), 1);
 
     // Sign-out's last report, also without a started heartbeat.
-    await(ActivityHeartbeat::sendAwayAndStop());
+    await(heartbeat.sendAwayAndStop());
     EXPECT_FALSE(heartbeat.isStarted());
     EXPECT_EQ(activityStates().last(), "away");
-    await(ActivityHeartbeat::sendAwayAndStop());
+    await(heartbeat.sendAwayAndStop());
     EXPECT_EQ(activityStates().count("away"), 3);
 }
 

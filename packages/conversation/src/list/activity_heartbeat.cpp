@@ -25,7 +25,6 @@ ActivityHeartbeat::~ActivityHeartbeat() { stop(); }
 void ActivityHeartbeat::start() {
     if (m_started) return;
     m_started = true;
-    s_current = this;
     m_lifecycle = shared::AppLifecycle::instance().changes().listen(
         [this](const shared::AppLifecycleState& state) { didChangeAppLifecycleState(state); }, this);
     if (shared::AppLifecycle::state() == shared::AppLifecycleState::resumed) _becomeActive();
@@ -34,7 +33,6 @@ void ActivityHeartbeat::start() {
 void ActivityHeartbeat::stop() {
     if (!m_started) return;
     m_started = false;
-    if (s_current == this) s_current = nullptr;
     m_lifecycle.cancel();
     m_heartbeat.stop();
     m_awayTimer.stop();
@@ -73,7 +71,7 @@ QCoro::Task<> ActivityHeartbeat::_send(bool active) {
 }
 
 QCoro::Task<> ActivityHeartbeat::sendAwayAndStop() {
-    if (s_current) s_current->stop();
+    stop();
     co_await _send(false);
 }
 

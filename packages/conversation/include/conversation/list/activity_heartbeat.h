@@ -5,7 +5,6 @@
 
 #include <qcoro/qcorotask.h>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include "common/stream.h"
@@ -36,9 +35,9 @@ public:
     void didChangeAppLifecycleState(shared::AppLifecycleState state);
     bool isStarted() const { return m_started; }
 
-    // Stops the started heartbeat, if any, and reports away; done when the
+    // Stops this heartbeat, if it runs, and reports away; done when the
     // service answered. Sign-out calls it.
-    static QCoro::Task<> sendAwayAndStop();
+    QCoro::Task<> sendAwayAndStop();
 
 private:
     void _becomeActive();
@@ -51,7 +50,6 @@ private:
     bool m_awayPending = false;  // set from scheduling until the next return
     bool m_started = false;
     common::Subscription m_lifecycle;
-    static inline QPointer<ActivityHeartbeat> s_current;
 };
 
 }  // namespace conversation
