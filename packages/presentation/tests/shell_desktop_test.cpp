@@ -391,6 +391,7 @@ TEST_F(DesktopShellTest, TheChatTileCountsUnreadChatsAndTheTaskbarTheUnreadMessa
     setApps({ApplicationType::chat});
     openShell(true);
     auto* chat = m_shell->rail()->tile(DesktopSection::chat);
+    const auto dock = m_shell->dockBadge();
     EXPECT_EQ(chat->badgeText(), "");
     struct Case {
         qint64 conversations, meetings, messages;
@@ -402,17 +403,17 @@ TEST_F(DesktopShellTest, TheChatTileCountsUnreadChatsAndTheTaskbarTheUnreadMessa
         summary.meetings = {c.meetings, 2, 0};
         conversation::ConversationsController::unreadSummary.set(summary);
         EXPECT_EQ(chat->badgeText(), c.badge);
-        EXPECT_EQ(presentation::DockBadge::last(), c.messages);
+        EXPECT_EQ(dock->last(), c.messages);
     }
     // Without the chat application the taskbar shows nothing.
     conversation_domain::UnreadSummaryEntity summary;
     summary.total = {5, 7, 0};
     conversation::ConversationsController::unreadSummary.set(summary);
-    EXPECT_EQ(presentation::DockBadge::last(), 7);
+    EXPECT_EQ(dock->last(), 7);
     m_shell->setChatEnabled(false);
-    EXPECT_EQ(presentation::DockBadge::last(), 0);
+    EXPECT_EQ(dock->last(), 0);
     delete m_shell;
-    EXPECT_EQ(presentation::DockBadge::last(), 0);
+    EXPECT_EQ(dock->last(), 0);
 }
 
 TEST_F(DesktopShellTest, AgentChatsOpenFreshInTheChatPaneAndTheHooksGoBackWithTheShell) {

@@ -20,7 +20,6 @@
 #include "presentation/shell/agent_details_page.h"
 #include "presentation/shell/agent_directory.h"
 #include "presentation/shell/desktop_home_page.h"
-#include "presentation/shell/dock_badge.h"
 #include "presentation/shell/empty_state.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/tasks/desktop_tasks_page.h"
@@ -165,7 +164,7 @@ DesktopShell::~DesktopShell() {
     // The chat's agent actions go back to their defaults when they are still this shell's.
     releaseAgentHooks(this);
     m_taps = {};
-    DockBadge::set(0);
+    m_dockBadge->set(0);
     // The pages go before the controller they read.
     for (int i = 0; i < kSlots; ++i) setPane(i, nullptr);
     if (m_ownsTaskController) Controllers::remove<TaskController>();
@@ -261,7 +260,7 @@ void DesktopShell::setChatEnabled(bool chatEnabled) {
 
 void DesktopShell::updateDockBadge() {
     const auto& summary = ConversationsController::unreadSummary.value();
-    DockBadge::set(m_chat && summary ? summary->total.totalUnread : 0);
+    m_dockBadge->set(m_chat && summary ? summary->total.totalUnread : 0);
 }
 
 void DesktopShell::updateAccount() {

@@ -7,7 +7,7 @@
 namespace presentation {
 
 void DockBadge::set(qint64 count) {
-    s_last = count;
+    m_last = count;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     QDBusMessage update = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("Update"));

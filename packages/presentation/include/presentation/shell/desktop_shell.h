@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QPointer>
@@ -8,6 +9,7 @@
 
 #include "common/stream.h"
 #include "presentation/shell/desktop_rail.h"
+#include "presentation/shell/dock_badge.h"
 #include "presentation/shell/pane_stack.h"
 #include "presentation/tasks/task_view_item.h"
 
@@ -71,6 +73,9 @@ public:
 
     DesktopRail* rail() const { return m_rail; }
     PaneStack* stack() const { return m_stack; }
+    // The taskbar badge this shell publishes to; shared so that it can be
+    // read after the shell went (it publishes 0 as it goes).
+    std::shared_ptr<const DockBadge> dockBadge() const { return m_dockBadge; }
     // The content of a slot now; null for an empty box.
     QWidget* paneAt(int slot) const;
     QWidget* chatScreen() const { return m_chatScreen; }
@@ -110,6 +115,7 @@ private:
     common::Subscription m_summary;
     common::Subscription m_taps;
     std::function<void(const QString&)> m_startChat;
+    std::shared_ptr<DockBadge> m_dockBadge = std::make_shared<DockBadge>();
 };
 
 }  // namespace presentation

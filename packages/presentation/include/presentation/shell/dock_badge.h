@@ -7,7 +7,8 @@ namespace presentation {
 // The unread count on the taskbar button. Linux docks read the launcher
 // entry signal ("com.canonical.Unity.LauncherEntry", "Update") on the
 // session bus: the desktop file's address and the count with its
-// visibility. Without a session bus it does nothing.
+// visibility. Without a session bus it does nothing. The desktop shell owns
+// the program's one badge.
 class DockBadge {
 public:
     static inline const QString kInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
@@ -15,11 +16,11 @@ public:
     static inline const QString kAppUri = QStringLiteral("application://Quorvel.desktop");
 
     // Publishes `count`; 0 hides the count.
-    static void set(qint64 count);
-    static qint64 last() { return s_last; }
+    void set(qint64 count);
+    qint64 last() const { return m_last; }
 
 private:
-    static inline qint64 s_last = 0;
+    qint64 m_last = 0;
 };
 
 }  // namespace presentation
