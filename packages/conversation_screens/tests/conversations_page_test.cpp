@@ -664,11 +664,10 @@ TEST_F(ConversationsScreen, PicturesOfTheListInBothLayouts) {
 }
 
 TEST(ConversationModule, PageContextAndTheCacheClearing) {
-    conversation::SupportPageContext::frontendVersion.reset();
-    EXPECT_EQ(conversation::SupportPageContext::pageContext(), common::Json::object());
-    conversation::SupportPageContext::frontendVersion = QStringLiteral("linux 1.2.3");
-    EXPECT_EQ(conversation::SupportPageContext::pageContext(), (common::Json{{"frontend_version", "linux 1.2.3"}}));
-    conversation::SupportPageContext::frontendVersion.reset();
+    conversation::SupportPageContext context;
+    EXPECT_EQ(context.pageContext(), common::Json::object());
+    context.frontendVersion = QStringLiteral("linux 1.2.3");
+    EXPECT_EQ(context.pageContext(), (common::Json{{"frontend_version", "linux 1.2.3"}}));
     EXPECT_EQ(conversation::ConversationAppModule().eventTag(), QStringLiteral("openConversations"));
 }
 

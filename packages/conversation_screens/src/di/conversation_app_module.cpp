@@ -35,7 +35,7 @@ QCoro::Task<> clearConversationsCache(common::ServiceLocator& locator) {
     co_await locator.get<conversation_domain::ClearCachedConversationsUseCase>()->call();
 }
 
-common::Json SupportPageContext::pageContext() {
+common::Json SupportPageContext::pageContext() const {
     if (!frontendVersion) return common::Json::object();
     return common::Json{{"frontend_version", frontendVersion->toStdString()}};
 }

@@ -41,9 +41,9 @@ ChatServiceHooks ChatServiceHooks::live(QObject* owner) {
     ChatServiceHooks hooks;
     hooks.readVersion = []() -> QCoro::Task<QString> { co_return QCoreApplication::applicationVersion(); };
     hooks.storeFrontendVersion = [](const QString& version) {
-        conversation::SupportPageContext::frontendVersion = version;
-        conversation::SupportController::pageContextHook = []() -> std::optional<common::Json> {
-            return conversation::SupportPageContext::pageContext();
+        conversation::SupportController::pageContextHook =
+            [context = conversation::SupportPageContext{version}]() -> std::optional<common::Json> {
+            return context.pageContext();
         };
     };
     hooks.loadUnreadSummary = []() -> QCoro::Task<std::optional<conversation_domain::UnreadSummaryEntity>> {

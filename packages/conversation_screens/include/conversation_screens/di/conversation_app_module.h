@@ -39,13 +39,13 @@ QCoro::Task<> initConversation(common::ServiceLocator& locator,
 // data registrations.
 QCoro::Task<> clearConversationsCache(common::ServiceLocator& locator);
 
-// What messages of support conversations send as their page context.
+// What messages of support conversations send as their page context. The
+// workspace makes one when chat starts and hands it to the support hook.
 struct SupportPageContext {
-    // The program's version as the workspace sets it when chat starts:
-    // "linux", one space and the version; none before.
-    static inline std::optional<QString> frontendVersion;
+    // The program's version: "linux", one space and the version; none before it is known.
+    std::optional<QString> frontendVersion;
     // {"frontend_version": version} once it is set, else an empty map.
-    static common::Json pageContext();
+    common::Json pageContext() const;
 };
 
 }  // namespace conversation
