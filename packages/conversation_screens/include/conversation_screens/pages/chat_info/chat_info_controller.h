@@ -34,9 +34,8 @@ public:
     ~ChatInfoController() override;
 
     QString conversationId;
-    // Shared items a page asks for; new controllers take the default.
-    static inline qint64 defaultPageSize = kPageSize;
-    qint64 pageSize = defaultPageSize;
+    // Shared items a page asks for.
+    qint64 pageSize = kPageSize;
     shared::Rx<ChatInfoTab> selectedTab{ChatInfoTab::media};
     shared::Rx<std::optional<conversation_domain::ConversationEntity>> conversation;
     shared::Rx<bool> isSearching{false};
