@@ -31,8 +31,6 @@ namespace presentation {
 using shared::AppIcons;
 using shared::TextStyles;
 
-shared::Rx<bool> SuperHomePage::isSearching{false};
-
 namespace {
 
 const QColor kAppsInk = shared::AppColors::foreground.s1;
@@ -597,7 +595,6 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
 SuperHomePage::~SuperHomePage() {
     m_searchWorker.dispose();
     m_eventSubscription.cancel();
-    isSearching.set(false);
     m_launcher->dispose();
 }
 

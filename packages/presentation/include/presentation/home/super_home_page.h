@@ -118,8 +118,8 @@ class SuperHomePage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTabs = 4;
-    // Shared by every instance; nothing in the program turns it on.
-    static shared::Rx<bool> isSearching;
+    // Whether the page searches; nothing in the program turns it on.
+    shared::Rx<bool> isSearching{false};
 
     explicit SuperHomePage(SuperHomePageArgs args, QWidget* parent = nullptr);
     ~SuperHomePage() override;
