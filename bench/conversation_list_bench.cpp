@@ -125,7 +125,7 @@ void BM_MixedFramesOverTenThousandRows(benchmark::State& state) {
         auto controller = std::make_unique<conversation::ConversationsController>();
         controller->_listenRealtime();
         controller->conversations.assign(rows);
-        conversation::ConversationsController::unreadSummary.set(conversation_domain::UnreadSummaryEntity{});
+        conversation::ConversationsController::unreadSummary().set(conversation_domain::UnreadSummaryEntity{});
         state.ResumeTiming();
         for (const Json& frame : frames) controller->_onRealtimeFrame(frame);
         state.PauseTiming();

@@ -166,7 +166,7 @@ TEST_F(ConversationList, PagingAppendsOnlyWhileTheCursorHolds) {
 TEST_F(ConversationList, ReadMarksMoveTheCountersNeverBelowZero) {
     auto& list = f.start();
     const QString group = f.idOf("Launch crew");
-    const qint64 before = ConversationsController::unreadSummary.value()->total.unreadConversations;
+    const qint64 before = ConversationsController::unreadSummary().value()->total.unreadConversations;
     ASSERT_GT(list.conversations.find(group)->unreadCount, 0);
 
     // Ticked rows without unread messages: nothing is sent, selection ends.
@@ -184,12 +184,12 @@ TEST_F(ConversationList, ReadMarksMoveTheCountersNeverBelowZero) {
     list.setTicked(group, true);
     list.readChats();
     EXPECT_EQ(list.conversations.find(group)->unreadCount, 0);
-    EXPECT_EQ(ConversationsController::unreadSummary.value()->total.unreadConversations, before - 1);
+    EXPECT_EQ(ConversationsController::unreadSummary().value()->total.unreadConversations, before - 1);
     ASSERT_TRUE(processEventsUntil([&] { return f.requests("POST", "/chat/api/conversations/read-all/") == 1; }));
 
     // Reading all with nothing unread still asks the service and zeroes the summary.
     list.readChats(true);
-    const auto& summary = *ConversationsController::unreadSummary.value();
+    const auto& summary = *ConversationsController::unreadSummary().value();
     EXPECT_EQ(summary.total.unreadConversations, 0);
     EXPECT_EQ(summary.meetings.unreadConversations, 0);
     for (const auto& counts : summary.byKind) EXPECT_EQ(counts.totalUnread, 0);
@@ -198,21 +198,21 @@ TEST_F(ConversationList, ReadMarksMoveTheCountersNeverBelowZero) {
         EXPECT_EQ(row.unreadCount, 0) << row.title.toStdString();
     // The service's "read.all" frame finds nothing left to count.
     testing_support::flushEvents();
-    EXPECT_EQ(ConversationsController::unreadSummary.value()->total.unreadConversations, 0);
-    EXPECT_GE(ConversationsController::unreadSummary.value()->total.totalUnread, 0);
+    EXPECT_EQ(ConversationsController::unreadSummary().value()->total.unreadConversations, 0);
+    EXPECT_GE(ConversationsController::unreadSummary().value()->total.totalUnread, 0);
 }
 
 TEST_F(ConversationList, AFailedArchiveRestoresTheRow) {
     auto& list = f.start();
     const QString group = f.idOf("Launch crew");
-    const auto summaryBefore = *ConversationsController::unreadSummary.value();
+    const auto summaryBefore = *ConversationsController::unreadSummary().value();
     f.services.server().on("PATCH", "/chat/api/conversations/" + group + "/",
                            testing_support::FakeReply::json(500, Json{{"detail", "boom"}}));
     list.archiveConversation(*list.conversations.find(group));
     EXPECT_FALSE(list.conversations.contains(group));
-    EXPECT_LT(ConversationsController::unreadSummary.value()->total.unreadConversations,
+    EXPECT_LT(ConversationsController::unreadSummary().value()->total.unreadConversations,
               summaryBefore.total.unreadConversations);
     ASSERT_TRUE(processEventsUntil([&] { return list.conversations.contains(group); }));
     ASSERT_TRUE(processEventsUntil(
-        [&] { return ConversationsController::unreadSummary.value()->total == summaryBefore.total; }));
+        [&] { return ConversationsController::unreadSummary().value()->total == summaryBefore.total; }));
 }

@@ -72,7 +72,6 @@ struct ListFixture {
         locator.reset();
         shared::Controllers::reset();
         shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
-        conversation::ConversationsController::unreadSummary.set(std::nullopt);
         conversation::MyStatusSetting::reset();
         conversation::AutoNotesSetting::reset();
 
@@ -111,7 +110,6 @@ struct ListFixture {
     ~ListFixture() {
         shared::Controllers::reset();
         timings() = {};
-        conversation::ConversationsController::unreadSummary.set(std::nullopt);
         shared::AppLifecycle::overrideState(std::nullopt);
         conversation::OpenThread::of().conversationId.reset();
         conversation::ChatNotifications::clearHook = nullptr;
@@ -154,7 +152,7 @@ struct ListFixture {
         auto& list = conversation::ConversationsController::kept();
         EXPECT_TRUE(testing_support::processEventsUntil([&] {
             return !list.isLoading.value() && !list.conversations.isEmpty() &&
-                   conversation::ConversationsController::unreadSummary.value().has_value();
+                   conversation::ConversationsController::unreadSummary().value().has_value();
         }));
         return list;
     }

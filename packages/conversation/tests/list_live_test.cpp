@@ -145,7 +145,7 @@ TEST_F(ListLive, ReadAllZeroesFullReadsAndReloadsPartialOnes) {
     const QString sync = f.idOf("Design sync");
     const ConversationViewItem groupRow = *list->conversations.find(group);
     ASSERT_GT(groupRow.unreadCount, 0);
-    const qint64 total = ConversationsController::unreadSummary.value()->total.unreadConversations;
+    const qint64 total = ConversationsController::unreadSummary().value()->total.unreadConversations;
     const int syncFetches = conversationFetches(sync);
     QList<QString> changes;
     frame("read.all",
@@ -155,7 +155,7 @@ TEST_F(ListLive, ReadAllZeroesFullReadsAndReloadsPartialOnes) {
                              Json{{"conversation_id", sync.toStdString()}, {"last_read_seq", 1}}})}});
     // The later entry of the group wins: fully read.
     EXPECT_EQ(list->conversations.find(group)->unreadCount, 0);
-    EXPECT_EQ(ConversationsController::unreadSummary.value()->total.unreadConversations, total - 1);
+    EXPECT_EQ(ConversationsController::unreadSummary().value()->total.unreadConversations, total - 1);
     // The meeting's conversation was read only partly: reloaded, its toast kept.
     ASSERT_TRUE(processEventsUntil([&] { return conversationFetches(sync) == syncFetches + 1; }));
     EXPECT_TRUE(cleared.contains(qMakePair(group, std::optional<qint64>())));
@@ -199,13 +199,13 @@ TEST_F(ListLive, AddedConversationsEventsAndTheOrganisationChange) {
     EXPECT_EQ(list->kindList(ConversationKind::group), nullptr);
     EXPECT_TRUE(list->meetingConversations.isEmpty());
     ASSERT_TRUE(processEventsUntil(
-        [&] { return !list->conversations.isEmpty() && ConversationsController::unreadSummary.value(); }));
+        [&] { return !list->conversations.isEmpty() && ConversationsController::unreadSummary().value(); }));
 
     // "logout" ends the controller and forgets the summary and the user's settings.
     shared::rootPersistentController().addNewEvent(shared::EventViewModel(QStringLiteral("logout")));
     ASSERT_TRUE(processEventsUntil(
         [] { return !shared::Controllers::isRegistered<ConversationsController>(ConversationsController::kTag); }));
-    EXPECT_FALSE(ConversationsController::unreadSummary.value());
+    EXPECT_FALSE(ConversationsController::unreadSummary().value());
     EXPECT_FALSE(MyStatusSetting::status.value());
     EXPECT_FALSE(conversation::AutoNotesSetting::mode.value());
 }

@@ -156,7 +156,7 @@ TEST_F(ConversationsScreen, ThePageAndItsNavBarLetGoOfTheirControllerOnceSignOut
     bar->refreshSelection();
     EXPECT_EQ(bar->menu(), kept);
     // The page's badges follow the unread summary: nothing to follow any more.
-    ConversationsController::unreadSummary.set(conversation_domain::UnreadSummaryEntity{});
+    ConversationsController::unreadSummary().set(conversation_domain::UnreadSummaryEntity{});
 }
 
 TEST_F(ConversationsScreen, TabsFollowTheTabOrderAndThePageParameters) {
@@ -248,17 +248,18 @@ TEST_F(ConversationsScreen, TabBadgesCountUnreadAndBounceOnChangesButTheAgentsTa
     auto& c = controller();
     c.tabOrder.set({"dm", "agents", "channel", "group"});
     show(kDesktop, {.showAgents = true});
-    auto summary = ConversationsController::unreadSummary.value().value_or(conversation_domain::UnreadSummaryEntity{});
+    auto summary =
+        ConversationsController::unreadSummary().value().value_or(conversation_domain::UnreadSummaryEntity{});
     const qint64 allCount = c.unreadFor(std::nullopt);
     ASSERT_GE(allCount, 1) << "the sample data has unread conversations";
     EXPECT_EQ(page->tabWidgets().value(0)->count(), std::optional<int>(int(allCount)));
     // More unread messages in the same number of conversations still bounce.
     summary.total.totalUnread += 1;
-    ConversationsController::unreadSummary.set(summary);
+    ConversationsController::unreadSummary().set(summary);
     EXPECT_TRUE(page->isBouncing(0));
     const int agents = int(page->tabs().indexOf(ConversationsPage::Tab{false, ConversationKind::agent}));
     summary.byKind[ConversationKind::agent].totalUnread += 3;
-    ConversationsController::unreadSummary.set(summary);
+    ConversationsController::unreadSummary().set(summary);
     EXPECT_FALSE(page->isBouncing(agents));
     ASSERT_TRUE(testing_support::settleAnimations());
     EXPECT_EQ(page->badgeScale(0), 1.0);
@@ -268,13 +269,13 @@ TEST_F(ConversationsScreen, TabBadgesCountUnreadAndBounceOnChangesButTheAgentsTa
     group.unreadConversations = 2;
     group.totalUnread = 5;
     summary.byKind[ConversationKind::group] = group;
-    ConversationsController::unreadSummary.set(summary);
+    ConversationsController::unreadSummary().set(summary);
     EXPECT_EQ(page->tabWidgets().value(groups)->count(), std::optional<int>(2));
     ASSERT_TRUE(testing_support::settleAnimations());
     group.unreadConversations = 0;
     group.totalUnread = 0;
     summary.byKind[ConversationKind::group] = group;
-    ConversationsController::unreadSummary.set(summary);
+    ConversationsController::unreadSummary().set(summary);
     EXPECT_EQ(page->tabWidgets().value(groups)->count(), std::nullopt);
     EXPECT_FALSE(page->isBouncing(groups));
 }

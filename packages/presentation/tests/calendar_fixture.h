@@ -88,7 +88,6 @@ protected:
         locator.registerSingleton<common::AuthLocalSource>(tokens);
         testing_support::await(conversation_data::configureDependencies(locator, m_dir.filePath("chat")));
         conversation_domain::init(locator);
-        conversation::ConversationsController::unreadSummary.set(std::nullopt);
         users->currentUser.set(super_domain::CurrentUserEntity{
             .ssoId = kMe, .firstName = QStringLiteral("Ana"), .lastName = QStringLiteral("Petrescu")});
         setChatApplication(true);
@@ -98,11 +97,6 @@ protected:
         server.on("GET", kMeetings, FakeReply::json(200, Json::array()));
         server.on("POST", kReadAll, FakeReply::empty(204));
     }
-    void TearDown() override {
-        conversation::ConversationsController::unreadSummary.set(std::nullopt);
-        TasksTest::TearDown();
-    }
-
     void setChatApplication(bool present) {
         QList<super_domain::ApplicationEntity> apps;
         apps << super_domain::ApplicationEntity{7, "Tasks", "app-tms", common::ApplicationType::tms};

@@ -411,7 +411,7 @@ TEST_F(CalendarPageTest, TenChangesOfTheUnreadCountersCauseOneReload) {
     for (int i = 0; i < 10; ++i) {
         conversation_domain::UnreadSummaryEntity summary;
         summary.total.totalUnread = i + 1;
-        conversation::ConversationsController::unreadSummary.set(summary);
+        conversation::ConversationsController::unreadSummary().set(summary);
         testing_support::flushEvents();
         EXPECT_TRUE(card->reloadTimer()->isActive()) << "each change waits for the next";
     }

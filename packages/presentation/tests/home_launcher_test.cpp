@@ -92,7 +92,6 @@ protected:
         presentation::LocalAuthentication::setInstance(device);
         AppLauncher::setTimerSource(timers.source());
         AppLauncher::setModuleHandles({});
-        conversation::ConversationsController::unreadSummary.set(std::nullopt);
         users->currentUser.set(user(7, QStringLiteral("sso-7")));
         events = shared::rootPersistentController().events().listen(
             [this](const shared::EventViewModel& e) { posted << e.name; });
@@ -217,10 +216,9 @@ TEST_F(LauncherTest, TheUsersTilesLeaveOutHiddenAppsAndEndWithMail) {
     EXPECT_EQ(kinds, (QList<IncludedAppType>{IncludedAppType::chat, IncludedAppType::crm, IncludedAppType::mail}));
     // The chat badge: 0 before the unread summary, then conversations and meetings together.
     EXPECT_EQ(tileOf(IncludedAppType::chat).badgeCount, 0);
-    conversation::ConversationsController::unreadSummary.set(conversation_domain::UnreadSummaryEntity{
+    conversation::ConversationsController::unreadSummary().set(conversation_domain::UnreadSummaryEntity{
         .total = {.unreadConversations = 3}, .meetings = {.unreadConversations = 2}});
     EXPECT_EQ(tileOf(IncludedAppType::chat).badgeCount, 5);
-    conversation::ConversationsController::unreadSummary.set(std::nullopt);
 }
 
 TEST_F(LauncherTest, AModuleTileIsMarkedPostsItsEventAndIsHandedOff) {
@@ -375,10 +373,10 @@ TEST_F(AppsPageTest, PhoneTabsCountSectionsAndSwipe) {
     for (int i = 0; i < SuperHomePage::kTabs; ++i) EXPECT_EQ(page->tab(i)->count(), counts[i]) << i;
     // The chat badge only above 0.
     EXPECT_EQ(page->rows(1).first()->item().badgeCount, 0);
-    conversation::ConversationsController::unreadSummary.set(
+    conversation::ConversationsController::unreadSummary().set(
         conversation_domain::UnreadSummaryEntity{.total = {.unreadConversations = 4}});
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return page->rows(1).first()->item().badgeCount == 4; }));
-    conversation::ConversationsController::unreadSummary.set(std::nullopt);
+    conversation::ConversationsController::unreadSummary().set(std::nullopt);
     // A pull starts a profile sync and ends at once.
     const qsizetype syncs = m_world.journal.calls.filter("syncCurrentUser").size();
     QWidget* viewport = page->tabScroll(1)->viewport();

@@ -70,7 +70,6 @@ protected:
         HomePage::clock = {};
         shared::motion::setAnimationsDisabled(std::nullopt);
         CalendarTest::TearDown();
-        conversation::ConversationsController::unreadSummary.set(std::nullopt);
     }
     void setApps(bool chat, bool squad) {
         QList<super_domain::ApplicationEntity> apps;
@@ -268,7 +267,7 @@ TEST_F(HomePageTest, CardsFollowTheMeetingsAndTheApplications) {
     // A new unread count repaints the chat tile where it is.
     QPointer<QWidget> chatTile = page->appsStrip()->findChild<QWidget*>("homeTile_Chat");
     ASSERT_TRUE(chatTile);
-    conversation::ConversationsController::unreadSummary.set(
+    conversation::ConversationsController::unreadSummary().set(
         conversation_domain::UnreadSummaryEntity{.total = {.unreadConversations = 7}});
     testing_support::flushEvents();
     EXPECT_TRUE(chatTile) << "not built again";

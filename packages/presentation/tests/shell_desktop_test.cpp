@@ -322,7 +322,7 @@ TEST_F(DesktopShellTest, TheRailAndThePanesFollowTheApplications) {
     conversation_domain::UnreadSummaryEntity unread;
     unread.total = {7, 12, 0};
     unread.meetings = {2, 3, 0};
-    conversation::ConversationsController::unreadSummary.set(unread);
+    conversation::ConversationsController::unreadSummary().set(unread);
     testing_support::flushEvents();
     saveScreenshot(m_window.get(), QStringLiteral("desktop_shell_tasks"));
     clickTile(DesktopSection::chat);
@@ -401,14 +401,14 @@ TEST_F(DesktopShellTest, TheChatTileCountsUnreadChatsAndTheTaskbarTheUnreadMessa
         conversation_domain::UnreadSummaryEntity summary;
         summary.total = {c.conversations, c.messages, 0};
         summary.meetings = {c.meetings, 2, 0};
-        conversation::ConversationsController::unreadSummary.set(summary);
+        conversation::ConversationsController::unreadSummary().set(summary);
         EXPECT_EQ(chat->badgeText(), c.badge);
         EXPECT_EQ(dock->last(), c.messages);
     }
     // Without the chat application the taskbar shows nothing.
     conversation_domain::UnreadSummaryEntity summary;
     summary.total = {5, 7, 0};
-    conversation::ConversationsController::unreadSummary.set(summary);
+    conversation::ConversationsController::unreadSummary().set(summary);
     EXPECT_EQ(dock->last(), 7);
     m_shell->setChatEnabled(false);
     EXPECT_EQ(dock->last(), 0);
@@ -499,7 +499,7 @@ TEST_F(DesktopShellTest, ThePageShowsPhoneTabsBelow900AndTheDesktopShellFrom900)
     conversation_domain::UnreadSummaryEntity summary;
     summary.total = {4, 9, 0};
     summary.meetings = {2, 3, 0};
-    conversation::ConversationsController::unreadSummary.set(summary);
+    conversation::ConversationsController::unreadSummary().set(summary);
     EXPECT_EQ(page->bottomBar()->args().items[0].badge, 6);
     EXPECT_EQ(page->bottomBar()->args().items[3].badge, 2);
     EXPECT_TRUE(waitFor([&] { return !page->bottomBar()->isChangingTab(); }));
@@ -628,7 +628,7 @@ TEST_F(DesktopShellTest, TheTaskbarCountGoesOutAsTheLauncherEntrySignalDocksRead
     openShell(true);
     conversation_domain::UnreadSummaryEntity summary;
     summary.total = {3, 17, 0};
-    conversation::ConversationsController::unreadSummary.set(summary);
+    conversation::ConversationsController::unreadSummary().set(summary);
     ASSERT_TRUE(waitFor([&] {
         return !listener.updates.isEmpty() && listener.updates.last().second.value("count").toLongLong() == 17;
     }));

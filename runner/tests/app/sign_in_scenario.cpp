@@ -1263,7 +1263,7 @@ QCoro::Task<> watchList(bool again) {
             [&] {
                 page = visible<conversation::ConversationsPage>();
                 return page && page->listOf(0) && page->listOf(0)->rows()->rowCount() > 0 &&
-                       conversation::ConversationsController::unreadSummary.value().has_value() &&
+                       conversation::ConversationsController::unreadSummary().value().has_value() &&
                        !page->controller().isLoading.value();
             },
             20000)) {

@@ -7,6 +7,7 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "common/logger.h"
+#include "common/service_locator.h"
 #include "conversation/list/chat_settings.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
@@ -60,8 +61,15 @@ std::optional<ConversationViewItem> ConversationsController::keptListedItem(cons
     return shared::Controllers::find<ConversationsController>(kTag).listedItem(conversationId);
 }
 
+shared::Rx<std::optional<UnreadSummaryEntity>>& ConversationsController::unreadSummary() {
+    auto& locator = common::ServiceLocator::instance();
+    if (!locator.isRegistered<UnreadSummaryState>())
+        locator.registerSingleton<UnreadSummaryState>(std::make_shared<UnreadSummaryState>());
+    return locator.get<UnreadSummaryState>()->summary;
+}
+
 std::optional<qint64> ConversationsController::unreadWithMeetings() {
-    const auto& summary = unreadSummary.value();
+    const auto& summary = unreadSummary().value();
     if (!summary) return std::nullopt;
     return summary->total.unreadConversations + summary->meetings.unreadConversations;
 }
@@ -192,7 +200,7 @@ qint64 ConversationsController::unreadFor(OptKind kind) const {
             if (row.unreadCount > 0 && (agents || row.kind == Kind::agent)) ++n;
         return n;
     }
-    if (const auto& summary = unreadSummary.value()) {
+    if (const auto& summary = unreadSummary().value()) {
         if (!kind) return summary->total.unreadConversations + summary->meetings.unreadConversations;
         return summary->byKind.value(*kind).unreadConversations;
     }
@@ -562,13 +570,13 @@ QCoro::Task<> ConversationsController::_loadUnreadSummary() {
     auto alive = common::guard(this);
     const auto result = co_await getUseCase<conversation_domain::GetUnreadSummaryUseCase>()->call();
     if (!alive || isClosed()) co_return;
-    if (result.isRight()) unreadSummary.set(result.right());
+    if (result.isRight()) unreadSummary().set(result.right());
 }
 
 void ConversationsController::_scheduleUnreadSummary() { m_unreadSummaryTimer.start(m_timings.summaryDelay); }
 
 void ConversationsController::_adjustUnreadSummary(OptKind kind, qint64 from, qint64 to) {
-    const auto& current = unreadSummary.value();
+    const auto& current = unreadSummary().value();
     if (!current || from == to || kind == Kind::agent) return;
     constexpr qint64 kMax = qint64(1) << 31;
     const auto adjust = [&](UnreadCountsEntity counts) {
@@ -580,16 +588,16 @@ void ConversationsController::_adjustUnreadSummary(OptKind kind, qint64 from, qi
     UnreadSummaryEntity next = *current;
     next.total = adjust(next.total);
     if (kind && next.byKind.contains(*kind)) next.byKind[*kind] = adjust(next.byKind.value(*kind));
-    unreadSummary.set(next);
+    unreadSummary().set(next);
 }
 
 void ConversationsController::_clearUnreadSummary() {
-    if (!unreadSummary.value()) return;
-    UnreadSummaryEntity cleared = *unreadSummary.value();
+    if (!unreadSummary().value()) return;
+    UnreadSummaryEntity cleared = *unreadSummary().value();
     cleared.total = {};
     for (auto it = cleared.byKind.begin(); it != cleared.byKind.end(); ++it) *it = {};
     cleared.meetings = {};
-    unreadSummary.set(cleared);
+    unreadSummary().set(cleared);
 }
 
 }  // namespace conversation

@@ -32,7 +32,7 @@ void ConversationsController::_listenRealtime() {
 
 void ConversationsController::onNewEvent(const shared::EventViewModel& event) {
     if (event.name == QLatin1String("logout")) {
-        unreadSummary.set(std::nullopt);
+        unreadSummary().set(std::nullopt);
         MyStatusSetting::reset();
         AutoNotesSetting::reset();
         shared::Controllers::remove<ConversationsController>(kTag, true);
@@ -139,7 +139,7 @@ void ConversationsController::_onReadAll(const QList<conversation_domain::ReadMa
         const std::optional<qint64> upTo = partly.contains(it.key()) ? std::optional<qint64>(it.value()) : std::nullopt;
         common::detach(ChatNotifications::clear(it.key(), upTo), QStringLiteral("clearing chat toasts"));
     }
-    const auto& summary = unreadSummary.value();
+    const auto& summary = unreadSummary().value();
     if (summary && summary->total.unreadConversations == 0) return;
     for (auto it = reads.cbegin(); it != reads.cend(); ++it)
         if (!listed.contains(it.key())) {
@@ -308,7 +308,7 @@ void ConversationsController::_onOrganizationChanged() {
     m_meetingsCursor.reset();
     m_cursors.clear();
     m_staleKinds.clear();
-    unreadSummary.set(std::nullopt);
+    unreadSummary().set(std::nullopt);
     searchResults.clear();
     isSelecting.set(false);
     OpenThread::of().conversationId.reset();

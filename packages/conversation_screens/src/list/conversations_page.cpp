@@ -367,7 +367,7 @@ ConversationsPage::ConversationsPage(ConversationsPageParams params, QWidget* pa
         },
         this));
     m_subscriptions.push_back(
-        ConversationsController::unreadSummary.listen([this](const auto&) { bounceChangedBadges(); }, this));
+        ConversationsController::unreadSummary().listen([this](const auto&) { bounceChangedBadges(); }, this));
     m_subscriptions.push_back(m_controller.unreadChanges().listen(
         [this](const OptKind& kind) {
             bounceTab(std::nullopt);
@@ -461,7 +461,7 @@ void ConversationsPage::rebuildTabBar() {
         qint64 count = 0;
         if (tab.extra) {
             label = shared::tr(m_params.extraTab ? m_params.extraTab->labelKey : QStringLiteral("meetings"));
-            const auto& summary = ConversationsController::unreadSummary.value();
+            const auto& summary = ConversationsController::unreadSummary().value();
             count = summary ? summary->meetings.unreadConversations : 0;
         } else {
             label = shared::tr(tab.kind ? labelKeyOf(*tab.kind) : QStringLiteral("all_key"));
@@ -539,7 +539,7 @@ void ConversationsPage::setSelectedId(std::optional<QString> id) {
 }
 
 std::pair<qint64, qint64> ConversationsPage::unreadOf(OptKind kind) const {
-    const auto& summary = ConversationsController::unreadSummary.value();
+    const auto& summary = ConversationsController::unreadSummary().value();
     qint64 total = 0;
     if (summary) {
         if (!kind)

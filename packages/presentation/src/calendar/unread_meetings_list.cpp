@@ -138,7 +138,7 @@ UnreadMeetingsList::UnreadMeetingsList(UnreadMeetingsSource source, UnreadMeetin
     m_reload->setInterval(kReloadDelayMs);
     connect(m_reload, &QTimer::timeout, this, [this] { common::detach(load(), QStringLiteral("unread meetings")); });
     m_unreadWorker = shared::ever<std::optional<conversation_domain::UnreadSummaryEntity>>(
-        conversation::ConversationsController::unreadSummary, [this](const auto&) { m_reload->start(); }, this);
+        conversation::ConversationsController::unreadSummary(), [this](const auto&) { m_reload->start(); }, this);
     auto* holder = new shared::BindingHolder(this);
     holder->keep(m_meetings.listen([this](const auto&) { showList(); }, this));
     showList();

@@ -263,7 +263,7 @@ HomePage::HomePage(Args args, QWidget* parent) : QWidget(parent), m_args(std::mo
             this);
     holder->keep(meetings.listen(redraw, this));
     holder->keep(defaultAgent.listen(redraw, this));
-    holder->keep(ConversationsController::unreadSummary.listen(redraw, this));
+    holder->keep(ConversationsController::unreadSummary().listen(redraw, this));
     holder->keep(m_launcher->openingApp.listen(redraw, this));
     holder->keep(shared::rootPersistentController().pendingIds.listen(redraw, this));
     rebuild();

@@ -585,7 +585,7 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
         holder->keep(u->workspaceName.listen(redraw, this));
         holder->keep(u->pendingIds.listen(redraw, this));
     }
-    holder->keep(conversation::ConversationsController::unreadSummary.listen(redraw, this));
+    holder->keep(conversation::ConversationsController::unreadSummary().listen(redraw, this));
     holder->keep(m_searchText.listen(redraw, this));
     holder->keep(m_launcher->openingApp.listen(redraw, this));
     holder->keep(shared::rootPersistentController().pendingIds.listen(redraw, this));

@@ -54,7 +54,7 @@ ChatServiceHooks ChatServiceHooks::live(QObject* owner) {
         co_return result.right();
     };
     hooks.storeUnreadSummary = [](std::optional<conversation_domain::UnreadSummaryEntity> summary) {
-        ConversationsController::unreadSummary.set(std::move(summary));
+        ConversationsController::unreadSummary().set(std::move(summary));
     };
     hooks.realtimeFrames = []() -> common::Stream<common::Json> {
         const auto useCase = registeredService<websocket::StreamRealtimeEventsUseCase>();

@@ -124,7 +124,7 @@ DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent),
     setPane(0, WorkspaceSlots::officePane ? WorkspaceSlots::officePane(slotBox(0)) : new office::OfficePage(true, 0));
 
     // 2. The taskbar badge follows the unread summary.
-    m_summary = ConversationsController::unreadSummary.listen(
+    m_summary = ConversationsController::unreadSummary().listen(
         [this](const auto&) {
             updateDockBadge();
             refresh();
@@ -259,7 +259,7 @@ void DesktopShell::setChatEnabled(bool chatEnabled) {
 }
 
 void DesktopShell::updateDockBadge() {
-    const auto& summary = ConversationsController::unreadSummary.value();
+    const auto& summary = ConversationsController::unreadSummary().value();
     m_dockBadge->set(m_chat && summary ? summary->total.totalUnread : 0);
 }
 
@@ -391,8 +391,9 @@ void DesktopShell::refresh() {
                                       .onOpenTasks = [this] { select(DesktopSection::tasks); },
                                       .desktop = true}));
     m_stack->setCurrentIndex(int(effective));
-    const qint64 badge =
-        ConversationsController::unreadSummary.value() ? ConversationsController::unreadWithMeetings().value_or(0) : 0;
+    const qint64 badge = ConversationsController::unreadSummary().value()
+                             ? ConversationsController::unreadWithMeetings().value_or(0)
+                             : 0;
     m_rail->update(effective, m_chat, badge, tasks, crm);
 }
 

@@ -136,7 +136,7 @@ void MainIncludedPage::bindLayouts() {
         shared::bind<bool>(m_state->tasks, m_layouts, [this](const bool&) { refreshPhone(); });
         shared::bind<bool>(m_state->agents, m_layouts, [this](const bool&) { refreshPhone(); });
         shared::bind<int>(m_state->currentTab, m_layouts, [this](const int&) { refreshPhone(); });
-        m_summary = ConversationsController::unreadSummary.listen([this](const auto&) { refreshBar(); }, m_layouts);
+        m_summary = ConversationsController::unreadSummary().listen([this](const auto&) { refreshBar(); }, m_layouts);
     }
 }
 
@@ -259,7 +259,7 @@ void MainIncludedPage::refreshPhone() {
 
 void MainIncludedPage::refreshBar() {
     if (!m_bar) return;
-    const auto& summary = ConversationsController::unreadSummary.value();
+    const auto& summary = ConversationsController::unreadSummary().value();
     QList<AppBottomNavItem> items;
     const QList<int> shown = m_state->shownTabs();
     for (int index : shown) {

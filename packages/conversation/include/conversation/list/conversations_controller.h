@@ -25,6 +25,12 @@
 
 namespace conversation {
 
+// The signed-in user's unread counters; none until the first load. One lives
+// in the service locator, so that a reset locator starts with none.
+struct UnreadSummaryState {
+    shared::Rx<std::optional<conversation_domain::UnreadSummaryEntity>> summary;
+};
+
 // The one controller behind the conversation list: a row list per tab (the
 // "all" tab, each opened kind tab, the meetings tab), the search results,
 // the selection and the program-wide unread summary. It follows the chat
@@ -67,8 +73,9 @@ public:
     // without a kept controller (the thread engine asks this).
     static std::optional<ConversationViewItem> keptListedItem(const QString& conversationId);
 
-    // The program-wide unread counters; none until the first load.
-    static inline shared::Rx<std::optional<conversation_domain::UnreadSummaryEntity>> unreadSummary;
+    // The program-wide unread counters: those of the locator's
+    // UnreadSummaryState, registered at the first ask.
+    static shared::Rx<std::optional<conversation_domain::UnreadSummaryEntity>>& unreadSummary();
     static std::optional<qint64> unreadWithMeetings();
 
     // ---- state (observable; the lists are models)
