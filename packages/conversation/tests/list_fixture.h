@@ -72,8 +72,6 @@ struct ListFixture {
         locator.reset();
         shared::Controllers::reset();
         shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
-        conversation::MyStatusSetting::reset();
-        conversation::AutoNotesSetting::reset();
 
         super_data::registerNetworkDependencies(locator, storage);
         testing_support::await(

@@ -39,7 +39,7 @@ protected:
         f.publish(Json{{"event", "user.status"},
                        {"data", {{"sso_id", kDemoSso.toStdString()}, {"status", {{"text", marker.toStdString()}}}}}});
         ASSERT_TRUE(processEventsUntil(
-            [&] { return MyStatusSetting::status.value() && MyStatusSetting::status.value()->text == marker; }));
+            [&] { return MyStatusSetting::status().value() && MyStatusSetting::status().value()->text == marker; }));
     }
     const ConversationViewItem& dmRow() const { return *list->conversations.find(dm); }
     int conversationPages(const char* kind = nullptr) {
@@ -206,8 +206,8 @@ TEST_F(ListLive, AddedConversationsEventsAndTheOrganisationChange) {
     ASSERT_TRUE(processEventsUntil(
         [] { return !shared::Controllers::isRegistered<ConversationsController>(ConversationsController::kTag); }));
     EXPECT_FALSE(ConversationsController::unreadSummary().value());
-    EXPECT_FALSE(MyStatusSetting::status.value());
-    EXPECT_FALSE(conversation::AutoNotesSetting::mode.value());
+    EXPECT_FALSE(MyStatusSetting::status().value());
+    EXPECT_FALSE(conversation::AutoNotesSetting::mode().value());
 }
 
 TEST_F(ListLive, AReconnectionWithoutRecoveryReloadsTheOpenTabAndMarksTheRestStale) {

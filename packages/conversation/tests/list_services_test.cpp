@@ -71,32 +71,32 @@ TEST_F(ChatServices, MyStatusExpiresRollsBackAndAutoNotesSendOnlyChanges) {
     ASSERT_TRUE(await(MyStatusSetting::save(MemberStatusEntity{"🎧", "Focus", std::nullopt})));
     MyStatusSetting::reset();
     await(MyStatusSetting::load());
-    ASSERT_TRUE(MyStatusSetting::status.value());
-    EXPECT_EQ(MyStatusSetting::status.value()->label(), "🎧 Focus");
+    ASSERT_TRUE(MyStatusSetting::status().value());
+    EXPECT_EQ(MyStatusSetting::status().value()->label(), "🎧 Focus");
 
     // An ended status shows as none; one ending soon goes by itself.
     MyStatusSetting::apply(MemberStatusEntity{"", "Old", inMs(-1000)});
-    EXPECT_FALSE(MyStatusSetting::status.value());
+    EXPECT_FALSE(MyStatusSetting::status().value());
     MyStatusSetting::apply(MemberStatusEntity{"", "Soon", inMs(200)});
-    ASSERT_TRUE(MyStatusSetting::status.value());
-    ASSERT_TRUE(processEventsUntil([] { return !MyStatusSetting::status.value(); }));
+    ASSERT_TRUE(MyStatusSetting::status().value());
+    ASSERT_TRUE(processEventsUntil([] { return !MyStatusSetting::status().value(); }));
     // A status replaced before its end is not cleared by the old timer.
     MyStatusSetting::apply(MemberStatusEntity{"", "First", inMs(150)});
     MyStatusSetting::apply(MemberStatusEntity{"", "Second", inMs(100000)});
     runFor(300);
-    ASSERT_TRUE(MyStatusSetting::status.value());
-    EXPECT_EQ(MyStatusSetting::status.value()->text, "Second");
+    ASSERT_TRUE(MyStatusSetting::status().value());
+    EXPECT_EQ(MyStatusSetting::status().value()->text, "Second");
 
     // A refused save brings the previous status back and answers false.
     f.services.server().on("PUT", "/chat/api/me/status/", testing_support::FakeReply::json(500, Json::object()));
     testing_support::LogCapture log;
     EXPECT_FALSE(await(MyStatusSetting::save(MemberStatusEntity{"", "Refused", std::nullopt})));
-    EXPECT_EQ(MyStatusSetting::status.value()->text, "Second");
+    EXPECT_EQ(MyStatusSetting::status().value()->text, "Second");
     EXPECT_TRUE(log.contains("My status: saving failed "));
 
     await(AutoNotesSetting::load());
-    ASSERT_TRUE(AutoNotesSetting::mode.value());
-    const AutoNotesMode loaded = *AutoNotesSetting::mode.value();
+    ASSERT_TRUE(AutoNotesSetting::mode().value());
+    const AutoNotesMode loaded = *AutoNotesSetting::mode().value();
     const int patches = f.requests("PATCH", "/chat/api/me/preferences/");
     await(AutoNotesSetting::pick(loaded));
     EXPECT_EQ(f.requests("PATCH", "/chat/api/me/preferences/"), patches) << "the mode already set sends nothing";
@@ -105,10 +105,10 @@ TEST_F(ChatServices, MyStatusExpiresRollsBackAndAutoNotesSendOnlyChanges) {
     EXPECT_EQ(f.requests("PATCH", "/chat/api/me/preferences/"), patches + 1);
     AutoNotesSetting::reset();
     await(AutoNotesSetting::load());
-    EXPECT_EQ(AutoNotesSetting::mode.value(), other) << "the service kept it";
+    EXPECT_EQ(AutoNotesSetting::mode().value(), other) << "the service kept it";
     f.services.server().on("PATCH", "/chat/api/me/preferences/", testing_support::FakeReply::json(500, Json::object()));
     await(AutoNotesSetting::pick(loaded));
-    EXPECT_EQ(AutoNotesSetting::mode.value(), other) << "a refused pick goes back";
+    EXPECT_EQ(AutoNotesSetting::mode().value(), other) << "a refused pick goes back";
 }
 
 TEST_F(ChatServices, AnAutoNotesAnswerAskedForBeforeAPickDoesNotUndoIt) {
@@ -116,21 +116,21 @@ TEST_F(ChatServices, AnAutoNotesAnswerAskedForBeforeAPickDoesNotUndoIt) {
     // The service's answer comes late, and it names the mode from before the pick.
     f.services.server().on("GET", "/chat/api/me/preferences/",
                            testing_support::FakeReply::json(200, Json{{"auto_notes", "all"}}).after(300ms));
-    AutoNotesSetting::mode.set(AutoNotesMode::all);
+    AutoNotesSetting::mode().set(AutoNotesMode::all);
     auto loading = AutoNotesSetting::load();
     await(AutoNotesSetting::pick(AutoNotesMode::never));
     await(std::move(loading));
-    EXPECT_EQ(AutoNotesSetting::mode.value(), AutoNotesMode::never);
+    EXPECT_EQ(AutoNotesSetting::mode().value(), AutoNotesMode::never);
     // While the pick is saved, an answer is older than it too.
     f.services.server().on("PATCH", "/chat/api/me/preferences/",
                            testing_support::FakeReply::json(200, Json{{"auto_notes", "meetings"}}).after(600ms));
     auto picking = AutoNotesSetting::pick(AutoNotesMode::meetings);
     await(AutoNotesSetting::load());
-    EXPECT_EQ(AutoNotesSetting::mode.value(), AutoNotesMode::meetings);
+    EXPECT_EQ(AutoNotesSetting::mode().value(), AutoNotesMode::meetings);
     await(std::move(picking));
     // A load asked for after the pick is saved shows what the service says.
     await(AutoNotesSetting::load());
-    EXPECT_EQ(AutoNotesSetting::mode.value(), AutoNotesMode::all);
+    EXPECT_EQ(AutoNotesSetting::mode().value(), AutoNotesMode::all);
     AutoNotesSetting::reset();
 }
 

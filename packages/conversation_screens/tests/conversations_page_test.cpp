@@ -145,14 +145,14 @@ TEST_F(ConversationsScreen, ThePageAndItsNavBarLetGoOfTheirControllerOnceSignOut
     auto* bar = p.findChild<conversation::ConversationsNavBar*>();
     ASSERT_TRUE(bar);
     const auto* first = bar->menu();
-    conversation::AutoNotesSetting::mode.set(conversation_domain::AutoNotesMode::all);
+    conversation::AutoNotesSetting::mode().set(conversation_domain::AutoNotesMode::all);
     ASSERT_NE(bar->menu(), first) << "a changed setting rebuilds the menu";
     const QPointer<ConversationsController> list(&controller());
     shared::Controllers::reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(list.isNull());
     const auto* kept = bar->menu();
-    conversation::AutoNotesSetting::mode.set(conversation_domain::AutoNotesMode::never);
+    conversation::AutoNotesSetting::mode().set(conversation_domain::AutoNotesMode::never);
     bar->refreshSelection();
     EXPECT_EQ(bar->menu(), kept);
     // The page's badges follow the unread summary: nothing to follow any more.
@@ -391,7 +391,7 @@ TEST_F(ConversationsScreen, TheMenuPicksTheAutomaticNotesWithACheckMarkAndTheSta
         testing_support::await(conversation::AutoNotesSetting::load());
         const QList<AutoNotesMode> modes{AutoNotesMode::never, AutoNotesMode::meetings, AutoNotesMode::all};
         const int stored =
-            int(modes.indexOf(conversation::AutoNotesSetting::mode.value().value_or(AutoNotesMode::all)));
+            int(modes.indexOf(conversation::AutoNotesSetting::mode().value().value_or(AutoNotesMode::all)));
         const int other = stored == 2 ? 0 : 2;
         int sheets = 0;
         conversation::ConversationListOpeners::setStatusSheet = [&](QWidget*) { ++sheets; };
@@ -423,7 +423,7 @@ TEST_F(ConversationsScreen, TheMenuPicksTheAutomaticNotesWithACheckMarkAndTheSta
         // The new mode builds the menu anew; its button shows once the event loop comes round.
         const shared::DesktopPopupMenu* before = bar->menu();
         click(bar->menu()->submenuCard()->findChildren<QWidget*>("popupMenuRow").value(other));
-        ASSERT_TRUE(processEventsUntil([&] { return conversation::AutoNotesSetting::mode.value() == modes[other]; }));
+        ASSERT_TRUE(processEventsUntil([&] { return conversation::AutoNotesSetting::mode().value() == modes[other]; }));
         ASSERT_TRUE(processEventsUntil(
             [&] { return bar->menu() != before && !bar->menu()->isOpen() && bar->moreButton()->isVisible(); }));
         EXPECT_EQ(checkedRow(), other);

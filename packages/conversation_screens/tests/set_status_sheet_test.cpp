@@ -86,8 +86,8 @@ TEST_F(StatusSheet, WhatASaveSends) {
             ASSERT_EQ(puts().size(), before + 1);
             EXPECT_EQ(text(puts().constLast(), "emoji"), c.emoji);
             EXPECT_EQ(text(puts().constLast(), "text"), c.text);
-            ASSERT_TRUE(MyStatusSetting::status.value());
-            EXPECT_EQ(MyStatusSetting::status.value()->emoji.toStdString(), c.emoji);
+            ASSERT_TRUE(MyStatusSetting::status().value());
+            EXPECT_EQ(MyStatusSetting::status().value()->emoji.toStdString(), c.emoji);
         }
     }
 }
@@ -175,14 +175,14 @@ TEST_F(StatusSheet, AStatusInForceCanBeClearedAndAFailureKeepsTheSheet) {
     ASSERT_TRUE(processEventsUntil([&] { return !sheet->busy(); }));
     EXPECT_EQ(w.topRoute(), QStringLiteral("setStatusSheet"));
     EXPECT_EQ(sheet->field()->text(), QStringLiteral("Heads down"));
-    ASSERT_TRUE(MyStatusSetting::status.value());
-    EXPECT_EQ(MyStatusSetting::status.value()->text, QStringLiteral("Heads down"));
+    ASSERT_TRUE(MyStatusSetting::status().value());
+    EXPECT_EQ(MyStatusSetting::status().value()->text, QStringLiteral("Heads down"));
     EXPECT_EQ(w.snack(), shared::tr(QStringLiteral("status_save_failed")));
 
     f.services.server().on("DELETE", QStringLiteral("/chat/api/me/status/"), testing_support::FakeReply::empty(204));
     click(sheet->clearButton());
     ASSERT_TRUE(w.waitForNoRoute());
-    EXPECT_FALSE(MyStatusSetting::status.value());
+    EXPECT_FALSE(MyStatusSetting::status().value());
 }
 
 TEST(StatusClearAfter, EndsOfTheClearAfterChoices) {

@@ -24,34 +24,42 @@ void showSettingError(const char* key) {
         shared::AppRouter::showSnackBar(context, QString::fromLatin1(key), true);
 }
 
-// The automatic notes picked here: a load's answer asked for before a pick,
-// or while one is being saved, is older than the mode shown and is dropped.
-int g_autoNotesPicks = 0;
-int g_autoNotesSaving = 0;
+// The locator's one T, registered at the first ask.
+template <class T>
+std::shared_ptr<T> heldSetting() {
+    auto& locator = common::ServiceLocator::instance();
+    if (!locator.isRegistered<T>()) locator.registerSingleton<T>(std::make_shared<T>());
+    return locator.get<T>();
+}
 
 }  // namespace
 
-QTimer& MyStatusSetting::expiryTimer() {
-    static QTimer* timer = [] {
-        auto* made = new QTimer(QCoreApplication::instance());
-        made->setSingleShot(true);
-        return made;
-    }();
-    return *timer;
+MyStatusSetting::MyStatusSetting() : m_expiry(new QTimer(QCoreApplication::instance())) {
+    m_expiry->setSingleShot(true);
 }
 
+MyStatusSetting::~MyStatusSetting() { delete m_expiry.data(); }
+
+std::shared_ptr<MyStatusSetting> MyStatusSetting::held() { return heldSetting<MyStatusSetting>(); }
+
+shared::Rx<std::optional<MemberStatusEntity>>& MyStatusSetting::status() { return held()->m_status; }
+
 void MyStatusSetting::apply(std::optional<MemberStatusEntity> value) {
-    QTimer& timer = expiryTimer();
-    timer.stop();
-    QObject::disconnect(&timer, &QTimer::timeout, nullptr, nullptr);
+    const auto self = held();
+    QTimer* timer = self->m_expiry;
+    if (timer) {
+        timer->stop();
+        QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
+    }
     if (value && !value->isActive()) value.reset();
-    status.set(value);
-    if (!value || !value->expiresAt) return;
+    self->m_status.set(value);
+    if (!timer || !value || !value->expiresAt) return;
     const qint64 left = value->expiresAt->microsecondsSinceEpoch() - common::DateTime::now().microsecondsSinceEpoch();
-    QObject::connect(&timer, &QTimer::timeout, &timer, [held = *value] {
-        if (status.value() == held) status.set(std::nullopt);
+    QObject::connect(timer, &QTimer::timeout, timer, [setting = std::weak_ptr(self), held = *value] {
+        const auto alive = setting.lock();
+        if (alive && alive->m_status.value() == held) alive->m_status.set(std::nullopt);
     });
-    timer.start(static_cast<int>(std::clamp<qint64>(left / 1000 + 1, 0, std::numeric_limits<int>::max())));
+    timer->start(static_cast<int>(std::clamp<qint64>(left / 1000 + 1, 0, std::numeric_limits<int>::max())));
 }
 
 QCoro::Task<> MyStatusSetting::load() {
@@ -66,7 +74,7 @@ QCoro::Task<> MyStatusSetting::load() {
 }
 
 QCoro::Task<bool> MyStatusSetting::save(std::optional<MemberStatusEntity> value) {
-    const std::optional<MemberStatusEntity> previous = status.value();
+    const std::optional<MemberStatusEntity> previous = status().value();
     apply(value);
     auto useCase = registered<conversation_domain::SetMyStatusUseCase>();
     if (!useCase) co_return false;
@@ -79,35 +87,43 @@ QCoro::Task<bool> MyStatusSetting::save(std::optional<MemberStatusEntity> value)
 }
 
 void MyStatusSetting::reset() {
-    expiryTimer().stop();
-    status.set(std::nullopt);
+    const auto self = held();
+    if (self->m_expiry) self->m_expiry->stop();
+    self->m_status.set(std::nullopt);
 }
+
+std::shared_ptr<AutoNotesSetting> AutoNotesSetting::held() { return heldSetting<AutoNotesSetting>(); }
+
+shared::Rx<std::optional<AutoNotesMode>>& AutoNotesSetting::mode() { return held()->m_mode; }
 
 QCoro::Task<> AutoNotesSetting::load() {
     auto useCase = registered<conversation_domain::GetAutoNotesUseCase>();
     if (!useCase) co_return;
-    const int picks = g_autoNotesPicks;
+    // The setting of this locator, even should it be reset meanwhile.
+    const auto self = held();
+    const int picks = self->m_picks;
     const auto result = co_await useCase->call();
     if (result.isLeft()) {
         common::consoleLog(QStringLiteral("Auto notes: loading failed ") + result.left()->toString());
         co_return;
     }
-    if (picks != g_autoNotesPicks || g_autoNotesSaving > 0) co_return;
-    mode.set(result.right());
+    if (picks != self->m_picks || self->m_saving > 0) co_return;
+    self->m_mode.set(result.right());
 }
 
 QCoro::Task<> AutoNotesSetting::pick(AutoNotesMode value) {
-    const std::optional<AutoNotesMode> previous = mode.value();
+    const auto self = held();
+    const std::optional<AutoNotesMode> previous = self->m_mode.value();
     if (previous == value) co_return;
-    mode.set(value);
-    ++g_autoNotesPicks;
+    self->m_mode.set(value);
+    ++self->m_picks;
     auto useCase = registered<conversation_domain::SetAutoNotesUseCase>();
     if (!useCase) co_return;
-    ++g_autoNotesSaving;
+    ++self->m_saving;
     const auto result = co_await useCase->call(value);
-    --g_autoNotesSaving;
+    --self->m_saving;
     if (result.isRight()) co_return;
-    if (mode.value() == value) mode.set(previous);
+    if (self->m_mode.value() == value) self->m_mode.set(previous);
     showSettingError("auto_notes_save_failed");
 }
 

@@ -199,11 +199,11 @@ ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bo
     stack->addWidget(m_selection);
 
     const auto showStatus = [this] {
-        const auto& status = MyStatusSetting::status.value();
+        const auto& status = MyStatusSetting::status().value();
         const QString text = status ? status->label() : shared::tr(QStringLiteral("status_set"));
         m_status->setText(m_status->fontMetrics().elidedText(text, Qt::ElideRight, qRound(h(220))));
     };
-    m_subscriptions.push_back(MyStatusSetting::status.listen([showStatus](const auto&) { showStatus(); }, this));
+    m_subscriptions.push_back(MyStatusSetting::status().listen([showStatus](const auto&) { showStatus(); }, this));
     shared::onLanguage(m_status, showStatus);
     m_subscriptions.push_back(m_controller.isSelecting.listen(
         [this, stack](bool selecting) {
@@ -219,7 +219,7 @@ ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bo
         },
         this));
     m_subscriptions.push_back(m_controller.agentsTabOpen.listen([this](bool) { rebuildMenu(); }, this));
-    m_subscriptions.push_back(AutoNotesSetting::mode.listen([this](const auto&) { rebuildMenu(); }, this));
+    m_subscriptions.push_back(AutoNotesSetting::mode().listen([this](const auto&) { rebuildMenu(); }, this));
     stack->setCurrentWidget(m_controller.isSelecting.value() ? m_selection : m_header);
     rebuildMenu();
     refreshSelection();
@@ -281,7 +281,7 @@ QList<shared::DesktopPopupMenuItem> ConversationsNavBar::menuEntries() {
                                               newConversation(NewConversationType::agentChat),
                                               {}};
     QList<shared::DesktopPopupMenuItem> notes;
-    const auto current = AutoNotesSetting::mode.value();
+    const auto current = AutoNotesSetting::mode().value();
     for (AutoNotesMode mode : {AutoNotesMode::never, AutoNotesMode::meetings, AutoNotesMode::all}) {
         const bool checked = current == mode;
         notes << shared::DesktopPopupMenuItem{

@@ -99,7 +99,7 @@ const QList<StatusPreset>& SetStatusSheet::presets() {
     return list;
 }
 
-SetStatusSheet::SetStatusSheet(QWidget* parent) : QWidget(parent), m_initial(MyStatusSetting::status.value()) {
+SetStatusSheet::SetStatusSheet(QWidget* parent) : QWidget(parent), m_initial(MyStatusSetting::status().value()) {
     setObjectName(QStringLiteral("setStatusSheet"));
     if (m_initial && !m_initial->emoji.isEmpty()) m_emoji = m_initial->emoji;
     auto* outer = new QVBoxLayout(this);
