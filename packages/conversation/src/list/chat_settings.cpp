@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 
 #include "common/logger.h"
-#include "common/service_locator.h"
 #include "conversation/services/registered.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
@@ -24,14 +23,6 @@ void showSettingError(const char* key) {
         shared::AppRouter::showSnackBar(context, QString::fromLatin1(key), true);
 }
 
-// The locator's one T, registered at the first ask.
-template <class T>
-std::shared_ptr<T> heldSetting() {
-    auto& locator = common::ServiceLocator::instance();
-    if (!locator.isRegistered<T>()) locator.registerSingleton<T>(std::make_shared<T>());
-    return locator.get<T>();
-}
-
 }  // namespace
 
 MyStatusSetting::MyStatusSetting() : m_expiry(new QTimer(QCoreApplication::instance())) {
@@ -40,7 +31,7 @@ MyStatusSetting::MyStatusSetting() : m_expiry(new QTimer(QCoreApplication::insta
 
 MyStatusSetting::~MyStatusSetting() { delete m_expiry.data(); }
 
-std::shared_ptr<MyStatusSetting> MyStatusSetting::held() { return heldSetting<MyStatusSetting>(); }
+std::shared_ptr<MyStatusSetting> MyStatusSetting::held() { return registeredOrMade<MyStatusSetting>(); }
 
 shared::Rx<std::optional<MemberStatusEntity>>& MyStatusSetting::status() { return held()->m_status; }
 
@@ -92,7 +83,7 @@ void MyStatusSetting::reset() {
     self->m_status.set(std::nullopt);
 }
 
-std::shared_ptr<AutoNotesSetting> AutoNotesSetting::held() { return heldSetting<AutoNotesSetting>(); }
+std::shared_ptr<AutoNotesSetting> AutoNotesSetting::held() { return registeredOrMade<AutoNotesSetting>(); }
 
 shared::Rx<std::optional<AutoNotesMode>>& AutoNotesSetting::mode() { return held()->m_mode; }
 

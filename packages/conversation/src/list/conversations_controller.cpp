@@ -7,8 +7,8 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "common/logger.h"
-#include "common/service_locator.h"
 #include "conversation/list/chat_settings.h"
+#include "conversation/services/registered.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
 #include "list/list_parsers.h"
@@ -62,10 +62,7 @@ std::optional<ConversationViewItem> ConversationsController::keptListedItem(cons
 }
 
 shared::Rx<std::optional<UnreadSummaryEntity>>& ConversationsController::unreadSummary() {
-    auto& locator = common::ServiceLocator::instance();
-    if (!locator.isRegistered<UnreadSummaryState>())
-        locator.registerSingleton<UnreadSummaryState>(std::make_shared<UnreadSummaryState>());
-    return locator.get<UnreadSummaryState>()->summary;
+    return registeredOrMade<UnreadSummaryState>()->summary;
 }
 
 std::optional<qint64> ConversationsController::unreadWithMeetings() {
