@@ -26,6 +26,7 @@ using shared::units::r;
 using shared::units::w;
 namespace paint = video_painting;
 
+// Process-wide: one inline video plays at a time in the whole program.
 QPointer<InlineVideoBubble> s_lastStarted;
 
 const QColor kBackground(0x12, 0x14, 0x18);

@@ -28,7 +28,8 @@ public:
     explicit VoicePlayer(QObject* parent = nullptr);
     ~VoicePlayer() override;
 
-    // The player that was started last, while it lives.
+    // The player that was started last, while it lives. Process-wide: at most
+    // one note plays in the whole program.
     static inline QPointer<VoicePlayer> playing;
 
     shared::Rx<std::optional<QString>> currentId;  // row id of the loaded note
