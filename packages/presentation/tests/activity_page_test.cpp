@@ -8,8 +8,10 @@
 #include <QScrollBar>
 
 #include "presentation/activity/activity_page.h"
+#include "shared/framework/translations.h"
 #include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "tasks_fixture.h"
+#include "testing/layout_checks.h"
 
 using namespace presentation;
 using tasks_test::waitFor;
@@ -148,6 +150,18 @@ TEST_F(ActivityPageTest, TheDetailsBodyReachesItsRightEdgeBesideTheScrollBar) {
         for (int y = bar.top() + 4; y < bar.bottom() - 4; y += 7)
             ASSERT_EQ(shot.pixelColor(x, y).rgb() & 0xFFFFFF, 0xF7F9FAu) << "at " << x << ',' << y;
     tasks_test::saveScreenshot(m_window.get(), QStringLiteral("activity_page_call_scrolled"));
+}
+
+// The detail beside its scroll bar in Romanian: every text reads and fits.
+TEST_F(ActivityPageTest, TheScrolledDetailIsTidyInRomanian) {
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    ActivityPage* page = open(1280, 520);
+    clickEntry("c1");
+    ASSERT_TRUE(waitFor([&] { return page->detail() != nullptr; }));
+    testing_support::flushEvents();
+    layout_checks::expectTidy(page->detail());
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("activity_page_call_scrolled_ro"));
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
 TEST_F(ActivityPageTest, FilterTabsListTheirEntries) {

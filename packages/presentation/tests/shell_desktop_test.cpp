@@ -26,6 +26,7 @@
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/desktop_notifications.h"
+#include "shared/framework/translations.h"
 #include "shared/framework/url_launcher.h"
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
 #include "testing/fake_notification_service.h"
@@ -656,6 +657,35 @@ TEST_F(DesktopShellTest, PhonePagesShowBesideTheRailWhenTheWindowGrows) {
     m_shell = nullptr;
     m_navigator->pop();
     testing_support::flushEvents();
+}
+
+// The phone's bar with its own labels in Romanian: a tap on the tasks tab
+// moves neither the calendar nor the home tab, and every label fits.
+TEST_F(DesktopShellTest, ThePhoneBarInRomanianMovesNoTabPastTheTwoThatChange) {
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    setApps({ApplicationType::chat, ApplicationType::tms});
+    auto* page = openPhoneLayout();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testing_support::settleAnimations());
+    const auto boxes = [&] {
+        QList<QRect> out;
+        for (auto* tab : page->bottomBar()->tabs()) out << QRect(tab->mapTo(page, QPoint(0, 0)), tab->size());
+        return out;
+    };
+    const QList<QRect> before = boxes();
+    ASSERT_EQ(before.size(), 5);
+    auto* tasks = page->bottomBar()->tabs()[2];
+    QTest::mouseClick(tasks, Qt::LeftButton, {}, tasks->rect().center());
+    ASSERT_TRUE(waitFor([&] { return !page->bottomBar()->isChangingTab(); }));
+    ASSERT_TRUE(testing_support::settleAnimations());
+    const QList<QRect> after = boxes();
+    EXPECT_EQ(after[3], before[3]);
+    EXPECT_EQ(after[4], before[4]);
+    EXPECT_TRUE(after[2].contains(before[2].center())) << "the tasks tab left the pointer";
+    layout_checks::expectTidy(page->bottomBar());
+    saveScreenshot(m_window.get(), QStringLiteral("shell_phone_bar_ro"));
+    delete page;
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
 TEST_F(DesktopShellTest, AClickedChatToastShowsTheHiddenWindowWithThatChat) {

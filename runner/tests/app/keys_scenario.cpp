@@ -10,6 +10,7 @@
 #include "presentation/settings/super_settings_page.h"
 #include "presentation/shell/desktop_shell.h"
 #include "presentation/shell/main_included_page.h"
+#include "shared/widgets/bars/app_bottom_nav_widget.h"
 #include "shared/widgets/language/language_selection.h"
 
 namespace runner_scenarios {

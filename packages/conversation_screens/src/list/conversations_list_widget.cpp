@@ -1056,7 +1056,7 @@ bool ConversationsListWidget::hasJoinPill(int row) const {
     return joinable && joinable(m_model->at(row).id);
 }
 
-void ConversationsListWidget::focusStop(int row, Part part) {
+void ConversationsListWidget::focusStop(int row, Part part, bool show) {
     if (m_model->rowCount() == 0) {
         m_focusRow = -1;
         viewport()->update();
@@ -1064,7 +1064,7 @@ void ConversationsListWidget::focusStop(int row, Part part) {
     }
     m_focusRow = std::clamp(row, 0, m_model->rowCount() - 1);
     m_focusPart = part == Part::joinPill && hasJoinPill(m_focusRow) ? Part::joinPill : Part::row;
-    scrollTo(m_model->index(m_focusRow));
+    if (show) scrollTo(m_model->index(m_focusRow));
     viewport()->update();
 }
 
@@ -1078,7 +1078,8 @@ void ConversationsListWidget::focusInEvent(QFocusEvent* event) {
     // The ring shows for the keyboard, not for a window that came to the front.
     if (event->reason() != Qt::ActiveWindowFocusReason)
         m_focusByKeys = event->reason() == Qt::TabFocusReason || backwards;
-    focusStop(row, backwards ? Part::joinPill : Part::row);
+    // Only the keyboard's arrival moves the list to its stop.
+    focusStop(row, backwards ? Part::joinPill : Part::row, m_focusByKeys);
 }
 
 void ConversationsListWidget::focusOutEvent(QFocusEvent* event) {

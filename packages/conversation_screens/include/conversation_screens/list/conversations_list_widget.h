@@ -154,8 +154,8 @@ private:
     qreal actionsWidth() const;
     void tap(const QPoint& pos);
     void openRowPart(int row, Part part);
-    // Moves the keyboard's stop, shows its row and repaints.
-    void focusStop(int row, Part part);
+    // Moves the keyboard's stop, scrolls its row into view when `show`, repaints.
+    void focusStop(int row, Part part, bool show = true);
     bool hasJoinPill(int row) const;
 
     ConversationListModel* m_model;
