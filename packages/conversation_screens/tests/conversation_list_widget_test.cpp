@@ -17,6 +17,7 @@
 #include "shared/framework/translations.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
+#include "shared/theme/text_styles.h"
 #include "testing/animations.h"
 #include "testing/await.h"
 
@@ -186,6 +187,61 @@ TEST_F(ListWidgetTest, TheJoinPillFollowsTheHookAndJoinsInsteadOfOpening) {
     EXPECT_TRUE(taps.isEmpty());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centreOf(0));
     EXPECT_EQ(taps, QStringList{"a"});
+}
+
+// The last column of the pill's label ink: pixels light enough to be the
+// white label on the green pill, right of the icon.
+int lastLabelInk(const QImage& picture, const QRect& pill) {
+    const int from = pill.left() + int(shared::units::h(9 + 13 + 4)) - 1;
+    int last = -1;
+    for (int x = from; x <= std::min(pill.right(), picture.width() - 1); ++x)
+        for (int y = pill.top(); y <= pill.bottom(); ++y) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::min({c.red(), c.green(), c.blue()}) > 140) last = x;
+        }
+    return last;
+}
+
+TEST_F(ListWidgetTest, TheJoinPillShowsItsWholeLabelInEveryLanguageAndScale) {
+    struct Case {
+        const char* locale;
+        QSizeF view;  // the main view the design units scale for
+    };
+    // Views of 700 and more high scale by 0.85, lower ones by more.
+    const Case cases[] = {
+        {"en", {420, 844}}, {"en", {1600, 1000}}, {"ro", {1600, 1000}}, {"de", {420, 560}}, {"ru", {900, 620}}};
+    ConversationsListWidget::joinable = [](const QString&) { return true; };
+    const QSizeF viewBefore = shared::ScreenScale::instance().viewSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " at " + std::to_string(int(c.view.width())) + "x" +
+                     std::to_string(int(c.view.height())));
+        shared::ScreenScale::instance().setViewSize(c.view);
+        shared::Translations::instance().setLocale(QString::fromLatin1(c.locale), QString::fromLatin1(c.locale));
+        model.assign({row("a", ConversationKind::group)});
+        show({}, false, 420);
+        const QRect pill = list->partRect(0, Part::joinPill);
+        ASSERT_FALSE(pill.isEmpty());
+        const QImage picture = list->viewport()->grab().toImage();
+        // The same label drawn unclipped where the pill starts it.
+        QImage whole(picture.size(), QImage::Format_ARGB32);
+        whole.fill(QColor(0x22A447));
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setFont(shared::TextStyles::bold.builder(12, Qt::white).font());
+            p.setPen(Qt::white);
+            const qreal start = pill.left() + shared::units::h(9 + 13 + 4);
+            p.drawText(QRectF(start, pill.top(), 1000, pill.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, shared::tr(QStringLiteral("join_call")));
+        }
+        const int shown = lastLabelInk(picture, pill);
+        const int needed = lastLabelInk(whole, pill.adjusted(0, 0, 400, 0));
+        EXPECT_GE(shown, needed - 1) << "the label is cut at " << shown << " of " << needed;
+        EXPECT_LT(needed, pill.right() - int(shared::units::h(4))) << "the label reaches the pill's end";
+        list.reset();
+    }
+    // A view of no size would scale widths by nothing: one of 0.85 then.
+    shared::ScreenScale::instance().setViewSize(viewBefore.isEmpty() ? QSizeF(420, 844) : viewBefore);
 }
 
 TEST_F(ListWidgetTest, TheStatusEmojiShowsOnlyWhileTheStatusIsActive) {

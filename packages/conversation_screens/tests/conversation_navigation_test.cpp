@@ -107,3 +107,61 @@ TEST_F(Navigation, OnTheDesktopTheConversationInThePaneClosesWhatWasPushedAboveT
     ASSERT_TRUE(processEventsUntil([&] { return w.nav->depth() == 1; }));
     EXPECT_EQ(w.nav->findChildren<MessagesPage*>().size(), 1);
 }
+
+// A conversation opened in the phone layout moves to the desktop's chat pane
+// when the window grows past the breakpoint: the page closes and the
+// workspace shows the conversation. A thread stays a page, and without a
+// pane to take it the conversation is a page again.
+TEST_F(Navigation, APhoneConversationMovesToTheDesktopPaneWhenTheWindowGrows) {
+    QStringList shownInPane;
+    bool paneTakes = true;
+    ConversationAppRouter::showInDesktopLayout = [&](const QString& id) {
+        if (paneTakes) shownInPane << id;
+        return paneTakes;
+    };
+    NavWindow w(600);
+    auto* main = new QWidget();
+    main->setObjectName(QStringLiteral("mainScreen"));
+    common::detach(shared::AppRouter::pushSlideRightAny(main), QStringLiteral("main"));
+    ASSERT_TRUE(processEventsUntil([&] { return w.nav->depth() == 1; }));
+    openAndWait(w, group);
+    ASSERT_EQ(w.nav->depth(), 2);
+    w.nav->resize(1200, 720);
+    ASSERT_TRUE(processEventsUntil([&] { return w.nav->depth() == 1; })) << "the phone page stays over the rail";
+    EXPECT_EQ(shownInPane, QStringList{group});
+    EXPECT_TRUE(processEventsUntil([&] { return w.shown<MessagesPage>() == nullptr; }));
+
+    // Covered by another page while the window grows, it moves once that closes.
+    w.nav->resize(600, 720);
+    openAndWait(w, direct);
+    pushOther(w);
+    w.nav->resize(1200, 720);
+    testing_support::flushEvents();
+    EXPECT_EQ(w.nav->depth(), 3) << "a page of its own on the desktop too stays";
+    w.nav->pop();
+    ASSERT_TRUE(processEventsUntil([&] { return w.nav->depth() == 1; }));
+    EXPECT_EQ(shownInPane, (QStringList{group, direct}));
+
+    // No pane to take it: the conversation is a page again.
+    w.nav->resize(600, 720);
+    openAndWait(w, group);
+    paneTakes = false;
+    w.nav->resize(1200, 720);
+    testing_support::flushEvents();
+    ASSERT_TRUE(processEventsUntil([&] { return w.shown<MessagesPage>() != nullptr && w.nav->depth() == 2; }));
+    EXPECT_EQ(w.shown<MessagesPage>()->params().conversationId, group);
+    EXPECT_EQ(shownInPane.size(), 2);
+
+    // A thread has no place in the pane: it stays.
+    while (w.nav->depth() > 1) w.nav->pop();
+    ASSERT_TRUE(processEventsUntil([&] { return w.nav->depth() == 1; }));
+    w.nav->resize(600, 720);
+    paneTakes = true;
+    ConversationAppRouter::openThreadPage(group, 1);
+    ASSERT_TRUE(processEventsUntil([&] { return w.nav->depth() == 2; }));
+    w.nav->resize(1200, 720);
+    testing_support::flushEvents();
+    EXPECT_EQ(w.nav->depth(), 2);
+    EXPECT_EQ(shownInPane.size(), 2);
+    ConversationAppRouter::showInDesktopLayout = nullptr;
+}

@@ -17,12 +17,15 @@
 #include "conversation_screens/di/conversation_app_module.h"
 #include "conversation_screens/list/conversations_page.h"
 #include "list_fixture.h"
+#include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
 #include "shared/widgets/bars/scroll_away_header_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "testing/animations.h"
+#include "testing/key_walk.h"
 #include "testing/layout_checks.h"
 
 using conversation::ConversationsController;
@@ -664,6 +667,32 @@ TEST_F(ConversationsScreen, PicturesOfTheListInBothLayouts) {
     }
 }
 
+// In Romanian, with a call to join, in both layouts and at the narrowest
+// list: the tabs fade where the row goes on, the join pill holds its whole
+// label, and every text reads as words and fits.
+TEST_F(ConversationsScreen, PicturesInRomanianWithAJoinPillAreTidy) {
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    const QString joinTitle = QStringLiteral("Launch crew");
+    QString joinId;
+    conversation::ConversationsListWidget::joinable = [&joinId](const QString& id) { return id == joinId; };
+    for (const Layout& layout : {kPhone, kDesktop, Layout{"phone_narrow", false, 320}}) {
+        SCOPED_TRACE(layout.name);
+        show(layout, {.showAgents = true});
+        conversation::ConversationsListWidget* list = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (list = page->listOf(0)) && rowOf(list, joinTitle) >= 0; }));
+        joinId = list->rows()->at(rowOf(list, joinTitle)).id;
+        list->viewport()->update();
+        testing_support::flushEvents();
+        EXPECT_FALSE(
+            list->partRect(rowOf(list, joinTitle), conversation::ConversationsListWidget::Part::joinPill).isEmpty());
+        layout_checks::expectTidy(page.get());
+        shoot(QStringLiteral("%1_ro_join").arg(layout.name));
+        page.reset();
+    }
+    conversation::ConversationsListWidget::joinable = nullptr;
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+}
+
 TEST(ConversationModule, PageContextAndTheCacheClearing) {
     conversation::SupportPageContext context;
     EXPECT_EQ(context.pageContext(), common::Json::object());
@@ -673,3 +702,64 @@ TEST(ConversationModule, PageContextAndTheCacheClearing) {
 }
 
 }  // namespace
+
+// The list column of the chat workspace walked with Tab in both layouts, by
+// real key presses: every stop (the header's controls, the tab row, each row
+// and a row's join pill) draws the focus ring, in the order they are drawn;
+// Enter on a row opens its conversation.
+TEST_F(ConversationsScreen, TabWalksTheControlsAndRowsWithTheRingInTheDrawnOrder) {
+    conversation::ConversationsListWidget::joinable = [](const QString&) { return false; };
+    for (const Layout& layout : {kPhone, kDesktop}) {
+        SCOPED_TRACE(layout.name);
+        ConversationsPage& shown = show(layout);
+        const QString joinTitle = QStringLiteral("Launch crew");
+        conversation::ConversationsListWidget* list = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (list = shown.listOf(0)) && rowOf(list, joinTitle) >= 0; }));
+        const QString joinId = list->rows()->at(rowOf(list, joinTitle)).id;
+        conversation::ConversationsListWidget::joinable = [joinId](const QString& id) { return id == joinId; };
+        list->viewport()->update();
+        shown.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        const auto where = [list](QWidget* focused) {
+            if (focused != list) return QRect();
+            const auto stop = list->focusedStop();
+            const QRect part =
+                list->partRect(stop.row, stop.part == conversation::ConversationsListWidget::Part::joinPill
+                                             ? conversation::ConversationsListWidget::Part::joinPill
+                                             : conversation::ConversationsListWidget::Part::row);
+            return QRect(list->viewport()->mapTo(list, part.topLeft()), part.size());
+        };
+        // The rows from the first on screen: Down walks them, Tab their pill.
+        const QList<testing_support::TabStop> stops =
+            testing_support::walkWithTab(&shown, shared::AppColors::secondary.s2, where, 12);
+        QStringList names;
+        for (const auto& stop : stops) names << QString::fromStdString(stop.name);
+        ASSERT_GE(stops.size(), 3) << names.join(u' ').toStdString();
+        testing_support::expectTabWalkInDrawnOrder(stops);
+        EXPECT_TRUE(names.contains(QStringLiteral("conversation::ConversationsListWidget#conversationsList")))
+            << names.join(u' ').toStdString();
+
+        // In the list, Down and Tab reach the join pill's row and pill, Enter joins.
+        QStringList joined;
+        conversation::ConversationsListWidget::join = [&](const QString& id, const QString&) { joined << id; };
+        list->setFocus(Qt::TabFocusReason);
+        const int joinRow = rowOf(list, joinTitle);
+        for (int i = list->focusedStop().row; i < joinRow; ++i) QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(list->focusedStop().row, joinRow);
+        QTest::keyClick(list, Qt::Key_Tab);
+        EXPECT_EQ(list->focusedStop().part, conversation::ConversationsListWidget::Part::joinPill);
+        testing_support::flushEvents();
+        shoot(QStringLiteral("%1_join_pill_focused").arg(layout.name));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(joined, QStringList{joinId});
+        QTest::keyClick(list, Qt::Key_Backtab);
+        EXPECT_EQ(list->focusedStop().part, conversation::ConversationsListWidget::Part::row);
+        opened.clear();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(opened, QStringList{joinId});
+        conversation::ConversationsListWidget::join = nullptr;
+        conversation::ConversationsListWidget::joinable = [](const QString&) { return false; };
+        page.reset();
+    }
+    conversation::ConversationsListWidget::joinable = nullptr;
+}

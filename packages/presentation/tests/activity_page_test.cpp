@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include "presentation/activity/activity_page.h"
+#include "shared/framework/translations.h"
 #include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "tasks_fixture.h"
+#include "testing/layout_checks.h"
 
 using namespace presentation;
 using tasks_test::waitFor;
@@ -17,9 +20,9 @@ namespace {
 
 class ActivityPageTest : public tasks_test::TasksTest {
 protected:
-    ActivityPage* open(int width = 1280) {
+    ActivityPage* open(int width = 1280, int height = 860) {
         shared::ThinScrollBarStyle::install();  // as the program's start-up does
-        openWindow(width, 860);
+        openWindow(width, height);
         m_page = new ActivityPage(m_navigator);
         m_page->setGeometry(m_navigator->rect());
         m_page->show();
@@ -127,6 +130,38 @@ TEST_F(ActivityPageTest, UnreadOnlyKeepsTheSelectionAndEndsWithTheEmptyBlock) {
     QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {},
                       page->list()->visualRect(page->model()->index(1)).center());
     EXPECT_EQ(snackBarText(), shared::tr("coming_soon"));
+}
+
+// A detail taller than the window scrolls, and its thin bar lies over the
+// body's own grey: no strip of another colour runs down the detail's edge.
+TEST_F(ActivityPageTest, TheDetailsBodyReachesItsRightEdgeBesideTheScrollBar) {
+    ActivityPage* page = open(1280, 520);
+    clickEntry("c1");
+    ASSERT_TRUE(waitFor([&] { return page->detail() != nullptr; }));
+    auto* scroll = page->detail()->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    testing_support::flushEvents();
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the call detail should scroll at this height";
+    const QImage shot = page->detail()->grab().toImage();
+    const QRect bar(scroll->verticalScrollBar()->mapTo(page->detail(), QPoint(0, 0)),
+                    scroll->verticalScrollBar()->size());
+    // The bar's inner side, which the handle at its far edge leaves free.
+    for (int x = bar.left(); x < bar.left() + 3; ++x)
+        for (int y = bar.top() + 4; y < bar.bottom() - 4; y += 7)
+            ASSERT_EQ(shot.pixelColor(x, y).rgb() & 0xFFFFFF, 0xF7F9FAu) << "at " << x << ',' << y;
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("activity_page_call_scrolled"));
+}
+
+// The detail beside its scroll bar in Romanian: every text reads and fits.
+TEST_F(ActivityPageTest, TheScrolledDetailIsTidyInRomanian) {
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    ActivityPage* page = open(1280, 520);
+    clickEntry("c1");
+    ASSERT_TRUE(waitFor([&] { return page->detail() != nullptr; }));
+    testing_support::flushEvents();
+    layout_checks::expectTidy(page->detail());
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("activity_page_call_scrolled_ro"));
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
 TEST_F(ActivityPageTest, FilterTabsListTheirEntries) {

@@ -8,8 +8,11 @@
 #include <QLabel>
 
 #include "calendar_fixture.h"
+#include "common/detach.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/list/chat_toasts.h"
+#include "conversation_screens/routing/chat_pages.h"
+#include "presentation/account/main_app_router.h"
 #include "presentation/activity/activity_page.h"
 #include "presentation/home/app_launcher.h"
 #include "presentation/home/super_home_page.h"
@@ -19,8 +22,11 @@
 #include "presentation/shell/dock_badge.h"
 #include "presentation/shell/main_included_page.h"
 #include "presentation/tasks/desktop_tasks_page.h"
+#include "presentation/tasks/task_list_controller.h"
 #include "shared/desktop/desktop_windows.h"
+#include "shared/framework/app_router.h"
 #include "shared/framework/desktop_notifications.h"
+#include "shared/framework/translations.h"
 #include "shared/framework/url_launcher.h"
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
 #include "testing/fake_notification_service.h"
@@ -590,6 +596,97 @@ TEST_F(DesktopShellTest, CrossingTheBreakpointKeepsTheCurrentSection) {
     EXPECT_EQ(page->desktopShell()->effectiveSection(), DesktopSection::calendar);
     m_shell = nullptr;
     delete page;
+}
+
+// Pages opened in the phone layout take their place beside the rail when the
+// window grows past the breakpoint, by real resizes: a task's page becomes
+// the tasks pane's open task, a conversation's page the chat pane's, and the
+// page of applications the applications section.
+TEST_F(DesktopShellTest, PhonePagesShowBesideTheRailWhenTheWindowGrows) {
+    setApps({ApplicationType::chat, ApplicationType::tms});
+    openWindow(600, 800);
+    auto* page = new presentation::MainIncludedPage(presentation::ChatServiceHooks{}, {});
+    common::detach(m_navigator->pushInitial(shared::AppRouter::pageRoute(page, {QStringLiteral("main"), {}})),
+                   QStringLiteral("the workspace"));
+    ASSERT_TRUE(waitFor([&] { return page->bottomBar() && page->bottomBar()->isVisible(); }));
+    const auto resizeTo = [&](int width) {
+        m_window->resize(width, 800);
+        m_navigator->setGeometry(0, 0, width, 800);
+        testing_support::flushEvents();
+    };
+    const auto onlyTheWorkspace = [&] { return m_navigator->depth() == 1 && page->isVisible(); };
+
+    tms_domain::TaskEntity record;
+    record.id = 41;
+    record.key = QStringLiteral("SPR-41");
+    record.title = QStringLiteral("Print the flyers");
+    const presentation::TaskRow task = presentation::makeTaskRow(presentation::TaskListController::fromTms(record));
+    common::detach(presentation::MainAppRouter::openTaskDetailPage(task), QStringLiteral("the task"));
+    ASSERT_TRUE(waitFor([&] { return m_navigator->depth() == 2; }));
+    resizeTo(1100);
+    ASSERT_TRUE(waitFor(onlyTheWorkspace)) << "the task's page stays full-window";
+    ASSERT_TRUE(page->showsDesktop());
+    m_shell = page->desktopShell();
+    EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::tasks);
+    presentation::DesktopTasksPage* tasks = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        tasks = m_shell->findChild<presentation::DesktopTasksPage*>();
+        return tasks && tasks->openTask();
+    })) << "the task is not open in the tasks pane";
+    EXPECT_EQ(tasks->openTask()->title, record.title);
+    EXPECT_TRUE(m_shell->rail()->isVisible());
+    saveScreenshot(m_window.get(), QStringLiteral("shell_phone_task_on_desktop"));
+
+    // The workspace is where a phone conversation page goes.
+    resizeTo(600);
+    ASSERT_TRUE(waitFor([&] { return !page->showsDesktop(); }));
+    ASSERT_TRUE(conversation::ConversationAppRouter::showInDesktopLayout);
+    EXPECT_FALSE(conversation::ConversationAppRouter::showInDesktopLayout(QStringLiteral("c-7")))
+        << "no pane below the breakpoint";
+    resizeTo(1100);
+    EXPECT_TRUE(conversation::ConversationAppRouter::showInDesktopLayout(QStringLiteral("c-7")));
+    EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::chat);
+
+    // The phone's page of applications is the applications section.
+    resizeTo(600);
+    ASSERT_TRUE(waitFor([&] { return !page->showsDesktop(); }));
+    common::detach(presentation::MainAppRouter::openAppsPage({}, {}), QStringLiteral("the applications"));
+    ASSERT_TRUE(waitFor([&] { return m_navigator->depth() == 2; }));
+    resizeTo(1100);
+    ASSERT_TRUE(waitFor(onlyTheWorkspace));
+    EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::apps);
+    m_shell = nullptr;
+    m_navigator->pop();
+    testing_support::flushEvents();
+}
+
+// The phone's bar with its own labels in Romanian: a tap on the tasks tab
+// moves neither the calendar nor the home tab, and every label fits.
+TEST_F(DesktopShellTest, ThePhoneBarInRomanianMovesNoTabPastTheTwoThatChange) {
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    setApps({ApplicationType::chat, ApplicationType::tms});
+    auto* page = openPhoneLayout();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testing_support::settleAnimations());
+    const auto boxes = [&] {
+        QList<QRect> out;
+        for (auto* tab : page->bottomBar()->tabs()) out << QRect(tab->mapTo(page, QPoint(0, 0)), tab->size());
+        return out;
+    };
+    const QList<QRect> before = boxes();
+    ASSERT_EQ(before.size(), 5);
+    auto* tasks = page->bottomBar()->tabs()[2];
+    QTest::mouseClick(tasks, Qt::LeftButton, {}, tasks->rect().center());
+    ASSERT_TRUE(waitFor([&] { return !page->bottomBar()->isChangingTab(); }));
+    ASSERT_TRUE(testing_support::settleAnimations());
+    const QList<QRect> after = boxes();
+    EXPECT_EQ(after[3], before[3]);
+    EXPECT_EQ(after[4], before[4]);
+    EXPECT_TRUE(after[2].contains(before[2].center())) << "the tasks tab left the pointer";
+    layout_checks::expectTidy(page->bottomBar());
+    saveScreenshot(m_window.get(), QStringLiteral("shell_phone_bar_ro"));
+    delete page;
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
 TEST_F(DesktopShellTest, AClickedChatToastShowsTheHiddenWindowWithThatChat) {

@@ -101,6 +101,46 @@ TEST_F(BottomNavTest, TabsSwitchWithMouseAndKeyboardAndIgnoreTapsWhileAnimating)
     saveScreenshot(&bar, QStringLiteral("bars_bottom_nav"));
 }
 
+// The pill keeps its width whichever tab is active, however long its label:
+// a tap moves no tab but the ones between the old and the new active tab,
+// and the tapped tab is still under the pointer when it has grown.
+TEST_F(BottomNavTest, ATabChangeMovesNoTabOutsideTheTwoThatChange) {
+    AppBottomNavWidget bar({.items = {navItem("Chat"), navItem("Tasks of the whole team"), navItem("Office"),
+                                      navItem("Day"), navItem("Home")},
+                            .selectedIndex = 0});
+    bar.resize(420, 120);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    framework_test::settle();
+    const auto boxes = [&] {
+        QList<QRect> out;
+        for (BottomNavTab* tab : bar.tabs()) out << QRect(tab->mapTo(&bar, QPoint(0, 0)), tab->size());
+        return out;
+    };
+    const QWidget* pill = bar.tabs()[0]->parentWidget();
+    const QRect pillBefore(pill->mapTo(&bar, QPoint(0, 0)), pill->size());
+    for (const int to : {1, 3, 2, 4, 0}) {
+        const int from = bar.activeIndex();
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        const QList<QRect> before = boxes();
+        const QPoint pointer = before[to].center();
+        QWidget* under = bar.childAt(pointer);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&bar, pointer));
+        ASSERT_EQ(bar.activeIndex(), to);
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !bar.isChangingTab(); }));
+        framework_test::settle();
+        const QList<QRect> after = boxes();
+        EXPECT_TRUE(after[to].contains(pointer)) << "the tapped tab left the pointer";
+        for (int i = 0; i < after.size(); ++i) {
+            if (i >= std::min(from, to) && i <= std::max(from, to)) continue;
+            EXPECT_EQ(after[i], before[i]) << "tab " << i << " moved";
+        }
+        EXPECT_EQ(QRect(pill->mapTo(&bar, QPoint(0, 0)), pill->size()), pillBefore);
+    }
+    saveScreenshot(&bar, QStringLiteral("bars_bottom_nav_long_label"));
+}
+
 TEST_F(BottomNavTest, FiveTabsUseNarrowPaddingAndTheSelectedIndexIsClamped) {
     AppBottomNavWidget bar(
         {.items = {navItem("a"), navItem("b"), navItem("c"), navItem("d"), navItem("e")}, .selectedIndex = 9});
@@ -366,6 +406,57 @@ TEST(FilterTabsTest, ANarrowBarScrollsInsteadOfCuttingItsTabs) {
         EXPECT_GE(first->mapTo(&bar, QPoint(0, 0)).x(), 0);
         if (width == 380) saveScreenshot(&bar, QStringLiteral("bars_filter_tabs_narrow"));
     }
+}
+
+// Whether column `x` of the picture, above the hairline, holds only `color`.
+bool columnIs(const QImage& picture, int x, QColor color) {
+    for (int y = 0; y < picture.height() - 1; ++y)
+        if (picture.pixelColor(x, y).rgb() != color.rgb()) return false;
+    return true;
+}
+
+// A tab that the bar's edge cuts ("Channels (" with half its badge) fades
+// into the background instead, on the side where more tabs lie: the right
+// until the row is scrolled to its end, then the left.
+TEST(FilterTabsTest, ATabCutByTheEdgeFadesIntoTheBackground) {
+    const QColor background(0xF5F7F9);
+    QWidget page;
+    page.setAutoFillBackground(true);
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, background);
+    page.setPalette(palette);
+    FilterTabController controller(4);
+    QList<FilterTabWidget*> tabs;
+    for (const char* label : {"All", "Chats", "Channels", "Groups"})
+        tabs << new FilterTabWidget(QString::fromLatin1(label), tabs.isEmpty(), 12);
+    auto* bar = new FilterTabBarWidget(&controller, QList<QWidget*>(tabs.begin(), tabs.end()), &page);
+    bar->setEdgeColor(background);
+    page.resize(600, bar->height());
+    bar->resize(600, bar->height());
+    page.show();
+    testing_support::flushEvents();
+    // The edge crosses the badge of "Channels".
+    const FilterTabWidget* channels = tabs[2];
+    const int edge = channels->mapTo(bar, QPoint(int(channels->labelWidth()) + 8, 0)).x();
+    page.resize(edge, bar->height());
+    bar->resize(edge, bar->height());
+    testing_support::flushEvents();
+    QImage picture = bar->grab().toImage();
+    EXPECT_TRUE(columnIs(picture, edge - 1, background)) << "the cut badge shows at the right edge";
+    EXPECT_TRUE(columnIs(picture, edge - 3, background));
+    EXPECT_FALSE(columnIs(picture, tabs[0]->mapTo(bar, QPoint(2, 0)).x(), background));  // "All" shows
+
+    // At the row's end the last tab shows whole, and the start fades.
+    bar->setFocus();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(bar, Qt::Key_Right);
+    testing_support::flushEvents();
+    picture = bar->grab().toImage();
+    const QWidget* last = tabs.last();
+    EXPECT_LE(last->mapTo(bar, QPoint(last->width(), 0)).x(), edge);
+    EXPECT_FALSE(columnIs(picture, last->mapTo(bar, QPoint(2, 0)).x(), background));
+    EXPECT_TRUE(columnIs(picture, 0, background));
+    EXPECT_TRUE(columnIs(picture, 2, background));
+    saveScreenshot(&page, QStringLiteral("bars_filter_tabs_faded_end"));
 }
 
 TEST_F(TopBarsTest, TopBarsAreTidy) {

@@ -4,9 +4,13 @@
 #include <QPointer>
 #include <QTest>
 
+#include "conversation/list/conversation_list_model.h"
+#include "conversation_screens/list/conversations_list_widget.h"
+#include "conversation_screens/pages/messages/messages_page.h"
 #include "presentation/settings/super_settings_page.h"
 #include "presentation/shell/desktop_shell.h"
 #include "presentation/shell/main_included_page.h"
+#include "shared/widgets/bars/app_bottom_nav_widget.h"
 #include "shared/widgets/language/language_selection.h"
 
 namespace runner_scenarios {
@@ -33,6 +37,24 @@ QCoro::Task<QPointer<presentation::SuperSettingsPage>> openSettings(ScenarioStep
     co_await steps.until([&] { return (page = shownWidget<presentation::SuperSettingsPage>()) != nullptr; }, 10000);
     co_await steps.until([] { return false; }, 400);
     co_return page;
+}
+
+// The conversation list a person sees now.
+conversation::ConversationsListWidget* shownList() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* list : top->findChildren<conversation::ConversationsListWidget*>())
+            if (list->isVisible() && list->objectName() == QStringLiteral("conversationsList") &&
+                !list->visibleRegion().isEmpty())
+                return list;
+    return nullptr;
+}
+
+// A conversation's page pushed over the workspace, as the phone layout opens one.
+conversation::MessagesPage* pushedChat() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* page : top->findChildren<conversation::MessagesPage*>())
+            if (page->isVisible() && !page->params().embedded) return page;
+    return nullptr;
 }
 
 bool inside(const QWidget* widget) {
@@ -90,6 +112,39 @@ QCoro::Task<> useKeysAndSizes(ScenarioSteps steps) {
     shootKeys(QStringLiteral("4_desktop_again"));
     steps.say(QStringLiteral("scenario: keys desktop again on %1")
                   .arg(presentation::RailTile::labelKey(shell->effectiveSection())));
+
+    // A conversation opened at phone width shows in the chat pane, beside
+    // the rail, once the window is wide again.
+    if (!window) co_return;
+    window->resize(420, window->height());
+    QPointer<presentation::MainIncludedPage> main;
+    if (!co_await steps.until(
+            [&] {
+                return (main = shownWidget<presentation::MainIncludedPage>()) && main->bottomBar() &&
+                       main->bottomBar()->isVisible();
+            },
+            5000))
+        co_return;
+    co_await steps.until([] { return false; }, 600);  // clear of the bar's tab change
+    QTest::mouseClick(main->bottomBar()->tabs().first(), Qt::LeftButton);
+    QPointer<conversation::ConversationsListWidget> list;
+    if (!co_await steps.until([&] { return (list = shownList()) && list->rows()->size() > 0; }, 10000)) co_return;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->rows()->index(0)).center());
+    if (!co_await steps.until([&] { return pushedChat() != nullptr; }, 10000)) co_return;
+    co_await steps.until([] { return false; }, 500);
+    shootKeys(QStringLiteral("5_phone_chat"));
+    window->resize(1600, window->height());
+    if (co_await steps.until(
+            [&] {
+                shell = shownWidget<presentation::DesktopShell>();
+                return shell && !pushedChat() && shell->effectiveSection() == presentation::DesktopSection::chat;
+            },
+            10000)) {
+        co_await steps.until([] { return false; }, 600);
+        shootKeys(QStringLiteral("6_chat_beside_the_rail"));
+        steps.say(QStringLiteral("scenario: keys phone chat beside the rail %1")
+                      .arg(shell->rail()->isVisible() ? QStringLiteral("yes") : QStringLiteral("no")));
+    }
 }
 
 }  // namespace runner_scenarios

@@ -1,9 +1,12 @@
 #include "conversation_screens/list/conversations_list_widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QEasingCurve>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,6 +31,7 @@
 #include "shared/theme/text_styles.h"
 #include "shared/utils/color_utils.h"
 #include "shared/widgets/chat/chat_pictures.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "shared/widgets/images/user_avatar_widget.h"
 
 namespace conversation {
@@ -51,6 +55,13 @@ const QColor kRowMutedPill(0xD7DCE2);
 const QColor kRowMutedPillText(0x3F4A5A);
 
 constexpr int kRowBounceMs = 450;
+// The join pill: the icon's inset, its size, the gap to the label and the
+// label's end inset (design units); the pill is as wide as all of them and
+// its label.
+constexpr qreal kJoinIconInset = 9;
+constexpr qreal kJoinIcon = 13;
+constexpr qreal kJoinGap = 4;
+constexpr qreal kJoinEndInset = 8;
 constexpr int kRowRevealMs = 300;
 constexpr qreal kRowSwipeShare = 0.44;
 
@@ -198,7 +209,8 @@ RowGeometry layoutRow(const QRect& slot, const ConversationViewItem& row, RowFla
     if (flags.joinable && !flags.selecting) {
         const QString label = shared::tr(QStringLiteral("join_call"));
         const qreal ph = h(22);
-        const qreal w = QFontMetricsF(fontOf(shared::TextStyles::bold, 12)).horizontalAdvance(label) + h(30);
+        const qreal w = std::ceil(QFontMetricsF(fontOf(shared::TextStyles::bold, 12)).horizontalAdvance(label) +
+                                  h(kJoinIconInset + kJoinIcon + kJoinGap + kJoinEndInset));
         g.join = QRectF(end - w, y2 + (line2 - ph) / 2, w, ph);
         end = g.join.left() - h(8);
     }
@@ -303,6 +315,11 @@ public:
         paintTexts(p, cached, row);
         if (!g.join.isEmpty()) paintJoin(p, g.join);
         if (!g.badge.isEmpty()) paintBadge(p, cached, row);
+        if (m_list->hasFocus() && m_list->m_focusByKeys && m_list->m_focusRow == index.row()) {
+            const bool onPill = m_list->m_focusPart == ConversationsListWidget::Part::joinPill && !g.join.isEmpty();
+            const QRectF box = onPill ? g.join.adjusted(-3, -3, 3, 3) : g.card;
+            shared::paintFocusRing(*p, box, onPill ? box.height() / 2 : (m_list->m_options.desktop ? 10 : 2));
+        }
         if (!g.muted.isEmpty()) {
             p->save();
             p->translate(g.muted.topLeft());
@@ -463,13 +480,13 @@ private:
         QPainterPath pill;
         pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
         p->fillPath(pill, QColor(0x22A447));
-        const qreal ih = h(13);
+        const qreal ih = h(kJoinIcon);
         shared::AppIcons::chatActionCall({.color = Qt::white})
-            .paint(*p, QRectF(box.left() + h(9), box.center().y() - ih / 2, ih, ih));
+            .paint(*p, QRectF(box.left() + h(kJoinIconInset), box.center().y() - ih / 2, ih, ih));
         p->setFont(fontOf(shared::TextStyles::bold, 12));
         p->setPen(Qt::white);
-        p->drawText(box.adjusted(h(9) + ih + h(4), 0, -h(8), 0), Qt::AlignLeft | Qt::AlignVCenter,
-                    shared::tr(QStringLiteral("join_call")));
+        p->drawText(box.adjusted(h(kJoinIconInset) + ih + h(kJoinGap), 0, -h(kJoinEndInset), 0),
+                    Qt::AlignLeft | Qt::AlignVCenter, shared::tr(QStringLiteral("join_call")));
     }
 
     void paintBadge(QPainter* p, const ConversationRowPaint& cached, const ConversationViewItem& row) const {
@@ -526,7 +543,9 @@ ConversationsListWidget::ConversationsListWidget(ConversationListModel* model, C
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the rows; a click leaves no ring.
+    setFocusPolicy(Qt::TabFocus);
+    setTabKeyNavigation(false);
     if (m_options.desktop) setViewportMargins(0, 6, 0, 0);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Base, m_options.desktop ? QColor(Qt::white) : QColor(0xF5F7F9));
@@ -1030,6 +1049,79 @@ void ConversationsListWidget::tap(const QPoint& pos) {
     const Hit hit = hitTest(pos);
     if (hit.row < 0) return;
     openRowPart(hit.row, hit.part);
+}
+
+bool ConversationsListWidget::hasJoinPill(int row) const {
+    if (row < 0 || row >= m_model->rowCount() || m_selecting) return false;
+    return joinable && joinable(m_model->at(row).id);
+}
+
+void ConversationsListWidget::focusStop(int row, Part part, bool show) {
+    if (m_model->rowCount() == 0) {
+        m_focusRow = -1;
+        viewport()->update();
+        return;
+    }
+    m_focusRow = std::clamp(row, 0, m_model->rowCount() - 1);
+    m_focusPart = part == Part::joinPill && hasJoinPill(m_focusRow) ? Part::joinPill : Part::row;
+    if (show) scrollTo(m_model->index(m_focusRow));
+    viewport()->update();
+}
+
+void ConversationsListWidget::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // Entered forwards: the first row on screen; backwards: its last stop.
+    int row = m_focusRow;
+    if (row < 0 || row >= m_model->rowCount() || !visualRect(m_model->index(row)).intersects(viewport()->rect()))
+        row = qMax(0, indexAt(QPoint(viewport()->width() / 2, 1)).row());
+    const bool backwards = event->reason() == Qt::BacktabFocusReason;
+    // The ring shows for the keyboard, not for a window that came to the front.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        m_focusByKeys = event->reason() == Qt::TabFocusReason || backwards;
+    // Only the keyboard's arrival moves the list to its stop.
+    focusStop(row, backwards ? Part::joinPill : Part::row, m_focusByKeys);
+}
+
+void ConversationsListWidget::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+bool ConversationsListWidget::focusNextPrevChild(bool next) {
+    // Between a row and its pill the focus stays in the list.
+    if (hasFocus() && m_focusRow >= 0) {
+        m_focusByKeys = true;
+        if (next && m_focusPart == Part::row && hasJoinPill(m_focusRow)) {
+            focusStop(m_focusRow, Part::joinPill);
+            return true;
+        }
+        if (!next && m_focusPart == Part::joinPill) {
+            focusStop(m_focusRow, Part::row);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void ConversationsListWidget::keyPressEvent(QKeyEvent* event) {
+    m_focusByKeys = true;
+    const int rows = m_model->rowCount();
+    if (rows == 0 || event->modifiers() & ~Qt::KeypadModifier) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Up: focusStop(m_focusRow - 1, Part::row); return;
+        case Qt::Key_Down: focusStop(m_focusRow + 1, Part::row); return;
+        case Qt::Key_Home: focusStop(0, Part::row); return;
+        case Qt::Key_End: focusStop(rows - 1, Part::row); return;
+        default: break;
+    }
+    if (shared::isActivationKey(event) && m_focusRow >= 0 && m_focusRow < rows) {
+        openRowPart(m_focusRow, m_focusPart);
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void ConversationsListWidget::openRowPart(int row, Part part) {

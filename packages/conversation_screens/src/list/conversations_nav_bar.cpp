@@ -1,4 +1,6 @@
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedLayout>
@@ -14,6 +16,9 @@
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/controls/controls_focus.h"
+#include "shared/widgets/controls/focus_ring_overlay.h"
+#include "shared/widgets/tap_area.h"
 
 namespace conversation {
 
@@ -28,12 +33,14 @@ const QColor kBarGrey = shared::AppColors::foreground.s3;
 const QColor kBarInk(0x0B1420);
 
 // A 44h white square with a hairline border and rounded corners holding an icon.
-class SquareButton : public QWidget {
+// A square icon button; Tab reaches it with the focus ring, Enter presses it.
+class SquareButton : public shared::TapArea {
 public:
     SquareButton(shared::VectorIcon icon, qreal iconHeight, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), m_icon(std::move(icon)), m_iconHeight(iconHeight), m_onTap(std::move(onTap)) {
+        : shared::TapArea(std::move(onTap), parent, {.focus = Qt::TabFocus}),
+          m_icon(std::move(icon)),
+          m_iconHeight(iconHeight) {
         setFixedSize(qRound(h(44)), qRound(h(44)));
-        setCursor(Qt::PointingHandCursor);
     }
     void setIcon(shared::VectorIcon icon, qreal iconHeight) {
         m_icon = std::move(icon);
@@ -51,15 +58,20 @@ protected:
         const QSizeF natural = m_icon.naturalSize();
         const qreal w = natural.height() > 0 ? m_iconHeight * natural.width() / natural.height() : m_iconHeight;
         m_icon.paint(p, QRectF((width() - w) / 2, (height() - m_iconHeight) / 2, w, m_iconHeight));
+        if (hasFocus()) shared::paintFocusRing(p, QRectF(rect()), 12);
     }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
+    void focusInEvent(QFocusEvent* event) override {
+        shared::TapArea::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        shared::TapArea::focusOutEvent(event);
+        update();
     }
 
 private:
     shared::VectorIcon m_icon;
     qreal m_iconHeight;
-    std::function<void()> m_onTap;
 };
 
 std::function<QWidget*()> iconOf(shared::VectorIcon icon) {
@@ -83,10 +95,21 @@ bool agentDirectoryInstalled() {
 
 TapLabel::TapLabel(std::function<void()> onTap, QWidget* parent) : QLabel(parent), m_onTap(std::move(onTap)) {
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches it with the ring; a click leaves none.
+    setFocusPolicy(Qt::TabFocus);
+    new shared::FocusRingOverlay(this, 6);
 }
 
 void TapLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
+}
+
+void TapLabel::keyPressEvent(QKeyEvent* event) {
+    if (shared::isActivationKey(event) && m_onTap) {
+        m_onTap();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 QList<ConversationFolder> ConversationsNavBar::folders(const ConversationsController& controller) {
@@ -354,6 +377,11 @@ void ConversationsNavBar::rebuildMenu() {
         },
         240, m_menuHolder);
     m_menuHolder->layout()->addWidget(m_menu);
+    // Tab goes along the title's line, search then more, then to the status under it.
+    if (auto* more = m_menu->findChild<QWidget*>(QStringLiteral("moreButton"))) {
+        QWidget::setTabOrder(m_searchButton, more);
+        QWidget::setTabOrder(more, m_status);
+    }
 }
 
 }  // namespace conversation

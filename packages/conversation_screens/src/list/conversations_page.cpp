@@ -1,5 +1,6 @@
 #include "conversation_screens/list/conversations_page.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -476,6 +477,7 @@ void ConversationsPage::rebuildTabBar() {
     auto* old = m_tabBar;
     m_tabBar = new shared::FilterTabBarWidget(m_tabController, widgets, m_tabHolder);
     m_tabBar->setObjectName(QStringLiteral("conversationTabs"));
+    m_tabBar->setEdgeColor(m_params.desktop ? QColor(Qt::white) : QColor(0xF5F7F9));
     m_tabHolder->layout()->addWidget(m_tabBar);
     m_tabBar->show();
     if (old) {
@@ -638,6 +640,48 @@ void ConversationsPage::closeSearch() {
 bool ConversationsPage::handleBack() {
     if (!m_controller.isSearchOpen.value()) return false;
     closeSearch();
+    return true;
+}
+
+bool ConversationsPage::focusNextPrevChild(bool next) {
+    QWidget* focused = QApplication::focusWidget();
+    ConversationsListWidget* list = listOf(m_index);
+    if (!list || !list->isVisible() || !m_tabBar || !m_tabBar->isVisible() || !focused)
+        return QWidget::focusNextPrevChild(next);
+    const auto takes = [](QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy();
+    };
+    // The next stop along the window's order, leaving out the row and the list.
+    const auto along = [&](QWidget* from) -> QWidget* {
+        for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+             w = next ? w->nextInFocusChain() : w->previousInFocusChain())
+            if (w != m_tabBar && w != list && takes(w)) return w;
+        return nullptr;
+    };
+    QWidget* target = nullptr;
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    if (focused == m_tabBar) {
+        target = next ? list : along(m_tabBar);
+    } else if (focused == list) {
+        target = next ? along(list) : m_tabBar;
+    } else {
+        // Into the row from what stands before it, into the list from what follows it.
+        QWidget* plain = along(focused);
+        const bool inNavBar = m_navBar && m_navBar->isAncestorOf(focused);
+        const auto inBar = [&](QWidget* w) { return w && m_navBar && m_navBar->isAncestorOf(w); };
+        // Past the bar's last stop: the order leaves the bar or starts it again.
+        const auto before = [&](QWidget* a, QWidget* b) {
+            const QPoint pa = a->mapTo(this, QPoint(0, 0)), pb = b->mapTo(this, QPoint(0, 0));
+            return pa.y() + a->height() / 2 < pb.y() || (pa.y() <= pb.y() + b->height() / 2 && pa.x() < pb.x());
+        };
+        const bool leavesBar = !inBar(plain) || before(plain, focused);
+        const bool afterList = !next && !inNavBar && inBar(plain);
+        if (next && inNavBar && leavesBar) target = m_tabBar;
+        if (afterList) target = list;
+        if (!target) target = plain;
+    }
+    if (!target) return QWidget::focusNextPrevChild(next);
+    target->setFocus(reason);
     return true;
 }
 

@@ -29,6 +29,7 @@
 #include "conversation_screens/sheets/message_readers_sheet.h"
 #include "conversation_screens/sheets/reactions_sheet.h"
 #include "shared/framework/app_router.h"
+#include "shared/framework/desktop_form.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 
@@ -36,9 +37,21 @@ namespace conversation {
 
 namespace {
 void pushPage(MessagesPageParams params) {
-    if (!shared::AppRouter::navigator()) return;
-    common::detach(shared::AppRouter::pushSlideRightAny(new MessagesPage(std::move(params))),
-                   QStringLiteral("messages page"));
+    shared::Navigator* navigator = shared::AppRouter::navigator();
+    if (!navigator) return;
+    // A conversation (not a thread, not a new agent chat) opened in the
+    // phone layout has its place in the desktop layout's chat pane.
+    const bool conversation = !params.conversationId.isEmpty() && !params.threadSeq && !params.agentId;
+    const QString id = params.conversationId;
+    auto* page = new MessagesPage(std::move(params));
+    if (conversation && !shared::isDesktopLayout(navigator)) {
+        // Without a pane to take it, it is a page of the desktop layout again.
+        shared::reopenOnDesktop(page, navigator, [id] {
+            if (!ConversationAppRouter::showInDesktopLayout || !ConversationAppRouter::showInDesktopLayout(id))
+                pushPage({id, std::nullopt, std::nullopt, std::nullopt, false});
+        });
+    }
+    common::detach(shared::AppRouter::pushSlideRightAny(page), QStringLiteral("messages page"));
 }
 
 shared::PushOptions pageNamed(const char* name) {

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/detach.h"
@@ -19,6 +18,7 @@
 #include "presentation/settings/notification_settings_sheet.h"
 #include "presentation/settings/super_settings_page.h"
 #include "presentation/shell/agent_details_page.h"
+#include "presentation/shell/desktop_shell.h"
 #include "presentation/shell/main_included_page.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/sign_in_page.h"
@@ -30,6 +30,7 @@
 #include "presentation/tasks/task_list_page.h"
 #include "presentation/tasks/task_page.h"
 #include "shared/framework/app_router.h"
+#include "shared/framework/desktop_form.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/app_popup.h"
@@ -68,39 +69,6 @@ protected:
 private:
     QColor m_background;
     qreal m_radius;
-};
-
-// A page of the phone layout that the desktop layout shows as a dialog: when
-// the window grows past the breakpoint while it is on top, it closes and
-// `reopen` opens the desktop's form in its place.
-class DesktopReopener : public QObject {
-public:
-    DesktopReopener(QWidget* page, Navigator* navigator, std::function<void()> reopen)
-        : QObject(page), m_page(page), m_navigator(navigator), m_reopen(std::move(reopen)) {
-        navigator->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_navigator && event->type() == QEvent::Resize && !m_done && m_page &&
-            shared::isDesktopLayout(m_navigator) && m_navigator->topRoute() &&
-            m_navigator->topRoute()->widget() == m_page) {
-            m_done = true;
-            // Out of the resize, which is still being delivered.
-            QTimer::singleShot(0, m_navigator, [page = m_page, reopen = m_reopen] {
-                if (!page) return;
-                AppRouter::pop(page);
-                reopen();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QWidget> m_page;
-    QPointer<Navigator> m_navigator;
-    std::function<void()> m_reopen;
-    bool m_done = false;
 };
 
 QCoro::Task<> push(QWidget* page, const QString& name = {}) {
@@ -187,7 +155,7 @@ QCoro::Task<> MainAppRouter::openDeviceManagerPage() {
         co_await openDesktopDialog(DesktopDialog::deviceManager, new DeviceManagerPage(true));
     } else {
         auto* page = new DeviceManagerPage(false);
-        new DesktopReopener(page, navigator, [] {
+        shared::reopenOnDesktop(page, navigator, [] {
             common::detach(openDeviceManagerPage(), QStringLiteral("open the devices as a dialog"));
         });
         co_await push(page);
@@ -202,8 +170,20 @@ QCoro::Task<> MainAppRouter::openWebViewPage(QString address, QString title) {
 }
 
 QCoro::Task<> MainAppRouter::openTaskDetailPage(TaskRow task) {
-    if (!AppRouter::navigator() || !task) co_return;
-    co_await push(new TaskDetailPage(std::move(task)));
+    Navigator* navigator = AppRouter::navigator();
+    if (!navigator || !task) co_return;
+    auto* page = new TaskDetailPage(task);
+    // The phone's task page; the desktop opens the task in the tasks pane.
+    if (!shared::isDesktopLayout(navigator)) {
+        shared::reopenOnDesktop(page, navigator, [task] {
+            MainIncludedPage* main = MainIncludedPage::shown();
+            if (DesktopShell* shell = main ? main->desktopLayout() : nullptr)
+                shell->openTaskElsewhere(task);
+            else
+                common::detach(openTaskDetailPage(task), QStringLiteral("open the task"));
+        });
+    }
+    co_await push(page);
 }
 
 QCoro::Task<> MainAppRouter::openTaskListPage(qint64 projectId) {
@@ -235,7 +215,7 @@ QCoro::Task<> MainAppRouter::openSuperSettingsPage() {
         co_await openDesktopDialog(DesktopDialog::settings, new SuperSettingsPage(true));
     } else {
         auto* page = new SuperSettingsPage(false);
-        new DesktopReopener(page, navigator, [] {
+        shared::reopenOnDesktop(page, navigator, [] {
             common::detach(openSuperSettingsPage(), QStringLiteral("open the settings as a dialog"));
         });
         co_await push(page);
@@ -258,6 +238,13 @@ QCoro::Task<> MainAppRouter::openAppsPage(std::function<void()> openAgents, std:
         };
     };
     page->setActions(closeThen(std::move(openChat)), closeThen(std::move(openAgents)));
+    // The phone's page of applications is the desktop's applications section.
+    if (!shared::isDesktopLayout(AppRouter::navigator())) {
+        shared::reopenOnDesktop(page, AppRouter::navigator(), [] {
+            MainIncludedPage* main = MainIncludedPage::shown();
+            if (DesktopShell* shell = main ? main->desktopLayout() : nullptr) shell->select(DesktopSection::apps);
+        });
+    }
     co_await push(page);
 }
 

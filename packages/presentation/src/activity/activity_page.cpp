@@ -33,6 +33,7 @@ const QColor kAccent = shared::AppColors::workspace.green;
 const QColor kInk = shared::AppColors::workspace.ink;
 const QColor kGrey = shared::AppColors::foreground.s3;
 const QColor kRed = shared::AppColors::workspace.red;
+const QColor kDetailBody(0xF7F9FA);
 constexpr int kRowHeight = 84;
 
 QString periodLabel(ActivityPeriod period) {
@@ -481,11 +482,20 @@ ActivityDetailWidget::ActivityDetailWidget(Args args, QWidget* parent) : QWidget
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The thin bar draws only its handle: its track beside the body is
+    // filled with the body's grey, not the detail's white.
+    {
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setAutoFillBackground(true);
+        QPalette barPalette = bar->palette();
+        barPalette.setColor(QPalette::Window, kDetailBody);
+        bar->setPalette(barPalette);
+    }
     auto* holder = new QWidget;
     // The body's own background only: a bare rule would reach every label and avatar inside it.
     holder->setObjectName(QStringLiteral("activityDetailBody"));
     holder->setAttribute(Qt::WA_StyledBackground);
-    holder->setStyleSheet(QStringLiteral("#activityDetailBody { background: #F7F9FA; }"));
+    holder->setStyleSheet(QStringLiteral("#activityDetailBody { background: %1; }").arg(kDetailBody.name()));
     auto* centre = new QHBoxLayout(holder);
     centre->setContentsMargins(24, 24, 24, 24);
     QWidget* body = item.source == ActivitySource::call   ? callLayout(holder)

@@ -1,17 +1,20 @@
 #include "presentation/shell/main_included_page.h"
 #include "presentation/home/home_page.h"
 
+#include <QPointer>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "conversation/list/conversations_controller.h"
+#include "conversation_screens/routing/chat_pages.h"
 #include "office/pages/office_page.h"
 #include "presentation/calendar/mobile_calendar_page.h"
 #include "presentation/shell/desktop_shell.h"
 #include "presentation/shell/empty_state.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/tasks/task_page.h"
+#include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/root_persistent_controller.h"
@@ -86,6 +89,14 @@ MainIncludedPage::MainIncludedPage(ChatServiceHooks hooks, MainIncludedState::Ti
 void MainIncludedPage::start() {
     setObjectName(QStringLiteral("mainIncludedPage"));
     bindLayouts();
+    // A conversation's page pushed in the phone layout moves to the chat
+    // pane when the window grows past the breakpoint.
+    conversation::ConversationAppRouter::showInDesktopLayout = [self = QPointer(this)](const QString& id) {
+        DesktopShell* shell = self ? self->desktopLayout() : nullptr;
+        if (!shell || !self->m_state->chat.value()) return false;
+        shell->openChat(id);
+        return true;
+    };
     m_state->start(currentApplications());
     if (Controllers::isRegistered<CurrentUserController>())
         m_apps = Controllers::find<CurrentUserController>().applications.listen(
@@ -114,6 +125,17 @@ MainIncludedPage::~MainIncludedPage() {
 }
 
 bool MainIncludedPage::showsDesktop() const { return m_desktop && m_layouts->currentWidget() == m_desktop; }
+
+DesktopShell* MainIncludedPage::desktopLayout() {
+    if (width() < kDesktopWidth) return nullptr;
+    if (!showsDesktop()) chooseLayout(width());
+    return m_desktop;
+}
+
+MainIncludedPage* MainIncludedPage::shown() {
+    shared::Navigator* navigator = shared::AppRouter::navigator();
+    return navigator ? navigator->findChild<MainIncludedPage*>() : nullptr;
+}
 
 void MainIncludedPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

@@ -365,6 +365,7 @@ bool Navigator::pop(std::any result) {
     // The route (and its widget) goes when the exit animation ends.
     auto holder = std::make_shared<std::shared_ptr<Route>>(route);
     route->animateOut([holder] { holder->reset(); });
+    emit popped();
     return true;
 }
 

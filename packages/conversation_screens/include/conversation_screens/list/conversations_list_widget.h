@@ -48,6 +48,13 @@ struct ConversationsListOptions {
 // elsewhere or a scroll closes it). Inserted rows grow in and removed ones
 // shrink out while fading; a row's badge bounces when its count changes.
 // Pictures load off the UI thread and repaint their row.
+//
+// The keyboard reaches the list by Tab (a click gives it no focus): its
+// stops are a row and then the row's join pill, in the order drawn; Tab and
+// Shift+Tab walk them and leave the list past its ends, Up and Down move to
+// the row above or below (Home and End to the ends), and Enter, Return or
+// Space press the focused stop as a tap would. The focused stop draws the
+// design system's focus ring.
 class ConversationsListWidget : public QListView {
     Q_OBJECT
 public:
@@ -100,6 +107,10 @@ public:
     // Lays the rows out again, unless only moves happened since the last time.
     void doItemsLayout() override;
 
+    // The keyboard's stop: its row (-1 for none) and part (the row or its
+    // join pill); it shows the ring while the list has the focus.
+    Hit focusedStop() const { return {m_focusRow, m_focusPart}; }
+
     static void clearStoredOffsets();
     // The badge bounce at `progress` (0 to 1): up to 1.3 with an ease-out over
     // the first 35 %, back to 1 with an elastic ease over the rest.
@@ -114,6 +125,10 @@ protected:
     void leaveEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class ConversationRowDelegate;
@@ -139,6 +154,9 @@ private:
     qreal actionsWidth() const;
     void tap(const QPoint& pos);
     void openRowPart(int row, Part part);
+    // Moves the keyboard's stop, scrolls its row into view when `show`, repaints.
+    void focusStop(int row, Part part, bool show = true);
+    bool hasJoinPill(int row) const;
 
     ConversationListModel* m_model;
     ConversationsListOptions m_options;
@@ -178,6 +196,9 @@ private:
     qreal m_dragStart = 0;
     int m_hoverRow = -1;
     bool m_restored = false;
+    int m_focusRow = -1;
+    Part m_focusPart = Part::row;
+    bool m_focusByKeys = false;  // the focus came by Tab or keys were pressed since
 };
 
 }  // namespace conversation

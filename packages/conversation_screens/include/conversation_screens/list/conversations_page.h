@@ -33,13 +33,15 @@ namespace conversation {
 
 class PulledRows;
 
-// A text that runs an action when clicked.
+// A text that runs an action when clicked, or on Enter, Return or Space once
+// Tab reached it (it draws the focus ring then).
 class TapLabel : public QLabel {
 public:
     explicit TapLabel(std::function<void()> onTap, QWidget* parent = nullptr);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::function<void()> m_onTap;
@@ -214,6 +216,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab goes from the tab row to the open tab's list and on past the page,
+    // Shift+Tab back: the row is rebuilt as its counts change and would come
+    // last in the window's order otherwise.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     class TabPage;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -18,5 +19,11 @@ void openNewAgentChat(const QString& agentId);
 void openCallsPage();
 // The conversation's details, as a pushed page.
 void openChatInfoPage(const QString& conversationId);
+
+// Where the desktop layout shows a conversation (the workspace's chat pane),
+// installed by the workspace; false when it cannot. A conversation's page
+// pushed in the phone layout moves there when the window grows past the
+// breakpoint, and stays a page where this says false or is not installed.
+inline std::function<bool(const QString& conversationId)> showInDesktopLayout;
 
 }  // namespace conversation::ConversationAppRouter

@@ -31,6 +31,12 @@ public:
     MainIncludedState* state() const { return m_state; }
     DesktopShell* desktopShell() const { return m_desktop; }
     bool showsDesktop() const;
+    // The desktop shell when the page is wide enough for it, switched to
+    // now if a resize still waits to be delivered; null below the breakpoint.
+    // Pages of the phone layout reopen their place in it.
+    DesktopShell* desktopLayout();
+    // The workspace's page under the app's navigator; null when none.
+    static MainIncludedPage* shown();
     shared::AppBottomNavWidget* bottomBar() const { return m_bar; }
     QWidget* phonePage(int index) const;
     QWidget* phoneTopBar() const;

@@ -149,6 +149,10 @@ public:
     static Navigator* of(const QWidget* widget);
     static Navigator* rootOf(const QWidget* widget);
 
+signals:
+    // A route was popped: another one is on top now, or none.
+    void popped();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

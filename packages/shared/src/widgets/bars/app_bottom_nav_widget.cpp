@@ -210,10 +210,21 @@ void BottomNavTab::setBadgeScale(qreal scale) {
     }
 }
 
+void BottomNavTab::setLabelRoom(qreal room) {
+    m_labelRoom = room;
+    updateGeometry();
+}
+
+qreal BottomNavTab::iconLeft() const {
+    // A label shorter than its room stands with its icon in the room's middle.
+    const qreal spare = std::max<qreal>(0, m_labelRoom - QFontMetricsF(labelStyle().font()).horizontalAdvance(m_label));
+    return units::h(m_sidePadding) + m_growth * spare / 2;
+}
+
 QSize BottomNavTab::sizeHint() const {
     const QSizeF icon = iconSize();
     const QFontMetricsF fm(labelStyle().font());
-    const qreal labelWidth = units::h(8) + fm.horizontalAdvance(m_label);
+    const qreal labelWidth = units::h(8) + std::max(m_labelRoom, fm.horizontalAdvance(m_label));
     const qreal w = 2 * units::h(m_sidePadding) + icon.width() + m_growth * labelWidth;
     const qreal h = 2 * units::h(14) + std::max(icon.height(), fm.height());
     return QSizeF(w, h).toSize();
@@ -231,7 +242,7 @@ void BottomNavTab::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     }
     const QSizeF icon = iconSize();
-    const QPointF iconAt(units::h(m_sidePadding), (box.height() - icon.height()) / 2);
+    const QPointF iconAt(iconLeft(), (box.height() - icon.height()) / 2);
     if (m_growth <= 0) return;
     const TextStyle style = labelStyle();
     QColor color = style.color;
@@ -248,7 +259,7 @@ void BottomNavTab::resizeEvent(QResizeEvent*) { placeChildren(); }
 void BottomNavTab::placeChildren() {
     const QRectF box = QRectF(rect());
     const QSizeF icon = iconSize();
-    const QPointF iconAt(units::h(m_sidePadding), (box.height() - icon.height()) / 2);
+    const QPointF iconAt(iconLeft(), (box.height() - icon.height()) / 2);
     m_icon->setGeometry(QRectF(iconAt, icon).toRect());
     for (QObject* child : children()) {
         if (auto* badge = dynamic_cast<BadgeOverlay*>(child)) {
@@ -324,6 +335,7 @@ void AppBottomNavWidget::setArgs(AppBottomNavArgs args) {
             auto* fresh = new BottomNavTab(m_args.items[i], i == m_activeIndex,
                                            bottom_nav::tabSidePadding(int(m_args.items.size())), old->parentWidget());
             fresh->onTap = [this, i] { tapTab(i); };
+            fresh->setLabelRoom(labelRoom());
             // The layout hands back the old tab's item, which the caller owns.
             delete old->parentWidget()->layout()->replaceWidget(old, fresh);
             fresh->setBadgeScale(m_badgeScale);
@@ -368,6 +380,7 @@ QWidget* AppBottomNavWidget::buildTabs() {
         auto* tab = new BottomNavTab(m_args.items[i], i == m_activeIndex, side, pill);
         tab->setObjectName(QStringLiteral("tab%1").arg(i));
         tab->onTap = [this, i] { tapTab(i); };
+        tab->setLabelRoom(labelRoom());
         tab->setBadgeScale(m_badgeScale);
         ph->addWidget(tab);
         m_tabs << tab;
@@ -458,6 +471,14 @@ void AppBottomNavWidget::updateVisibility() {
 QSize AppBottomNavWidget::sizeHint() const {
     if (m_content && !m_content->isVisibleTo(this)) return {0, 0};
     return QWidget::sizeHint();
+}
+
+qreal AppBottomNavWidget::labelRoom() const {
+    const QFontMetricsF fm(labelStyle().font());
+    qreal widest = 0;
+    for (const AppBottomNavItem& item : m_args.items)
+        widest = std::max(widest, fm.horizontalAdvance(shared::tr(item.labelKey)));
+    return widest;
 }
 
 bool AppBottomNavWidget::isChangingTab() const { return nowMs() < m_tabChangeEndsAt; }

@@ -1,5 +1,7 @@
 #include "shared/widgets/bars/filter_tab_bar_widget.h"
 
+#include <functional>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +13,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/controls/controls_focus.h"
 
 namespace shared {
 
@@ -30,6 +33,52 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), AppColors::secondary.s2); }
+};
+
+// How far the fade at an edge of a bar this wide reaches.
+qreal edgeFadeWidth(int barWidth) { return std::min<qreal>(units::h(36), barWidth / 3.0); }
+
+// Over the row: at an edge where more tabs lie, the tabs fade into the bar's
+// background, so that a tab the edge cuts reads as one more to scroll to
+// rather than as a cut label; and the focus ring around the selected tab
+// while the bar has the keyboard focus.
+class EdgeFade : public QWidget {
+public:
+    EdgeFade(QScrollBar* bar, std::function<QRectF()> ring, QWidget* parent)
+        : QWidget(parent), m_bar(bar), m_ring(std::move(ring)) {
+        setObjectName(QStringLiteral("tabEdgeFade"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(bar, &QScrollBar::valueChanged, this, [this] { update(); });
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { update(); });
+    }
+    void setColor(const QColor& color) {
+        m_color = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const qreal width = edgeFadeWidth(this->width());
+        const auto fade = [&](qreal from, qreal to) {
+            QLinearGradient gradient(from, 0, to, 0);
+            QColor clear = m_color;
+            clear.setAlpha(0);
+            gradient.setColorAt(0, clear);
+            gradient.setColorAt(0.6, m_color);
+            gradient.setColorAt(1, m_color);
+            p.fillRect(QRectF(std::min(from, to), 0, width, height()), gradient);
+        };
+        if (m_bar->value() > m_bar->minimum()) fade(width, 0);
+        if (m_bar->value() < m_bar->maximum()) fade(this->width() - width, this->width());
+        const QRectF ring = m_ring();
+        if (!ring.isEmpty()) paintFocusRing(p, ring, ring.height() / 2);
+    }
+
+private:
+    QScrollBar* m_bar;
+    std::function<QRectF()> m_ring;
+    QColor m_color = AppColors::white.s1;
 };
 }  // namespace
 
@@ -114,7 +163,8 @@ void FilterTabWidget::paintEvent(QPaintEvent*) {
 FilterTabBarWidget::FilterTabBarWidget(FilterTabController* controller, QList<QWidget*> tabs, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_tabs(std::move(tabs)) {
     setObjectName(QStringLiteral("filterTabBar"));
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the bar and draws the ring on its selected tab; a click leaves none.
+    setFocusPolicy(Qt::TabFocus);
     const int tabHeight = int(units::h(43));
     setFixedHeight(tabHeight);
     m_scroll = new QScrollArea(this);
@@ -147,6 +197,15 @@ FilterTabBarWidget::FilterTabBarWidget(FilterTabController* controller, QList<QW
     row->addStretch();
     m_scroll->setWidget(strip);
     m_indicator = new Indicator(strip);
+    m_fade = new EdgeFade(
+        m_scroll->horizontalScrollBar(),
+        [this]() -> QRectF {
+            const int i = m_controller->index();
+            if (!hasFocus() || i < 0 || i >= m_slots.size()) return {};
+            const QWidget* slot = m_slots[i];
+            return QRectF(QRect(slot->mapTo(this, QPoint(0, 0)), slot->size())).adjusted(2, 5, -2, -5);
+        },
+        this);
     connect(m_controller, &FilterTabController::indexChanged, this, [this] { sync(); });
     connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
     sync();
@@ -193,7 +252,9 @@ void FilterTabBarWidget::sync() {
     m_indicator->setGeometry(at.x(), slot->y() + slot->height() - 3, int(std::ceil(width)), 3);
     m_indicator->show();
     m_indicator->raise();
-    m_scroll->ensureWidgetVisible(slot, 0, 0);
+    if (m_fade) m_fade->update();
+    // The selected tab shows clear of the fades.
+    m_scroll->ensureWidgetVisible(slot, int(std::ceil(edgeFadeWidth(this->width()))), 0);
     update();
 }
 
@@ -209,13 +270,28 @@ void FilterTabBarWidget::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void FilterTabBarWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    m_fade->update();
+}
+
+void FilterTabBarWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    m_fade->update();
+}
+
 void FilterTabBarWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(QRect(0, height() - 1, width(), 1), AppColors::border.s4);
 }
 
+void FilterTabBarWidget::setEdgeColor(const QColor& color) { static_cast<EdgeFade*>(m_fade)->setColor(color); }
+
 void FilterTabBarWidget::resizeEvent(QResizeEvent*) {
     m_scroll->setGeometry(rect());
+    // Above the row, clear of the hairline under it.
+    m_fade->setGeometry(0, 0, width(), height() - 1);
+    m_fade->raise();
     sync();
 }
 

@@ -110,6 +110,8 @@ private:
     void startBounce();
     void onBounceFinished();
     bool anyBadge() const;
+    // The widest label: the room every tab's label has while it is active.
+    qreal labelRoom() const;
 
     AppBottomNavArgs m_args;
     bool m_searchMode = false;
@@ -139,6 +141,11 @@ public:
     QString label() const { return m_label; }
     qreal sidePadding() const { return m_sidePadding; }
     void setBadgeScale(qreal scale);
+    // The room the label takes beside the icon while the tab is active, at
+    // least the label's own width: the bar gives every tab the widest
+    // label's room, so that the pill keeps its width whichever tab is active
+    // and a tab change moves no tab outside the two that change.
+    void setLabelRoom(qreal room);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -152,6 +159,7 @@ protected:
 private:
     void rebuildIcon();
     void placeChildren();
+    qreal iconLeft() const;
     QSizeF iconSize() const;
 
     AppBottomNavItem m_item;
@@ -160,6 +168,7 @@ private:
     qreal m_growth;  // 0 inactive .. 1 grown into the labelled pill
     qreal m_sidePadding;
     qreal m_badgeScale = 1.0;
+    qreal m_labelRoom = 0;
     QWidget* m_icon = nullptr;
     QPointer<QVariantAnimation> m_anim;
 };

@@ -56,7 +56,8 @@ private:
 };
 
 // The filter tab strip: a scrollable row of tabs over a hairline, the
-// selected one underlined. A click or the Left and Right keys move the
+// selected one underlined, fading out at an edge that more tabs lie beyond.
+// Tab reaches it with the focus ring on the selected tab. A click or the Left and Right keys move the
 // controller; a FilterTabWidget's selected look follows the controller.
 class FilterTabBarWidget : public QWidget {
     Q_OBJECT
@@ -66,9 +67,14 @@ public:
     QList<QWidget*> tabs() const { return m_tabs; }
     // The underline's box in this widget's coordinates.
     QRectF indicatorRect() const;
+    // The background the row fades into at an edge with more tabs beyond
+    // it (white unless given).
+    void setEdgeColor(const QColor& color);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +87,7 @@ private:
     QList<QWidget*> m_slots;
     QScrollArea* m_scroll;
     QWidget* m_indicator;
+    QWidget* m_fade = nullptr;
 };
 
 }  // namespace shared
