@@ -91,12 +91,13 @@ TEST_F(CrmPipelinesControllerTest, FirstPagesAnsweredInReverseOrderLeaveTheLastO
         {FakeReply::json(200, CrmPipelineServer::page(Json::array({CrmPipelineServer::row(1, "Old", 101)}), 1))
              .after(400ms),
          FakeReply::json(200, CrmPipelineServer::page(Json::array({CrmPipelineServer::row(2, "New", 101)}), 1))});
-    common::detach(controller->loadRecords(10), QStringLiteral("first"));
-    common::detach(controller->loadRecords(10), QStringLiteral("second"));
+    auto first = controller->loadRecords(10);
+    auto second = controller->loadRecords(10);
     until([&] { return shown() == QStringList{"New"}; });
     // The older answer is still on its way: the entry keeps loading only for the newest.
     EXPECT_FALSE(controller->recordsOf(10).loading.value());
-    QTest::qWait(600);
+    testing_support::await(std::move(second));
+    testing_support::await(std::move(first));  // the older answer has come and been let go
     EXPECT_EQ(shown(), QStringList{"New"});
 }
 
