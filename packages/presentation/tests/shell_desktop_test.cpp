@@ -9,6 +9,7 @@
 
 #include "calendar_fixture.h"
 #include "common/detach.h"
+#include "common/service_locator.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/list/chat_toasts.h"
 #include "conversation_screens/routing/chat_pages.h"
@@ -29,6 +30,7 @@
 #include "shared/framework/translations.h"
 #include "shared/framework/url_launcher.h"
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
+#include "super_domain/usecases/current_user_use_cases.h"
 #include "testing/fake_notification_service.h"
 #include "testing/layout_checks.h"
 #include "testing/session_bus.h"
@@ -454,6 +456,36 @@ TEST_F(DesktopShellTest, AgentChatsOpenFreshInTheChatPaneAndTheHooksGoBackWithTh
     ConversationAgentHooks::startChat(QStringLiteral("agent-2"));
     EXPECT_EQ(snackBarText(), "Coming soon") << "the default start of a new agent chat";
     EXPECT_FALSE(ConversationAgentHooks::agentPanel);
+}
+
+// Signs out on the service by noting it in a journal.
+class JournalLogout : public super_domain::LogoutCurrentUserUseCase {
+public:
+    explicit JournalLogout(QStringList& journal) : LogoutCurrentUserUseCase(nullptr, nullptr), m_journal(journal) {}
+    QCoro::Task<common::Result<common::Unit>> call() override {
+        m_journal << QStringLiteral("signed out");
+        co_return common::Result<common::Unit>(common::Unit{});
+    }
+
+private:
+    QStringList& m_journal;
+};
+
+TEST_F(DesktopShellTest, SignOutSendsTheLastAwayThroughTheWorkspacesHeartbeat) {
+    QStringList sent;
+    common::ServiceLocator::instance().registerSingleton<super_domain::LogoutCurrentUserUseCase>(
+        std::make_shared<JournalLogout>(sent));
+    presentation::ChatServiceHooks hooks;
+    hooks.sendAwayAndStop = [&sent]() -> QCoro::Task<> {
+        sent << QStringLiteral("away");
+        co_return;
+    };
+    openWindow(1200, 800);
+    auto* page = new presentation::MainIncludedPage(std::move(hooks), {}, m_window.get());
+    page->show();
+    testing_support::await(users->logout({}));
+    waitFor([&sent] { return sent.size() > 1; });
+    EXPECT_EQ(sent, QStringList({QStringLiteral("away"), QStringLiteral("signed out")}));
 }
 
 TEST_F(DesktopShellTest, LosingTheChatApplicationLeavesTheChatSectionForGood) {

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QPointer>
 
 #include "common/service_locator.h"
 #include "conversation/calls/live_calls.h"
@@ -29,6 +30,12 @@ template <class T>
 std::shared_ptr<T> registeredService() {
     auto& locator = common::ServiceLocator::instance();
     return locator.isRegistered<T>() ? locator.get<T>() : nullptr;
+}
+
+// A coroutine of its own, so that what it reads lives in its frame and not
+// in the function object that started it.
+QCoro::Task<> reportAwayAndStop(QPointer<conversation::ActivityHeartbeat> heartbeat) {
+    if (heartbeat) co_await heartbeat->sendAwayAndStop();
 }
 
 }  // namespace
@@ -90,6 +97,7 @@ ChatServiceHooks ChatServiceHooks::live(QObject* owner) {
     hooks.stopHeartbeat = [heartbeat = QPointer(heartbeat)] {
         if (heartbeat) heartbeat->stop();
     };
+    hooks.sendAwayAndStop = [heartbeat = QPointer(heartbeat)] { return reportAwayAndStop(heartbeat); };
     hooks.ssoId = []() -> std::optional<QString> {
         if (!shared::Controllers::isRegistered<CurrentUserController>()) return std::nullopt;
         const auto& user = currentUserController().currentUser.value();

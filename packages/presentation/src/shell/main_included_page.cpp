@@ -76,17 +76,19 @@ std::optional<int> phoneTabOf(DesktopSection section) {
 }  // namespace
 
 MainIncludedPage::MainIncludedPage(QWidget* parent) : QWidget(parent) {
-    m_state = new MainIncludedState(ChatServiceHooks::live(this), MainIncludedState::Timings{}, this);
-    start();
+    start(ChatServiceHooks::live(this), MainIncludedState::Timings{});
 }
 
 MainIncludedPage::MainIncludedPage(ChatServiceHooks hooks, MainIncludedState::Timings timings, QWidget* parent)
     : QWidget(parent) {
-    m_state = new MainIncludedState(std::move(hooks), timings, this);
-    start();
+    start(std::move(hooks), timings);
 }
 
-void MainIncludedPage::start() {
+void MainIncludedPage::start(ChatServiceHooks hooks, MainIncludedState::Timings timings) {
+    // Sign-out sends the last "away" report through this workspace's heartbeat.
+    if (hooks.sendAwayAndStop && Controllers::isRegistered<CurrentUserController>())
+        Controllers::find<CurrentUserController>().sendAwayAndStop = hooks.sendAwayAndStop;
+    m_state = new MainIncludedState(std::move(hooks), timings, this);
     setObjectName(QStringLiteral("mainIncludedPage"));
     bindLayouts();
     // A conversation's page pushed in the phone layout moves to the chat

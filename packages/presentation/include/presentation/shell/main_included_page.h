@@ -47,7 +47,7 @@ protected:
 private:
     static constexpr int kDesktopWidth = 900;
 
-    void start();
+    void start(ChatServiceHooks hooks, MainIncludedState::Timings timings);
     void bindLayouts();
     void chooseLayout(int width);
     void buildPhone();

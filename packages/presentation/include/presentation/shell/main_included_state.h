@@ -55,6 +55,8 @@ struct ChatServiceHooks {
     std::function<void()> stopKnocks;
     std::function<void()> startHeartbeat;
     std::function<void()> stopHeartbeat;
+    // Sign-out's last "away" report: stops the heartbeat and reports away.
+    std::function<QCoro::Task<>()> sendAwayAndStop;
     std::function<std::optional<QString>()> ssoId;
     // The conversation list's controller under "conversations".
     std::function<bool()> conversationListRegistered;
