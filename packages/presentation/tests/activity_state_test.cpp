@@ -49,7 +49,7 @@ TEST_F(ActivityStateTest, TheBuiltInFeedCountsSixTwoOneAndThree) {
         SCOPED_TRACE(toString(filter).toStdString());
         EXPECT_EQ(c->unreadCount(filter), count);
     }
-    EXPECT_EQ(ActivityController::unreadTotal.value(), 6);
+    EXPECT_EQ(ActivityController::unreadTotal().value(), 6);
     EXPECT_EQ(c->selected(), std::nullopt);
     // Sources fill their own parts; periods fall 5, 3, 3.
     int periods[3] = {};
@@ -90,7 +90,7 @@ TEST_F(ActivityStateTest, MarksBeatTheDeliveredFlagAndUnreadOnlyKeepsTheSelectio
     EXPECT_FALSE(c->visible().contains(item(c, "m1")));
     ASSERT_TRUE(c->selected());
     EXPECT_EQ(c->selected()->id, "m1");  // filtered out of the list, still in the detail
-    EXPECT_EQ(ActivityController::unreadTotal.value(), 5);
+    EXPECT_EQ(ActivityController::unreadTotal().value(), 5);
 
     // Back to unread: the marked-unread id beats the read mark; the selection stays.
     c->toggleRead(item(c, "m1"));
@@ -99,38 +99,38 @@ TEST_F(ActivityStateTest, MarksBeatTheDeliveredFlagAndUnreadOnlyKeepsTheSelectio
     // A read entry marked unread, then read again.
     c->toggleRead(item(c, "c3"));
     EXPECT_TRUE(c->isUnread(item(c, "c3")));
-    EXPECT_EQ(ActivityController::unreadTotal.value(), 7);
+    EXPECT_EQ(ActivityController::unreadTotal().value(), 7);
     c->toggleRead(item(c, "c3"));
     EXPECT_FALSE(c->isUnread(item(c, "c3")));
 
     c->markAllAsRead();
     EXPECT_TRUE(c->visible().isEmpty());
     EXPECT_EQ(c->unreadCount(), 0);
-    EXPECT_EQ(ActivityController::unreadTotal.value(), 0);
+    EXPECT_EQ(ActivityController::unreadTotal().value(), 0);
     EXPECT_EQ(c->selectedId.value(), "m1");
     // Filter, flag and selection leave the total alone.
     c->unreadOnly.set(false);
     c->filter.set(ActivityFilter::calls);
     c->select(item(c, "c1"));
-    EXPECT_EQ(ActivityController::unreadTotal.value(), 0);
+    EXPECT_EQ(ActivityController::unreadTotal().value(), 0);
 }
 
 TEST_F(ActivityStateTest, TheTotalFollowsEveryLiveControllerAndOutlivesThem) {
     ActivityController* first = open(QStringLiteral("a"));
     ActivityController* second = open(QStringLiteral("b"));
-    EXPECT_EQ(ActivityController::unreadTotal.value(), 6);
+    EXPECT_EQ(ActivityController::unreadTotal().value(), 6);
     first->markAllAsRead();
-    EXPECT_EQ(ActivityController::unreadTotal.value(), 0);
+    EXPECT_EQ(ActivityController::unreadTotal().value(), 0);
     second->select(item(second, "c1"));
-    EXPECT_EQ(ActivityController::unreadTotal.value(), 5);
+    EXPECT_EQ(ActivityController::unreadTotal().value(), 5);
     shared::Controllers::remove<ActivityController>(QStringLiteral("b"));
     testing_support::flushEvents();
-    EXPECT_EQ(ActivityController::unreadTotal.value(), 5);
+    EXPECT_EQ(ActivityController::unreadTotal().value(), 5);
     first->toggleRead(item(first, "c1"));
-    EXPECT_EQ(ActivityController::unreadTotal.value(), 1);
+    EXPECT_EQ(ActivityController::unreadTotal().value(), 1);
     // A new controller starts from the delivered flags again.
     open(QStringLiteral("c"));
-    EXPECT_EQ(ActivityController::unreadTotal.value(), 6);
+    EXPECT_EQ(ActivityController::unreadTotal().value(), 6);
 }
 
 TEST(ActivityStylesTest, SourcesAndKindsHaveTheirLabelsAndColours) {

@@ -434,17 +434,17 @@ TEST_F(PhoneTasksTest, SearchingListsCreatedTasksAndClosingClearsTheText) {
     auto* toggle = bar->findChild<QPushButton*>("taskSearchToggle");
     ASSERT_TRUE(toggle);
     click(toggle);
-    EXPECT_TRUE(TaskPage::isSearching());
+    EXPECT_TRUE(TaskPage::isSearching().value());
     EXPECT_TRUE(page->searchField()->isVisible());
     EXPECT_EQ(page->searchResults()->rows()->model()->rowCount(), 1) << "an empty search lists every created task";
     QTest::keyClicks(page->searchField(), "zzz");
     EXPECT_EQ(page->controller()->search(), "zzz");
     QTest::keyClick(page, Qt::Key_Escape);
-    EXPECT_FALSE(TaskPage::isSearching());
+    EXPECT_FALSE(TaskPage::isSearching().value());
     EXPECT_EQ(page->controller()->search(), QString());
     click(toggle);
     delete page;
-    EXPECT_FALSE(TaskPage::isSearching()) << "leaving the tab while searching resets the search";
+    EXPECT_FALSE(TaskPage::isSearching().value()) << "leaving the tab while searching resets the search";
     delete bar;
 }
 
@@ -480,7 +480,7 @@ TEST_F(PhoneTasksTest, TheSearchToggleTurnsAndTheLayersCrossFade) {
         if (k.searching) home = before;
         const QImage iconBefore = toggle->grab().toImage();
         tasks_test::click(toggle);
-        EXPECT_EQ(TaskPage::isSearching(), k.searching);
+        EXPECT_EQ(TaskPage::isSearching().value(), k.searching);
         EXPECT_LT(toggle->progress(), 1.0) << "the icons switch over 200 ms";
         EXPECT_TRUE(page->fadeCover()->isVisible());
         EXPECT_EQ(page->homeRefresher()->isVisible(), !k.searching) << "the home layer takes no taps while searching";
@@ -523,7 +523,7 @@ TEST_F(PhoneTasksTest, TheSearchToggleTurnsAndTheLayersCrossFade) {
     // Without transitions the layers and the icon switch at once.
     shared::motion::setDurationScale(0);
     tasks_test::click(toggle);
-    EXPECT_TRUE(TaskPage::isSearching());
+    EXPECT_TRUE(TaskPage::isSearching().value());
     EXPECT_FALSE(page->fadeCover()->isVisible());
     EXPECT_EQ(toggle->progress(), 1.0);
     delete page;

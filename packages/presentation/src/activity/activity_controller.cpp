@@ -2,9 +2,21 @@
 
 #include <stdexcept>
 
+#include "conversation/services/registered.h"
+
 namespace presentation {
 
-shared::Rx<int> ActivityController::unreadTotal{0};
+namespace {
+
+struct ActivityUnreadTotal {
+    shared::Rx<int> count{0};
+};
+
+}  // namespace
+
+shared::Rx<int>& ActivityController::unreadTotal() {
+    return conversation::registeredOrMade<ActivityUnreadTotal>()->count;
+}
 
 ActivityController::ActivityController() : items(sampleActivity()) {}
 
@@ -60,7 +72,7 @@ void ActivityController::markAllAsRead() {
     });
 }
 
-void ActivityController::publish() { unreadTotal.set(unreadCount()); }
+void ActivityController::publish() { unreadTotal().set(unreadCount()); }
 
 void ActivityController::onInit() {
     BaseGetXController::onInit();

@@ -13,6 +13,7 @@
 
 #include "common/detach.h"
 #include "common/guard.h"
+#include "conversation/services/registered.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/tasks/task_list_view.h"
@@ -236,7 +237,14 @@ QCoro::Task<> showMoreMenu(QPointer<QWidget> anchor) {
     if (chosen && *chosen < entries.size()) entries[*chosen].run();
 }
 
+// The tab's search flag, which the top bar and the page share.
+struct TaskSearchState {
+    shared::Rx<bool> searching{false};
+};
+
 }  // namespace
+
+shared::Rx<bool>& TaskPage::isSearching() { return conversation::registeredOrMade<TaskSearchState>()->searching; }
 
 TaskSearchToggle::TaskSearchToggle(QWidget* parent) : QPushButton(parent), m_switch(new QVariantAnimation(this)) {
     makeSquare(this, QStringLiteral("taskSearchToggle"));
@@ -295,7 +303,7 @@ QStringList TaskPage::moreEntries() {
 
 void TaskPage::closeSearch() {
     if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
-    isSearching.set(false);
+    isSearching().set(false);
 }
 
 QWidget* TaskPage::navBar() {
@@ -319,12 +327,12 @@ QWidget* TaskPage::navBar() {
     row->setContentsMargins(0, 0, 16, 0);
     row->setSpacing(8);
     auto* search = new TaskSearchToggle;
-    shared::bind<bool>(isSearching, search, [search](const bool& searching) { search->setSearching(searching); });
+    shared::bind<bool>(isSearching(), search, [search](const bool& searching) { search->setSearching(searching); });
     QObject::connect(search, &QPushButton::clicked, search, [] {
-        if (isSearching())
+        if (isSearching().value())
             closeSearch();
         else
-            isSearching.set(true);
+            isSearching().set(true);
     });
     QPushButton* more = squareButton(shared::AppIcons::headerMore({kDarkText, 20}), QStringLiteral("taskMore"));
     QObject::connect(more, &QPushButton::clicked, more,
@@ -476,20 +484,20 @@ TaskPage::TaskPage(QWidget* parent) : QWidget(parent) {
         static_cast<FadeCover*>(m_cover)->setPicture({});
     });
     m_searchWorker = shared::ever<bool>(
-        isSearching,
+        isSearching(),
         [this](const bool& searching) {
             crossFade();
             if (!searching) m_controller->search.set(QString());
             showSearch(searching);
         },
         this);
-    showSearch(isSearching());
+    showSearch(isSearching().value());
     showHome();
 }
 
 TaskPage::~TaskPage() {
     m_searchWorker.dispose();
-    isSearching.set(false);
+    isSearching().set(false);
     if (m_madeController) shared::Controllers::remove<TaskController>();
 }
 
@@ -578,7 +586,7 @@ void TaskPage::resizeEvent(QResizeEvent* event) {
 
 void TaskPage::keyPressEvent(QKeyEvent* event) {
     // Back while searching closes the search instead of leaving the tab.
-    if (event->key() == Qt::Key_Escape && isSearching()) {
+    if (event->key() == Qt::Key_Escape && isSearching().value()) {
         closeSearch();
         return;
     }

@@ -26,8 +26,9 @@ public:
     shared::Rx<QSet<QString>> readIds;
     shared::Rx<QSet<QString>> unreadIds;
 
-    // App-wide, 0 at first use and never reset.
-    static shared::Rx<int> unreadTotal;
+    // App-wide, 0 at first use; held by the service locator, so it lives as
+    // long as the program's wiring.
+    static shared::Rx<int>& unreadTotal();
 
     QList<ActivityViewItem> visible() const;
     std::optional<ActivityViewItem> selected() const;

@@ -54,8 +54,9 @@ public:
     explicit TaskPage(QWidget* parent = nullptr);
     ~TaskPage() override;
 
-    // Whether the tab shows its search; the top bar and the page share it.
-    static inline shared::Rx<bool> isSearching{false};
+    // Whether the tab shows its search; the top bar and the page share it,
+    // through the service locator (a reset locator starts with none).
+    static shared::Rx<bool>& isSearching();
     // The tab's top bar: the title and today's date, the search toggle and the more button.
     static QWidget* navBar();
     static void closeSearch();
