@@ -85,27 +85,45 @@ TEST(OfficeViews, HoverFeedbackEasesInAndOutOver120Ms) {
         clock.start();
         QTest::mouseMove(&card, third);
         QList<double> seen;
-        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        // The longest wait between two samples: a loaded machine may sleep
+        // through the whole ease, and then no sample can fall inside it.
+        qint64 lastAt = 0;
+        qint64 widestGap = 0;
+        const auto sample = [&] {
             seen << card.hoverAmount(QStringLiteral("seat"), 2);
+            widestGap = std::max(widestGap, clock.elapsed() - lastAt);
+            lastAt = clock.elapsed();
+        };
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            sample();
             (void)card.grab();
             return seen.last() == 1.0;
         }));
         const auto between = [](double v) { return v > 0.05 && v < 0.95; };
         if (k.scale > 0) {
             EXPECT_GE(clock.elapsed(), 115);
-            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), between)) << "the seat lights gradually";
+            if (widestGap < 50)
+                EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), between)) << "the seat lights gradually";
         } else {
             EXPECT_EQ(seen.first(), 1.0);
         }
         EXPECT_TRUE(lit(card, 2));
         // Away from the seat, on the card: it goes back the same way.
         seen.clear();
+        widestGap = 0;
+        clock.restart();
+        lastAt = 0;
         QTest::mouseMove(&card, QPoint(card.width() - 6, card.height() - 4));
         ASSERT_TRUE(testing_support::processEventsUntil([&] {
-            seen << card.hoverAmount(QStringLiteral("seat"), 2);
+            sample();
             return seen.last() == 0.0;
         }));
-        EXPECT_EQ(std::any_of(seen.begin(), seen.end(), between), k.scale > 0);
+        if (k.scale > 0) {
+            EXPECT_GE(clock.elapsed(), 115);
+            if (widestGap < 50) EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), between)) << "it dims gradually";
+        } else {
+            EXPECT_FALSE(std::any_of(seen.begin(), seen.end(), between));
+        }
         EXPECT_FALSE(lit(card, 2));
     }
 }

@@ -128,14 +128,26 @@ QCoro::Task<> useMail(ScenarioSteps steps) {
                   .arg(inboxRow ? inboxRow->look().pill : -1));
 
     // A star from the first row's hover bar.
-    mail::MailListView* view = page->list()->view();
+    QPointer<mail::MailListView> view = page->list()->view();
     const mail_domain::MailMessageEntity first = controller()->messages.at(0);
-    const QRect firstRow = rowRect(view, first.id);
-    QTest::mouseMove(view->viewport(), firstRow.center());
-    const QPoint star =
-        mail::MailRowDelegate::hoverButtonRect(firstRow, mail::MailRowDelegate::HoverAction::star).center().toPoint();
-    QTest::mouseMove(view->viewport(), star);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, star);
+    const auto starOfFirst = [&] {
+        return mail::MailRowDelegate::hoverButtonRect(rowRect(view, first.id), mail::MailRowDelegate::HoverAction::star)
+            .center()
+            .toPoint();
+    };
+    // As a person does: the pointer rests on the row until its hover bar shows
+    // (a late answer may lay the list out anew), then the star is clicked.
+    if (!co_await steps.until(
+            [&] {
+                if (!view) return false;
+                QTest::mouseMove(view->viewport(), starOfFirst());
+                return view->rowDelegate()->hovered() == view->listModel()->rowOf(first.id);
+            },
+            10000)) {
+        steps.say(QStringLiteral("scenario: mail no hover bar"));
+        co_return;
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, starOfFirst());
     if (!co_await steps.until([&] { return page && controller()->messages.at(0).isStarred != first.isStarred; },
                               10000)) {
         steps.say(QStringLiteral("scenario: mail no star"));
