@@ -101,7 +101,10 @@ CrmInlineText::CrmInlineText(Args args, QWidget* parent)
     }
     entry->setObjectName(QStringLiteral("crmInlineTextEntry"));
     entry->setAttribute(Qt::WA_MacShowFocusRect, false);
-    entry->setStyleSheet(QStringLiteral("background:transparent;border:none;padding:0;"));
+    QPalette palette = entry->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    entry->setPalette(palette);
+    if (m_multiline) m_multiline->viewport()->setAutoFillBackground(false);
     entry->setInputMethodHints(hintsOf(m_keyboard));
     style.applyTo(entry);
     entry->installEventFilter(this);

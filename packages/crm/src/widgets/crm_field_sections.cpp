@@ -70,49 +70,63 @@ protected:
     }
 };
 
-QWidget* divider(QWidget* parent) {
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background:%1;").arg(MiniAppColors::rowDivider.name()));
-    return line;
-}
+// A one-pixel line between rows.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), MiniAppColors::rowDivider); }
+};
+
+QWidget* divider(QWidget* parent) { return new Divider(parent); }
 
 }  // namespace
 
 CrmFieldRow::CrmFieldRow(Args args, QWidget* parent)
-    : shared::TapArea({}, parent), m_icon(args.icon), m_value(args.value), m_chevronWanted(args.chevron) {
+    : shared::TapArea({}, parent),
+      m_icon(args.icon ? args.icon : AppIcons::postBold),
+      m_labelText(std::move(args.label)),
+      m_value(args.value),
+      m_chevronWanted(args.chevron) {
     setObjectName(QStringLiteral("crmFieldRow"));
     setMinimumHeight(qRound(units::h(44)));
+    setToolTip(m_labelText);
+    // The icon and the label are painted in the row's left part; the value
+    // and the end marks are laid out beside them.
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(qRound(units::w(14)), qRound(units::h(6)), qRound(units::w(14)), qRound(units::h(6)));
+    const int left = qRound(units::w(14) + units::w(18) + units::w(10) + units::w(120) + units::w(10));
+    row->setContentsMargins(left, qRound(units::h(6)) + 1, qRound(units::w(14)), qRound(units::h(6)));
     row->setSpacing(qRound(units::w(10)));
-    const qreal side = units::w(18);
-    auto* icon = new shared::VectorIconWidget(
-        (m_icon ? m_icon : AppIcons::postBold)({.color = QColor::fromRgba(kIconGrey), .width = side}), this);
-    icon->setFixedSize(qRound(side), qRound(side));
-    row->addWidget(icon, 0, Qt::AlignVCenter);
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("crmFieldRowLabel"));
-    TextStyles::regular.builder(units::sp(13), MiniAppColors::muted).applyTo(m_label);
-    const int labelWidth = qRound(units::w(120));
-    m_label->setFixedWidth(labelWidth);
-    m_label->setText(m_label->fontMetrics().elidedText(args.label, Qt::ElideRight, labelWidth));
-    m_label->setToolTip(args.label);
-    m_label->setProperty("fullText", args.label);
-    row->addWidget(m_label, 0, Qt::AlignVCenter);
     if (!m_value) m_value = new QWidget(this);
     m_value->setParent(this);
     row->addWidget(m_value, 1);
-    m_spinner = new shared::LoadingIndicatorWidget(16, std::nullopt, this);
-    m_spinner->setObjectName(QStringLiteral("crmFieldRowSpinner"));
-    row->addWidget(m_spinner, 0, Qt::AlignVCenter);
-    m_chevron = new shared::VectorIconWidget(
-        AppIcons::chevronDown({.color = QColor::fromRgba(kIconGrey), .width = units::w(16)}), this);
-    m_chevron->setObjectName(QStringLiteral("crmFieldRowChevron"));
-    row->addWidget(m_chevron, 0, Qt::AlignVCenter);
+    m_end = row;
     m_saving = args.saving;
     setOnTap(std::move(args.onTap));
+}
+
+void CrmFieldRow::setDividerAbove(bool divider) {
+    if (divider == m_dividerAbove) return;
+    m_dividerAbove = divider;
+    update();
+}
+
+void CrmFieldRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_dividerAbove) painter.fillRect(QRect(0, 0, width(), 1), MiniAppColors::rowDivider);
+    const qreal side = units::w(18);
+    const QRectF iconBox(units::w(14), 1 + (height() - 1 - side) / 2, side, side);
+    if (m_iconPixmap.isNull() || !qFuzzyCompare(m_iconPixmap.devicePixelRatio(), devicePixelRatioF()))
+        m_iconPixmap = m_icon({.color = QColor::fromRgba(kIconGrey), .width = side}).pixmap(devicePixelRatioF());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(iconBox, m_iconPixmap, QRectF(QPointF(0, 0), QSizeF(m_iconPixmap.size())));
+    static const shared::TextStyle labelStyle = TextStyles::regular.builder(units::sp(13), MiniAppColors::muted);
+    painter.setFont(labelStyle.font());
+    painter.setPen(labelStyle.color);
+    const QRectF labelBox(iconBox.right() + units::w(10), 1, units::w(120), height() - 1);
+    painter.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(m_labelText, Qt::ElideRight, qFloor(labelBox.width())));
 }
 
 void CrmFieldRow::setSaving(bool saving) {
@@ -127,8 +141,20 @@ void CrmFieldRow::setOnTap(std::function<void()> onTap) {
 }
 
 void CrmFieldRow::refreshEnd() {
-    m_spinner->setVisible(m_saving);
-    m_chevron->setVisible(showsChevron());
+    // The spinner and the chevron are made when first needed: most rows never show them.
+    if (m_saving && !m_spinner) {
+        m_spinner = new shared::LoadingIndicatorWidget(16, std::nullopt, this);
+        m_spinner->setObjectName(QStringLiteral("crmFieldRowSpinner"));
+        m_end->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    }
+    if (showsChevron() && !m_chevron) {
+        m_chevron = new shared::VectorIconWidget(
+            AppIcons::chevronDown({.color = QColor::fromRgba(kIconGrey), .width = units::w(16)}), this);
+        m_chevron->setObjectName(QStringLiteral("crmFieldRowChevron"));
+        m_end->addWidget(m_chevron, 0, Qt::AlignVCenter);
+    }
+    if (m_spinner) m_spinner->setVisible(m_saving);
+    if (m_chevron) m_chevron->setVisible(showsChevron());
     // A saving row takes no taps; the value view's own input stays live.
     if (m_onTap && !m_saving)
         shared::TapArea::setOnTap([this] {
@@ -139,8 +165,6 @@ void CrmFieldRow::refreshEnd() {
 }
 
 bool CrmFieldRow::showsChevron() const { return !m_saving && m_onTap && m_chevronWanted; }
-
-QString CrmFieldRow::label() const { return m_label->property("fullText").toString(); }
 
 shared::IconBuilder CrmFieldRow::iconOf(const QString& type) {
     static const QHash<QString, shared::IconBuilder> icons{
@@ -156,21 +180,57 @@ shared::IconBuilder CrmFieldRow::iconOf(const QString& type) {
     return icons.value(type, AppIcons::postBold);
 }
 
+CrmValueLabel::CrmValueLabel(QWidget* parent) : QLabel(parent) {
+    // One line cut at the row's end: a wrapping label costs a text layout per
+    // width asked, and a page holds hundreds of them.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setTextFormat(Qt::PlainText);
+}
+
+void CrmValueLabel::setFullText(const QString& text) {
+    if (text == m_full && !QLabel::text().isEmpty()) return;
+    m_full = text;
+    elide();
+}
+
+void CrmValueLabel::elide() {
+    const QString shown = width() > 0 ? fontMetrics().elidedText(m_full, Qt::ElideRight, width()) : m_full;
+    if (shown != QLabel::text()) QLabel::setText(shown);
+    setToolTip(shown == m_full ? QString() : m_full);
+}
+
+void CrmValueLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void CrmValueLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) elide();
+}
+
 QLabel* CrmFieldRow::text(const std::optional<QString>& text, const QString& empty, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new CrmValueLabel(parent);
     label->setObjectName(QStringLiteral("crmFieldValue"));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
     setText(label, text, empty);
     return label;
 }
 
 void CrmFieldRow::setText(QLabel* label, const std::optional<QString>& text, const QString& empty) {
     const bool blank = !text || text->trimmed().isEmpty();
-    (blank ? TextStyles::regular.builder(units::sp(14), MiniAppColors::muted)
-           : TextStyles::medium.builder(units::sp(14), MiniAppColors::ink))
-        .applyTo(label);
-    label->setText(blank ? empty : *text);
+    // Restyled only when it turns from a value to the placeholder or back.
+    const QVariant was = label->property("blank");
+    if (!was.isValid() || was.toBool() != blank) {
+        (blank ? TextStyles::regular.builder(units::sp(14), MiniAppColors::muted)
+               : TextStyles::medium.builder(units::sp(14), MiniAppColors::ink))
+            .applyTo(label);
+        label->setProperty("blank", blank);
+    }
+    const QString& shown = blank ? empty : *text;
+    if (auto* value = qobject_cast<CrmValueLabel*>(label))
+        value->setFullText(shown);
+    else if (label->text() != shown)
+        label->setText(shown);
 }
 
 CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
@@ -187,9 +247,10 @@ CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
     m_header = new shared::TapArea(std::move(args.onToggle), this);
     m_header->setObjectName(QStringLiteral("crmFieldSectionHeader"));
     m_header->setFixedHeight(qRound(units::h(46)));
-    m_header->setAttribute(Qt::WA_StyledBackground);
-    m_header->setStyleSheet(
-        QStringLiteral("#crmFieldSectionHeader{background:%1;}").arg(QColor::fromRgba(kHeaderFill).name()));
+    m_header->setAutoFillBackground(true);
+    QPalette headerPalette = m_header->palette();
+    headerPalette.setColor(QPalette::Window, QColor::fromRgba(kHeaderFill));
+    m_header->setPalette(headerPalette);
     auto* head = new QHBoxLayout(m_header);
     head->setContentsMargins(qRound(units::w(14)), 0, qRound(units::w(14)), 0);
     head->setSpacing(qRound(units::w(8)));
@@ -213,9 +274,15 @@ CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
     column->addWidget(m_header);
 
     for (QWidget* row : m_rows) {
-        QWidget* line = divider(this);
-        m_dividers << line;
-        column->addWidget(line);
+        // A field row draws its own divider; any other row gets a line above it.
+        if (auto* field = qobject_cast<CrmFieldRow*>(row)) {
+            field->setDividerAbove(true);
+            m_dividers << nullptr;
+        } else {
+            QWidget* line = divider(this);
+            m_dividers << line;
+            column->addWidget(line);
+        }
         row->setParent(this);
         column->addWidget(row);
     }
@@ -292,7 +359,7 @@ void CrmFieldSection::refresh() {
     const int shown = shownRowCount();
     for (int i = 0; i < m_rows.size(); ++i) {
         m_rows[i]->setVisible(i < shown);
-        m_dividers[i]->setVisible(i < shown);
+        if (m_dividers[i]) m_dividers[i]->setVisible(i < shown);
     }
     const bool footer = m_expanded && rowCount() > m_limit;
     m_footer->setVisible(footer);

@@ -3,17 +3,37 @@
 #include <functional>
 #include <optional>
 
+#include <QLabel>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 
 #include "shared/icons/vector_icon.h"
 #include "shared/widgets/tap_area.h"
 
-class QLabel;
+class QHBoxLayout;
 class QVariantAnimation;
 class QVBoxLayout;
 
 namespace crm {
+
+// A field's value as one line, cut with an ellipsis at its width.
+class CrmValueLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit CrmValueLabel(QWidget* parent = nullptr);
+    void setFullText(const QString& text);
+    const QString& fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void elide();
+
+    QString m_full;
+};
 
 // One field of a record page: the icon, the label in a fixed column and the
 // value view; at the end a spinner while the field saves, else a down
@@ -43,16 +63,25 @@ public:
     void setOnTap(std::function<void()> onTap);
     bool isSaving() const { return m_saving; }
     bool showsChevron() const;
-    QString label() const;
+    const QString& label() const { return m_labelText; }
+    // A one-pixel line along the top, between this row and the one above.
+    void setDividerAbove(bool divider);
     QWidget* valueView() const { return m_value; }
+    // None until the row first saves.
     QWidget* spinner() const { return m_spinner; }
     shared::IconBuilder icon() const { return m_icon; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refreshEnd();
 
     shared::IconBuilder m_icon;
-    QLabel* m_label = nullptr;
+    QString m_labelText;
+    QPixmap m_iconPixmap;
+    bool m_dividerAbove = false;
+    QHBoxLayout* m_end = nullptr;
     QWidget* m_value = nullptr;
     QWidget* m_spinner = nullptr;
     QWidget* m_chevron = nullptr;
