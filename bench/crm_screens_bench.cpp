@@ -8,7 +8,9 @@
 // front while the view stays where it was; the pipelines: the rows of 5,000
 // deals narrowed and ordered (aim 3 ms), the board of six columns of 2,000
 // cards to its first frame (aim 50 ms), a frame of a drag over it and one of
-// the list of 5,000 while it scrolls (aim 8 ms each).
+// the list of 5,000 while it scrolls (aim 8 ms each); a record's 300 custom
+// fields of every kind in 10 groups built as rows (aim 30 ms), and a saved
+// field's new record taken in by those rows in place (aim 8 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,12 +19,14 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "common/service_locator.h"
 #include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/conversation/crm_conversation_controller.h"
 #include "crm/pages/crm_main_page.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
+#include "crm/widgets/crm_field_editing.h"
 #include "crm/widgets/crm_message_bubble.h"
 #include "crm_domain/di/crm_domain_module.h"
 #include "crm_domain/modules/activity/repositories/crm_activity_repository.h"
@@ -602,6 +606,140 @@ void BM_PipelineListOf5000ScrollFrame(benchmark::State& state) {
     if (!showsRows(frame)) state.SkipWithError("the frames show no cards");
 }
 BENCHMARK(BM_PipelineListOf5000ScrollFrame)->Unit(benchmark::kMillisecond);
+
+// A record's custom fields: 300 of every kind in 10 groups, each group a
+// section of rows (aim 30 ms to rows laid out), and a saved field's new
+// record taken in by those rows in place, making no row (aim 8 ms).
+class BenchFieldSaving : public crm::CrmFieldSaving {
+protected:
+    void reloadRecord() override {}
+};
+
+const QStringList kFieldKinds{"text", "long_text", "number", "money",       "email",   "phone", "url",      "boolean",
+                              "date", "datetime",  "select", "multiselect", "formula", "user",  "relation", "file"};
+
+QList<CrmCustomFieldEntity> benchFieldDefinitions() {
+    QList<CrmCustomFieldEntity> fields;
+    for (int i = 0; i < 300; ++i) {
+        CrmCustomFieldEntity field;
+        field.id = i + 1;
+        field.code = QStringLiteral("field_%1").arg(i);
+        field.labels = {{QStringLiteral("en"), QStringLiteral("Field %1 of the deal").arg(i)}};
+        field.type = kFieldKinds[i % kFieldKinds.size()];
+        field.group = CrmCustomFieldGroupEntity{i % 10, QStringLiteral("Group %1").arg(i % 10), double(i % 10)};
+        field.options = {{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("Alpha")},
+                         {QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("Beta")}};
+        fields << field;
+    }
+    return fields;
+}
+
+QList<CrmCustomFieldDisplay> benchFieldValues(int round) {
+    QList<CrmCustomFieldDisplay> values;
+    for (int i = 0; i < 300; ++i) {
+        const QString& type = kFieldKinds[i % kFieldKinds.size()];
+        QString raw = QStringLiteral("Value %1 of %2").arg(round).arg(i);
+        if (type == QLatin1String("boolean")) raw = round % 2 ? QStringLiteral("true") : QStringLiteral("false");
+        if (type == QLatin1String("date"))
+            raw = QStringLiteral("2024-05-%1").arg(1 + round % 28, 2, 10, QLatin1Char('0'));
+        if (type == QLatin1String("datetime"))
+            raw = QStringLiteral("2024-05-%1T07:30:00.000Z").arg(1 + round % 28, 2, 10, QLatin1Char('0'));
+        CrmCustomFieldDisplay value;
+        value.fieldId = i + 1;
+        value.type = type;
+        value.valueText = raw;
+        value.values = {common::Json{{"value", raw.toStdString()}}};
+        values << value;
+    }
+    return values;
+}
+
+// The sections of the fields in `parent`, one per group: open, as a record
+// page first shows them (15 rows each), or with every row shown.
+QList<crm::CrmFieldSection*> buildFieldSections(crm::CrmFieldEditor& editor, QWidget* parent,
+                                                const QList<CrmCustomFieldEntity>& fields,
+                                                const QList<CrmCustomFieldDisplay>& values, bool showAll) {
+    auto* column = static_cast<QVBoxLayout*>(parent->layout());
+    QList<QList<QWidget*>> groups(10);
+    for (int i = 0; i < fields.size(); ++i)
+        groups[int(fields[i].group->id)] << editor.customField(
+            fields[i], values[i],
+            [](QList<CrmCustomFieldValueItem>, crm::CrmPendingValue) -> QCoro::Task<std::optional<QString>> {
+                co_return std::nullopt;
+            });
+    QList<crm::CrmFieldSection*> sections;
+    for (int g = 0; g < groups.size(); ++g) {
+        auto* section = new crm::CrmFieldSection(
+            {.title = QStringLiteral("Group %1").arg(g), .rows = groups[g], .showAll = showAll}, parent);
+        column->addWidget(section);
+        sections << section;
+    }
+    return sections;
+}
+
+void BM_FieldRowsOf300Built(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    const QList<CrmCustomFieldEntity> fields = benchFieldDefinitions();
+    const QList<CrmCustomFieldDisplay> values = benchFieldValues(0);
+    BenchFieldSaving saving;
+    QWidget window;
+    window.resize(420, 820);
+    window.show();
+    int rows = 0;
+    for (auto _ : state) {
+        auto* body = new QWidget(&window);
+        new QVBoxLayout(body);
+        auto* editor = new crm::CrmFieldEditor(body, saving, body);
+        buildFieldSections(*editor, body, fields, values, false);
+        body->setFixedWidth(420);
+        body->show();
+        body->layout()->activate();
+        body->adjustSize();
+        state.PauseTiming();
+        rows = int(body->findChildren<crm::CrmFieldRow*>().size());
+        delete body;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (rows != 300) state.SkipWithError("the sections do not hold 300 rows");
+}
+BENCHMARK(BM_FieldRowsOf300Built)->Unit(benchmark::kMillisecond);
+
+void BM_SavedRecordUpdatesFieldRowsInPlace(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    const QList<CrmCustomFieldEntity> fields = benchFieldDefinitions();
+    BenchFieldSaving saving;
+    QWidget window;
+    window.resize(420, 820);
+    auto* body = new QWidget(&window);
+    new QVBoxLayout(body);
+    auto* editor = new crm::CrmFieldEditor(body, saving, body);
+    buildFieldSections(*editor, body, fields, benchFieldValues(0), true);
+    body->setFixedWidth(420);
+    window.show();
+    body->show();
+    body->adjustSize();
+    QCoreApplication::processEvents();
+    const QList<crm::CrmFieldRow*> before = body->findChildren<crm::CrmFieldRow*>();
+    // The saved records, made beforehand: only taking them in is timed.
+    QList<QList<CrmCustomFieldDisplay>> records;
+    for (int round = 1; round <= 8; ++round) records << benchFieldValues(round);
+    int round = 0;
+    for (auto _ : state) {
+        const crm::CrmFieldKey key = crm::crmCustomFieldKey(1 + round % 300);
+        // One field's save ends: its mark goes and the re-read record comes in.
+        saving.markSaving(key);
+        editor->setCustomValues(records[round % records.size()]);
+        saving.unmarkSaving(key);
+        body->layout()->activate();
+        ++round;
+    }
+    const QList<crm::CrmFieldRow*> after = body->findChildren<crm::CrmFieldRow*>();
+    if (after != before) state.SkipWithError("a row was made again");
+    const auto* text = qobject_cast<crm::CrmInlineText*>(editor->rowOf(crm::crmCustomFieldKey(1))->valueView());
+    if (!text || !text->shownText().startsWith(QStringLiteral("Value "))) state.SkipWithError("the rows show no value");
+}
+BENCHMARK(BM_SavedRecordUpdatesFieldRowsInPlace)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
