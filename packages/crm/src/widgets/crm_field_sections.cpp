@@ -190,11 +190,16 @@ CrmValueLabel::CrmValueLabel(QWidget* parent) : QLabel(parent) {
 void CrmValueLabel::setFullText(const QString& text) {
     if (text == m_full && !QLabel::text().isEmpty()) return;
     m_full = text;
+    m_fullWidth = -1;
     elide();
 }
 
 void CrmValueLabel::elide() {
-    const QString shown = width() > 0 ? fontMetrics().elidedText(m_full, Qt::ElideRight, width()) : m_full;
+    // The whole text's width is measured once per text and font; only a
+    // narrower label cuts it.
+    if (m_fullWidth < 0) m_fullWidth = fontMetrics().horizontalAdvance(m_full);
+    const bool cut = width() > 0 && m_fullWidth > width();
+    const QString shown = cut ? fontMetrics().elidedText(m_full, Qt::ElideRight, width()) : m_full;
     if (shown != QLabel::text()) QLabel::setText(shown);
     setToolTip(shown == m_full ? QString() : m_full);
 }
@@ -206,7 +211,10 @@ void CrmValueLabel::resizeEvent(QResizeEvent* event) {
 
 void CrmValueLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) elide();
+    if (event->type() == QEvent::FontChange) {
+        m_fullWidth = -1;
+        elide();
+    }
 }
 
 QLabel* CrmFieldRow::text(const std::optional<QString>& text, const QString& empty, QWidget* parent) {
