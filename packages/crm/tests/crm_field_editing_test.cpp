@@ -425,6 +425,34 @@ TEST_F(CrmFieldScreenTest, ACustomTextFieldSavesItsValueShowsItMeanwhileAndFollo
     EXPECT_FALSE(toggle->value()) << "a failed save falls back to the stored flag";
 }
 
+TEST_F(CrmFieldScreenTest, AnAnswerAfterThePageClosedShowsNothing) {
+    FieldPage* page = show({definition(8, QStringLiteral("text"), QStringLiteral("Code name"))}, {});
+    CrmInlineText* text = inlineTextOf(page->editor->rowOf(crmCustomFieldKey(8)));
+    typeInto(text, QStringLiteral("Falcon"));
+    leave(text);
+    ASSERT_EQ(record.calls.size(), 1);
+    record.onRecord = nullptr;
+    m_shown.close();
+    record.calls[0]->fail(common::makeFailure<common::ServerFailure>(Json::parse(R"({"detail": "Too late"})"), 400));
+    testing_support::flushEvents();
+    EXPECT_EQ(snackText(), QString());
+    EXPECT_FALSE(record.isSaving(crmCustomFieldKey(8)));
+    EXPECT_TRUE(record.pendingValues().isEmpty());
+}
+
+TEST_F(CrmFieldScreenTest, ALongValueIsCutWithAnEllipsisAndKeptWhole) {
+    const QString summary =
+        QStringLiteral("Renewal of the three-year support contract with the northern branch offices");
+    FieldPage* page = show({definition(2, QStringLiteral("formula"), QStringLiteral("Summary"))},
+                           {display(2, QStringLiteral("formula"), summary, {})});
+    auto* value = qobject_cast<CrmValueLabel*>(page->editor->rowOf(crmCustomFieldKey(2))->valueView());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->fullText(), summary);
+    EXPECT_TRUE(value->text().endsWith(QStringLiteral("…")));
+    EXPECT_LE(value->fontMetrics().horizontalAdvance(value->text()), value->width());
+    EXPECT_EQ(value->toolTip(), summary);
+}
+
 TEST_F(CrmFieldScreenTest, OptionFieldsSaveTheChosenCodesAndSkipTheSameChoice) {
     const QList<CrmCustomFieldOptionEntity> sizes{{QStringLiteral("s"), QStringLiteral("small"), QStringLiteral("S")},
                                                   {QStringLiteral("m"), QStringLiteral("medium"), QStringLiteral("M")},
