@@ -8,7 +8,9 @@
 #include "crm_field_test_support.h"
 #include "crm_screen_fixture.h"
 #include "shared/popups/date_sheet.h"
+#include "shared/popups/time_sheet.h"
 #include "shared/widgets/controls/toggles/animated_switch.h"
+#include "testing/time_zone.h"
 
 namespace crm {
 namespace {
@@ -304,7 +306,8 @@ TEST_F(CrmFieldScreenTest, KeyboardsFollowTheFieldsKind) {
                             definition(3, QStringLiteral("phone"), QStringLiteral("Desk phone")),
                             definition(4, QStringLiteral("url"), QStringLiteral("Site")),
                             definition(5, QStringLiteral("long_text"), QStringLiteral("Brief")),
-                            definition(6, QStringLiteral("text"), QStringLiteral("Code name"))},
+                            definition(6, QStringLiteral("text"), QStringLiteral("Code name")),
+                            definition(7, QStringLiteral("rating"), QStringLiteral("Score"))},
                            {});
     struct Case {
         qint64 id;
@@ -313,7 +316,8 @@ TEST_F(CrmFieldScreenTest, KeyboardsFollowTheFieldsKind) {
     };
     for (const Case& c :
          {Case{1, CrmKeyboard::number, false}, Case{2, CrmKeyboard::email, false}, Case{3, CrmKeyboard::phone, false},
-          Case{4, CrmKeyboard::url, false}, Case{5, CrmKeyboard::multiline, true}, Case{6, CrmKeyboard::text, true}}) {
+          Case{4, CrmKeyboard::url, false}, Case{5, CrmKeyboard::multiline, true}, Case{6, CrmKeyboard::text, true},
+          Case{7, CrmKeyboard::text, true}}) {
         SCOPED_TRACE(c.id);
         CrmInlineText* text = inlineTextOf(page->editor->rowOf(crmCustomFieldKey(c.id)));
         ASSERT_NE(text, nullptr);
@@ -421,6 +425,34 @@ TEST_F(CrmFieldScreenTest, ACustomTextFieldSavesItsValueShowsItMeanwhileAndFollo
     EXPECT_FALSE(toggle->value()) << "a failed save falls back to the stored flag";
 }
 
+TEST_F(CrmFieldScreenTest, AnAnswerAfterThePageClosedShowsNothing) {
+    FieldPage* page = show({definition(8, QStringLiteral("text"), QStringLiteral("Code name"))}, {});
+    CrmInlineText* text = inlineTextOf(page->editor->rowOf(crmCustomFieldKey(8)));
+    typeInto(text, QStringLiteral("Falcon"));
+    leave(text);
+    ASSERT_EQ(record.calls.size(), 1);
+    record.onRecord = nullptr;
+    m_shown.close();
+    record.calls[0]->fail(common::makeFailure<common::ServerFailure>(Json::parse(R"({"detail": "Too late"})"), 400));
+    testing_support::flushEvents();
+    EXPECT_EQ(snackText(), QString());
+    EXPECT_FALSE(record.isSaving(crmCustomFieldKey(8)));
+    EXPECT_TRUE(record.pendingValues().isEmpty());
+}
+
+TEST_F(CrmFieldScreenTest, ALongValueIsCutWithAnEllipsisAndKeptWhole) {
+    const QString summary =
+        QStringLiteral("Renewal of the three-year support contract with the northern branch offices");
+    FieldPage* page = show({definition(2, QStringLiteral("formula"), QStringLiteral("Summary"))},
+                           {display(2, QStringLiteral("formula"), summary, {})});
+    auto* value = qobject_cast<CrmValueLabel*>(page->editor->rowOf(crmCustomFieldKey(2))->valueView());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->fullText(), summary);
+    EXPECT_TRUE(value->text().endsWith(QStringLiteral("…")));
+    EXPECT_LE(value->fontMetrics().horizontalAdvance(value->text()), value->width());
+    EXPECT_EQ(value->toolTip(), summary);
+}
+
 TEST_F(CrmFieldScreenTest, OptionFieldsSaveTheChosenCodesAndSkipTheSameChoice) {
     const QList<CrmCustomFieldOptionEntity> sizes{{QStringLiteral("s"), QStringLiteral("small"), QStringLiteral("S")},
                                                   {QStringLiteral("m"), QStringLiteral("medium"), QStringLiteral("M")},
@@ -501,6 +533,31 @@ TEST_F(CrmFieldScreenTest, ClearingADateSavesNoValueAndShowsThePlaceholderMeanwh
     waitUntil([&] { return record.calls.size() == 2; });
     const QString day = CrmFieldEditor::isoDay(QDate(sheet->shownMonth().year(), sheet->shownMonth().month(), 9));
     EXPECT_EQ(record.calls[1]->asked.values, (QList<crm_domain::CrmCustomFieldValueItem>{{{"value", day}}}));
+}
+
+TEST_F(CrmFieldScreenTest, ADateTimeIsPickedInLocalTimeAndSavedAsTheUtcMoment) {
+    const testing_support::TimeZoneScope bucharest("Europe/Bucharest");
+    FieldPage* page =
+        show({definition(7, QStringLiteral("datetime"), QStringLiteral("Demo call"))},
+             {display(7, QStringLiteral("datetime"), QStringLiteral("1 May"), {rawValue("2024-05-01T07:30:00.000Z")})});
+    CrmFieldRow* row = page->editor->rowOf(crmCustomFieldKey(7));
+    EXPECT_EQ(labelOf(row)->text(), QStringLiteral("01.05.2024 · 10:30")) << "shown in local time";
+    click(row);
+    shared::DateSheet* days = nullptr;
+    waitUntil([&] { return (days = findShown<shared::DateSheet>()) != nullptr; });
+    settle();
+    EXPECT_EQ(days->from(), QDate(2024, 5, 1));
+    days->tap(QDate(2024, 5, 9));
+    shared::TimeSheet* time = nullptr;
+    waitUntil([&] { return (time = findShown<shared::TimeSheet>()) != nullptr; });
+    settle();
+    EXPECT_EQ(time->chosenTime(), QTime(10, 30)) << "the stored moment's local hour and minute";
+    click(time->doneButton());
+    waitUntil([&] { return record.calls.size() == 1; });
+    // 10:30 in Bucharest on 9 May (summer time) is 07:30 UTC.
+    EXPECT_EQ(record.calls[0]->asked.values,
+              (QList<crm_domain::CrmCustomFieldValueItem>{{{"value", "2024-05-09T07:30:00.000Z"}}}));
+    EXPECT_EQ(labelOf(row)->text(), QStringLiteral("09.05.2024 · 10:30"));
 }
 
 TEST_F(CrmFieldScreenTest, PickOptionSavesOnlyAChangedChoiceAndSaysWhenTheListIsMissing) {
@@ -614,8 +671,11 @@ TEST_F(CrmFieldScreenTest, DetailControlsShowTheirPartsAndAnswerTaps) {
                                    .isLast = false});
     auto* small = new CrmSmallButton(QStringLiteral("Schedule"), [&] { taps += 10; });
     auto* dashed = new CrmDashedButton(QStringLiteral("Add task"), shared::AppIcons::plusIcon, [&] { taps += 100; });
+    auto* icon = new CrmIconButton(
+        shared::AppIcons::attachDocument, [&] { taps += 1000; }, 21);
     for (QWidget* w : {static_cast<QWidget*>(new CrmDetailTopBar(QStringLiteral("Lead"))), static_cast<QWidget*>(last),
-                       static_cast<QWidget*>(linked), static_cast<QWidget*>(small), static_cast<QWidget*>(dashed)})
+                       static_cast<QWidget*>(linked), static_cast<QWidget*>(small), static_cast<QWidget*>(dashed),
+                       static_cast<QWidget*>(icon)})
         column->addWidget(w);
     column->addStretch();
     common::detach(shared::AppRouter::pushSlideRightAny(page), QStringLiteral("the controls"));
@@ -630,7 +690,9 @@ TEST_F(CrmFieldScreenTest, DetailControlsShowTheirPartsAndAnswerTaps) {
     click(last);
     click(small);
     click(dashed);
-    EXPECT_EQ(taps, 111);
+    click(icon);
+    EXPECT_EQ(taps, 1111);
+    EXPECT_EQ(icon->size(), QSize(qRound(shared::units::w(44)), qRound(shared::units::w(44))));
     EXPECT_EQ(small->height(), qRound(shared::units::h(32)));
     EXPECT_EQ(findShown<CrmDetailTopBar>()->title(), QStringLiteral("Lead"));
 }

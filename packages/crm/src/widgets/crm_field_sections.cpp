@@ -190,11 +190,17 @@ CrmValueLabel::CrmValueLabel(QWidget* parent) : QLabel(parent) {
 void CrmValueLabel::setFullText(const QString& text) {
     if (text == m_full && !QLabel::text().isEmpty()) return;
     m_full = text;
+    m_fullWidth = -1;
     elide();
 }
 
 void CrmValueLabel::elide() {
-    const QString shown = width() > 0 ? fontMetrics().elidedText(m_full, Qt::ElideRight, width()) : m_full;
+    // The whole text's width is measured once per text and font, and only
+    // once the label has a width (rows past a section's limit never do); only
+    // a narrower label cuts it.
+    if (width() > 0 && m_fullWidth < 0) m_fullWidth = fontMetrics().horizontalAdvance(m_full);
+    const bool cut = width() > 0 && m_fullWidth > width();
+    const QString shown = cut ? fontMetrics().elidedText(m_full, Qt::ElideRight, width()) : m_full;
     if (shown != QLabel::text()) QLabel::setText(shown);
     setToolTip(shown == m_full ? QString() : m_full);
 }
@@ -206,7 +212,10 @@ void CrmValueLabel::resizeEvent(QResizeEvent* event) {
 
 void CrmValueLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) elide();
+    if (event->type() == QEvent::FontChange) {
+        m_fullWidth = -1;
+        elide();
+    }
 }
 
 QLabel* CrmFieldRow::text(const std::optional<QString>& text, const QString& empty, QWidget* parent) {
@@ -221,9 +230,16 @@ void CrmFieldRow::setText(QLabel* label, const std::optional<QString>& text, con
     // Restyled only when it turns from a value to the placeholder or back.
     const QVariant was = label->property("blank");
     if (!was.isValid() || was.toBool() != blank) {
-        (blank ? TextStyles::regular.builder(units::sp(14), MiniAppColors::muted)
-               : TextStyles::medium.builder(units::sp(14), MiniAppColors::ink))
-            .applyTo(label);
+        // The two looks, made once per screen scale.
+        static qreal madeFor = -1;
+        static shared::TextStyle muted;
+        static shared::TextStyle shown;
+        if (madeFor != units::sp(14)) {
+            madeFor = units::sp(14);
+            muted = TextStyles::regular.builder(madeFor, MiniAppColors::muted);
+            shown = TextStyles::medium.builder(madeFor, MiniAppColors::ink);
+        }
+        (blank ? muted : shown).applyTo(label);
         label->setProperty("blank", blank);
     }
     const QString& shown = blank ? empty : *text;

@@ -33,6 +33,7 @@ private:
     void elide();
 
     QString m_full;
+    int m_fullWidth = -1;
 };
 
 // One field of a record page: the icon, the label in a fixed column and the
