@@ -18,11 +18,11 @@
 #include "networking/view/map/node_item_widget.h"
 #include "networking/view/popup/related_contacts_popup_widget.h"
 #include "sample_user.h"
+#include "shared/framework/snack_bar.h"
 #include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "standin/relationship_service.h"
-#include "shared/framework/snack_bar.h"
 #include "testing/animations.h"
 #include "testing/await.h"
 #include "testing/layout_checks.h"
@@ -60,8 +60,7 @@ MapConnectionsPage* shownMap() {
     processEventsUntil([&] {
         for (auto* candidate : Frame::get().nav->findChildren<MapConnectionsPage*>())
             if (candidate->isVisible()) page = candidate;
-        return page && page->shownState() == 2 && page->mapView()->layoutsDone() > 0 &&
-               !page->mapView()->isLayingOut();
+        return page && page->shownState() == 2 && page->mapView()->layoutsDone() > 0 && !page->mapView()->isLayingOut();
     });
     return page;
 }
@@ -113,10 +112,10 @@ TEST(ConnectionMap, TheLoadShowsTwoRootsAndNamesWhatItCannotFind) {
         QList<ConnectionEntity> connections;
         QList<qint64> visible;
         QList<qint64> nodes;
-        QStringList itemNames;        // of the node items, in order
+        QStringList itemNames;  // of the node items, in order
         QList<qint64> itemIds;
         QList<bool> roots;
-        QHash<qint64, int> hidden;    // getEdges of these nodes
+        QHash<qint64, int> hidden;  // getEdges of these nodes
         QHash<qint64, QStringList> linkNames;
     };
     const Case cases[] = {
@@ -147,15 +146,7 @@ TEST(ConnectionMap, TheLoadShowsTwoRootsAndNamesWhatItCannotFind) {
          {false, true, false},
          {{5, 1}, {6, 0}},
          {{5, {"Six"}}, {6, {"Five"}}}},
-        {"one entry alone",
-         {entry(8, {9}, "Eight")},
-         {8},
-         {8},
-         {"Eight"},
-         {8},
-         {true},
-         {{8, 1}},
-         {{8, {"marks"}}}},
+        {"one entry alone", {entry(8, {9}, "Eight")}, {8}, {8}, {"Eight"}, {8}, {true}, {{8, 1}}, {{8, {"marks"}}}},
         {"nothing", {}, {}, {}, {}, {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -414,7 +405,8 @@ TEST(ConnectionMap, TheKeyboardReachesEveryNode) {
     QTest::keyClick(view, Qt::Key_Menu);
     ASSERT_TRUE(shownDetails());
     QTest::keyClick(shownDetails(), Qt::Key_Escape);
-    ASSERT_TRUE(processEventsUntil([] { return Frame::get().nav->findChildren<ConnectionDetailsWidget*>().isEmpty(); }));
+    ASSERT_TRUE(
+        processEventsUntil([] { return Frame::get().nav->findChildren<ConnectionDetailsWidget*>().isEmpty(); }));
     closeSheets();
     shared::motion::setAnimationsDisabled(false);
 }
@@ -489,6 +481,7 @@ TEST(ConnectionMap, TheMapAndItsCardAreTidyInBothLayouts) {
         longPress(page->mapView(), 602);
         ConnectionDetailsWidget* card = shownDetails();
         ASSERT_TRUE(card);
+        ASSERT_TRUE(testing_support::settleAnimations());
         layout_checks::expectTidy(card);
         saveScreenshot(nav, QStringLiteral("networking_connection_details_%1").arg(name));
         QTest::keyClick(card, Qt::Key_Escape);

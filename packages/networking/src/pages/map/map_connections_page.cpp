@@ -48,9 +48,7 @@ FruchtermanReingoldSettings MapConnectionsPage::layoutSettings() {
 }
 
 MapConnectionsPage::MapConnectionsPage(qint64 contactId, QWidget* parent)
-    : QWidget(parent),
-      BaseState([] { return std::make_unique<MapConnectionsController>(); }),
-      m_contactId(contactId) {
+    : QWidget(parent), BaseState([] { return std::make_unique<MapConnectionsController>(); }), m_contactId(contactId) {
     setObjectName(QStringLiteral("mapConnectionsPage"));
     initState();
     setMinimumHeight(int(units::h(420)));
@@ -75,7 +73,8 @@ MapConnectionsPage::MapConnectionsPage(qint64 contactId, QWidget* parent)
         showState();
         m_view->refreshNodes();
     });
-    shared::bind<QList<NodeViewItem>>(c->nodeItems, this, [this](const QList<NodeViewItem>&) { m_view->refreshNodes(); });
+    shared::bind<QList<NodeViewItem>>(c->nodeItems, this,
+                                      [this](const QList<NodeViewItem>&) { m_view->refreshNodes(); });
     const QPointer<MapConnectionsPage> self(this);
     c->initItems(m_contactId, [self](const QList<qint64>& nodes) {
         if (!self || nodes.isEmpty()) return;

@@ -40,8 +40,7 @@ protected:
         path.lineTo(box.right() - m_top, box.top());
         path.arcTo(QRectF(box.right() - 2 * m_top, box.top(), 2 * m_top, 2 * m_top), 90, -90);
         path.lineTo(box.right(), box.bottom() - m_bottom);
-        path.arcTo(QRectF(box.right() - 2 * m_bottom, box.bottom() - 2 * m_bottom, 2 * m_bottom, 2 * m_bottom), 0,
-                   -90);
+        path.arcTo(QRectF(box.right() - 2 * m_bottom, box.bottom() - 2 * m_bottom, 2 * m_bottom, 2 * m_bottom), 0, -90);
         path.lineTo(box.left() + m_bottom, box.bottom());
         path.arcTo(QRectF(box.left(), box.bottom() - 2 * m_bottom, 2 * m_bottom, 2 * m_bottom), 270, -90);
         path.closeSubpath();
@@ -103,10 +102,9 @@ ConnectionDetailsWidget::ConnectionDetailsWidget(NodeViewItem item, QWidget* par
     shared::TextStyles::bold.style(type ? QColor(Qt::white) : relationship_colors::ink, 24).applyTo(name);
     name->setWordWrap(true);
     headerRow->addWidget(name, 1);
-    auto* closeIcon =
-        shared::AppIcons::closeThin({.color = type ? QColor(Qt::white) : relationship_colors::ink,
-                                     .width = units::w(20)})
-            .widget();
+    auto* closeIcon = shared::AppIcons::closeThin(
+                          {.color = type ? QColor(Qt::white) : relationship_colors::ink, .width = units::w(20)})
+                          .widget();
     const QPointer<QWidget> self(this);
     auto* close = new shared::BouncingWidget(closeIcon, [self] {
         if (self) shared::AppRouter::pop(self);
@@ -123,16 +121,16 @@ ConnectionDetailsWidget::ConnectionDetailsWidget(NodeViewItem item, QWidget* par
     rows->setContentsMargins(bodyInset, bodyInset, bodyInset, bodyInset);
     rows->setSpacing(0);
     if (type)
-        rows->addWidget(detailRow(QStringLiteral("type_key"), wireValue(*type), icon(*type).make().widget(),
-                                  color(*type)));
+        rows->addWidget(
+            detailRow(QStringLiteral("type_key"), wireValue(*type), icon(*type).make().widget(), color(*type)));
     if (!m_item.phone.isEmpty())
         rows->addWidget(detailRow(QStringLiteral("phone_key"), m_item.phone,
                                   shared::AppIcons::call({.color = QColor(Qt::white), .width = units::h(18)}).widget(),
                                   {}));
-    QWidget* connections = detailRow(
-        QStringLiteral("connections"),
-        shared::Translations::instance().plural(QStringLiteral("contacts_cardinal"), m_item.contacts.size()),
-        shared::AppIcons::user({.color = QColor(Qt::white), .width = units::h(18)}).widget(), {});
+    QWidget* connections =
+        detailRow(QStringLiteral("connections"),
+                  shared::Translations::instance().plural(QStringLiteral("contacts_cardinal"), m_item.contacts.size()),
+                  shared::AppIcons::user({.color = QColor(Qt::white), .width = units::h(18)}).widget(), {});
     QStringList names;
     for (const NodeViewItem& linked : m_item.contacts) names << linked.name;
     auto* tappable = new shared::BouncingWidget(connections, [names] {

@@ -1,9 +1,12 @@
 #include "networking/view/map/connection_map_view.h"
 
+#include <cmath>
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleHints>
 #include <QtConcurrent>
 
@@ -141,8 +144,8 @@ void ConnectionMapView::startLayout() {
     FruchtermanReingoldSettings settings = m_settings;
     // Only the first layout shuffles; later ones start from where the nodes are.
     settings.shuffleNodes = m_settings.shuffleNodes && m_layoutsDone == 0;
-    m_watcher.setFuture(QtConcurrent::run(
-        [request = std::move(request), settings] { return layOutGraph(request, settings); }));
+    m_watcher.setFuture(
+        QtConcurrent::run([request = std::move(request), settings] { return layOutGraph(request, settings); }));
 }
 
 void ConnectionMapView::onLayoutDone() {
@@ -213,21 +216,53 @@ void ConnectionMapView::paintEvent(QPaintEvent*) {
     QColor edge = kEdgeColor;
     edge.setAlphaF(kEdgeOpacity);
     painter.setPen(QPen(edge, kEdgeWidth));
+    const QSet<qint64> drawn(m_drawn.cbegin(), m_drawn.cend());
+    const QRectF visible = QRectF(rect());
+    // One path for every edge in sight, stroked once.
+    QPainterPath lines;
+    int inSight = 0;
     for (const GraphEdge& e : m_graph.edges()) {
-        if (!m_drawn.contains(e.source) || !m_drawn.contains(e.destination)) continue;
-        if (!m_place.contains(e.source) || !m_place.contains(e.destination)) continue;
-        painter.drawLine(m_place.value(e.source) + m_offset, m_place.value(e.destination) + m_offset);
+        if (!drawn.contains(e.source) || !drawn.contains(e.destination)) continue;
+        const auto source = m_place.constFind(e.source);
+        const auto destination = m_place.constFind(e.destination);
+        if (source == m_place.cend() || destination == m_place.cend()) continue;
+        const QPointF from = *source + m_offset;
+        const QPointF to = *destination + m_offset;
+        if (!visible.intersects(QRectF(from, to).normalized().adjusted(-1, -1, 1, 1))) continue;
+        lines.moveTo(from);
+        lines.lineTo(to);
+        ++inSight;
     }
-    const QRectF visible = QRectF(rect()).adjusted(-80, -80, 80, 80);
+    painter.setBrush(Qt::NoBrush);
+    // Many edges in sight: a hairline with the same ink (opacity times
+    // width), which the painter strokes several times faster than a wider
+    // antialiased pen, so that a dense map still draws within a frame.
+    if (inSight > kWideEdgesUpTo) {
+        QColor thin = kEdgeColor;
+        thin.setAlphaF(kEdgeOpacity * kEdgeWidth);
+        QPen pen(thin, 1);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+    }
+    painter.drawPath(lines);
+    const qreal dpr = devicePixelRatioF();
+    const qreal margin = NodeItemWidget::spriteMargin();
     for (qint64 key : m_drawn) {
+        const auto place = m_place.constFind(key);
+        if (place == m_place.cend()) continue;
         const std::optional<PaintedNode> node = m_builder(key);
-        const std::optional<QRectF> box = nodeRect(key);
-        if (!node || !box || !visible.intersects(*box)) continue;
-        NodeItemWidget::paint(painter, *box, node->item, node->hidden);
+        if (!node) continue;
+        const qreal side = sideOf(*node);
+        const QRectF box(*place + m_offset - QPointF(side / 2, side / 2), QSizeF(side, side));
+        if (!visible.intersects(box.adjusted(-margin, -margin, margin, margin))) continue;
+        // On whole device pixels: a sprite copied as it is, never resampled.
+        const QPointF corner = box.topLeft() - QPointF(margin, margin);
+        painter.drawPixmap(QPointF(std::round(corner.x() * dpr) / dpr, std::round(corner.y() * dpr) / dpr),
+                           NodeItemWidget::sprite(node->item, node->hidden, side, dpr));
         if (hasFocus() && m_focused == key) {
             painter.setPen(QPen(kFocusRing, 2, Qt::DashLine));
             painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(box->adjusted(-4, -4, 4, 4));
+            painter.drawEllipse(box.adjusted(-4, -4, 4, 4));
         }
     }
 }

@@ -29,9 +29,8 @@ bool ConnectionGraph::addEdge(qint64 source, qint64 destination) {
 }
 
 bool ConnectionGraph::hasEdge(qint64 source, qint64 destination) const {
-    return std::any_of(m_edges.cbegin(), m_edges.cend(), [&](const GraphEdge& edge) {
-        return edge.source == source && edge.destination == destination;
-    });
+    return std::any_of(m_edges.cbegin(), m_edges.cend(),
+                       [&](const GraphEdge& edge) { return edge.source == source && edge.destination == destination; });
 }
 
 namespace {
@@ -55,7 +54,8 @@ int findClusterRoot(std::vector<int>& parent, int i) {
 
 // Separate clusters side by side, in the order of their first node, with
 // the padding between their boxes; a single cluster stays where it is.
-void packLayoutClusters(std::vector<LayoutBody>& bodies, const std::vector<std::pair<int, int>>& links, double padding) {
+void packLayoutClusters(std::vector<LayoutBody>& bodies, const std::vector<std::pair<int, int>>& links,
+                        double padding) {
     std::vector<int> parent(bodies.size());
     std::iota(parent.begin(), parent.end(), 0);
     for (const auto& [a, b] : links) parent[size_t(findClusterRoot(parent, a))] = findClusterRoot(parent, b);

@@ -1,6 +1,7 @@
 #include "networking/view/map/node_item_widget.h"
 
 #include <QLinearGradient>
+#include <QPixmapCache>
 
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
@@ -71,6 +72,32 @@ void NodeItemWidget::paint(QPainter& painter, const QRectF& box, const NodeViewI
     painter.setPen(style.color);
     painter.drawText(disc, Qt::AlignCenter, label(item, hidden));
     painter.restore();
+}
+
+qreal NodeItemWidget::spriteMargin() { return units::w(5); }
+
+QPixmap NodeItemWidget::sprite(const NodeViewItem& item, int hidden, qreal side, qreal devicePixelRatio) {
+    // Nodes of one look share a picture: the colour goes by the hidden count's band.
+    const QString text = label(item, hidden);
+    const QString key = QStringLiteral("map-node|%1|%2|%3|%4|%5")
+                            .arg(text)
+                            .arg(nodeColor(hidden).rgba())
+                            .arg(item.isRoot)
+                            .arg(side)
+                            .arg(devicePixelRatio);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture)) return picture;
+    const qreal margin = spriteMargin();
+    const qreal full = side + 2 * margin;
+    picture = QPixmap(QSize(int(std::ceil(full * devicePixelRatio)), int(std::ceil(full * devicePixelRatio))));
+    picture.setDevicePixelRatio(devicePixelRatio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        paint(painter, QRectF(margin, margin, side, side), item, hidden);
+    }
+    QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 }  // namespace networking

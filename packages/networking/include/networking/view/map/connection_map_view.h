@@ -39,6 +39,7 @@ public:
     static inline const QColor kEdgeColor = QColor(0x4F, 0x4D, 0x7B);
     static constexpr qreal kEdgeOpacity = 0.3;
     static constexpr qreal kEdgeWidth = 1.5;
+    static constexpr int kWideEdgesUpTo = 64;  // edges in sight drawn with the wide pen
 
     // The graph; the view lays out again after each change made through it.
     const ConnectionGraph& graph() const { return m_graph; }

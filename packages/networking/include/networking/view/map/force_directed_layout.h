@@ -48,11 +48,11 @@ struct FruchtermanReingoldSettings {
 
 struct LayoutRequest {
     QList<qint64> nodes;
-    QList<GraphEdge> edges;  // edges naming a node outside `nodes` are left out
-    QHash<qint64, QPointF> start;   // where nodes already are; the others start near a neighbour
-    QHash<qint64, QSizeF> sizes;    // a node's box; missing is a point
-    qreal unit = 90;                // the length an edge settles at, roughly
-    quint32 seed = 1;               // the same request and seed give the same layout
+    QList<GraphEdge> edges;        // edges naming a node outside `nodes` are left out
+    QHash<qint64, QPointF> start;  // where nodes already are; the others start near a neighbour
+    QHash<qint64, QSizeF> sizes;   // a node's box; missing is a point
+    qreal unit = 90;               // the length an edge settles at, roughly
+    quint32 seed = 1;              // the same request and seed give the same layout
 };
 
 // The centres of the nodes. A pure function of its arguments: safe on any

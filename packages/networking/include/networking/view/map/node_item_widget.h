@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPixmap>
 #include <QRectF>
 
 #include "networking/view_items/section_items.h"
@@ -25,6 +26,12 @@ struct NodeItemWidget {
     static QString label(const NodeViewItem& item, int hidden);
     // Paints the node centred in `box` (of the node's scaled size).
     static void paint(QPainter& painter, const QRectF& box, const NodeViewItem& item, int hidden);
+    // The same as a picture for `devicePixelRatio`, made once for each look
+    // and kept in the application's pixmap cache; with its shadow it is a
+    // little larger than `side`, centred on the node.
+    static QPixmap sprite(const NodeViewItem& item, int hidden, qreal side, qreal devicePixelRatio);
+    // How far the sprite reaches past the node's box on each side.
+    static qreal spriteMargin();
 };
 
 }  // namespace networking
