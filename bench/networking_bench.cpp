@@ -7,13 +7,16 @@
 // with 10,000 contacts in 200 groups: the sections built from a delivery
 // (aim 30 ms), the tree's first screen (aim 50 ms), one scroll frame with
 // every group open (aim 8 ms) with the memory its rows and tree take (aim
-// 20 MiB), and the local part of a search (aim 5 ms).
+// 20 MiB), and the local part of a search (aim 5 ms). The connections map
+// of 200 nodes and 400 edges: 500 layout iterations on a worker thread (aim
+// 150 ms) and one frame of the laid-out map (aim 8 ms).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 
 #include "common/http/api_hosts.h"
 #include "common/storage/secure_storage.h"
@@ -23,11 +26,15 @@
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
 
+#include "frame_checks.h"
 #include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/search_contacts_controller.h"
 #include "networking/pages/contacts/contacts_page.h"
+#include "networking/pages/map/map_connections_page.h"
 #include "networking/util/model_mapping.h"
 #include "networking/util/view_item_mapping.h"
+#include "networking/view/map/connection_map_view.h"
+#include "networking/view/map/force_directed_layout.h"
 #include "testing/benchmark_main.h"
 
 namespace {
@@ -173,6 +180,61 @@ void BM_SectionTreeFirstScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SectionTreeFirstScreen)->Unit(benchmark::kMillisecond);
+
+// A connected graph of `nodes` nodes and `edges` edges: a chain through
+// every node, then links between nodes a fixed stride apart.
+networking::LayoutRequest mapGraph(int nodes, int edges) {
+    networking::LayoutRequest request;
+    for (qint64 key = 1; key <= nodes; ++key) {
+        request.nodes << key;
+        request.sizes.insert(key, QSizeF(60, 60));
+    }
+    for (qint64 key = 1; key < nodes; ++key) request.edges << networking::GraphEdge{key, key + 1};
+    for (qint64 key = 1; request.edges.size() < edges; ++key)
+        request.edges << networking::GraphEdge{(key - 1) % nodes + 1, (key * 7 + 13) % nodes + 1};
+    return request;
+}
+
+void BM_MapLayoutOnAWorker(benchmark::State& state) {
+    const networking::LayoutRequest request = mapGraph(200, 400);
+    const networking::FruchtermanReingoldSettings settings = networking::MapConnectionsPage::layoutSettings();
+    for (auto _ : state) {
+        QFuture<QHash<qint64, QPointF>> done =
+            QtConcurrent::run([&request, settings] { return networking::layOutGraph(request, settings); });
+        // The bench's thread only waits, as the view would go on with its events.
+        benchmark::DoNotOptimize(done.result());
+    }
+    state.counters["iterations_per_layout"] = settings.iterations;
+}
+BENCHMARK(BM_MapLayoutOnAWorker)->Unit(benchmark::kMillisecond);
+
+void BM_MapFrame(benchmark::State& state) {
+    const networking::LayoutRequest request = mapGraph(200, 400);
+    networking::NodeViewItem item;
+    item.name = QStringLiteral("Mara Ionescu");
+    networking::ConnectionMapView view(
+        [&item](qint64 key) {
+            networking::PaintedNode node{item, int(key % 9)};
+            node.item.isRoot = key == 1;
+            return std::optional(node);
+        },
+        networking::MapConnectionsPage::layoutSettings());
+    view.resize(460, 640);
+    view.setInitialNode(1);
+    view.addNodes(request.nodes);
+    for (const networking::GraphEdge& edge : request.edges) view.addEdge(edge.source, edge.destination);
+    view.show();
+    testing_support::processEventsUntil([&] { return view.layoutsDone() > 0 && !view.isLayingOut(); },
+                                        std::chrono::seconds(30));
+    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(Qt::white);
+        view.render(&frame);
+        benchmark::DoNotOptimize(frame.bits());
+    }
+    if (!showsRows(frame)) state.SkipWithError("the map painted nothing");
+}
+BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond);
 
 // The heap in use, in MiB, as the C library counts it.
 double heapInUseMiB() { return double(mallinfo2().uordblks) / (1024 * 1024); }

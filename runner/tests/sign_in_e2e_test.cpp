@@ -417,6 +417,17 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     EXPECT_EQ(program.waitForLine("scenario: networking search found", 20000),
               "scenario: networking search found Jonas Weber")
         << program.output().constData();
+    // The CRM-linked contact's row opens its connections map: the contact and
+    // its first lead, then the lead's six links, then one of them in its card.
+    EXPECT_EQ(program.waitForLine("scenario: networking map", 20000), "scenario: networking map Mara: 2 nodes")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking map unfolded", 20000),
+              "scenario: networking map unfolded 7 nodes")
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: networking map details", 10000).isEmpty())
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: networking map closed", 10000).isEmpty())
+        << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: networking search opened the contacts tab", 10000).isEmpty())
         << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: networking closed, applications shown", 20000).isEmpty())

@@ -237,6 +237,12 @@ FakeReply RelationshipService::saveContact(Contact c, const Json& json, const Ca
     return FakeReply::json(200, contactJson(c));
 }
 
+qint64 RelationshipService::contactIdOfCrm(qint64 crmId) const {
+    for (const Contact& c : m_contacts)
+        if (c.crmId == crmId) return c.id;
+    return 0;
+}
+
 FakeReply RelationshipService::connections(const Contact& contact) const {
     Json nodes = Json::array();
     Json leadIds = Json::array();
@@ -265,7 +271,7 @@ FakeReply RelationshipService::connections(const Contact& contact) const {
         for (qint64 o : lead->opportunityIds)
             if (const auto opportunity = m_opportunities.constFind(o); opportunity != m_opportunities.cend())
                 nodes.push_back(Json{{"id", opportunity->id},
-                                     {"name", text(opportunity->name)},
+                                     {"name", opportunity->name.isEmpty() ? Json(nullptr) : text(opportunity->name)},
                                      {"phone", nullptr},
                                      {"type", "opportunity"},
                                      {"links", Json::array({lead->id})}});

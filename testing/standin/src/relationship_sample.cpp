@@ -178,9 +178,22 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
                                  QStringLiteral("Development"), QStringLiteral("30000 EUR")});
     m_opportunities.insert(603, {603, QStringLiteral("Photo shoot"), QString(), QStringLiteral("Photography"),
                                  QStringLiteral("2500 EUR")});
+    m_opportunities.insert(604, {604, QStringLiteral("Harbor pilot"), QStringLiteral("Ana Petrescu"),
+                                 QStringLiteral("Consulting"), QStringLiteral("8000 EUR")});
+    // Not named yet: the connections map shows such a record as "AD".
+    m_opportunities.insert(
+        605, {605, QString(), QStringLiteral("Ana Petrescu"), QStringLiteral("Training"), QStringLiteral("1500 EUR")});
+    m_opportunities.insert(607, {607, QStringLiteral("Print run"), QStringLiteral("Lee Moran"),
+                                 QStringLiteral("Printing"), QStringLiteral("4200 EUR")});
     m_leads.insert(
-        501, {501, QStringLiteral("Studio Nord rebrand"), QStringLiteral("Ana Petrescu"), 40721555014, {601, 602}});
+        501,
+        {501, QStringLiteral("Studio Nord rebrand"), QStringLiteral("Ana Petrescu"), 40721555014, {601, 602, 607}});
     m_leads.insert(502, {502, QStringLiteral("Atelier 9 catalogue"), QStringLiteral("Lee Moran"), std::nullopt, {603}});
+    // 606 was closed and removed: the lead still links to it, and the
+    // connections graph has no entry of its own for it.
+    m_leads.insert(
+        503,
+        {503, QStringLiteral("Harbor Labs workshop"), QStringLiteral("Ana Petrescu"), 40722333444, {604, 605, 606}});
 
     Contact mara =
         named(ana, "Mara", "Ionescu", QStringLiteral("+40721555014"), QStringLiteral("mara@studionord.test"));
@@ -200,7 +213,7 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
                            QStringLiteral("Bucharest"),
                            QStringLiteral("010061")};
     mara.crmId = 7001;
-    mara.leadIds = {501};
+    mara.leadIds = {501, 503};
     mara.opportunityIds = {601, 602};
     mara.lastSyncedAt = localAt(today.addDays(-1), 8, 0);
     mara.lastOpened = QDateTime::currentDateTimeUtc().addSecs(-3600);
@@ -211,7 +224,7 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
         named(ana, "Tom", "Becker", QStringLiteral("0722 333 444"), QStringLiteral("tom.becker@example.test"));
     tom.organization = QStringLiteral("Harbor Labs");
     tom.crmId = 7002;
-    tom.leadIds = {501};
+    tom.leadIds = {501, 503};
     tom.lastOpened = QDateTime::currentDateTimeUtc().addSecs(-7200);
     tom.tagIds = {tags["Client"], tags["Book club"]};
     const qint64 tomId = addContact(tom);
@@ -222,13 +235,14 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
     const qint64 sofiaId = addContact(sofia);
     Contact jonas = named(ana, "Jonas", "Weber", QStringLiteral("+49 151 2345 6789"), std::nullopt);
     jonas.crmId = 7003;
-    jonas.leadIds = {502};
+    jonas.leadIds = {502, 503};
     jonas.opportunityIds = {603};
     jonas.tagIds = {tags["Mentor"], tags["Book club"], tags["Travel"]};
     const qint64 jonasId = addContact(jonas);
     const qint64 elenaId = addContact(named(ana, "Elena", "Popa", QStringLiteral("+40 733 101 202"), std::nullopt));
-    const qint64 danielId =
-        addContact(named(ana, "Daniel", "Kim", QStringLiteral("0744 555 666"), QStringLiteral("dkim@example.test")));
+    Contact daniel = named(ana, "Daniel", "Kim", QStringLiteral("0744 555 666"), QStringLiteral("dkim@example.test"));
+    daniel.leadIds = {501};
+    const qint64 danielId = addContact(daniel);
     const qint64 ioanaId = addContact(named(ana, "Ioana", "Stan", QStringLiteral("+40755000111"), std::nullopt));
     const qint64 marcoId = addContact(named(ana, "Marco", "Bianchi", std::nullopt, std::nullopt));
 

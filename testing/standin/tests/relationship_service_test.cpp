@@ -304,7 +304,7 @@ TEST_F(StandinTest, AContactsQrCodeConnectionsAndCrmPeopleAreServed) {
         EXPECT_TRUE(kinds.contains(kind));
 
     const auto leadPeople = await(desktop.crm()->getLeadContacts(501));
-    EXPECT_EQ(leadPeople.size(), 2);  // Mara and Tom
+    EXPECT_EQ(leadPeople.size(), 3);  // Mara, Tom and Daniel
     EXPECT_EQ(await(desktop.crm()->getOpportunityContacts(603)).size(), 1);
     const auto byCrm = await(desktop.crm()->getCrmContactDetails(7001));
     EXPECT_EQ(byCrm.id, mara.id);

@@ -1,7 +1,13 @@
 #include "networking/routing/app_popup.h"
 
 #include "common/detach.h"
+#include "networking/pages/map/map_connections_page.h"
+#include "networking/util/enums_icons.h"
+#include "networking/view/map/connection_details_widget.h"
+#include "networking/view/popup/related_contacts_popup_widget.h"
 #include "shared/framework/app_router.h"
+#include "shared/framework/navigator.h"
+#include "shared/framework/translations.h"
 #include "shared/screens/base_view.h"
 #include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "shared/widgets/language/language_selection.h"
@@ -40,6 +46,34 @@ void AppPopup::openMessagePopupWidget(QWidget* icon, std::function<void()> onCon
                                       shared::MessagePopupOptions options) {
     options.icon = icon;
     shared::AppPopup::openMessagePopupWidget(titleKey, std::move(onConfirm), std::move(options));
+}
+
+void AppPopup::openMapConnectionsPagePopUp(qint64 contactId) {
+    _openBottomSheet(new MapConnectionsPage(contactId), true, false,
+                     {.allowGradient = true,
+                      .showCancelButton = false,
+                      .titleKey = shared::tr(QStringLiteral("internal_relationships"))});
+}
+
+void AppPopup::openConnectionDetailsPopUp(const NodeViewItem& node) {
+    shared::Navigator* nav = shared::AppRouter::navigator();
+    if (!nav) return;
+    shared::ModalRoute::Options options;
+    options.kind = shared::ModalRoute::Kind::Dialog;
+    options.barrierDismissible = true;
+    QColor barrier = relationship_colors::secondary;
+    barrier.setAlphaF(0.5);
+    options.barrierColor = barrier;
+    options.maxWidth = shared::AppRouter::kDesktopSheetMaxWidth;
+    common::detach(nav->push(std::make_unique<shared::ModalRoute>(
+                       new ConnectionDetailsWidget(node), options,
+                       shared::RouteSettings{shared::AppPopup::generatedRouteName(), {}})),
+                   QStringLiteral("the connection details"));
+}
+
+void AppPopup::openRelatedContactsPopupWidget(qint64 id, CrmOptionType kind) {
+    _openBottomSheet(new RelatedContactsPopUpWidget(id, kind), true, false,
+                     {.showCancelButton = false, .titleKey = QStringLiteral("related_contacts")});
 }
 
 void AppPopup::openChangeLanguagePage(std::function<void(const QString& code)> onSave) {

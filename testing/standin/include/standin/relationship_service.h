@@ -90,6 +90,8 @@ public:
     // attachment (empty until then).
     QList<qint64> contactIds(qint64 userId) const;
     QByteArray attachmentBytes(qint64 attachmentId) const;
+    // The id of the contact linked to CRM contact `crmId`, 0 when none is.
+    qint64 contactIdOfCrm(qint64 crmId) const;
     // The id of the caller's group titled `title`, 0 when there is none.
     qint64 groupId(qint64 userId, const QString& title) const;
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "networking/util/enums.h"
+#include "networking/view_items/section_items.h"
 #include "shared/popups/app_popup.h"
 
 namespace networking {
@@ -52,6 +54,16 @@ public:
     // The framework's message card as a dialog; every value is passed on.
     static void openMessagePopupWidget(QWidget* icon, std::function<void()> onConfirm, const QString& titleKey,
                                        shared::MessagePopupOptions options = {});
+
+    // The contact's connections map, titled with the text of
+    // "internal_relationships", in the gradient frame, without cancel button.
+    static void openMapConnectionsPagePopUp(qint64 contactId);
+    // The card of one node of the connections map, as a dialog the barrier
+    // (the secondary colour at half opacity) and Escape close.
+    static void openConnectionDetailsPopUp(const NodeViewItem& node);
+    // The contacts of a lead or an opportunity, titled "related_contacts",
+    // without cancel button.
+    static void openRelatedContactsPopupWidget(qint64 id, CrmOptionType kind);
 
     // The language choice with "ro" as the current language; its save hands
     // the chosen code ("ro" when none is chosen) to `onSave` and closes it.

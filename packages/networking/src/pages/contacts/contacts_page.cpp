@@ -323,6 +323,12 @@ void ContactsPage::activate(const QModelIndex& index, const QPoint& at) {
                     !at.isNull() && SectionRowDelegate::moreMarkOf(*node, m_tree->visualRect(index)).contains(at);
                 !onMore && !node->contact().localData && !node->contact().id)
                 return;
+            else if (!onMore && node->contact().id && node->contact().crmId) {
+                // Until the relationship page comes, a CRM-linked contact's row
+                // opens what that page's menu offers for it: its connections map.
+                AppPopup::openMapConnectionsPagePopUp(*node->contact().id);
+                return;
+            }
             comingSoon();
             return;
         case SectionNode::Kind::loadMore: {

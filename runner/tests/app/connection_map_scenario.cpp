@@ -1,0 +1,131 @@
+#include "connection_map_scenario.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include "networking/controllers/map_connections_controller.h"
+#include "networking/pages/contacts/contacts_page.h"
+#include "networking/pages/main/main_page.h"
+#include "networking/pages/map/map_connections_page.h"
+#include "networking/view/map/connection_details_widget.h"
+
+namespace runner_scenarios {
+
+namespace {
+
+QModelIndex groupHeader(networking::SectionTreeView* tree, const QString& title) {
+    for (const QModelIndex& index : tree->sectionModel()->sectionIndexes()) {
+        const auto* node = networking::SectionTreeModel::nodeOf(index);
+        if (node->section->title == title || node->section->groupTitle == title) return index;
+    }
+    return {};
+}
+
+QModelIndex contactRow(networking::SectionTreeView* tree, const QModelIndex& group, const QString& firstName) {
+    for (int row = 0; row < tree->model()->rowCount(group); ++row) {
+        const QModelIndex child = tree->model()->index(row, 0, group);
+        const auto* node = networking::SectionTreeModel::nodeOf(child);
+        if (node->kind == networking::SectionNode::Kind::contact && node->contact().firstName == firstName)
+            return child;
+    }
+    return {};
+}
+
+void tapRow(networking::SectionTreeView* tree, const QModelIndex& index) {
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+}
+
+QPoint nodeCentre(networking::ConnectionMapView* view, qint64 key) {
+    const std::optional<QRectF> box = view->nodeRect(key);
+    return box ? box->center().toPoint() : QPoint();
+}
+
+}  // namespace
+
+QCoro::Task<> openTheConnectionsMap(ScenarioSteps& steps, QPointer<networking::MainPage> page) {
+    if (!page) co_return;
+    QPointer<networking::SectionTreeView> tree = page->contactsPage()->sectionsView();
+    const QString mine = networking::GroupParentViewItem::kMyNetworking;
+    const QString studio = QStringLiteral("Studio Nord");
+    if (!co_await steps.until([&] { return tree && groupHeader(tree, mine).isValid() && tree->isVisible(); }, 10000))
+        co_return;
+    if (!tree->isExpanded(groupHeader(tree, mine))) tapRow(tree, groupHeader(tree, mine));
+    if (!co_await steps.until([&] { return tree && groupHeader(tree, studio).isValid(); }, 5000)) {
+        steps.say(QStringLiteral("scenario: networking map no group ") + studio);
+        co_return;
+    }
+    if (!tree->isExpanded(groupHeader(tree, studio))) tapRow(tree, groupHeader(tree, studio));
+    QModelIndex row;
+    if (!co_await steps.until(
+            [&] {
+                row = tree ? contactRow(tree, groupHeader(tree, studio), QStringLiteral("Mara")) : QModelIndex();
+                return row.isValid();
+            },
+            10000)) {
+        steps.say(QStringLiteral("scenario: networking map no contact row"));
+        co_return;
+    }
+    const QString name = networking::SectionTreeModel::nodeOf(row)->contact().firstName;
+    tapRow(tree, row);
+
+    QPointer<networking::MapConnectionsPage> map;
+    if (!co_await steps.until(
+            [&] {
+                map = shownWidget<networking::MapConnectionsPage>();
+                return map && map->shownState() == 2 && map->mapView()->layoutsDone() > 0 &&
+                       !map->mapView()->isLayingOut() && windowsAtRest();
+            },
+            15000)) {
+        steps.say(QStringLiteral("scenario: networking map did not open"));
+        co_return;
+    }
+    steps.say(
+        QStringLiteral("scenario: networking map %1: %2 nodes").arg(name).arg(map->mapView()->drawnNodes().size()));
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("map"));
+
+    // The lead is the second root: tapping it shows everything it links to.
+    const qint64 lead = map->mapView()->drawnNodes().value(1);
+    const auto before = map->mapView()->drawnNodes().size();
+    QTest::mouseClick(map->mapView(), Qt::LeftButton, {}, nodeCentre(map->mapView(), lead));
+    if (!co_await steps.until(
+            [&] { return map && map->mapView()->drawnNodes().size() > before && !map->mapView()->isLayingOut(); },
+            10000)) {
+        steps.say(QStringLiteral("scenario: networking map did not unfold"));
+        co_return;
+    }
+    steps.say(QStringLiteral("scenario: networking map unfolded %1 nodes").arg(map->mapView()->drawnNodes().size()));
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("map_unfolded"));
+
+    // A revealed node whose links are all shown opens its card on a long press.
+    qint64 shown = 0;
+    for (qint64 key : map->mapView()->drawnNodes())
+        if (key != lead && map->controller()->getEdges(key) == 0 && !map->controller()->itemOf(key)->isRoot) {
+            shown = key;
+            break;
+        }
+    const QPoint at = nodeCentre(map->mapView(), shown);
+    QTest::mousePress(map->mapView(), Qt::LeftButton, {}, at);
+    QPointer<networking::ConnectionDetailsWidget> card;
+    const bool opened = co_await steps.until(
+        [&] { return (card = shownWidget<networking::ConnectionDetailsWidget>()) != nullptr && windowsAtRest(); },
+        5000);
+    if (map) QTest::mouseRelease(map->mapView(), Qt::LeftButton, {}, at);
+    if (!opened) {
+        steps.say(QStringLiteral("scenario: networking map no details"));
+        co_return;
+    }
+    steps.say(QStringLiteral("scenario: networking map details ") + card->item().name);
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("map_details"));
+    QTest::keyClick(card, Qt::Key_Escape);
+    co_await steps.until([&] { return !shownWidget<networking::ConnectionDetailsWidget>() && windowsAtRest(); }, 5000);
+    if (map) QTest::keyClick(map->mapView(), Qt::Key_Escape);
+    if (!co_await steps.until([&] { return !shownWidget<networking::MapConnectionsPage>() && windowsAtRest(); },
+                              5000)) {
+        steps.say(QStringLiteral("scenario: networking map stays"));
+        co_return;
+    }
+    steps.say(QStringLiteral("scenario: networking map closed"));
+}
+
+}  // namespace runner_scenarios
