@@ -17,6 +17,7 @@
 
 #include "common/detach.h"
 #include "crm/pages/chats/crm_chats_page.h"
+#include "crm/pages/pipeline/crm_opportunity_filter_page.h"
 #include "crm/pages/pipeline/crm_opportunity_sort_sheet.h"
 #include "crm/pages/pipeline/crm_pipeline_picker_sheet.h"
 #include "crm/routing/crm_router.h"
@@ -415,7 +416,7 @@ CrmPipelinePage::CrmPipelinePage(CrmPipelinePageArgs args, QWidget* parent)
     chipRow->addStretch(1);
     connect(m_pipelineChip, &QAbstractButton::clicked, this, [this] { pickPipeline(); });
     connect(m_stageChip, &QAbstractButton::clicked, this, [this] { pickStages(); });
-    connect(m_filtersChip, &QAbstractButton::clicked, this, [this] { comingSoon(); });
+    connect(m_filtersChip, &QAbstractButton::clicked, this, [this] { openFilters(); });
     connect(m_sortChip, &QAbstractButton::clicked, this, [this] { pickSort(); });
     auto* chipScroll = new QScrollArea;
     chipScroll->setObjectName(QStringLiteral("crmPipelineChipScroll"));
@@ -823,6 +824,22 @@ void CrmPipelinePage::pickStages() {
             self->m_controller->filterBy(self->m_controller->filter.value()->copyWith({.stageIds = ids}));
         }(this),
         QStringLiteral("picking stages"));
+}
+
+void CrmPipelinePage::openFilters() {
+    common::detach(
+        [](QPointer<CrmPipelinePage> self) -> QCoro::Task<> {
+            const auto pipeline = self->m_controller->selectedPipeline();
+            if (!pipeline) co_return;
+            const auto choice = co_await CrmOpportunityFilterPage::show(self->m_controller->domains.value(),
+                                                                        self->m_controller->filter.value(), *pipeline);
+            if (!self || !choice) co_return;
+            // Another pipeline first, then the filter over it.
+            if (choice->pipeline.id != self->m_controller->pipelineId.value())
+                self->m_controller->select(choice->pipeline);
+            self->m_controller->filterBy(choice->filter);
+        }(this),
+        QStringLiteral("editing the filters"));
 }
 
 void CrmPipelinePage::pickSort() {

@@ -196,6 +196,7 @@ private:
     void pickPipeline();
     void pickStages();
     void pickSort();
+    void openFilters();
     // Dragging.
     void beginPress(CrmPipelineColumn* column, QListView* list, const QModelIndex& index, QPoint globalPos);
     void startDrag();
