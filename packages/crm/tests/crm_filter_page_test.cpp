@@ -80,8 +80,8 @@ public:
     }
     QCoro::Task<common::Result<CrmSavedViewEntity>> saveView(QString entity, Json filters, QString layout, QString name,
                                                              std::optional<QString> scope) override {
-        return testing_support::waitForAnswer(
-            saves, SaveAsked{std::move(entity), std::move(filters), std::move(layout), std::move(name), std::move(scope)});
+        return testing_support::waitForAnswer(saves, SaveAsked{std::move(entity), std::move(filters), std::move(layout),
+                                                               std::move(name), std::move(scope)});
     }
 };
 
@@ -149,19 +149,18 @@ protected:
         if (answers) answerLoads();
         return m_page;
     }
-    void answerLoads(QList<CrmSavedViewEntity> views = {viewOf("Renewals due", {{"pipeline", 11},
-                                                                                 {"status", Json::array({111})},
-                                                                                 {"owner", Json::array({"8"})}}),
-                                                        viewOf("Stray", {{"pipeline", 99}, {"tags", Json::array({1})}})}) {
+    void answerLoads(QList<CrmSavedViewEntity> views = {
+                         viewOf("Renewals due",
+                                {{"pipeline", 11}, {"status", Json::array({111})}, {"owner", Json::array({"8"})}}),
+                         viewOf("Stray", {{"pipeline", 99}, {"tags", Json::array({1})}})}) {
         const auto open = [](const auto& calls) {
             return std::count_if(calls.begin(), calls.end(), [](const auto& call) { return !call->answered(); });
         };
         waitUntil([&] { return open(sources->options) == 8 && open(sources->assets) == 1 && open(saved->views) == 1; });
         for (const auto& call : sources->options)
             if (!call->answered()) call->succeed(optionsOf(call->asked));
-        sources->assets.last()->succeed({{"fb-1", "Northwind", "facebook"},
-                                         {"ig-2", "@northwind.studio", "instagram"},
-                                         {"3", "Desk", ""}});
+        sources->assets.last()->succeed(
+            {{"fb-1", "Northwind", "facebook"}, {"ig-2", "@northwind.studio", "instagram"}, {"3", "Desk", ""}});
         saved->views.last()->succeed(std::move(views));
         testing_support::flushEvents();
     }
@@ -413,7 +412,7 @@ TEST_F(CrmFilterPageTest, ASavedViewReplacesTheWorkingFilterAndMaybeThePipeline)
     EXPECT_EQ(m_page->field("Stage")->shownText(), "Up for renewal");
     EXPECT_EQ(m_page->field("Responsible")->shownText(), "Lee Chen");
     EXPECT_EQ(m_page->field("Source")->shownText(), "Source");  // not in the view: emptied
-    EXPECT_TRUE(findShown<CrmOpportunityFilterPage>());           // the page stays
+    EXPECT_TRUE(findShown<CrmOpportunityFilterPage>());         // the page stays
     // A view of an unknown pipeline keeps the chosen one.
     click(m_page->viewChips(), m_page->viewChips()->boxOf(1).center().toPoint());
     EXPECT_EQ(m_page->chosenPipeline().id, 11);
@@ -493,8 +492,7 @@ TEST_F(CrmFilterPageTest, TheAddCustomFieldButtonIsNotBuiltYetAndSaysSo) {
 TEST_F(CrmFilterPageTest, LooksTidyBelowAndFromTheDesktopWidth) {
     for (const Layout& layout : {kNarrow, kWide}) {
         SCOPED_TRACE(layout.name);
-        open(CrmOpportunityFilter::make({.stageIds = {101, 102, 103}, .sourceIds = {2}, .valueMin = 150000.0}),
-             layout);
+        open(CrmOpportunityFilter::make({.stageIds = {101, 102, 103}, .sourceIds = {2}, .valueMin = 150000.0}), layout);
         look(QStringLiteral("filter_page_") + QString::fromUtf8(layout.name));
         m_shown.close();
         done = false;

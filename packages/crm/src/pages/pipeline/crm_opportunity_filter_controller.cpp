@@ -63,16 +63,17 @@ QCoro::Task<> CrmOpportunityFilterController::loadViews() {
     views.assignAll(answer.right());
 }
 
-QCoro::Task<std::optional<CrmSavedViewEntity>> CrmOpportunityFilterController::saveView(
-    common::Json filters, QString name, std::optional<QString> scope) {
+QCoro::Task<std::optional<CrmSavedViewEntity>> CrmOpportunityFilterController::saveView(common::Json filters,
+                                                                                        QString name,
+                                                                                        std::optional<QString> scope) {
     if (saving.value()) co_return std::nullopt;
     QPointer<CrmOpportunityFilterController> self(this);
     saving.set(true);
     auto answer = co_await getUseCase<crm_domain::SaveCrmViewUseCase>()->call({.entity = kEntity,
-                                                                                .name = std::move(name),
-                                                                                .filters = std::move(filters),
-                                                                                .layout = kLayout,
-                                                                                .scope = std::move(scope)});
+                                                                               .name = std::move(name),
+                                                                               .filters = std::move(filters),
+                                                                               .layout = kLayout,
+                                                                               .scope = std::move(scope)});
     if (!self) co_return std::nullopt;
     saving.set(false);
     if (answer.isLeft()) co_return std::nullopt;

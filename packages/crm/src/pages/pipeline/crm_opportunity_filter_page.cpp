@@ -46,6 +46,29 @@ QString crmFilterSummary(const QStringList& names) {
     return names.mid(0, 2).join(QStringLiteral(", ")) + QStringLiteral(" +") + QString::number(names.size() - 2);
 }
 
+QPushButton* crmActionButton(const QString& text, bool primary, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(qRound(units::h(46)));
+    button->setMinimumWidth(1);
+    button->setFont(shared::TextStyles::bold.builder(units::h(15), MiniAppColors::ink).font());
+    button->setStyleSheet(
+        primary ? QStringLiteral("QPushButton{background:#0F7B5F;color:white;border:none;border-radius:12px;"
+                                 "padding:0 12px;}QPushButton:disabled{background:#7FB7A8;}QPushButton:focus{"
+                                 "border:2px solid #0B5E48;}")
+                : QStringLiteral("QPushButton{background:white;color:#1F2328;border:1px solid #E4E7EB;"
+                                 "border-radius:12px;padding:0 12px;}QPushButton:focus{border:2px solid #0F7B5F;}"));
+    return button;
+}
+
+QWidget* crmDivider(QColor color, QWidget* parent) {
+    auto* divider = new QWidget(parent);
+    divider->setFixedHeight(1);
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setStyleSheet(QStringLiteral("background:%1;").arg(color.name()));
+    return divider;
+}
+
 QString crmSliderNumber(double value) {
     QLocale romanian(QLocale::Romanian, QLocale::Romania);
     romanian.setNumberOptions(QLocale::DefaultNumberOptions);
@@ -176,20 +199,6 @@ private:
     QString m_from;
     QString m_to;
 };
-
-QPushButton* barButton(const QString& objectName, bool primary, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(objectName);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(qRound(units::h(46)));
-    button->setFont(shared::TextStyles::bold.builder(units::h(15), MiniAppColors::ink).font());
-    button->setStyleSheet(
-        primary ? QStringLiteral("QPushButton{background:#0F7B5F;color:white;border:none;border-radius:12px;"
-                                 "padding:0 12px;}QPushButton:focus{border:2px solid #0B5E48;}")
-                : QStringLiteral("QPushButton{background:white;color:#1F2328;border:1px solid #E4E7EB;"
-                                 "border-radius:12px;padding:0 12px;}QPushButton:focus{border:2px solid #0F7B5F;}"));
-    return button;
-}
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -400,9 +409,10 @@ CrmViewNameSheet::CrmViewNameSheet(QWidget* parent) : CrmSheetFrame(QStringLiter
     m_input->setPlaceholderText(QStringLiteral("View name"));
     m_input->setMinimumHeight(qRound(units::h(44)));
     m_input->setFont(shared::TextStyles::medium.builder(units::h(15), MiniAppColors::ink).font());
-    m_input->setStyleSheet(QStringLiteral("QLineEdit{background:white;border:1px solid #E4E7EB;border-radius:12px;"
-                                          "padding:0 12px;color:#1F2328;}QLineEdit:focus{border:1.5px solid "
-                                          "#0F7B5F;}"));
+    m_input->setStyleSheet(
+        QStringLiteral("QLineEdit{background:white;border:1px solid #E4E7EB;border-radius:12px;"
+                       "padding:0 12px;color:#1F2328;}QLineEdit:focus{border:1.5px solid "
+                       "#0F7B5F;}"));
     column()->addWidget(m_input);
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setObjectName(QStringLiteral("crmViewNameSave"));
@@ -497,9 +507,9 @@ CrmOpportunityFilterPage::CrmOpportunityFilterPage(QList<CrmLifecycleDomainEntit
     views->addWidget(m_viewChips);
     rows->addWidget(m_viewsRow);
 
-    for (const QString& name : {QStringLiteral("Pipeline"), QStringLiteral("Stage"), QStringLiteral("Source"),
-                                QStringLiteral("Acquisition page"), QStringLiteral("Responsible"),
-                                QStringLiteral("Lost reason")})
+    for (const QString& name :
+         {QStringLiteral("Pipeline"), QStringLiteral("Stage"), QStringLiteral("Source"),
+          QStringLiteral("Acquisition page"), QStringLiteral("Responsible"), QStringLiteral("Lost reason")})
         rows->addWidget(addField(name, content));
     rows->addWidget(buildCreated());
     rows->addWidget(buildValue());
@@ -652,11 +662,7 @@ QWidget* CrmOpportunityFilterPage::buildCustomFields() {
     auto* column = new QVBoxLayout(group);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(qRound(units::h(10)));
-    auto* divider = new QWidget(group);
-    divider->setFixedHeight(1);
-    divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(QStringLiteral("background:#E4E7EB;"));
-    column->addWidget(divider);
+    column->addWidget(crmDivider(MiniAppColors::border, group));
     auto* head = new QHBoxLayout;
     head->addWidget(caption(QStringLiteral("Custom fields"), group), 1);
     auto* count = new QLabel(QStringLiteral("0 fields"), group);
@@ -676,9 +682,10 @@ QWidget* CrmOpportunityFilterPage::buildCustomFields() {
     m_addCustom->setObjectName(QStringLiteral("crmFilterAddCustom"));
     m_addCustom->setCursor(Qt::PointingHandCursor);
     m_addCustom->setFont(shared::TextStyles::bold.builder(units::h(13), MiniAppColors::ink).font());
-    m_addCustom->setStyleSheet(QStringLiteral("QPushButton{background:#E7F4EF;color:#0B5E48;border:none;"
-                                              "border-radius:8px;padding:6px 12px;}QPushButton:focus{border:2px "
-                                              "solid #0F7B5F;}"));
+    m_addCustom->setStyleSheet(
+        QStringLiteral("QPushButton{background:#E7F4EF;color:#0B5E48;border:none;"
+                       "border-radius:8px;padding:6px 12px;}QPushButton:focus{border:2px "
+                       "solid #0F7B5F;}"));
     connect(m_addCustom, &QPushButton::clicked, this,
             [this] { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); });
     innerColumn->addWidget(m_addCustom, 0, Qt::AlignHCenter);
@@ -694,10 +701,12 @@ QWidget* CrmOpportunityFilterPage::buildBottomBar() {
     auto* line = new QHBoxLayout(bar);
     line->setContentsMargins(qRound(units::w(16)), qRound(units::h(10)), qRound(units::w(16)), qRound(units::h(12)));
     line->setSpacing(qRound(units::w(10)));
-    m_saveView = barButton(QStringLiteral("crmFilterSaveView"), false, bar);
+    m_saveView = crmActionButton(QString(), false, bar);
+    m_saveView->setObjectName(QStringLiteral("crmFilterSaveView"));
     m_saveView->setIcon(shared::AppIcons::bookMarkIcon({.color = MiniAppColors::ink}).icon());
     connect(m_saveView, &QPushButton::clicked, this, [this] { saveView(); });
-    m_apply = barButton(QStringLiteral("crmFilterApply"), true, bar);
+    m_apply = crmActionButton(QString(), true, bar);
+    m_apply->setObjectName(QStringLiteral("crmFilterApply"));
     m_apply->setIcon(shared::AppIcons::simpleCheckMark({.color = Qt::white}).icon());
     connect(m_apply, &QPushButton::clicked, this, [this] { apply(); });
     line->addWidget(m_saveView, 1);
@@ -827,28 +836,24 @@ void CrmOpportunityFilterPage::tapOptionField(CrmFilterOptionKind kind, const QS
     const auto& f = m_filter->fields();
     switch (kind) {
         case CrmFilterOptionKind::sources:
-            pickMany(name, options, textsOf(f.sourceIds), [](const auto& ids) {
-                return CrmOpportunityFilterChange{.sourceIds = idsOf(ids)};
-            });
+            pickMany(name, options, textsOf(f.sourceIds),
+                     [](const auto& ids) { return CrmOpportunityFilterChange{.sourceIds = idsOf(ids)}; });
             break;
         case CrmFilterOptionKind::users:
-            pickMany(name, options, textsOf(f.responsibleIds), [](const auto& ids) {
-                return CrmOpportunityFilterChange{.responsibleIds = idsOf(ids)};
-            });
+            pickMany(name, options, textsOf(f.responsibleIds),
+                     [](const auto& ids) { return CrmOpportunityFilterChange{.responsibleIds = idsOf(ids)}; });
             break;
         case CrmFilterOptionKind::lostReasons:
-            pickMany(name, options, textsOf(f.lostReasonIds), [](const auto& ids) {
-                return CrmOpportunityFilterChange{.lostReasonIds = idsOf(ids)};
-            });
+            pickMany(name, options, textsOf(f.lostReasonIds),
+                     [](const auto& ids) { return CrmOpportunityFilterChange{.lostReasonIds = idsOf(ids)}; });
             break;
         case CrmFilterOptionKind::tags:
             pickMany(name, options, textsOf(f.tagIds),
                      [](const auto& ids) { return CrmOpportunityFilterChange{.tagIds = idsOf(ids)}; });
             break;
         case CrmFilterOptionKind::products:
-            pickMany(name, options, textsOf(f.productIds), [](const auto& ids) {
-                return CrmOpportunityFilterChange{.productIds = idsOf(ids)};
-            });
+            pickMany(name, options, textsOf(f.productIds),
+                     [](const auto& ids) { return CrmOpportunityFilterChange{.productIds = idsOf(ids)}; });
             break;
         default: break;
     }
@@ -862,7 +867,8 @@ void CrmOpportunityFilterPage::tapSourceAssets() {
         return;
     }
     QList<CrmPickOption> options;
-    for (const CrmSourceAssetEntity& asset : *pages) options << CrmPickOption{std::nullopt, asset.id, platformLabel(asset)};
+    for (const CrmSourceAssetEntity& asset : *pages)
+        options << CrmPickOption{std::nullopt, asset.id, platformLabel(asset)};
     pickMany(QStringLiteral("Acquisition page"), options, m_filter->fields().sourceAssetIds,
              [](const QList<QString>& ids) { return CrmOpportunityFilterChange{.sourceAssetIds = ids}; });
 }
@@ -901,8 +907,8 @@ void CrmOpportunityFilterPage::pickCreated() {
             };
             const std::optional<QDateTime> from = timeOf(range->from);
             const std::optional<QDateTime> to = timeOf(range->to);
-            self->setFilter(self->m_filter->copyWith({.createdFrom = [from] { return from; },
-                                                      .createdTo = [to] { return to; }}));
+            self->setFilter(
+                self->m_filter->copyWith({.createdFrom = [from] { return from; }, .createdTo = [to] { return to; }}));
         }(this),
         QStringLiteral("picking the creation range"));
 }
@@ -944,8 +950,8 @@ void CrmOpportunityFilterPage::saveView() {
             if (!saved)
                 shared::AppRouter::showSnackBar(self, QStringLiteral("Couldn't save the view"), true);
             else
-                shared::AppRouter::showSnackBar(self, QStringLiteral("Saved \u201C") + saved->name +
-                                                          QStringLiteral("\u201D"));
+                shared::AppRouter::showSnackBar(
+                    self, QStringLiteral("Saved \u201C") + saved->name + QStringLiteral("\u201D"));
         }(this),
         QStringLiteral("saving a view"));
 }

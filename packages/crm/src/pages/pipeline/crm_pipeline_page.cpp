@@ -17,6 +17,7 @@
 
 #include "common/detach.h"
 #include "crm/pages/chats/crm_chats_page.h"
+#include "crm/pages/pipeline/crm_new_opportunity_sheet.h"
 #include "crm/pages/pipeline/crm_opportunity_filter_page.h"
 #include "crm/pages/pipeline/crm_opportunity_sort_sheet.h"
 #include "crm/pages/pipeline/crm_pipeline_picker_sheet.h"
@@ -383,7 +384,7 @@ CrmPipelinePage::CrmPipelinePage(CrmPipelinePageArgs args, QWidget* parent)
     m_searchButton = new shared::MiniAppSquareButton(shared::AppIcons::searchIcon, [this] { toggleSearch(); });
     m_searchButton->setObjectName(QStringLiteral("crmPipelineSearchButton"));
     m_addButton = new shared::MiniAppSquareButton(
-        shared::AppIcons::plusIcon, [this] { comingSoon(); }, true);
+        shared::AppIcons::plusIcon, [this] { newOpportunity(std::nullopt); }, true);
     m_addButton->setObjectName(QStringLiteral("crmPipelineAddButton"));
     CrmPipelinesController* controller = m_controller;
     auto* header = new shared::MiniAppPageHeader({.title = title(),
@@ -672,7 +673,7 @@ CrmPipelinePage::Board& CrmPipelinePage::boardOf(const CrmPipelineEntity& pipeli
     for (const CrmStageEntity& s : pipeline.stages) {
         auto* cards = newCardList(nullptr);
         auto* stageColumn = new CrmPipelineColumn(s, cards);
-        connect(stageColumn->addButton(), &QAbstractButton::clicked, this, [this] { comingSoon(); });
+        connect(stageColumn->addButton(), &QAbstractButton::clicked, this, [this, s] { newOpportunity(s); });
         board.columns << stageColumn;
         pages << stageColumn;
     }
@@ -824,6 +825,20 @@ void CrmPipelinePage::pickStages() {
             self->m_controller->filterBy(self->m_controller->filter.value()->copyWith({.stageIds = ids}));
         }(this),
         QStringLiteral("picking stages"));
+}
+
+void CrmPipelinePage::newOpportunity(std::optional<CrmStageEntity> stage) {
+    common::detach(
+        [](QPointer<CrmPipelinePage> self, std::optional<CrmStageEntity> stage) -> QCoro::Task<> {
+            const auto pipeline = self->m_controller->selectedPipeline();
+            if (!pipeline) co_return;
+            const auto made =
+                co_await CrmNewOpportunitySheet::show(self->m_controller->domains.value(), *pipeline, std::move(stage));
+            if (!self || !made) co_return;
+            self->m_controller->addCreated(made->opportunity, made->pipelineId);
+            shared::AppRouter::showSnackBar(self, QStringLiteral("Created ") + made->opportunity.name);
+        }(this, std::move(stage)),
+        QStringLiteral("creating an opportunity"));
 }
 
 void CrmPipelinePage::openFilters() {

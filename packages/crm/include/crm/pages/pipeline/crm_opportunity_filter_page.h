@@ -34,6 +34,11 @@ struct CrmFilterChoice {
 // The summary of picked entries: nothing for none, one or two joined by
 // ", ", else the first two and " +" with the number of the others.
 QString crmFilterSummary(const QStringList& names);
+// The wide buttons of a page's or a sheet's action bar: green and filled
+// (`primary`), else white and outlined.
+QPushButton* crmActionButton(const QString& text, bool primary, QWidget* parent);
+// A hairline across a column, in `color`.
+QWidget* crmDivider(QColor color, QWidget* parent);
 // A value of the slider as the page writes it: whole, grouped the Romanian
 // way in every language (1.000.000).
 QString crmSliderNumber(double value);

@@ -197,6 +197,7 @@ private:
     void pickStages();
     void pickSort();
     void openFilters();
+    void newOpportunity(std::optional<crm_domain::CrmStageEntity> stage);
     // Dragging.
     void beginPress(CrmPipelineColumn* column, QListView* list, const QModelIndex& index, QPoint globalPos);
     void startDrag();
