@@ -10,7 +10,9 @@
 // cards to its first frame (aim 50 ms), a frame of a drag over it and one of
 // the list of 5,000 while it scrolls (aim 8 ms each); a record's 300 custom
 // fields of every kind in 10 groups built as rows (aim 30 ms), and a saved
-// field's new record taken in by those rows in place (aim 8 ms).
+// field's new record taken in by those rows in place (aim 8 ms); the
+// new-opportunity sheet of a pipeline with 200 custom fields to its first
+// frame (aim 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,11 +27,14 @@
 #include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/conversation/crm_conversation_controller.h"
 #include "crm/pages/crm_main_page.h"
+#include "crm/pages/pipeline/crm_new_opportunity_sheet.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
 #include "crm/widgets/crm_field_editing.h"
 #include "crm/widgets/crm_message_bubble.h"
 #include "crm_domain/di/crm_domain_module.h"
 #include "crm_domain/modules/activity/repositories/crm_activity_repository.h"
+#include "crm_domain/modules/custom_fields/repositories/crm_custom_fields_repository.h"
+#include "crm_domain/modules/filters/repositories/crm_filter_options_repository.h"
 #include "crm_domain/modules/lifecycle/repositories/crm_lifecycle_repository.h"
 #include "crm_domain/modules/meetings/repositories/crm_meetings_repository.h"
 #include "crm_domain/modules/opportunities/repositories/crm_opportunities_repository.h"
@@ -740,6 +745,85 @@ void BM_SavedRecordUpdatesFieldRowsInPlace(benchmark::State& state) {
     if (!text || !text->shownText().startsWith(QStringLiteral("Value "))) state.SkipWithError("the rows show no value");
 }
 BENCHMARK(BM_SavedRecordUpdatesFieldRowsInPlace)->Unit(benchmark::kMillisecond);
+
+// ---- The new-opportunity sheet ----
+
+// A pipeline's 200 custom fields of every kind, 20 without a group and the
+// others in nine groups, and the sheet's option lists, answered at once.
+class SheetRepositories : public CrmCustomFieldsRepository, public CrmFilterOptionsRepository {
+public:
+    QCoro::Task<common::Result<QList<CrmCustomFieldEntity>>> getEntityFields(QString) override {
+        co_return QList<CrmCustomFieldEntity>{};
+    }
+    QCoro::Task<common::Result<QList<CrmCustomFieldEntity>>> getPipelineFields(qint64) override {
+        static const char* kinds[] = {"text",     "long_text", "number",      "money",   "boolean", "date",
+                                      "datetime", "select",    "multiselect", "formula", "user",    "relation",
+                                      "file",     "email",     "phone",       "url"};
+        QList<CrmCustomFieldEntity> fields;
+        for (int i = 0; i < 200; ++i) {
+            CrmCustomFieldEntity f;
+            f.id = 1000 + i;
+            f.code = QStringLiteral("field_%1").arg(i);
+            f.labels = {{QStringLiteral("en"), QStringLiteral("Field number %1").arg(i)}};
+            f.type = QString::fromLatin1(kinds[i % 16]);
+            if (i >= 20)
+                f.group =
+                    CrmCustomFieldGroupEntity{i % 9 + 1, QStringLiteral("Group %1").arg(i % 9 + 1), double(i % 9)};
+            f.isRequired = i % 5 == 0;
+            f.options = {{QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("First")},
+                         {QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("Second")}};
+            f.defaultValue = nullptr;
+            fields << f;
+        }
+        co_return fields;
+    }
+    QCoro::Task<common::Result<QList<CrmFilterOptionEntity>>> getOptions(CrmFilterOptionKind) override {
+        co_return QList<CrmFilterOptionEntity>{{1, QStringLiteral("Website")}, {2, QStringLiteral("Referral")}};
+    }
+    QCoro::Task<common::Result<QList<CrmSourceAssetEntity>>> getSourceAssets() override {
+        co_return QList<CrmSourceAssetEntity>{};
+    }
+};
+
+// The sheet made, its loads taken in and its first frame painted (aim 50 ms).
+void BM_NewOpportunitySheetOf200Fields(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    auto repositories = std::make_shared<SheetRepositories>();
+    locator.registerSingleton<CrmCustomFieldsRepository>(repositories);
+    locator.registerSingleton<CrmFilterOptionsRepository>(repositories);
+    configureCrmDomainDependencies(locator);
+    CrmPipelineEntity pipeline{.id = 10, .name = QStringLiteral("New business")};
+    for (int i = 0; i < 6; ++i)
+        pipeline.stages << CrmStageEntity{.id = 101 + i, .name = QStringLiteral("Stage %1").arg(i)};
+    const QList<CrmLifecycleDomainEntity> domains{{.id = 1,
+                                                   .label = QStringLiteral("Sales"),
+                                                   .recordName = QStringLiteral("Opportunity"),
+                                                   .pipelines = {pipeline}}};
+    QWidget window;
+    window.resize(420, 820);
+    window.show();
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    qsizetype fields = 0;
+    for (auto _ : state) {
+        auto* sheet = new crm::CrmNewOpportunitySheet(domains, pipeline, std::nullopt, &window);
+        sheet->setGeometry(window.rect());
+        sheet->QWidget::show();
+        QCoreApplication::processEvents();
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        fields = sheet->controller()->fields.size();
+        delete sheet;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (fields != 200) state.SkipWithError("the fields did not come in");
+    shared::Controllers::reset();
+    locator.reset();
+}
+BENCHMARK(BM_NewOpportunitySheetOf200Fields)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -227,6 +227,31 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
     const QByteArray reloaded = program.waitForLine("scenario: crm reloaded", 30000);
     EXPECT_TRUE(reloaded.endsWith(" in Proposal yes")) << program.output().constData();
     EXPECT_EQ(dragged.mid(22).chopped(16), reloaded.mid(23).chopped(16)) << reloaded.constData();
+    // A new deal on the board: the required fields named first (the user
+    // field is the service's to judge), then made with its custom fields and
+    // named by the service, on top of its column.
+    EXPECT_EQ(program.waitForLine("scenario: crm new deal sheet", 20000),
+              "scenario: crm new deal sheet New opportunity, Name generated on save: OP + number")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm new deal refused", 20000),
+              "scenario: crm new deal refused: Fill in PO number (General), Budget approved (General)")
+        << program.output().constData();
+    const QByteArray created = program.waitForLine("scenario: crm created", 30000);
+    EXPECT_TRUE(created.startsWith("scenario: crm created OP-")) << program.output().constData();
+    EXPECT_TRUE(created.contains(" with 4 fields, tops ") && created.endsWith(" yes")) << created.constData();
+    // The filter page: the person's saved views, a new one saved under a
+    // name, and after the page is opened again that view, first, applied.
+    const QByteArray filters = program.waitForLine("scenario: crm filters on", 20000);
+    EXPECT_TRUE(filters.startsWith("scenario: crm filters on Renewals, views ")) << program.output().constData();
+    EXPECT_TRUE(filters.contains("Renewals due")) << filters.constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm view saved", 20000),
+              "scenario: crm view saved Saved \u201CMy renewals\u201D")
+        << program.output().constData();
+    const QByteArray again = program.waitForLine("scenario: crm views again", 20000);
+    EXPECT_TRUE(again.startsWith("scenario: crm views again My renewals, ")) << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm view applied", 20000),
+              "scenario: crm view applied Filters \u00B7 1 on Pipeline: Renewals, same person yes")
+        << program.output().constData();
     quit(program);
 }
 

@@ -144,9 +144,6 @@ TEST_F(CrmPipelinePageTest, TheHeaderAndChipsOfBothForms) {
                           "No opportunities in Negotiation / Add one here or drag a card from another stage.");
             }
             look(QStringLiteral("pipeline_") + (asList ? "list_" : "board_") + QString::fromUtf8(layout.name));
-            // Not built yet, and saying so.
-            click(m_page->filtersChip());
-            EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
             TearDown();
             SetUp();
         }

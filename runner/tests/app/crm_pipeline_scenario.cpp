@@ -1,5 +1,8 @@
 #include "crm_pipeline_scenario.h"
 
+#include "crm_filter_scenario.h"
+#include "crm_new_deal_scenario.h"
+
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -205,7 +208,12 @@ QCoro::Task<> useCrmPipelines(ScenarioSteps steps, QPointer<crm::CrmMainPage> pa
     shoot(QStringLiteral("board_again"));
     steps.say(QStringLiteral("scenario: crm reloaded %1 in Proposal %2")
                   .arg(name, inProposal(again) ? QStringLiteral("yes") : QStringLiteral("no")));
+    co_await createCrmDeal(steps, again);
+    co_await steps.until(windowsAtRest, 5000);
     goBack(again);
+    co_await steps.until(windowsAtRest, 5000);
+
+    co_await useCrmFilters(steps, list);
 }
 
 }  // namespace runner_scenarios

@@ -222,6 +222,29 @@ Json sampleFields() {
     out.push_back(
         field(403, "opportunity", "contract_value", "money", "Contract value", "Valoare contract", commercial, 2));
     out.push_back(field(404, "opportunity", "renewal_date", "date", "Renewal date", "Data reînnoirii", details, 1));
+    // "New business" has nine of its own without a group, three of them required.
+    const auto own = [&](qint64 id, const char* code, const char* type, const char* english, const char* romanian,
+                         bool required) {
+        Json f = field(id, "opportunity", code, type, english, romanian, nullptr, double(id - 404));
+        f["is_required"] = required;
+        return f;
+    };
+    out.push_back(own(405, "po_number", "text", "PO number", "Număr comandă", true));
+    out.push_back(own(406, "budget_approved", "boolean", "Budget approved", "Buget aprobat", true));
+    out.push_back(own(407, "decision_date", "date", "Decision date", "Data deciziei", false));
+    Json dealSize = own(408, "deal_size", "select", "Deal size", "Mărime", false);
+    dealSize["options"] = Json::array(
+        {{{"code", "s"}, {"value", "S"}, {"label", "Small"}}, {{"code", "l"}, {"value", "L"}, {"label", "Large"}}});
+    out.push_back(dealSize);
+    Json channels = own(409, "channels", "multiselect", "Channels", "Canale", false);
+    channels["options"] = Json::array({{{"code", "web"}, {"label", "Web"}}, {{"code", "print"}, {"label", "Print"}}});
+    out.push_back(channels);
+    out.push_back(own(410, "account_lead", "user", "Account lead", "Responsabil cont", true));
+    out.push_back(own(411, "kickoff", "datetime", "Kick-off", "Început", false));
+    Json seats = own(412, "seats", "number", "Seats", "Locuri", false);
+    seats["default_value"] = 5;
+    out.push_back(seats);
+    out.push_back(own(413, "landing_page", "url", "Landing page", "Pagină", false));
     return out;
 }
 
@@ -1053,6 +1076,23 @@ std::optional<FakeReply> CrmService::opportunities(Organization& org, const QStr
         for (const User& u : users)
             if (u.id == caller.userId) owner = &u;
         if (!owner) return wire::fail(403, "You do not have access to this application.");
+        // A required text field of the pipeline's own that came without a value is refused by its code.
+        const Json sent = body.value("custom_field_values", Json::array());
+        for (const Json& f : org.fields) {
+            const bool own = (body["pipeline"] == 10 && f["id"] >= 405 && f["id"] <= 413) ||
+                             (body["pipeline"] == 11 && f["id"] == 404);
+            if (!own || !f.value("is_required", false) || f["type"] != "text") continue;
+            bool filled = false;
+            for (const Json& v : sent.is_array() ? sent : Json::array())
+                if (v.value("field_id", Json(nullptr)) == f["id"])
+                    for (const Json& item : v.value("values", Json::array()))
+                        if (item.is_object() &&
+                            !QString::fromStdString(item.value("value", std::string())).trimmed().isEmpty())
+                            filled = true;
+            if (!filled)
+                return FakeReply::json(400,
+                                       Json{{f["code"].get<std::string>(), Json::array({"This field is required."})}});
+        }
         const qint64 id = org.nextOpportunityId++;
         qint64 stageId = body.value("status", Json(nullptr)).is_number() ? body["status"].get<qint64>() : 0;
         if (!stageId)  // the pipeline's first stage
@@ -1062,7 +1102,18 @@ std::optional<FakeReply> CrmService::opportunities(Organization& org, const QStr
                         stageId = p["stages"][0]["id"].get<qint64>();
         Json created = sampleOpportunity(org.domains, id, QStringLiteral("New opportunity"), stageId, *owner,
                                          QDateTime::currentDateTimeUtc());
-        created["name"] = nullptr;
+        // Named by the two letters of its domain's record name and the next number.
+        QString recordName = QStringLiteral("Opportunity");
+        for (const Json& domain : org.domains)
+            for (const Json& p : domain.value("pipelines", Json::array()))
+                if (p["id"] == body["pipeline"] && domain.value("record_name", Json(nullptr)).is_string())
+                    recordName = QString::fromStdString(domain["record_name"].get<std::string>());
+        QString letters;
+        for (const QChar c : recordName)
+            if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) letters += c;
+        const QString prefix = letters.size() < 2 ? QStringLiteral("OP") : letters.left(2).toUpper();
+        created["name"] = QStringLiteral("%1-%2").arg(prefix).arg(id).toStdString();
+        created["opportunity_number"] = created["name"];
         created["phone_number"] = nullptr;
         created["tags"] = Json::array();
         created["custom_field_values"] = {{"groups", Json::array()}, {"ungrouped", Json::array()}};
@@ -1144,7 +1195,8 @@ std::optional<FakeReply> CrmService::applyChange(const Organization& org, Json& 
                     if (t["key"] == tagId) tags.push_back({{"id", tagId}, {"name", t["label"]}, {"color", nullptr}});
             opportunity["tags"] = tags;
         } else if (key == "custom_field_values") {
-            opportunity["custom_field_values"]["ungrouped"] = value;
+            if (!value.is_array()) return FakeReply::json(400, Json{{key, Json::array({"Expected a list."})}});
+            storeFieldValues(org.fields, opportunity["custom_field_values"], value);
         } else if (key == "notes" || key == "close_date" || key == "close_comment" || key == "is_tender" ||
                    key == "source" || key == "reason" || key == "company" || key == "contact") {
             opportunity[key] = value;
@@ -1291,7 +1343,9 @@ FakeReply CrmService::pipelineFields(const Organization& org, const RecordedRequ
     Json global = byIds(org.fields, {401, 402});
     if (global.size() == 2) global[1]["key_en"] = "Notes";
     const Json domain = byIds(org.fields, {402, 403});
-    const Json own = pipeline == 11 ? byIds(org.fields, {404}) : Json::array();
+    const Json own = pipeline == 11   ? byIds(org.fields, {404})
+                     : pipeline == 10 ? byIds(org.fields, {405, 406, 407, 408, 409, 410, 411, 412, 413})
+                                      : Json::array();
     return FakeReply::json(200, Json{{"fields", {{"pipeline", own}, {"domain", domain}, {"global", global}}}});
 }
 

@@ -370,6 +370,43 @@ QList<Row> everyPage(Device& desktop, const std::optional<QString>& search, int*
     return rows;
 }
 
+TEST_F(CrmStandinTest, NewBusinessAsksForItsRequiredFieldsAndNamesTheNewDeal) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+    const auto fields = run<GetCrmPipelineCustomFieldsUseCase>(qint64(10));
+    ASSERT_TRUE(fields.isRight());
+    QStringList ungrouped;
+    QStringList required;
+    for (const auto& f : fields.right()) {
+        if (!f.group) ungrouped << f.code;
+        if (f.isRequired) required << f.type;
+    }
+    EXPECT_EQ(ungrouped.size(), 9);
+    EXPECT_EQ(required, (QStringList{"text", "boolean", "user"}));
+
+    // Without its PO number: refused by that field's code, and nothing is made.
+    CrmNewOpportunity deal;
+    deal.pipelineId = 10;
+    deal.customFieldValues = {{406, {{{"value", "true"}}}}, {405, {{{"value", "  "}}}}};
+    const auto refused = run<CreateCrmOpportunityUseCase>(deal);
+    ASSERT_TRUE(refused.isLeft());
+    const auto* server = refused.left()->as<common::ServerFailure>();
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->statusCode(), 400);
+    EXPECT_EQ(*server->errorObject(), common::Json({{"po_number", {"This field is required."}}}));
+
+    // With it: named by the domain's two letters and the next number, its values kept.
+    deal.customFieldValues = {{405, {{{"value", "PO-77"}}}}, {406, {{{"value", "true"}}}}};
+    const auto first = run<CreateCrmOpportunityUseCase>(deal);
+    const auto second = run<CreateCrmOpportunityUseCase>(deal);
+    ASSERT_TRUE(first.isRight() && second.isRight());
+    EXPECT_EQ(first.right().name, QStringLiteral("OP-%1").arg(first.right().id));
+    EXPECT_EQ(second.right().id, first.right().id + 1);
+    EXPECT_EQ(first.right().pipelineId, 10);
+    const auto stored = run<GetCrmOpportunityUseCase>(first.right().id);
+    ASSERT_TRUE(stored.isRight());
+    EXPECT_EQ(stored.right().name, first.right().name);
+}
+
 TEST_F(CrmStandinTest, TheSampleUserPagesThroughContactsCompaniesAndLeads) {
     desktop.signIn(kDemo, QStringLiteral("northwind"));
     int pages = 0;

@@ -17,6 +17,8 @@
 
 #include "common/detach.h"
 #include "crm/pages/chats/crm_chats_page.h"
+#include "crm/pages/pipeline/crm_new_opportunity_sheet.h"
+#include "crm/pages/pipeline/crm_opportunity_filter_page.h"
 #include "crm/pages/pipeline/crm_opportunity_sort_sheet.h"
 #include "crm/pages/pipeline/crm_pipeline_picker_sheet.h"
 #include "crm/routing/crm_router.h"
@@ -382,7 +384,7 @@ CrmPipelinePage::CrmPipelinePage(CrmPipelinePageArgs args, QWidget* parent)
     m_searchButton = new shared::MiniAppSquareButton(shared::AppIcons::searchIcon, [this] { toggleSearch(); });
     m_searchButton->setObjectName(QStringLiteral("crmPipelineSearchButton"));
     m_addButton = new shared::MiniAppSquareButton(
-        shared::AppIcons::plusIcon, [this] { comingSoon(); }, true);
+        shared::AppIcons::plusIcon, [this] { newOpportunity(std::nullopt); }, true);
     m_addButton->setObjectName(QStringLiteral("crmPipelineAddButton"));
     CrmPipelinesController* controller = m_controller;
     auto* header = new shared::MiniAppPageHeader({.title = title(),
@@ -415,7 +417,7 @@ CrmPipelinePage::CrmPipelinePage(CrmPipelinePageArgs args, QWidget* parent)
     chipRow->addStretch(1);
     connect(m_pipelineChip, &QAbstractButton::clicked, this, [this] { pickPipeline(); });
     connect(m_stageChip, &QAbstractButton::clicked, this, [this] { pickStages(); });
-    connect(m_filtersChip, &QAbstractButton::clicked, this, [this] { comingSoon(); });
+    connect(m_filtersChip, &QAbstractButton::clicked, this, [this] { openFilters(); });
     connect(m_sortChip, &QAbstractButton::clicked, this, [this] { pickSort(); });
     auto* chipScroll = new QScrollArea;
     chipScroll->setObjectName(QStringLiteral("crmPipelineChipScroll"));
@@ -671,7 +673,7 @@ CrmPipelinePage::Board& CrmPipelinePage::boardOf(const CrmPipelineEntity& pipeli
     for (const CrmStageEntity& s : pipeline.stages) {
         auto* cards = newCardList(nullptr);
         auto* stageColumn = new CrmPipelineColumn(s, cards);
-        connect(stageColumn->addButton(), &QAbstractButton::clicked, this, [this] { comingSoon(); });
+        connect(stageColumn->addButton(), &QAbstractButton::clicked, this, [this, s] { newOpportunity(s); });
         board.columns << stageColumn;
         pages << stageColumn;
     }
@@ -823,6 +825,36 @@ void CrmPipelinePage::pickStages() {
             self->m_controller->filterBy(self->m_controller->filter.value()->copyWith({.stageIds = ids}));
         }(this),
         QStringLiteral("picking stages"));
+}
+
+void CrmPipelinePage::newOpportunity(std::optional<CrmStageEntity> stage) {
+    common::detach(
+        [](QPointer<CrmPipelinePage> self, std::optional<CrmStageEntity> stage) -> QCoro::Task<> {
+            const auto pipeline = self->m_controller->selectedPipeline();
+            if (!pipeline) co_return;
+            const auto made =
+                co_await CrmNewOpportunitySheet::show(self->m_controller->domains.value(), *pipeline, std::move(stage));
+            if (!self || !made) co_return;
+            self->m_controller->addCreated(made->opportunity, made->pipelineId);
+            shared::AppRouter::showSnackBar(self, QStringLiteral("Created ") + made->opportunity.name);
+        }(this, std::move(stage)),
+        QStringLiteral("creating an opportunity"));
+}
+
+void CrmPipelinePage::openFilters() {
+    common::detach(
+        [](QPointer<CrmPipelinePage> self) -> QCoro::Task<> {
+            const auto pipeline = self->m_controller->selectedPipeline();
+            if (!pipeline) co_return;
+            const auto choice = co_await CrmOpportunityFilterPage::show(self->m_controller->domains.value(),
+                                                                        self->m_controller->filter.value(), *pipeline);
+            if (!self || !choice) co_return;
+            // Another pipeline first, then the filter over it.
+            if (choice->pipeline.id != self->m_controller->pipelineId.value())
+                self->m_controller->select(choice->pipeline);
+            self->m_controller->filterBy(choice->filter);
+        }(this),
+        QStringLiteral("editing the filters"));
 }
 
 void CrmPipelinePage::pickSort() {

@@ -196,6 +196,8 @@ private:
     void pickPipeline();
     void pickStages();
     void pickSort();
+    void openFilters();
+    void newOpportunity(std::optional<crm_domain::CrmStageEntity> stage);
     // Dragging.
     void beginPress(CrmPipelineColumn* column, QListView* list, const QModelIndex& index, QPoint globalPos);
     void startDrag();
