@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "common/detach.h"
 #include "domain/modules/contacts/usecases/contact_use_cases.h"
 #include "domain/modules/groups/usecases/group_use_cases.h"
 #include "frame_fixture.h"
@@ -27,7 +28,8 @@ SectionPtr sectionTitled(const QString& title) {
 
 void reloadSections() {
     bool done = false;
-    contactsController().getGroupContacts(std::nullopt, [&] { done = true; }, false);
+    contactsController().getGroupContacts(
+        std::nullopt, [&] { done = true; }, false);
     ASSERT_TRUE(processEventsUntil([&] { return done; }));
 }
 
@@ -58,7 +60,8 @@ TEST(RelationshipContactActions, ContactDetailsComeByIdOrCrmIdAndAnUnknownOneCal
         SCOPED_TRACE(c.name);
         const qint64 asked = requestsTo(c.path);
         std::optional<ContactViewItem> got;
-        contacts.getContactDetails(c.id, [&](const ContactViewItem& item) { got = item; }, c.crmId);
+        contacts.getContactDetails(
+            c.id, [&](const ContactViewItem& item) { got = item; }, c.crmId);
         EXPECT_TRUE(contacts.containPendingKey("getContactDetails"));
         ASSERT_TRUE(processEventsUntil([&] { return !contacts.containPendingKey("getContactDetails"); }));
         testing_support::flushEvents();
@@ -192,4 +195,53 @@ TEST(RelationshipContactActions, DeletingAContactCallsBackOnlyWhenItIsGone) {
     contacts.getContactDetails(id, [&](const ContactViewItem&) { found = true; });
     ASSERT_TRUE(processEventsUntil([&] { return !contacts.containPendingKey("getContactDetails"); }));
     EXPECT_FALSE(found);
+}
+
+// Overlapping searches share "searchContacts": the quicker one finishing
+// leaves the slower one's busy mark in place until it too has answered.
+TEST(RelationshipContactActions, AQuickerSearchLeavesTheSlowerOnesBusyMark) {
+    networking_tests::startForTheSampleUser();
+    Frame& frame = Frame::get();
+    SearchContactsController& search = searchContactsController();
+    frame.services.relationship().slowSearch(QStringLiteral("Jonas"), std::chrono::milliseconds(800));
+    bool slowDone = false;
+    bool quickDone = false;
+    const auto searchFor = [&search](const char* query, bool& done) {
+        common::detach(
+            [](SearchContactsController& search, QString query, bool& done) -> QCoro::Task<> {
+                co_await search.getContactsUseCase(std::move(query));
+                done = true;
+            }(search, QString::fromLatin1(query), done),
+            QStringLiteral("a search"));
+    };
+    searchFor("Jonas", slowDone);
+    searchFor("Tom", quickDone);
+    ASSERT_TRUE(processEventsUntil([&] { return quickDone; }));
+    EXPECT_FALSE(slowDone);
+    EXPECT_TRUE(search.containPendingKey("searchContacts"));
+    ASSERT_TRUE(processEventsUntil([&] { return slowDone; }));
+    EXPECT_FALSE(search.containPendingKey("searchContacts"));
+    frame.services.relationship().slowSearch(QStringLiteral("Jonas"), std::chrono::milliseconds(0));
+}
+
+// The groups load and the contacts sync share "getContacts": the sync
+// ending first leaves the mark of the groups load still under way.
+TEST(RelationshipContactActions, ASyncEndingFirstLeavesTheGroupsLoadsBusyMark) {
+    networking_tests::startForTheSampleUser();
+    Frame& frame = Frame::get();
+    ContactsController& contacts = contactsController();
+    ASSERT_TRUE(processEventsUntil([&] { return !contacts.containPendingKey("getContacts"); }));
+    frame.services.relationship().slowGroupLists(std::chrono::milliseconds(800));
+    bool groupsDone = false;
+    bool synced = false;
+    contacts.getGroupContacts(
+        std::nullopt, [&] { groupsDone = true; }, false);
+    common::detach(contacts.syncContacts(false, {}, [&] { synced = true; }), QStringLiteral("the sync"));
+    ASSERT_TRUE(processEventsUntil([&] { return synced; }));
+    EXPECT_FALSE(groupsDone);
+    EXPECT_TRUE(contacts.containPendingKey("getContacts"));
+    ASSERT_TRUE(processEventsUntil([&] { return groupsDone; }));
+    testing_support::flushEvents();
+    EXPECT_FALSE(contacts.containPendingKey("getContacts"));
+    frame.services.relationship().slowGroupLists(std::chrono::milliseconds(0));
 }

@@ -93,11 +93,12 @@ std::optional<FakeReply> RelationshipService::groups(const QString& path, const 
             if (g.ownerId != caller.userId || g.parent != 0) continue;
             if (count++ < std::min(perPage, kLargestGroupsPage)) results.push_back(groupJson(g, records, true));
         }
-        return FakeReply::json(200, Json{{"id", nullptr},
-                                         {"count", count},
-                                         {"next", count > qint64(results.size()) ? Json(2) : Json(nullptr)},
-                                         {"previous", nullptr},
-                                         {"results", results}});
+        FakeReply reply = FakeReply::json(200, Json{{"id", nullptr},
+                                                    {"count", count},
+                                                    {"next", count > qint64(results.size()) ? Json(2) : Json(nullptr)},
+                                                    {"previous", nullptr},
+                                                    {"results", results}});
+        return m_slowGroupLists.count() > 0 ? reply.after(m_slowGroupLists) : reply;
     }
     if (parts.size() == 1 && m == "POST") {
         Group created;

@@ -146,12 +146,12 @@ void ContactsController::getGroupContacts(std::optional<GroupViewItem> group, st
     common::detach(
         [](QPointer<ContactsController> self, std::shared_ptr<domain::GetAllGroupsUseCase> useCase,
            std::optional<qint64> requested, bool parentExpandable, std::function<void()> onSuccess) -> QCoro::Task<> {
-            const QStringList ids{QStringLiteral("getContacts")};
-            self->addPendingIds(ids);
+            const QString id = QStringLiteral("getContacts");
+            self->m_holds.hold(id);
             const auto result = co_await useCase->call();
             if (!self) co_return;
             if (result.isLeft()) {
-                self->removePendingIds(ids);
+                self->m_holds.release(id);
                 self->handleResponse(result.left(), true);
                 co_return;
             }
@@ -165,7 +165,7 @@ void ContactsController::getGroupContacts(std::optional<GroupViewItem> group, st
             self->groupSections.assignAll(self->groupParents.value());
             self->groupSections.refresh();
             if (onSuccess) onSuccess();
-            self->removePendingIds(ids);
+            if (self) self->m_holds.release(id);
         }(QPointer<ContactsController>(this), std::move(useCase), requested, parentExpandable, std::move(onSuccess)),
         QStringLiteral("load the groups"));
 }
@@ -200,14 +200,32 @@ void ContactsController::getAllContacts() {
 QCoro::Task<> ContactsController::syncContacts(bool getRecents, QList<DeviceContactRecord> limitedContacts,
                                                std::function<void()> onSuccess) {
     auto alive = common::guard(this);
-    const QStringList ids{QStringLiteral("getContacts")};
-    const auto send = [this, ids](QList<DeviceContactRecord> records, std::optional<bool> force,
-                                  std::function<void()> onSuccess) {
+    const auto send = [this](QList<DeviceContactRecord> records, std::optional<bool> force,
+                             std::function<void()> onSuccess) {
         domain::SyncContactsParams params;
         for (const DeviceContactRecord& record : records) params.deviceContacts.append(toDeviceContact(record));
         params.force = force;
-        launchUseCaseNoEitherNoReturn<domain::SyncContactsParams>(getUseCase<domain::SyncContactsUseCase>(),
-                                                                  std::move(params), ids, std::move(onSuccess));
+        // The busy mark is shared with the groups load: held, not set and cleared.
+        const QString id = QStringLiteral("getContacts");
+        m_holds.hold(id);
+        common::detach(
+            [](QPointer<ContactsController> self, std::shared_ptr<domain::SyncContactsUseCase> useCase,
+               domain::SyncContactsParams params, std::function<void()> onSuccess, QString id) -> QCoro::Task<> {
+                bool synced = true;
+                try {
+                    co_await useCase->call(std::move(params));
+                } catch (...) {
+                    synced = false;
+                    common::consoleLog(QStringLiteral("launchUseCase error ") +
+                                       common::exceptionText(std::current_exception()));
+                }
+                if (!self) co_return;
+                if (synced && onSuccess) onSuccess();
+                if (self) self->m_holds.release(id);
+            }(QPointer<ContactsController>(this), getUseCase<domain::SyncContactsUseCase>(), std::move(params),
+                                                                                               std::move(onSuccess),
+                                                                                               id),
+            QStringLiteral("sync the contacts"));
     };
     if (!limitedContacts.isEmpty()) {
         send(std::move(limitedContacts), true, std::move(onSuccess));

@@ -68,7 +68,6 @@ QCoro::Task<> SearchContactsController::search(QList<ContactViewItem> local, QSt
         if (!alive) co_return;
         local.append(found);
     }
-    removePendingIds({QStringLiteral("searchContacts")});
     // A newer search or a reset started meanwhile: its answer is the one shown.
     if (generation != m_generation) co_return;
     initSearchContacts(removeDuplicates(local));
@@ -76,12 +75,12 @@ QCoro::Task<> SearchContactsController::search(QList<ContactViewItem> local, QSt
 
 QCoro::Task<QList<ContactViewItem>> SearchContactsController::getContactsUseCase(QString query) {
     auto alive = common::guard(this);
-    const QStringList ids{QStringLiteral("searchContacts")};
-    addPendingIds(ids);
+    const QString id = QStringLiteral("searchContacts");
+    m_holds.hold(id);
     auto useCase = getUseCase<domain::GetContactsUseCase>();
     const auto result = co_await useCase->call({std::move(query)});
     if (!alive) co_return {};
-    removePendingIds(ids);
+    m_holds.release(id);
     if (result.isLeft()) co_return {};
     QList<ContactViewItem> items;
     const common::DateTime now = common::DateTime::now();

@@ -98,6 +98,9 @@ public:
     // Every contact search for `search` (as sent, trimmed) is answered
     // `delay` late; a zero delay answers it at once again.
     void slowSearch(const QString& search, std::chrono::milliseconds delay);
+    // Every list of the groups ("groups/") is answered `delay` late; a zero
+    // delay answers it at once again.
+    void slowGroupLists(std::chrono::milliseconds delay) { m_slowGroupLists = delay; }
     // The next request of a page of group `groupId`'s contacts is answered
     // with 500; the one after it as usual.
     void failNextGroupPage(qint64 groupId);
@@ -288,6 +291,7 @@ private:
 
     QString m_base;
     QHash<QString, std::chrono::milliseconds> m_slowSearches;
+    std::chrono::milliseconds m_slowGroupLists{0};
     QList<qint64> m_failingGroupPages;
     QHash<qint64, Profile> m_profiles;
     QList<Tag> m_tags;

@@ -12,6 +12,7 @@
 
 #include "common/stream.h"
 #include "domain/modules/contacts/entities/contact_entity.h"
+#include "networking/controllers/pending_holds.h"
 #include "networking/device/device_contacts.h"
 #include "networking/view_items/form_items.h"
 #include "networking/view_items/group_items.h"
@@ -157,6 +158,8 @@ private:
     void clearPageItem();
 
     std::shared_ptr<DeviceContactsSource> m_device = std::make_shared<DesktopDeviceContacts>();
+    // "getContacts", held by each groups load and each sync under way.
+    PendingHolds m_holds{*this};
     common::Subscription m_contactsSubscription;
     common::Subscription m_crmSubscription;
     common::Subscription m_groupPageSubscription;

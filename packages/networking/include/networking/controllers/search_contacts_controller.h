@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "common/stream.h"
+#include "networking/controllers/pending_holds.h"
 #include "networking/view_items/view_items.h"
 #include "shared/framework/base_getx_controller.h"
 #include "shared/framework/rx.h"
@@ -64,7 +65,8 @@ private:
     QCoro::Task<> search(QList<ContactViewItem> local, QString query, bool remote);
 
     common::Subscription m_recentSubscription;
-    quint64 m_generation = 0;  // counts the searches started and the resets
+    PendingHolds m_holds{*this};  // "searchContacts", held by each service search under way
+    quint64 m_generation = 0;     // counts the searches started and the resets
 };
 
 }  // namespace networking
