@@ -13,6 +13,7 @@
 #include "shared/theme/text_styles.h"
 #include "shared/utils/name_badges.h"
 #include "shared/widgets/scaffolds/mini_app_painted.h"
+#include "shared/widgets/scaffolds/mini_app_theme.h"
 
 namespace crm {
 
@@ -62,8 +63,32 @@ QColor CrmCardTexts::ownerColor(const QString& ownerId) {
     return palette[shared::textHash(ownerId) % palette.size()];
 }
 
+int CrmPipelineCardModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size()) + (m_trailer.isEmpty() ? 0 : 1);
+}
+
+void CrmPipelineCardModel::setTrailer(const QString& label) {
+    if (label == m_trailer) return;
+    const int at = int(m_rows.size());
+    if (m_trailer.isEmpty()) {
+        beginInsertRows({}, at, at);
+        m_trailer = label;
+        endInsertRows();
+    } else if (label.isEmpty()) {
+        beginRemoveRows({}, at, at);
+        m_trailer.clear();
+        endRemoveRows();
+    } else {
+        m_trailer = label;
+        emit dataChanged(index(at), index(at));
+    }
+}
+
 QVariant CrmPipelineCardModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    if (!index.isValid()) return {};
+    if (isTrailer(index.row()))
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(m_trailer) : QVariant();
+    if (index.row() >= m_rows.size()) return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return m_rows[index.row()].name;
     return {};
 }
@@ -106,21 +131,54 @@ qreal CrmPipelineCardDelegate::cardHeight(const CrmOpportunityEntity& row) {
     return units::h(people ? 92 : 70);
 }
 
+qreal CrmPipelineCardDelegate::trailerHeight() { return units::h(36); }
+
 QSize CrmPipelineCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     const auto* model = qobject_cast<const CrmPipelineCardModel*>(index.model());
     if (!model) return {};
+    if (model->isTrailer(index.row())) return {1, qRound(trailerHeight())};
     return {1, qRound(cardHeight(model->at(index.row())) + gap())};
 }
 
 void CrmPipelineCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = qobject_cast<const CrmPipelineCardModel*>(index.model());
     if (!model) return;
+    if (model->isTrailer(index.row())) {
+        paintTrailer(*p, option, model->trailer());
+        return;
+    }
     const CrmOpportunityEntity& row = model->at(index.row());
     const QRectF card = QRectF(option.rect).adjusted(0, 0, 0, -gap());
     p->save();
     if (model->dragging() == row.id) p->setOpacity(0.3);
     paintCard(*p, card, row, model->stageOf(row), model->showsStages());
     p->restore();
+}
+
+void CrmPipelineCardDelegate::paintTrailer(QPainter& p, const QStyleOptionViewItem& option,
+                                           const QString& label) const {
+    // A text button in the accent colour, tinted under the pointer.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFont font = shared::MiniAppText::small({.color = shared::MiniAppColors::accent, .weight = 700}).font();
+    const qreal pad = units::w(12);
+    const qreal icon = units::h(14);
+    const qreal width = pad * 2 + icon + units::w(6) + QFontMetricsF(font).horizontalAdvance(label);
+    const QRectF box(option.rect.left(), option.rect.top(), std::min<qreal>(width, option.rect.width()),
+                     option.rect.height());
+    if (option.state & QStyle::State_MouseOver) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(shared::MiniAppColors::accentSoft);
+        p.drawRoundedRect(box, units::r(8), units::r(8));
+    }
+    shared::AppIcons::plusIcon({.color = shared::MiniAppColors::accent, .width = icon})
+        .paint(p, QRectF(box.left() + pad, box.center().y() - icon / 2, icon, icon));
+    p.setFont(font);
+    p.setPen(shared::MiniAppColors::accent);
+    const QRectF text = box.adjusted(pad + icon + units::w(6), 0, -pad, 0);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(font).elidedText(label, Qt::ElideRight, text.width()));
+    p.restore();
 }
 
 void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const CrmOpportunityEntity& row,

@@ -38,7 +38,13 @@ class CrmPipelineCardModel : public CrmRowsModel<crm_domain::CrmOpportunityEntit
     Q_OBJECT
 public:
     using CrmRowsModel::CrmRowsModel;
+    // The cards, then the trailing add item when there is one.
+    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // A column's last item: "Add " and the record name, after its cards.
+    void setTrailer(const QString& label);
+    const QString& trailer() const { return m_trailer; }
+    bool isTrailer(int row) const { return !m_trailer.isEmpty() && row == m_rows.size(); }
     int rowOfId(qint64 id) const;
     // The stages shown on the cards (the list form); none on the board.
     void setStages(QHash<qint64, crm_domain::CrmStageEntity> stages);
@@ -50,6 +56,7 @@ public:
 
 private:
     QHash<qint64, crm_domain::CrmStageEntity> m_stages;
+    QString m_trailer;
     bool m_showStages = false;
     std::optional<qint64> m_dragging;
 };
@@ -66,9 +73,12 @@ public:
     void paintCard(QPainter& p, const QRectF& rect, const crm_domain::CrmOpportunityEntity& row,
                    const crm_domain::CrmStageEntity* stage, bool showStage) const;
     static qreal cardHeight(const crm_domain::CrmOpportunityEntity& row);
+    static qreal trailerHeight();
     static qreal gap();
 
 private:
+    void paintTrailer(QPainter& p, const QStyleOptionViewItem& option, const QString& label) const;
+
     shared::ChatPictures* m_pictures;
     std::function<common::DateTime()> m_now;
 };
