@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include "crm/pages/pipeline/crm_pipelines_controller.h"
 #include "crm/theme/crm_theme.h"
@@ -155,6 +156,29 @@ void CrmPipelineCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
     p->restore();
 }
 
+const CrmPipelineCardDelegate::ShownText& CrmPipelineCardDelegate::shown(const QFont& font, const QString& text,
+                                                                         qreal room) const {
+    const QString key = font.key() + u'\x1f' + QString::number(qRound(room * 4)) + u'\x1f' + text;
+    if (const auto it = m_texts.constFind(key); it != m_texts.constEnd()) return *it;
+    // The texts of the cards on screen and around: dropped all at once past a few thousand.
+    if (m_texts.size() > 4096) m_texts.clear();
+    const QFontMetricsF metrics(font);
+    const QString elided = metrics.elidedText(text, Qt::ElideRight, room);
+    ShownText out{QStaticText(elided), metrics.horizontalAdvance(elided), metrics.height()};
+    out.text.setTextFormat(Qt::PlainText);
+    out.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    out.text.prepare(QTransform(), font);
+    return *m_texts.insert(key, std::move(out));
+}
+
+qreal CrmPipelineCardDelegate::drawShown(QPainter& p, const QFont& font, const QString& text, qreal x, qreal top,
+                                         qreal lineHeight, qreal room) const {
+    const ShownText& t = shown(font, text, room);
+    p.setFont(font);
+    p.drawStaticText(QPointF(x, top + (lineHeight - t.height) / 2), t.text);
+    return t.width;
+}
+
 void CrmPipelineCardDelegate::paintTrailer(QPainter& p, const QStyleOptionViewItem& option,
                                            const QString& label) const {
     // A text button in the accent colour, tinted under the pointer.
@@ -198,17 +222,14 @@ void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const C
     // The name and the amount.
     qreal nameRight = inner.right();
     if (const auto amount = CrmCardTexts::amount(row.value, row.currency)) {
-        const qreal w = QFontMetricsF(amountFont).horizontalAdvance(*amount);
-        p.setFont(amountFont);
+        const qreal w = shown(amountFont, *amount, 1e6).width;
         p.setPen(CrmColors::accent);
-        p.drawText(QRectF(inner.right() - w, inner.top(), w, lineH), Qt::AlignRight | Qt::AlignVCenter, *amount);
+        drawShown(p, amountFont, *amount, inner.right() - w, inner.top(), lineH, 1e6);
         nameRight -= w + units::w(8);
     }
-    p.setFont(nameFont);
     p.setPen(shared::MiniAppColors::ink);
     const qreal nameRoom = std::max<qreal>(0, nameRight - inner.left());
-    p.drawText(QRectF(inner.left(), inner.top(), nameRoom, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(nameFont).elidedText(row.name, Qt::ElideRight, nameRoom));
+    drawShown(p, nameFont, row.name, inner.left(), inner.top(), lineH, nameRoom);
     qreal y = inner.top() + lineH;
     const qreal icon = units::h(13);
     const auto iconText = [&](qreal x, qreal maxRight, shared::IconBuilder glyph, const QString& text) {
@@ -216,11 +237,8 @@ void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const C
             .paint(p, QRectF(x, y + (lineH - icon) / 2, icon, icon));
         const qreal tx = x + icon + units::w(4);
         const qreal room = std::max<qreal>(0, maxRight - tx);
-        const QString shown = QFontMetricsF(smallFont).elidedText(text, Qt::ElideRight, room);
-        p.setFont(smallFont);
         p.setPen(shared::MiniAppColors::muted);
-        p.drawText(QRectF(tx, y, room, lineH), Qt::AlignLeft | Qt::AlignVCenter, shown);
-        return tx + QFontMetricsF(smallFont).horizontalAdvance(shown);
+        return tx + drawShown(p, smallFont, text, tx, y, lineH, room);
     };
     if (row.contactName || row.companyName) {
         qreal x = inner.left();
@@ -256,9 +274,8 @@ void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const C
         x += sq + units::w(4);
         p.setFont(smallFont);
         p.setPen(shared::MiniAppColors::groupLabel);
-        const qreal w = std::min(QFontMetricsF(smallFont).horizontalAdvance(stage->name), (right - x) / 3);
-        p.drawText(QRectF(x, y, w, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(smallFont).elidedText(stage->name, Qt::ElideRight, w));
+        const qreal w = std::min(shown(smallFont, stage->name, 1e6).width, (right - x) / 3);
+        drawShown(p, smallFont, stage->name, x, y, lineH, w);
         x += w + units::w(10);
     }
     if (const auto age = CrmCardTexts::age(row.stageEnteredAt, m_now ? m_now() : common::DateTime::now()))
@@ -270,8 +287,7 @@ void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const C
         const qreal room = std::max<qreal>(0, right - x);
         p.setFont(smallFont);
         p.setPen(shared::MiniAppColors::muted);
-        p.drawText(QRectF(x, y, room, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(smallFont).elidedText(created, Qt::ElideRight, room));
+        drawShown(p, smallFont, created, x, y, lineH, room);
     }
     p.restore();
 }

@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QHash>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include "common/date_time.h"
@@ -77,7 +78,20 @@ public:
     static qreal gap();
 
 private:
+    // A text as a card shows it (cut to `room` with an ellipsis), laid out
+    // once and kept while cards show it: painting a card shapes no text again.
+    struct ShownText {
+        QStaticText text;
+        qreal width = 0;
+        qreal height = 0;
+    };
+    const ShownText& shown(const QFont& font, const QString& text, qreal room) const;
+    // Draws it at `x`, centred in the line from `top`; returns its width.
+    qreal drawShown(QPainter& p, const QFont& font, const QString& text, qreal x, qreal top, qreal lineHeight,
+                    qreal room) const;
     void paintTrailer(QPainter& p, const QStyleOptionViewItem& option, const QString& label) const;
+
+    mutable QHash<QString, ShownText> m_texts;
 
     shared::ChatPictures* m_pictures;
     std::function<common::DateTime()> m_now;
