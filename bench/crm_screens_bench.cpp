@@ -12,7 +12,26 @@
 // fields of every kind in 10 groups built as rows (aim 30 ms), and a saved
 // field's new record taken in by those rows in place (aim 8 ms); the
 // new-opportunity sheet of a pipeline with 200 custom fields to its first
-// frame (aim 50 ms).
+// frame (aim 50 ms). The inbox's and the conversation's memory follow the
+// rows shown (counters of their own).
+//
+// Figures (medians of three, RelWithDebInfo, offscreen, on a 15-core machine
+// shared with other builds, load 15-24: wall time, the CPU time in brackets
+// where the two part):
+//   main page first frame          54 ms (50)
+//   inbox of 10,000: first screen  4.1 ms, scroll frame 3.1 ms
+//   conversation of 5,000: first screen 2.5 ms, scroll frame 1.7 ms,
+//     50 older messages in front 1.2 ms
+//   inbox memory, 1,000 and 10,000 conversations: 12 avatars decoded on
+//     the first screen and the last, at most 13 (77 KiB) during the walk
+//   pipelines: narrowing 5,000 deals 0.8 ms when the filter changes,
+//     1.6 ms for new rows (3.96 ms before the values were read without a
+//     full number parse and the order keys kept a row); the board's first
+//     frame 34-56 ms (47 CPU); a drag frame 5.5-9.7 ms (5.2-7.3 CPU; 8.4 ms
+//     before the tilted card was drawn once and placed); the list's scroll
+//     frame 3.4-5.0 ms.
+#include <functional>
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -168,13 +187,17 @@ QList<CrmConversationEntity> inbox(int count) {
 struct InboxList {
     InboxList() {
         view.setModel(&model);
-        view.setItemDelegate(new crm::CrmChatRowDelegate(nullptr, {}, &view));
+        pictures.endFramesWith(view.viewport());
+        QObject::connect(&pictures, &shared::ChatPictures::pictureReady, view.viewport(),
+                         qOverload<>(&QWidget::update));
+        view.setItemDelegate(new crm::CrmChatRowDelegate(&pictures, {}, &view));
         view.setUniformItemSizes(true);
         view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         view.resize(420, 700);
         view.show();
         QCoreApplication::processEvents();
     }
+    shared::ChatPictures pictures;
     crm::CrmChatsModel model;
     QListView view;
 };
@@ -218,6 +241,78 @@ void BM_InboxOf10000ScrollFrame(benchmark::State& state) {
     if (!showsRows(frame)) state.SkipWithError("the frames show no rows");
 }
 BENCHMARK(BM_InboxOf10000ScrollFrame)->Unit(benchmark::kMillisecond);
+
+// Pictures of one colour from a fake server, through the image loader's
+// caches in a folder of their own, for as long as it lives.
+struct ServedPictures {
+    ServedPictures(const QColor& color, QSize size) {
+        shared::NetworkImageLoader::instance().setOptions({.retries = 0, .cacheDirectory = cache.path()});
+        testing_support::servePictures(server, color, size);
+    }
+    ~ServedPictures() { shared::NetworkImageLoader::instance().setOptions({}); }
+    QTemporaryDir cache;
+    testing_support::FakeHttpServer server;
+};
+
+// What the inbox keeps for its view grows with the rows shown, not with the
+// conversations: each with its own avatar, during and after a walk down the
+// whole inbox a screen at a time (each screen's avatars come and are decoded
+// before the next), the decoded avatars are those of about one screen. The counters give them for
+// 1,000 and 10,000 conversations.
+void BM_InboxMemoryFollowsRowsShown(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    ServedPictures served(QColor(0xFF1D4FB8), QSize(96, 96));
+    testing_support::FakeHttpServer& server = served.server;
+    const int count = int(state.range(0));
+    QList<CrmConversationEntity> rows = inbox(count);
+    for (CrmConversationEntity& c : rows) c.avatarUrl = server.baseUrl() + QStringLiteral("a/") + c.id;
+    qsizetype shown = 0, kept = 0, most = 0, lastShown = 0;
+    qint64 mostBytes = 0;
+    for (auto _ : state) {
+        InboxList list;
+        list.model.setRows(rows);
+        list.view.doItemsLayout();
+        // The screen's avatars come and are decoded; two whole frames then
+        // keep those the last one drew.
+        const auto decode = [&] {
+            QCoreApplication::processEvents();
+            testing_support::processEventsUntil([&] { return list.pictures.loadingCount() == 0; },
+                                                std::chrono::seconds(2));
+            list.view.viewport()->repaint();
+            list.view.viewport()->repaint();
+        };
+        decode();
+        shown = list.pictures.decodedCount();
+        QScrollBar* bar = list.view.verticalScrollBar();
+        // Down a screen at a time, painting as the list does, each screen's
+        // avatars coming before the next (as a person reads on).
+        while (bar->value() < bar->maximum()) {
+            bar->setValue(bar->value() + list.view.viewport()->height());
+            QCoreApplication::processEvents();
+            testing_support::processEventsUntil([&] { return list.pictures.loadingCount() == 0; },
+                                                std::chrono::seconds(1));
+            most = std::max(most, list.pictures.decodedCount());
+            mostBytes = std::max(mostBytes, list.pictures.decodedBytes());
+        }
+        decode();
+        kept = list.pictures.decodedCount();
+        lastShown = 0;
+        for (int row = list.model.rowCount() - 40; row < list.model.rowCount(); ++row)
+            lastShown +=
+                list.view.viewport()->rect().intersects(list.view.visualRect(list.model.index(row, 0))) ? 1 : 0;
+    }
+    state.counters["conversations"] = count;
+    state.counters["avatars_first_screen"] = double(shown);
+    state.counters["avatars_kept"] = double(kept);
+    state.counters["most_avatars"] = double(most);
+    state.counters["most_avatar_kib"] = double(mostBytes) / 1024;
+    state.counters["rows_last_screen"] = double(lastShown);
+    if (shown == 0 || kept != lastShown)
+        state.SkipWithError("the first or the last screen decoded other avatars than its own");
+    // About a screen's worth whatever the inbox: what is on screen and what the last step passed.
+    if (most > 4 * std::max<qsizetype>(shown, 1)) state.SkipWithError("the decoded avatars grow with the inbox");
+}
+BENCHMARK(BM_InboxMemoryFollowsRowsShown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A conversation's rows: texts, and, with a picture address, every tenth
 // message a picture and every tenth a file.
@@ -341,13 +436,8 @@ BENCHMARK(BM_FiftyOlderMessagesInFront)->Unit(benchmark::kMillisecond)->Iteratio
 // pictures it passes; the first and the last screen do).
 void BM_ConversationMemoryFollowsRowsShown(benchmark::State& state) {
     shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
-    QTemporaryDir cache;
-    shared::NetworkImageLoader::instance().setOptions({.retries = 0, .cacheDirectory = cache.path()});
-    testing_support::FakeHttpServer server;
-    testing_support::FakeReply png =
-        testing_support::FakeReply::text(200, testing_support::pngBytes(QColor(0xFF1F7A63), QSize(640, 480)));
-    png.contentType = "image/png";
-    server.setFallback([png](const testing_support::RecordedRequest&) { return png; });
+    ServedPictures served(QColor(0xFF1F7A63), QSize(640, 480));
+    testing_support::FakeHttpServer& server = served.server;
     const int count = int(state.range(0));
     const QList<shared::ChatRow> rows = conversationRows(count, count, server.baseUrl() + QStringLiteral("p/"));
     qsizetype layouts = 0, pictures = 0, firstPictures = 0, shown = 0, mostLayouts = 0;
@@ -391,7 +481,6 @@ void BM_ConversationMemoryFollowsRowsShown(benchmark::State& state) {
     state.counters["pictures_first_screen"] = double(firstPictures);
     state.counters["pictures_kept"] = double(pictures);
     state.counters["most_picture_kib"] = double(mostPictureBytes) / 1024;
-    shared::NetworkImageLoader::instance().setOptions({});
     // A few screens' worth whatever the history: the spare rows on each side and what one walk step adds.
     if (mostLayouts > 200) state.SkipWithError("the laid-out rows grow with the history");
     if (mostPictureBytes > 16 * 1024 * 1024) state.SkipWithError("the decoded pictures grow with the history");
@@ -491,31 +580,50 @@ void usePipelines(int perStage) {
     configureCrmDomainDependencies(locator);
 }
 
-// The list's narrowing: 5,000 loaded deals through a stage, owner and value
-// filter, a search and the title order (aim 3 ms).
-void BM_PipelineVisibleOf5000(benchmark::State& state) {
+// The list's narrowing of 5,000 loaded deals through a stage, owner and
+// value filter, a search and the title order (aim 3 ms), each frame after
+// `change` made anew what it works from.
+void narrowDeals(benchmark::State& state,
+                 const std::function<void(crm::CrmPipelinesController&, const QList<CrmOpportunityEntity>&)>& change) {
     crm::CrmPipelinesController controller(false);
     controller.pipelineId.set(10);
     controller.query.set(QStringLiteral("relaunch"));
     QList<CrmOpportunityEntity> rows;
     for (int i = 0; i < 5000; ++i) rows << pipelineDeal(i, 101 + i % 6);
-    controller.recordsOf(10).items.assignAll(rows);
     controller.sortBy(crm::CrmOpportunitySort::title, false);
     controller.recordsOf(10).items.assignAll(rows);
-    auto filter = crm::CrmOpportunityFilter::make(
-        {.stageIds = {101, 102, 103, 104}, .responsibleIds = {0, 1, 2, 3, 4}, .valueMin = 800, .valueMax = 8000});
+    controller.filter.set(crm::CrmOpportunityFilter::make(
+        {.stageIds = {101, 102, 103, 104}, .responsibleIds = {0, 1, 2, 3, 4}, .valueMin = 800, .valueMax = 8000}));
     qsizetype shown = 0;
     for (auto _ : state) {
-        // A new filter object: the rows are worked out again.
-        filter = filter->copyWith({});
-        controller.filter.set(filter);
+        change(controller, rows);
         shown = controller.visible(10).size();
         benchmark::DoNotOptimize(shown);
     }
     if (shown == 0 || shown == 5000) state.SkipWithError("the filter kept nothing or everything");
     state.counters["shown"] = double(shown);
 }
+
+// A new filter object: the rows are worked out again.
+void BM_PipelineVisibleOf5000(benchmark::State& state) {
+    narrowDeals(state, [](crm::CrmPipelinesController& c, const QList<CrmOpportunityEntity>&) {
+        c.filter.set(c.filter.value()->copyWith({}));
+    });
+}
 BENCHMARK(BM_PipelineVisibleOf5000)->Unit(benchmark::kMillisecond);
+
+// New rows themselves (a page came in, a card moved): their order keys are
+// worked out again too.
+void BM_PipelineVisibleOfNew5000(benchmark::State& state) {
+    narrowDeals(state, [&state](crm::CrmPipelinesController& c, const QList<CrmOpportunityEntity>& rows) {
+        state.PauseTiming();
+        QList<CrmOpportunityEntity> fresh = rows;
+        fresh.detach();
+        c.recordsOf(10).items.assignAll(std::move(fresh));
+        state.ResumeTiming();
+    });
+}
+BENCHMARK(BM_PipelineVisibleOfNew5000)->Unit(benchmark::kMillisecond);
 
 // The board of six columns of 2,000 cards: from the page's making to its
 // first painted frame, the answers coming in on the event loop (aim 50 ms).
@@ -536,7 +644,7 @@ void BM_PipelineBoardFirstFrame(benchmark::State& state) {
         window.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
         state.PauseTiming();
-        cards = page->columns().isEmpty() ? 0 : page->columns().first()->cards()->model()->rowCount();
+        cards = page->columns().isEmpty() ? 0 : int(page->columns().first()->cards()->model()->rows().size());
         delete page;
         QCoreApplication::processEvents();
         state.ResumeTiming();

@@ -264,13 +264,23 @@ TEST_F(SignInEndToEndTest, ThePanesCrmCardOpensTheCrm) {
     EXPECT_EQ(program.waitForLine("scenario: crm launcher built before use", 40000),
               "scenario: crm launcher built before use: none")
         << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm launcher controllers before use", 20000),
+              "scenario: crm launcher controllers before use: none")
+        << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: crm launcher built with the pane", 20000),
               "scenario: crm launcher built with the pane: none")
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: crm launcher main page", 20000),
               "scenario: crm launcher main page on Overview, close button shown")
         << program.output().constData();
+    // The registry sees the CRM's controllers only while its page is open.
+    const QByteArray open = program.waitForLine("scenario: crm launcher controllers while open", 20000);
+    EXPECT_TRUE(open.contains("crm::CrmOverviewController") && open.contains("crm::CrmChatsController"))
+        << open.constData();
     EXPECT_FALSE(program.waitForLine("scenario: crm launcher closed, applications shown", 20000).isEmpty())
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm launcher controllers after close", 20000),
+              "scenario: crm launcher controllers after close: none")
         << program.output().constData();
     quit(program);
 }

@@ -1,14 +1,20 @@
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
+#include <QTemporaryDir>
 
 #include "common/detach.h"
 #include "crm/pages/chats/crm_chats_controller.h"
 #include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/crm_main_page.h"
 #include "crm_screen_fixture.h"
+#include "shared/widgets/chat/chat_pictures.h"
+#include "shared/widgets/images/network_image_loader.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
+#include "testing/fake_http_server.h"
 #include "testing/gestures.h"
+#include "testing/pictures.h"
 #include "testing/time_zone.h"
 
 namespace crm {
@@ -245,6 +251,50 @@ TEST_F(CrmChatsTest, PreviewsAndTimesReadAsAPersonWouldSayThem) {
         {common::DateTime::local(2026, 4, 2, 8, 0), QStringLiteral("08:00")},
     };
     for (const Case& k : cases) EXPECT_EQ(CrmChatsPage::timeOf(k.time, now), k.shown) << k.shown.toStdString();
+}
+
+TEST_F(CrmChatsTest, TheInboxKeepsDecodedOnlyTheAvatarsOfTheRowsItShows) {
+    QTemporaryDir cache;
+    shared::NetworkImageLoader::instance().setOptions({.retries = 0, .cacheDirectory = cache.path()});
+    testing_support::FakeHttpServer images;
+    testing_support::servePictures(images, QColor(0xFF1F7A63), QSize(96, 96));
+    openChats();
+    QList<CrmConversationEntity> rows = chats(1, 300);
+    for (CrmConversationEntity& c : rows) c.avatarUrl = images.baseUrl() + QStringLiteral("avatar/") + c.id;
+    lastInbox()->succeed({.conversations = rows});
+    waitUntil([&] { return m_page->model(CrmChatsFilter::all)->rowCount() == 300; });
+    QListView* list = m_page->list(CrmChatsFilter::all);
+    shared::ChatPictures* pictures = m_page->pictures(CrmChatsFilter::all);
+    const auto shownRows = [list] {
+        int n = 0;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            n += list->viewport()->rect().intersects(list->visualRect(list->model()->index(row, 0))) ? 1 : 0;
+        return n;
+    };
+    // The frames the list paints on its own: as it scrolls, and as pictures come.
+    const auto showAndDecode = [&] {
+        testing_support::flushEvents();
+        waitUntil([&] { return pictures->loadingCount() == 0; });
+        testing_support::flushEvents();
+    };
+    showAndDecode();
+    const int perScreen = shownRows();
+    EXPECT_EQ(pictures->decodedCount(), perScreen);
+    // Down the whole inbox by the wheel, each screen's avatars decoded as it shows.
+    qsizetype most = 0;
+    while (list->verticalScrollBar()->value() < list->verticalScrollBar()->maximum()) {
+        testing_support::turnWheel(list->viewport(), -360);
+        showAndDecode();
+        most = std::max(most, pictures->decodedCount());
+    }
+    EXPECT_GT(images.requests().size(), 3 * perScreen);
+    // At most the rows of the screen before and this one, never the inbox.
+    EXPECT_LE(most, 2 * perScreen);
+    // A whole frame keeps those it drew: after two, only the last screen's.
+    list->viewport()->repaint();
+    list->viewport()->repaint();
+    EXPECT_EQ(pictures->decodedCount(), shownRows());
+    shared::NetworkImageLoader::instance().setOptions({});
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -220,11 +222,8 @@ TEST_F(CrmConversationTest, APictureShowsAndOpensTheConversationsGalleryOnItself
     testing_support::FakeHttpServer server;
     const QList<std::pair<QString, QColor>> colours{
         {"a.png", QColor(0xFFCC2200)}, {"b.png", QColor(0xFF0044CC)}, {"c.png", QColor(0xFF00AA44)}};
-    for (const auto& [name, colour] : colours) {
-        FakeReply png = FakeReply::text(200, testing_support::pngBytes(colour, QSize(80, 60)));
-        png.contentType = "image/png";
-        server.on("GET", QLatin1Char('/') + name, png);
-    }
+    for (const auto& [name, colour] : colours)
+        server.on("GET", QLatin1Char('/') + name, testing_support::pngReply(colour, QSize(80, 60)));
     CrmConversationPage* page = open(std::nullopt);
     QList<CrmMessageEntity> page1 = messages(5, 5);
     const auto picture = [&](CrmMessageEntity& m, const QString& name) {
@@ -258,6 +257,11 @@ TEST_F(CrmConversationTest, APictureShowsAndOpensTheConversationsGalleryOnItself
     waitUntil([&] { return (gallery = findShown<shared::FullscreenChatImagePage>()) != nullptr; });
     EXPECT_EQ(gallery->index(), 1);
     EXPECT_EQ(gallery->counterText(), QStringLiteral("2 / 3"));
+    // It zooms in from the picture that was tapped.
+    ASSERT_TRUE(gallery->openedFrom().has_value());
+    const QRectF tapped(page->chat()->mapToGlobal(pictureAt(2)->topLeft()), pictureAt(2)->size());
+    EXPECT_LT(QLineF(gallery->openedFrom()->center(), tapped.center()).length(), 1.5);
+    EXPECT_NEAR(gallery->openedFrom()->width(), tapped.width(), 1.5);
     // Its title and its download button, which hands the download address to the desktop.
     EXPECT_EQ(gallery->barText(), QStringLiteral("b.png  2 / 3"));
     ASSERT_TRUE(gallery->downloadButtonRect().has_value());
@@ -282,6 +286,59 @@ TEST_F(CrmConversationTest, APictureShowsAndOpensTheConversationsGalleryOnItself
 // Three days of messages, newest first: a separator above the first message
 // of each day; the oldest day's only once no older page is left; never above
 // a message without a time.
+// A message's text is selectable in the phone layout as on the desktop: a
+// mouse drag selects, the keys move the selection's end or take all of it,
+// and the copy keys put it on the clipboard.
+TEST_F(CrmConversationTest, AMessagesTextSelectsByDragAndKeysAndCopies) {
+    for (const Layout& layout : {kNarrow, kWide}) {
+        SCOPED_TRACE(layout.name);
+        openWindow(layout);
+        const qsizetype asked = conversations->messages.size();
+        common::detach(CrmAppRouter::openConversationPage(conversation(std::nullopt)), QStringLiteral("open"));
+        CrmConversationPage* page = nullptr;
+        waitUntil([&] { return (page = findShown<CrmConversationPage>()) != nullptr; });
+        settle();
+        QList<CrmMessageEntity> page1 = messages(3, 3);
+        page1[1].text = QStringLiteral("Please send the **revised** offer by Friday");
+        waitUntil([&] { return conversations->messages.size() > asked; });
+        conversations->messages.last()->succeed({.messages = page1});
+        const QString id = QString::number(page1[1].id);
+        waitUntil([&] { return page->chat()->elementRect(id).has_value(); });
+        shared::ChatWidget* chat = page->chat();
+        const shared::ChatElement element = CrmMessageBubble(page1[1], page->bubbleWidth()).element({});
+        ASSERT_EQ(element.texts.size(), 1u);
+        const QRectF text =
+            QRectF(element.texts[0].at, element.texts[0].text->size()).translated(chat->elementRect(id)->topLeft());
+        // From the text's start across a third of its first line.
+        const QPoint from = (text.topLeft() + QPointF(1, 8)).toPoint();
+        const qreal word = text.width() / 3;
+        QTest::mousePress(chat, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step) QTest::mouseMove(chat, from + QPoint(qRound(word * step / 4), 0));
+        QTest::mouseRelease(chat, Qt::LeftButton, {}, from + QPoint(qRound(word), 0));
+        const QString whole = QStringLiteral("Please send the revised offer by Friday");
+        const QString dragged = chat->selectedText();
+        EXPECT_TRUE(whole.startsWith(dragged)) << dragged.toStdString();
+        EXPECT_GE(dragged.size(), 4);
+        EXPECT_LT(dragged.size(), whole.size() - 4);
+        look(QStringLiteral("conversation_selected_") + QString::fromUtf8(layout.name));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(chat, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), dragged);
+        // Shift+Left takes a character back; Ctrl+A takes the whole text, without the bold markers.
+        QTest::keyClick(chat, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(chat->selectedText(), dragged.chopped(1));
+        QTest::keyClick(chat, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(chat->selectedText(), QStringLiteral("Please send the revised offer by Friday"));
+        QTest::keyClick(chat, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Please send the revised offer by Friday"));
+        // Escape lets it go; a click elsewhere selects nothing.
+        QTest::keyClick(chat, Qt::Key_Escape);
+        EXPECT_EQ(chat->selectedText(), QString());
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(CrmConversationTest, DaySeparatorsStandAboveEachDaysFirstMessage) {
     CrmConversationPage* page = open(std::nullopt);
     CrmConversationController* controller = page->controller();

@@ -52,8 +52,9 @@ CrmCustomFieldEntity fieldOf(qint64 id, const char* type, const char* label, boo
 }
 
 TEST(CrmNewOpportunityFields, ThePrefixIsTheFirstTwoLatinLetters) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Opportunity", "OP"}, {"Lead", "LE"}, {"3 d-eal", "DE"}, {"é Xy", "XY"}, {"Q", "OP"}, {"", "OP"}, {"ăî", "OP"}};
+    const std::pair<const char*, const char*> cases[] = {{"Opportunity", "OP"}, {"Lead", "LE"}, {"3 d-eal", "DE"},
+                                                         {"é Xy", "XY"},        {"Q", "OP"},    {"", "OP"},
+                                                         {"ăî", "OP"}};
     for (const auto& [name, prefix] : cases) EXPECT_EQ(crmRecordPrefix(QString::fromUtf8(name)), prefix) << name;
 }
 
@@ -93,7 +94,10 @@ TEST(CrmNewOpportunityFields, WhatEachKindSendsAndWhenARequiredOneIsMissing) {
          day,
          {{{"value", midnight.toUTC().toString(Qt::ISODateWithMs)}}},
          false},
-        {"multiselect", fieldOf(5, "multiselect", "M", true), QList<QString>{"b", "a"}, {{{"code", "b"}}, {{"code", "a"}}},
+        {"multiselect",
+         fieldOf(5, "multiselect", "M", true),
+         QList<QString>{"b", "a"},
+         {{{"code", "b"}}, {{"code", "a"}}},
          false},
         {"no codes", fieldOf(5, "select", "S", true), QList<QString>{}, {}, true},
         {"formula", fieldOf(6, "formula", "F", true), QString("7"), {}, false},
@@ -133,8 +137,8 @@ TEST(CrmNewOpportunityFields, MoreThanSixUngroupedFieldsCollapse) {
         int shown;
         QString button;
     } cases[] = {
-        {6, false, false, 6, ""},           {7, false, false, 4, "Show more (3)"}, {7, true, false, 7, "Show more (0)"},
-        {7, false, true, 7, "Show less"},   {9, false, false, 4, "Show more (5)"},
+        {6, false, false, 6, ""},         {7, false, false, 4, "Show more (3)"}, {7, true, false, 7, "Show more (0)"},
+        {7, false, true, 7, "Show less"}, {9, false, false, 4, "Show more (5)"},
     };
     for (const auto& c : cases) {
         const CrmFieldCollapse collapse = crmCollapseUngrouped(many(c.count, c.required), c.showAll);
@@ -177,16 +181,11 @@ QList<CrmCustomFieldEntity> businessFields() {
     size.options = {{"s", "S", "Small"}, {"l", "L", "Large"}};
     CrmCustomFieldEntity seats = fieldOf(412, "number", "Seats");
     seats.defaultValue = 5;
-    return {fieldOf(405, "text", "PO number", true),
-            fieldOf(406, "boolean", "Budget approved", true),
-            fieldOf(407, "date", "Decision date"),
-            size,
-            fieldOf(409, "long_text", "Brief"),
-            fieldOf(410, "user", "Account lead", true),
-            fieldOf(411, "datetime", "Kick-off"),
-            seats,
-            fieldOf(413, "url", "Landing page"),
-            fieldOf(420, "money", "Budget", true, kMoney)};
+    return {fieldOf(405, "text", "PO number", true), fieldOf(406, "boolean", "Budget approved", true),
+            fieldOf(407, "date", "Decision date"),   size,
+            fieldOf(409, "long_text", "Brief"),      fieldOf(410, "user", "Account lead", true),
+            fieldOf(411, "datetime", "Kick-off"),    seats,
+            fieldOf(413, "url", "Landing page"),     fieldOf(420, "money", "Budget", true, kMoney)};
 }
 
 Json createdRow(qint64 id, qint64 stage) {
@@ -240,7 +239,8 @@ protected:
     }
     QStringList shownLabels() const {
         QStringList out;
-        for (CrmNewFieldRow* row : m_sheet->shownRows()) out << row->label()->text().remove(QRegularExpression("<[^>]*>"));
+        for (CrmNewFieldRow* row : m_sheet->shownRows())
+            out << row->label()->text().remove(QRegularExpression("<[^>]*>"));
         return out;
     }
     void pickInSheet(QWidget* tapped, const QStringList& labels) {
@@ -326,8 +326,8 @@ TEST_F(CrmNewOpportunityTest, TabsRowsAndTheCollapseOfTheGeneralTab) {
     answerLoads();
     EXPECT_EQ(m_sheet->tabLabels(), QStringList({"General", "Money"}));
     // Nine without a group: four, and the required others.
-    EXPECT_EQ(shownLabels(), QStringList({"PO number *", "Budget approved *", "Decision date", "Deal size",
-                                          "Account lead *"}));
+    EXPECT_EQ(shownLabels(),
+              QStringList({"PO number *", "Budget approved *", "Decision date", "Deal size", "Account lead *"}));
     EXPECT_EQ(m_sheet->showMoreButton()->text(), "Show more (4)");
     click(m_sheet->showMoreButton());
     EXPECT_EQ(shownLabels().size(), 9);
@@ -384,11 +384,10 @@ TEST_F(CrmNewOpportunityTest, MissingRequiredFieldsAreMarkedAndTheFirstOnesTabSh
     waitUntil([this] { return done; });
     const Json sent = lastPost();
     EXPECT_EQ(sent["status"], 102);
-    EXPECT_EQ(sent["custom_field_values"],
-              Json::array({{{"field_id", 405}, {"values", {{{"value", "PO-7"}}}}},
-                           {{"field_id", 406}, {"values", {{{"value", "false"}}}}},
-                           {{"field_id", 412}, {"values", {{{"value", "5"}}}}},
-                           {{"field_id", 420}, {"values", {{{"value", "1200.50"}}}}}}));
+    EXPECT_EQ(sent["custom_field_values"], Json::array({{{"field_id", 405}, {"values", {{{"value", "PO-7"}}}}},
+                                                        {{"field_id", 406}, {"values", {{{"value", "false"}}}}},
+                                                        {{"field_id", 412}, {"values", {{{"value", "5"}}}}},
+                                                        {{"field_id", 420}, {"values", {{{"value", "1200.50"}}}}}}));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->opportunity.name, "OP-1001");
 }
@@ -406,7 +405,8 @@ TEST_F(CrmNewOpportunityTest, TheStandardFieldsAndTagsGoIntoTheRequest) {
     m_sheet->notes()->setFocus();
     QTest::keyClicks(m_sheet->notes(), "Met at the fair");
     click(m_sheet->tenderSwitch());
-    pipelines.server.on("POST", "/crm/opportunities", FakeReply::json(400, Json{{"po_number", {"This field is required."}}}));
+    pipelines.server.on("POST", "/crm/opportunities",
+                        FakeReply::json(400, Json{{"po_number", {"This field is required."}}}));
     click(m_sheet->createButton());
     waitUntil([] { return !snackText().isEmpty(); });
     EXPECT_EQ(snackText(), "po_number: This field is required.");

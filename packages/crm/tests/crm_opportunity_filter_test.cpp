@@ -235,6 +235,36 @@ CrmOpportunityEntity named(const QString& name, std::optional<QString> owner = s
     return o;
 }
 
+TEST(CrmOpportunityFilter, ValuesReadAsTheServiceWritesThem) {
+    const struct {
+        std::optional<QString> text;
+        std::optional<double> value;
+    } cases[] = {
+        {"12500.50", 12500.5},
+        {" 980 ", 980},
+        {"-3", -3},
+        {"+7.25", 7.25},
+        {".5", 0.5},
+        {"1.", 1},
+        {"0.1", 0.1},
+        {"2500.5", 2500.5},
+        {"123456789012345", 123456789012345.0},
+        {"12345678901234567.5", QStringLiteral("12345678901234567.5").toDouble()},  // past 15 digits: read in full
+        {"1e3", 1000},
+        {"1.2.3", std::nullopt},
+        {"1,000", std::nullopt},
+        {"-", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        CrmOpportunityEntity row;
+        row.value = c.text;
+        EXPECT_EQ(CrmOpportunityFilter::valueOf(row), c.value) << c.text.value_or("(none)").toStdString();
+    }
+}
+
 TEST(CrmOpportunitySort, ComparesByKeyWithRowsWithoutOneLast) {
     using S = CrmOpportunitySort;
     const auto early = common::DateTime::utc(2024, 1, 1);

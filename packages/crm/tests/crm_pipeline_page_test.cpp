@@ -3,8 +3,10 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVariantAnimation>
 
 #include "common/detach.h"
+#include "crm/pages/pipeline/crm_new_opportunity_sheet.h"
 #include "crm/pages/pipeline/crm_opportunity_sort_sheet.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
 #include "crm/pages/pipeline/crm_pipeline_picker_sheet.h"
@@ -473,6 +475,107 @@ TEST_F(CrmPipelinePageTest, EmptyFailedAndNoMatchStates) {
     click(m_page->searchButton());
     EXPECT_EQ(m_page->listForm()->emptyState(), "");
     EXPECT_EQ(m_page->listForm()->model()->rowCount(), 4);
+}
+
+TEST_F(CrmPipelinePageTest, ASearchWithoutMatchesSaysSoInEveryColumn) {
+    openPage(kNarrow, false);
+    click(m_page->searchButton());
+    settle();
+    QLineEdit* input = m_page->searchReveal()->field()->input();
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("zzz"));
+    waitUntil([&] { return m_page->column(101)->cards()->emptyState().startsWith("No matches in "); });
+    for (const auto& [stage, name] : {std::pair{101, "Qualified"}, {102, "Proposal"}, {103, "Negotiation"}})
+        EXPECT_EQ(m_page->column(stage)->cards()->emptyState(),
+                  QStringLiteral("No matches in %1 / Try another name, number or contact.").arg(name));
+    look(QStringLiteral("pipeline_board_no_matches"));
+    // With more pages left on the service, the text invites pulling up.
+    pipelines.server.on("GET", "/crm/opportunities", [](const RecordedRequest& r) {
+        Json page = dealsOf(r);
+        page["count"] = 120;
+        page["next"] = 2;
+        return FakeReply::json(200, page);
+    });
+    QTest::keyClick(input, Qt::Key_Z);
+    waitUntil([&] { return m_page->column(102)->cards()->emptyState().endsWith("pull up to load them."); });
+    EXPECT_EQ(m_page->column(102)->cards()->emptyState(),
+              "No matches in Proposal / More may be on the next pages: pull up to load them.");
+    EXPECT_EQ(m_page->column(102)->countBadge()->text(), "0+");
+}
+
+TEST_F(CrmPipelinePageTest, AColumnsLastItemAddsAnOpportunity) {
+    for (const Layout& layout : {kNarrow, kWide}) {
+        SCOPED_TRACE(layout.name);
+        openPage(layout, false);
+        // An empty column: under its empty card.
+        QAbstractButton* emptyAdd = m_page->column(103)->cards()->emptyAddButton();
+        ASSERT_NE(emptyAdd, nullptr);
+        EXPECT_EQ(emptyAdd->text(), "Add opportunity");
+        m_page->pager()->goToPage(2, false);
+        settle();
+        EXPECT_TRUE(emptyAdd->isVisible());
+        look(QStringLiteral("pipeline_column_add_") + QString::fromUtf8(layout.name));
+        // Each opens the new-opportunity sheet on its column's stage.
+        const auto sheetStage = [this] {
+            CrmNewOpportunitySheet* sheet = nullptr;
+            waitUntil([&] { return (sheet = findShown<CrmNewOpportunitySheet>()) != nullptr; });
+            const int stage = sheet->stageIndex();
+            m_navigator->pop();
+            settle();
+            waitUntil([] { return findShown<CrmNewOpportunitySheet>() == nullptr; });
+            return stage;
+        };
+        click(emptyAdd);
+        EXPECT_EQ(sheetStage(), 2);
+        m_page->pager()->goToPage(0, false);
+        settle();
+        // After the cards, in the list itself: it scrolls with them.
+        CrmPipelineColumn* qualified = m_page->column(101);
+        QListView* list = qualified->cards()->list();
+        ASSERT_EQ(list->model()->rowCount(), 4);
+        const QModelIndex add = list->model()->index(3, 0);
+        EXPECT_EQ(add.data().toString(), "Add opportunity");
+        EXPECT_GE(list->visualRect(add).top(), list->visualRect(list->model()->index(2, 0)).bottom());
+        EXPECT_EQ(columnNames(qualified).size(), 3);
+        click(list->viewport(), list->visualRect(add).topLeft() + QPoint(20, 10));
+        EXPECT_FALSE(m_page->dragged().has_value());
+        EXPECT_EQ(sheetStage(), 0);
+        // A long press on it drags nothing.
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualRect(add).topLeft() + QPoint(20, 10));
+        QTest::qWait(150);
+        EXPECT_FALSE(m_page->dragged().has_value());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->visualRect(add).topLeft() + QPoint(20, 10));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(CrmPipelinePageTest, StripTapsAndEdgeTurnsTakeTheirOwnTimes) {
+    openPage(kNarrow, false);
+    shared::motion::setDurationScale(1);
+    shared::MiniAppPagedView* pager = m_page->pager();
+    const auto runningTimes = [pager] {
+        QList<int> times;
+        for (auto* a : pager->findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly))
+            if (a->state() == QAbstractAnimation::Running) times << a->duration();
+        return times;
+    };
+    // A drag at the right edge turns over 320 ms.
+    CrmPipelineColumn* qualified = m_page->column(101);
+    QListView* list = qualified->cards()->list();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    waitUntil([&] { return m_page->dragged().has_value(); });
+    QTest::mouseMove(top(), QPoint(top()->width() - 5, top()->height() / 2));
+    EXPECT_EQ(runningTimes(), QList<int>{320});
+    EXPECT_EQ(m_page->stageIndex(10), 1);
+    QTest::mouseRelease(top(), Qt::LeftButton, {}, QPoint(top()->width() / 2, top()->height() / 2));
+    waitUntil([&] { return runningTimes().isEmpty(); });
+    // A tap on the strip over 300 ms.
+    click(m_page->strip()->segments()[3]);
+    EXPECT_EQ(runningTimes(), QList<int>{300});
+    EXPECT_EQ(m_page->stageIndex(10), 3);
+    waitUntil([&] { return runningTimes().isEmpty(); });
+    shared::motion::setDurationScale(0);
 }
 
 TEST(CrmCardTexts, AgesAmountsAndInitials) {

@@ -2,44 +2,21 @@
 
 #include <memory>
 
-#include "common/http/api_hosts.h"
 #include "common/json.h"
 #include "common/service_locator.h"
-#include "common/session/auth_session.h"
-#include "common/storage/auth_local_source.h"
-#include "common/storage/secure_storage.h"
-#include "crm_data/data_module.h"
-#include "crm_data/modules/lifecycle/crm_lifecycle_repository_impl.h"
-#include "crm_data/modules/opportunities/crm_opportunities_repository_impl.h"
-#include "testing/await.h"
-#include "testing/fake_http_server.h"
-#include "testing/fake_token_refresher.h"
+#include "crm_fixture.h"
 
-// The CRM's lifecycle and opportunity repositories on real "crm_dio"
-// clients pointed at a fake server, registered in the locator, and the
-// wire forms of the pipelines and rows the pipeline screens read.
+// The CRM's lifecycle and opportunity repositories of the data package's
+// fixture, registered in the locator, and the wire forms of the pipelines and
+// rows the pipeline screens read.
 namespace crm_screens {
 
 using common::Json;
 
-struct CrmPipelineServer {
-    CrmPipelineServer() {
-        common::ApiHosts hosts = common::ApiHosts::defaults();
-        hosts.crm = server.baseUrl() + QStringLiteral("crm/");
-        common::ApiUrl::setHosts(hosts);
-        auto storage = std::make_shared<common::InMemorySecureStorage>();
-        tokens = std::make_shared<common::AuthLocalSourceImpl>(storage);
-        testing_support::await(tokens->setTokens("acc-c", "ref-c"));
-        session->setApps({{QStringLiteral("crm"), QStringLiteral("app-crm")}});
-        parts = {std::make_shared<common::HeadersInterceptor>(),
-                 std::make_shared<testing_support::FakeTokenRefresher>(), tokens, session};
-    }
-
+struct CrmPipelineServer : CrmFixture {
     // Registers the two repositories; the use cases are the domain's own.
     void registerIn(common::ServiceLocator& locator) {
-        locator.registerSingleton<crm_domain::CrmLifecycleRepository>(
-            std::make_shared<crm_data::CrmLifecycleRepositoryImpl>(
-                std::make_shared<crm_data::CrmLifecycleApiService>(crm_data::CrmDataModule::getCrmDio(parts))));
+        locator.registerSingleton<crm_domain::CrmLifecycleRepository>(lifecycle);
         locator.registerSingleton<crm_domain::CrmOpportunitiesRepository>(
             std::make_shared<crm_data::CrmOpportunitiesRepositoryImpl>(
                 std::make_shared<crm_data::CrmOpportunitiesApiService>(crm_data::CrmDataModule::getCrmDio(parts))));
@@ -97,11 +74,6 @@ struct CrmPipelineServer {
     static Json page(const Json& rows, qint64 count, std::optional<qint64> next = std::nullopt) {
         return {{"count", count}, {"next", next ? Json(*next) : Json(nullptr)}, {"results", rows}};
     }
-
-    testing_support::FakeHttpServer server;
-    std::shared_ptr<common::AuthSession> session = std::make_shared<common::AuthSession>();
-    std::shared_ptr<common::AuthLocalSource> tokens;
-    super_data::ClientParts parts;
 };
 
 }  // namespace crm_screens

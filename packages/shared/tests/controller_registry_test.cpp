@@ -160,3 +160,22 @@ TEST_F(ControllerRegistry, NotOwnedEntriesAreClosedButNeverDeleted) {
         EXPECT_EQ(g_journal, (QStringList{"owned.init", "owned.close"})) << c.name;
     }
 }
+
+TEST_F(ControllerRegistry, MadeListsTheControllersMadeSoFarInOrder) {
+    EXPECT_TRUE(Controllers::made().isEmpty());
+    Controllers::lazyPut<Probe>([] { return std::make_unique<Probe>("lazy"); }, "later");
+    Controllers::put(std::make_unique<Probe>("a"), "first");
+    Greeter* greeter = static_cast<Greeter*>(Controllers::putAs<IGreeter>(std::make_unique<Greeter>()));
+    Controllers::alias<Greeter>(greeter);
+    // A factory not asked for yet is not made; an alias is the same controller.
+    EXPECT_EQ(Controllers::made(), (QList<Controllers::Made>{{"(anonymous namespace)::Probe", "first"},
+                                                             {"(anonymous namespace)::IGreeter", ""}}));
+    Controllers::find<Probe>("later");
+    Controllers::remove<Probe>("first");
+    EXPECT_EQ(Controllers::made(), (QList<Controllers::Made>{{"(anonymous namespace)::IGreeter", ""},
+                                                             {"(anonymous namespace)::Probe", "later"}}));
+    Controllers::remove<Greeter>();
+    Controllers::remove<IGreeter>();
+    Controllers::remove<Probe>("later");
+    EXPECT_TRUE(Controllers::made().isEmpty());
+}

@@ -356,3 +356,32 @@ TEST_F(FullscreenGalleryTest, CopyFromKeysAndTheMenuWithTheHookOnly) {
     testing_support::flushEvents();
     EXPECT_EQ(TopSnackBar::current(), nullptr);
 }
+
+TEST_F(FullscreenGalleryTest, APictureThatCannotShowGivesTheBrokenPictureMark) {
+    openWindow(1200, 800);
+    images.set({FullscreenChatImage{QStringLiteral("hero_img_m_gone"), m_dir.filePath(QStringLiteral("gone.png"))}});
+    common::detach(runGallery(0), "gallery");
+    framework_test::settle();
+    page = m_window->findChild<FullscreenChatImagePage*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return page->pictures().failed(images.value()[0].source); }));
+    QImage frame(page->size(), QImage::Format_ARGB32);
+    page->render(&frame);
+    saveScreenshot(m_window.get(), "chat_gallery_broken_picture");
+    // A 40-wide mark in translucent white amid the dark page, nothing else there.
+    const QPoint centre = page->pictureRect().center().toPoint();
+    const int backdrop = qGray(frame.pixel(centre + QPoint(200, 200)));
+    EXPECT_LT(backdrop, 60);
+    int inMark = 0, around = 0, brightest = 0;
+    for (int y = centre.y() - 60; y <= centre.y() + 60; ++y)
+        for (int x = centre.x() - 60; x <= centre.x() + 60; ++x) {
+            const int grey = qGray(frame.pixel(x, y));
+            const bool inside = std::abs(x - centre.x()) <= 21 && std::abs(y - centre.y()) <= 21;
+            if (grey > backdrop + 20) ++(inside ? inMark : around);
+            if (inside) brightest = std::max(brightest, grey);
+        }
+    EXPECT_GT(inMark, 60);
+    EXPECT_EQ(around, 0);
+    EXPECT_GT(brightest, 90);
+    EXPECT_LT(brightest, 200);  // translucent, not plain white
+}

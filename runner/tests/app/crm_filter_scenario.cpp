@@ -64,7 +64,8 @@ QCoro::Task<> useCrmFilters(ScenarioSteps steps, QPointer<crm::CrmPipelinePage> 
     }
     co_await steps.until(windowsAtRest, 5000);
     if (QListWidgetItem* first = people->list()->item(0))
-        QTest::mouseClick(people->list()->viewport(), Qt::LeftButton, {}, people->list()->visualItemRect(first).center());
+        QTest::mouseClick(people->list()->viewport(), Qt::LeftButton, {},
+                          people->list()->visualItemRect(first).center());
     QTest::mouseClick(people->doneButton(), Qt::LeftButton);
     co_await steps.until([&] { return page && responsible->showsValue() && !shownWidget<crm::CrmMultiSelectSheet>(); },
                          5000);

@@ -30,7 +30,8 @@ QCoro::Task<> createCrmDeal(ScenarioSteps steps, QPointer<crm::CrmPipelinePage> 
     }
     co_await steps.until(windowsAtRest, 5000);
     crmShoot(QStringLiteral("new_deal"));
-    steps.say(QStringLiteral("scenario: crm new deal sheet %1, %2").arg(sheet->titleLabel()->text(), sheet->nameHint()->text()));
+    steps.say(QStringLiteral("scenario: crm new deal sheet %1, %2")
+                  .arg(sheet->titleLabel()->text(), sheet->nameHint()->text()));
 
     // Nothing filled in: the required fields are named, and nothing is sent.
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);

@@ -20,6 +20,7 @@
 #include "crm/widgets/crm_message_bubble.h"
 #include "presentation/shell/desktop_rail.h"
 #include "presentation/shell/desktop_shell.h"
+#include "shared/framework/controller.h"
 #include "shared/widgets/chat/chat_pictures.h"
 #include "shared/widgets/chat/chat_widget.h"
 #include "shared/widgets/chat/fullscreen_chat_image_page.h"
@@ -247,6 +248,15 @@ QStringList crmWidgets() {
     names.removeDuplicates();
     return names;
 }
+
+// The CRM's controllers that the registry holds, or "none".
+QString crmControllers() {
+    QStringList names;
+    for (const shared::Controllers::Made& made : shared::Controllers::made())
+        if (made.type.startsWith(QLatin1String("crm::"))) names << made.type;
+    names.removeDuplicates();
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+}
 }  // namespace
 
 QCoro::Task<> openCrmFromTheLauncher(ScenarioSteps steps) {
@@ -259,6 +269,7 @@ QCoro::Task<> openCrmFromTheLauncher(ScenarioSteps steps) {
     const QStringList early = crmWidgets();
     steps.say(QStringLiteral("scenario: crm launcher built before use: %1")
                   .arg(early.isEmpty() ? QStringLiteral("none") : early.join(QStringLiteral(", "))));
+    steps.say(QStringLiteral("scenario: crm launcher controllers before use: %1").arg(crmControllers()));
     QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::apps), Qt::LeftButton);
     QPointer<QWidget> card;
     const auto findCard = [&] { return (card = shownAppCard(QStringLiteral("CRM"))) != nullptr; };
@@ -283,6 +294,7 @@ QCoro::Task<> openCrmFromTheLauncher(ScenarioSteps steps) {
                   .arg(page ? crm::crmTabLabel(page->current()) : QString())
                   .arg(close && close->isVisible() ? QStringLiteral("shown") : QStringLiteral("missing")));
     shootCrm(QStringLiteral("launcher_main"));
+    steps.say(QStringLiteral("scenario: crm launcher controllers while open: %1").arg(crmControllers()));
     if (!close) co_return;
     QTest::mouseClick(close, Qt::LeftButton);
     if (!co_await steps.until([&] { return page == nullptr && findCard(); }, 10000)) {
@@ -290,6 +302,9 @@ QCoro::Task<> openCrmFromTheLauncher(ScenarioSteps steps) {
         co_return;
     }
     steps.say(QStringLiteral("scenario: crm launcher closed, applications shown"));
+    // A closed page's controllers go on the next turns of the event loop.
+    co_await steps.until([] { return crmControllers() == QLatin1String("none"); }, 5000);
+    steps.say(QStringLiteral("scenario: crm launcher controllers after close: %1").arg(crmControllers()));
 }
 
 }  // namespace runner_scenarios

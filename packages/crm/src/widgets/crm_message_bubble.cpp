@@ -384,7 +384,7 @@ shared::ChatElement CrmMessageBubble::element(CrmBubbleActions actions) const {
                                .elidedText(fileDetails, Qt::ElideRight, layout->fileDetailRect.width()));
             }
         }
-        if (layout->body) layout->body->paint(p, layout->bodyAt);
+        // The body is the list's to paint: a person can select it.
         // The detail row.
         if (!layout->aiTag.isNull()) {
             QPainterPath tag;
@@ -414,6 +414,12 @@ shared::ChatElement CrmMessageBubble::element(CrmBubbleActions actions) const {
         return (picture && image.contains(at)) || (address && file.contains(at));
     };
     element.takesTap = hit;
+    if (layout->body) element.texts.push_back({layout->body, layout->bodyAt});
+    if (picture)
+        element.heroAt = [=](const QPointF& at) -> std::optional<std::pair<QString, QRectF>> {
+            if (!image.contains(at)) return std::nullopt;
+            return std::pair{heroTagOf(id), image};
+        };
     element.tap = [=](const QPointF& at) {
         if (picture && image.contains(at)) {
             if (actions.openImage) actions.openImage(id);
@@ -427,6 +433,8 @@ shared::ChatElement CrmMessageBubble::element(CrmBubbleActions actions) const {
     };
     return element;
 }
+
+QString CrmMessageBubble::heroTagOf(qint64 messageId) { return QStringLiteral("hero_img_crm_%1").arg(messageId); }
 
 shared::ChatWidget::RowBuilder CrmMessageBubble::rowBuilder(std::function<qreal()> widest, CrmBubbleActions actions) {
     return [widest = std::move(widest), actions = std::move(actions)](

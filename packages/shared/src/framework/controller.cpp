@@ -1,6 +1,8 @@
 #include "shared/framework/controller.h"
 
+#include <cxxabi.h>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -106,6 +108,22 @@ void* Controllers::lookup(const Key& key, const char* typeName) {
 }
 
 bool Controllers::contains(const Key& key) { return entries().contains(mapKey(key.type, key.tag)); }
+
+QList<Controllers::Made> Controllers::made() {
+    std::vector<std::pair<quint64, Made>> found;
+    for (const auto& [k, entry] : entries()) {
+        if (!entry.controller || entry.made == 0) continue;  // a factory not asked for yet, or an alias
+        int status = 0;
+        char* readable = abi::__cxa_demangle(k.first.name(), nullptr, nullptr, &status);
+        found.emplace_back(entry.made, Made{QString::fromLatin1(status == 0 ? readable : k.first.name()), k.second});
+        std::free(readable);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Made> out;
+    out.reserve(qsizetype(found.size()));
+    for (auto& [order, m] : found) out << std::move(m);
+    return out;
+}
 
 bool Controllers::erase(const Key& key, bool force) {
     auto& map = entries();

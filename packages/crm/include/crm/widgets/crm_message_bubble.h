@@ -66,6 +66,8 @@ public:
     // The runs of a text split at each "**": odd parts bold, an unclosed
     // last one shown with its marker in normal weight.
     static QList<shared::TextRun> spans(const QString& text);
+    // The tag of a message's picture: where the gallery opening on it zooms from.
+    static QString heroTagOf(qint64 messageId);
     // A byte count as "crm_size_bytes", "crm_size_kb", "crm_size_mb" or "crm_size_gb".
     static QString bytes(qint64 n);
     // The note of a message kind that cannot be shown.

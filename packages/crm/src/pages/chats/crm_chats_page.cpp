@@ -158,7 +158,6 @@ QString CrmChatsPage::previewOf(const CrmConversationEntity& c) {
 CrmChatsPage::CrmChatsPage(CrmChatsPageArgs args, QWidget* parent)
     : QWidget(parent), m_args(std::move(args)), m_controller(m_args.controller) {
     setObjectName(QStringLiteral("crmChatsPage"));
-    m_pictures = new shared::ChatPictures(this);
     CrmChatsController* controller = m_controller;
     m_searchButton = new shared::MiniAppSquareButton(shared::AppIcons::searchIcon, [this] { toggleSearch(); });
     m_searchButton->setObjectName(QStringLiteral("crmChatsSearchButton"));
@@ -214,8 +213,11 @@ void CrmChatsPage::buildView(CrmChatsFilter filter) {
     view.list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.model = new CrmChatsModel(view.list);
     view.list->setModel(view.model);
-    view.list->setItemDelegate(new CrmChatRowDelegate(m_pictures, m_args.now, view.list));
-    connect(m_pictures, &shared::ChatPictures::pictureReady, view.list->viewport(), qOverload<>(&QWidget::update));
+    // Each list its own pictures: a list keeps decoded the avatars of the rows it shows.
+    view.pictures = new shared::ChatPictures(view.list);
+    view.pictures->endFramesWith(view.list->viewport());
+    view.list->setItemDelegate(new CrmChatRowDelegate(view.pictures, m_args.now, view.list));
+    connect(view.pictures, &shared::ChatPictures::pictureReady, view.list->viewport(), qOverload<>(&QWidget::update));
     connect(view.list, &QListView::clicked, this, [this, filter](const QModelIndex& index) {
         if (m_args.onOpen && index.isValid()) m_args.onOpen(m_views[int(filter)].model->at(index.row()));
     });

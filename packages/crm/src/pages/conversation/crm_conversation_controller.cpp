@@ -54,9 +54,7 @@ shared::ChatRow CrmConversationController::rowOf(const CrmMessageEntity& m) {
         m);
 }
 
-QString CrmConversationController::heroTagOf(qint64 messageId) {
-    return QStringLiteral("hero_img_crm_%1").arg(messageId);
-}
+QString CrmConversationController::heroTagOf(qint64 messageId) { return CrmMessageBubble::heroTagOf(messageId); }
 
 int CrmConversationController::imageIndexOf(qint64 messageId) const {
     const QString tag = heroTagOf(messageId);

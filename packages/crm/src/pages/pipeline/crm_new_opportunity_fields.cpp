@@ -12,8 +12,8 @@ using crm_domain::CrmCustomFieldGroupEntity;
 using crm_domain::CrmCustomFieldValue;
 
 bool crmIsTypedField(const CrmCustomFieldEntity& field) {
-    static const QSet<QString> picked{"boolean", "date",     "datetime", "select", "multiselect",
-                                      "formula", "user",     "relation", "file"};
+    static const QSet<QString> picked{"boolean", "date", "datetime", "select", "multiselect",
+                                      "formula", "user", "relation", "file"};
     return !picked.contains(field.type);
 }
 
@@ -41,10 +41,9 @@ QList<CrmCustomFieldGroupEntity> crmFieldGroups(const QList<CrmCustomFieldEntity
             seen.insert(field.group->id);
             groups << *field.group;
         }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const CrmCustomFieldGroupEntity& a, const CrmCustomFieldGroupEntity& b) {
-                         return a.order < b.order;
-                     });
+    std::stable_sort(
+        groups.begin(), groups.end(),
+        [](const CrmCustomFieldGroupEntity& a, const CrmCustomFieldGroupEntity& b) { return a.order < b.order; });
     return groups;
 }
 
@@ -55,7 +54,9 @@ QList<CrmCustomFieldValue> crmCustomValues(const QList<CrmCustomFieldEntity>& fi
         if (field.type == QLatin1String("formula")) continue;
         const CrmFieldInput input = valueOf(field);
         CrmCustomFieldValue value{.fieldId = field.id};
-        const auto one = [&](const QString& text) { value.values << crm_domain::CrmCustomFieldValueItem{{"value", text}}; };
+        const auto one = [&](const QString& text) {
+            value.values << crm_domain::CrmCustomFieldValueItem{{"value", text}};
+        };
         if (const auto* text = std::get_if<QString>(&input)) {
             if (!text->trimmed().isEmpty()) one(text->trimmed());
         } else if (const auto* flag = std::get_if<bool>(&input)) {
@@ -99,8 +100,8 @@ CrmFieldCollapse crmCollapseUngrouped(const QList<CrmCustomFieldEntity>& ungroup
         if (count <= 6 || showAll || i < 4 || ungrouped[i].isRequired) out.shown << i;
     if (count > 6) {
         out.button = true;
-        out.buttonText = showAll ? QStringLiteral("Show less")
-                                 : QStringLiteral("Show more (%1)").arg(count - int(out.shown.size()));
+        out.buttonText =
+            showAll ? QStringLiteral("Show less") : QStringLiteral("Show more (%1)").arg(count - int(out.shown.size()));
     }
     return out;
 }

@@ -152,9 +152,9 @@ CrmNewFieldRow::CrmNewFieldRow(const CrmCustomFieldEntity& field, QWidget* value
 void CrmNewFieldRow::setLabel(const QString& text, bool required, bool missing) {
     m_missing = missing;
     const QString shown = text.toHtmlEscaped();
-    m_label->setText((missing ? QStringLiteral("<span style='color:#C9372C;font-weight:700'>%1</span>").arg(shown)
-                              : shown) +
-                     (required ? QStringLiteral("<span style='color:#C9372C'> *</span>") : QString()));
+    m_label->setText(
+        (missing ? QStringLiteral("<span style='color:#C9372C;font-weight:700'>%1</span>").arg(shown) : shown) +
+        (required ? QStringLiteral("<span style='color:#C9372C'> *</span>") : QString()));
     shared::MiniAppText::small({.color = MiniAppColors::muted}).applyTo(m_label);
 }
 
@@ -208,9 +208,10 @@ CrmNewOpportunitySheet::CrmNewOpportunitySheet(QList<CrmLifecycleDomainEntity> d
     m_showMore->setObjectName(QStringLiteral("crmNewShowMore"));
     m_showMore->setCursor(Qt::PointingHandCursor);
     m_showMore->setFont(shared::TextStyles::bold.builder(units::h(13), MiniAppColors::ink).font());
-    m_showMore->setStyleSheet(QStringLiteral("QPushButton{color:#0F7B5F;background:transparent;border:none;"
-                                             "text-align:left;padding:4px 0;}QPushButton:focus{text-decoration:"
-                                             "underline;}"));
+    m_showMore->setStyleSheet(
+        QStringLiteral("QPushButton{color:#0F7B5F;background:transparent;border:none;"
+                       "text-align:left;padding:4px 0;}QPushButton:focus{text-decoration:"
+                       "underline;}"));
     connect(m_showMore, &QPushButton::clicked, this, [this] {
         m_showAll = !m_showAll;
         refreshRows();
@@ -221,8 +222,9 @@ CrmNewOpportunitySheet::CrmNewOpportunitySheet(QList<CrmLifecycleDomainEntity> d
     m_retry = new QPushButton(QStringLiteral("Couldn't load the fields \u2014 try again"), content);
     m_retry->setObjectName(QStringLiteral("crmNewFieldsRetry"));
     m_retry->setCursor(Qt::PointingHandCursor);
-    m_retry->setStyleSheet(QStringLiteral("QPushButton{color:#C9372C;background:transparent;border:none;"
-                                          "padding:4px 0;}QPushButton:focus{text-decoration:underline;}"));
+    m_retry->setStyleSheet(
+        QStringLiteral("QPushButton{color:#C9372C;background:transparent;border:none;"
+                       "padding:4px 0;}QPushButton:focus{text-decoration:underline;}"));
     connect(m_retry, &QPushButton::clicked, this, [this] {
         common::detach(m_controller->loadFields(m_pipeline.id), QStringLiteral("loading the pipeline's fields"));
     });
@@ -263,9 +265,7 @@ QCoro::Task<std::optional<CrmNewOpportunityResult>> CrmNewOpportunitySheet::show
     co_return pending->result;
 }
 
-QString CrmNewOpportunitySheet::language() const {
-    return shared::Translations::instance().locale().value().left(2);
-}
+QString CrmNewOpportunitySheet::language() const { return shared::Translations::instance().locale().value().left(2); }
 
 QString CrmNewOpportunitySheet::recordName() const {
     for (const CrmLifecycleDomainEntity& domain : m_domains)
@@ -304,7 +304,8 @@ QWidget* CrmNewOpportunitySheet::buildTags() {
         [this](int index) {
             // The chips show the loaded tags that are chosen, in the options' order.
             QList<qint64> shown;
-            for (const CrmFilterOptionEntity& option : m_controller->tags.value().value_or(QList<CrmFilterOptionEntity>()))
+            for (const CrmFilterOptionEntity& option :
+                 m_controller->tags.value().value_or(QList<CrmFilterOptionEntity>()))
                 if (m_tagIds.contains(option.id)) shown << option.id;
             if (index < shown.size()) m_tagIds.removeAll(shown[index]);
             refreshTags();
@@ -316,9 +317,10 @@ QWidget* CrmNewOpportunitySheet::buildTags() {
     m_tagButton->setObjectName(QStringLiteral("crmNewTagButton"));
     m_tagButton->setCursor(Qt::PointingHandCursor);
     m_tagButton->setFont(shared::TextStyles::bold.builder(units::h(13), MiniAppColors::ink).font());
-    m_tagButton->setStyleSheet(QStringLiteral("QPushButton{background:#F1F3F5;color:#3D4550;border:none;"
-                                              "border-radius:8px;padding:5px 10px;}QPushButton:focus{border:2px "
-                                              "solid #0F7B5F;}"));
+    m_tagButton->setStyleSheet(
+        QStringLiteral("QPushButton{background:#F1F3F5;color:#3D4550;border:none;"
+                       "border-radius:8px;padding:5px 10px;}QPushButton:focus{border:2px "
+                       "solid #0F7B5F;}"));
     m_tagButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_tagButton, &QPushButton::clicked, this, [this] { pickTags(); });
     line->addWidget(m_tagButton, 0, Qt::AlignTop | Qt::AlignLeft);
@@ -329,8 +331,9 @@ QWidget* CrmNewOpportunitySheet::buildPipelineRow() {
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("crmNewPipelineRow"));
     row->setAttribute(Qt::WA_StyledBackground);
-    row->setStyleSheet(QStringLiteral("#crmNewPipelineRow{background:#F7F8FA;border:1px solid #EEF0F2;"
-                                      "border-radius:12px;}"));
+    row->setStyleSheet(
+        QStringLiteral("#crmNewPipelineRow{background:#F7F8FA;border:1px solid #EEF0F2;"
+                       "border-radius:12px;}"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(qRound(units::w(4)), qRound(units::h(4)), qRound(units::w(4)), qRound(units::h(4)));
     m_previous = new shared::MiniAppIconButton(shared::AppIcons::chevronLeftThin, row);
@@ -347,11 +350,14 @@ QWidget* CrmNewOpportunitySheet::buildPipelineRow() {
     m_pipelineText->setMinimumWidth(1);
     shared::MiniAppText::rowTitle({.weight = 500}).applyTo(m_pipelineText);
     middleLine->addWidget(m_pipelineText, 1);
-    middleLine->addWidget(shared::AppIcons::chevronDown({.color = MiniAppColors::muted, .width = units::h(14)}).widget(middle));
-    m_pipelineButton = new shared::MiniAppRow(
-        {.child = middle, .onTap = [this] { pickPipeline(); }, .isLast = true, .padding = QMargins(6, 6, 6, 6),
-         .color = QColor(0xF7, 0xF8, 0xFA)},
-        row);
+    middleLine->addWidget(
+        shared::AppIcons::chevronDown({.color = MiniAppColors::muted, .width = units::h(14)}).widget(middle));
+    m_pipelineButton = new shared::MiniAppRow({.child = middle,
+                                               .onTap = [this] { pickPipeline(); },
+                                               .isLast = true,
+                                               .padding = QMargins(6, 6, 6, 6),
+                                               .color = QColor(0xF7, 0xF8, 0xFA)},
+                                              row);
     m_pipelineButton->setObjectName(QStringLiteral("crmNewPipelineButton"));
     line->addWidget(m_pipelineButton, 1);
     m_next = new shared::MiniAppIconButton(shared::AppIcons::chevronRightThin, row);
@@ -443,17 +449,17 @@ QWidget* CrmNewOpportunitySheet::buildContact() {
     add->setAccessibleName(QStringLiteral("Add a contact"));
     connect(add, &QAbstractButton::clicked, this, [this] { comingSoon(); });
     headLine->addWidget(add);
-    auto* header = new shared::MiniAppRow({.child = head,
-                                           .onTap =
-                                               [this] {
-                                                   m_contactOpen = !m_contactOpen;
-                                                   m_contactBody->setVisible(m_contactOpen);
-                                                   m_contactChevron->setText(m_contactOpen ? QStringLiteral("\u25BE")
-                                                                                           : QStringLiteral("\u25B8"));
-                                               },
-                                           .isLast = true,
-                                           .padding = QMargins(0, 4, 0, 4)},
-                                          section);
+    auto* header = new shared::MiniAppRow(
+        {.child = head,
+         .onTap =
+             [this] {
+                 m_contactOpen = !m_contactOpen;
+                 m_contactBody->setVisible(m_contactOpen);
+                 m_contactChevron->setText(m_contactOpen ? QStringLiteral("\u25BE") : QStringLiteral("\u25B8"));
+             },
+         .isLast = true,
+         .padding = QMargins(0, 4, 0, 4)},
+        section);
     header->setObjectName(QStringLiteral("crmNewContactHeader"));
     column->addWidget(header);
     auto* body = new QLabel(QStringLiteral("No contact linked yet."), section);
@@ -731,8 +737,8 @@ void CrmNewOpportunitySheet::pickField(CrmCustomFieldEntity field) {
             for (const auto& option : field.options) options << CrmPickOption{std::nullopt, option.code, option.label};
             QList<QString> picked;
             if (const auto* codes = std::get_if<QList<QString>>(&self->m_values[field.id])) picked = *codes;
-            const auto answer = co_await CrmMultiSelectSheet::show(options, picked, label,
-                                                                   field.type == QLatin1String("select"));
+            const auto answer =
+                co_await CrmMultiSelectSheet::show(options, picked, label, field.type == QLatin1String("select"));
             if (!self || !answer) co_return;
             self->m_values[field.id] = *answer;
             std::optional<QString> summary;
@@ -789,7 +795,8 @@ void CrmNewOpportunitySheet::pickTags() {
     QList<QString> picked;
     for (qint64 id : m_tagIds) picked << QString::number(id);
     common::detach(
-        [](QPointer<CrmNewOpportunitySheet> self, QList<CrmPickOption> options, QList<QString> picked) -> QCoro::Task<> {
+        [](QPointer<CrmNewOpportunitySheet> self, QList<CrmPickOption> options,
+           QList<QString> picked) -> QCoro::Task<> {
             const auto answer = co_await CrmMultiSelectSheet::show(options, picked, QStringLiteral("Tags"));
             if (!self || !answer) co_return;
             self->m_tagIds = pickedIds(*answer);
@@ -809,7 +816,8 @@ void CrmNewOpportunitySheet::pickSource() {
     QList<QString> picked;
     if (m_sourceId) picked << QString::number(*m_sourceId);
     common::detach(
-        [](QPointer<CrmNewOpportunitySheet> self, QList<CrmPickOption> options, QList<QString> picked) -> QCoro::Task<> {
+        [](QPointer<CrmNewOpportunitySheet> self, QList<CrmPickOption> options,
+           QList<QString> picked) -> QCoro::Task<> {
             const auto answer = co_await CrmMultiSelectSheet::show(options, picked, QStringLiteral("Source"), true);
             if (!self || !answer) co_return;
             const QList<qint64> ids = pickedIds(answer->mid(0, 1));

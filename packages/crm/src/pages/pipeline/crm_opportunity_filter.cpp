@@ -1,5 +1,6 @@
 #include "crm/pages/pipeline/crm_opportunity_filter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QLocale>
@@ -145,10 +146,43 @@ crm_domain::CrmOpportunityFilters CrmOpportunityFilter::toApi() const {
     return api;
 }
 
+namespace {
+
+// The service's plain decimals ("12500.50", "-3", ".5"): its digits as one
+// whole number over a power of ten, which rounds as a full parse does while
+// both are exact in a double. Anything else (exponents, "inf", long digit
+// runs) is none, and the caller parses it in full.
+std::optional<double> plainDecimal(QStringView text) {
+    static constexpr double kTens[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    quint64 digits = 0;
+    int count = 0, decimals = -1;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || ++count > 15) return std::nullopt;
+        digits = digits * 10 + (c - u'0');
+        if (decimals >= 0) ++decimals;
+    }
+    if (count == 0) return std::nullopt;
+    const double value = double(digits) / kTens[std::max(decimals, 0)];
+    return negative ? -value : value;
+}
+
+}  // namespace
+
 std::optional<double> CrmOpportunityFilter::valueOf(const CrmOpportunityEntity& row) {
     if (!row.value) return std::nullopt;
+    const QStringView text = QStringView(*row.value).trimmed();
+    if (const auto plain = plainDecimal(text)) return plain;
     bool ok = false;
-    const double value = row.value->trimmed().toDouble(&ok);
+    const double value = text.toDouble(&ok);
     if (!ok) return std::nullopt;
     return value;
 }
@@ -159,7 +193,7 @@ bool CrmOpportunityFilter::matches(const CrmOpportunityEntity& row) const {
     if (!f.responsibleIds.isEmpty()) {
         if (!row.owner) return false;
         bool ok = false;
-        const qint64 owner = row.owner->id.trimmed().toLongLong(&ok);
+        const qint64 owner = QStringView(row.owner->id).trimmed().toLongLong(&ok);
         if (!ok || !f.responsibleIds.contains(owner)) return false;
     }
     if (f.createdFrom) {

@@ -10,6 +10,7 @@
 #include "crm/theme/crm_theme.h"
 #include "shared/framework/app_router.h"
 #include "shared/icons/app_icons.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
@@ -82,7 +83,8 @@ CrmOpportunitySortSheet::CrmOpportunitySortSheet(std::optional<CrmOpportunitySor
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("crmSortDirection"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#crmSortDirection{background:#F1F3F5;border-radius:10px;}"));
+    bar->setStyleSheet(QStringLiteral("#crmSortDirection{background:%1;border-radius:10px;}")
+                           .arg(shared::AppColors::neutral.fill.name()));
     auto* halves = new QHBoxLayout(bar);
     halves->setContentsMargins(2, 2, 2, 2);
     halves->setSpacing(0);

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include "crm/pages/pipeline/crm_pipelines_controller.h"
 #include "crm/theme/crm_theme.h"
@@ -13,6 +14,7 @@
 #include "shared/theme/text_styles.h"
 #include "shared/utils/name_badges.h"
 #include "shared/widgets/scaffolds/mini_app_painted.h"
+#include "shared/widgets/scaffolds/mini_app_theme.h"
 
 namespace crm {
 
@@ -62,8 +64,32 @@ QColor CrmCardTexts::ownerColor(const QString& ownerId) {
     return palette[shared::textHash(ownerId) % palette.size()];
 }
 
+int CrmPipelineCardModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size()) + (m_trailer.isEmpty() ? 0 : 1);
+}
+
+void CrmPipelineCardModel::setTrailer(const QString& label) {
+    if (label == m_trailer) return;
+    const int at = int(m_rows.size());
+    if (m_trailer.isEmpty()) {
+        beginInsertRows({}, at, at);
+        m_trailer = label;
+        endInsertRows();
+    } else if (label.isEmpty()) {
+        beginRemoveRows({}, at, at);
+        m_trailer.clear();
+        endRemoveRows();
+    } else {
+        m_trailer = label;
+        emit dataChanged(index(at), index(at));
+    }
+}
+
 QVariant CrmPipelineCardModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    if (!index.isValid()) return {};
+    if (isTrailer(index.row()))
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(m_trailer) : QVariant();
+    if (index.row() >= m_rows.size()) return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return m_rows[index.row()].name;
     return {};
 }
@@ -106,21 +132,77 @@ qreal CrmPipelineCardDelegate::cardHeight(const CrmOpportunityEntity& row) {
     return units::h(people ? 92 : 70);
 }
 
+qreal CrmPipelineCardDelegate::trailerHeight() { return units::h(36); }
+
 QSize CrmPipelineCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     const auto* model = qobject_cast<const CrmPipelineCardModel*>(index.model());
     if (!model) return {};
+    if (model->isTrailer(index.row())) return {1, qRound(trailerHeight())};
     return {1, qRound(cardHeight(model->at(index.row())) + gap())};
 }
 
 void CrmPipelineCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = qobject_cast<const CrmPipelineCardModel*>(index.model());
     if (!model) return;
+    if (model->isTrailer(index.row())) {
+        paintTrailer(*p, option, model->trailer());
+        return;
+    }
     const CrmOpportunityEntity& row = model->at(index.row());
     const QRectF card = QRectF(option.rect).adjusted(0, 0, 0, -gap());
     p->save();
     if (model->dragging() == row.id) p->setOpacity(0.3);
     paintCard(*p, card, row, model->stageOf(row), model->showsStages());
     p->restore();
+}
+
+const CrmPipelineCardDelegate::ShownText& CrmPipelineCardDelegate::shown(const QFont& font, const QString& text,
+                                                                         qreal room) const {
+    const QString key = font.key() + u'\x1f' + QString::number(qRound(room * 4)) + u'\x1f' + text;
+    if (const auto it = m_texts.constFind(key); it != m_texts.constEnd()) return *it;
+    // The texts of the cards on screen and around: dropped all at once past a few thousand.
+    if (m_texts.size() > 4096) m_texts.clear();
+    const QFontMetricsF metrics(font);
+    const QString elided = metrics.elidedText(text, Qt::ElideRight, room);
+    ShownText out{QStaticText(elided), metrics.horizontalAdvance(elided), metrics.height()};
+    out.text.setTextFormat(Qt::PlainText);
+    out.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    out.text.prepare(QTransform(), font);
+    return *m_texts.insert(key, std::move(out));
+}
+
+qreal CrmPipelineCardDelegate::drawShown(QPainter& p, const QFont& font, const QString& text, qreal x, qreal top,
+                                         qreal lineHeight, qreal room) const {
+    const ShownText& t = shown(font, text, room);
+    p.setFont(font);
+    p.drawStaticText(QPointF(x, top + (lineHeight - t.height) / 2), t.text);
+    return t.width;
+}
+
+void CrmPipelineCardDelegate::paintTrailer(QPainter& p, const QStyleOptionViewItem& option,
+                                           const QString& label) const {
+    // A text button in the accent colour, tinted under the pointer.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFont font = shared::MiniAppText::small({.color = shared::MiniAppColors::accent, .weight = 700}).font();
+    const qreal pad = units::w(12);
+    const qreal icon = units::h(14);
+    const qreal width = pad * 2 + icon + units::w(6) + QFontMetricsF(font).horizontalAdvance(label);
+    const QRectF box(option.rect.left(), option.rect.top(), std::min<qreal>(width, option.rect.width()),
+                     option.rect.height());
+    if (option.state & QStyle::State_MouseOver) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(shared::MiniAppColors::accentSoft);
+        p.drawRoundedRect(box, units::r(8), units::r(8));
+    }
+    shared::AppIcons::plusIcon({.color = shared::MiniAppColors::accent, .width = icon})
+        .paint(p, QRectF(box.left() + pad, box.center().y() - icon / 2, icon, icon));
+    p.setFont(font);
+    p.setPen(shared::MiniAppColors::accent);
+    const QRectF text = box.adjusted(pad + icon + units::w(6), 0, -pad, 0);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(font).elidedText(label, Qt::ElideRight, text.width()));
+    p.restore();
 }
 
 void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const CrmOpportunityEntity& row,
@@ -140,17 +222,14 @@ void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const C
     // The name and the amount.
     qreal nameRight = inner.right();
     if (const auto amount = CrmCardTexts::amount(row.value, row.currency)) {
-        const qreal w = QFontMetricsF(amountFont).horizontalAdvance(*amount);
-        p.setFont(amountFont);
+        const qreal w = shown(amountFont, *amount, 1e6).width;
         p.setPen(CrmColors::accent);
-        p.drawText(QRectF(inner.right() - w, inner.top(), w, lineH), Qt::AlignRight | Qt::AlignVCenter, *amount);
+        drawShown(p, amountFont, *amount, inner.right() - w, inner.top(), lineH, 1e6);
         nameRight -= w + units::w(8);
     }
-    p.setFont(nameFont);
     p.setPen(shared::MiniAppColors::ink);
     const qreal nameRoom = std::max<qreal>(0, nameRight - inner.left());
-    p.drawText(QRectF(inner.left(), inner.top(), nameRoom, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(nameFont).elidedText(row.name, Qt::ElideRight, nameRoom));
+    drawShown(p, nameFont, row.name, inner.left(), inner.top(), lineH, nameRoom);
     qreal y = inner.top() + lineH;
     const qreal icon = units::h(13);
     const auto iconText = [&](qreal x, qreal maxRight, shared::IconBuilder glyph, const QString& text) {
@@ -158,11 +237,8 @@ void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const C
             .paint(p, QRectF(x, y + (lineH - icon) / 2, icon, icon));
         const qreal tx = x + icon + units::w(4);
         const qreal room = std::max<qreal>(0, maxRight - tx);
-        const QString shown = QFontMetricsF(smallFont).elidedText(text, Qt::ElideRight, room);
-        p.setFont(smallFont);
         p.setPen(shared::MiniAppColors::muted);
-        p.drawText(QRectF(tx, y, room, lineH), Qt::AlignLeft | Qt::AlignVCenter, shown);
-        return tx + QFontMetricsF(smallFont).horizontalAdvance(shown);
+        return tx + drawShown(p, smallFont, text, tx, y, lineH, room);
     };
     if (row.contactName || row.companyName) {
         qreal x = inner.left();
@@ -198,9 +274,8 @@ void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const C
         x += sq + units::w(4);
         p.setFont(smallFont);
         p.setPen(shared::MiniAppColors::groupLabel);
-        const qreal w = std::min(QFontMetricsF(smallFont).horizontalAdvance(stage->name), (right - x) / 3);
-        p.drawText(QRectF(x, y, w, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(smallFont).elidedText(stage->name, Qt::ElideRight, w));
+        const qreal w = std::min(shown(smallFont, stage->name, 1e6).width, (right - x) / 3);
+        drawShown(p, smallFont, stage->name, x, y, lineH, w);
         x += w + units::w(10);
     }
     if (const auto age = CrmCardTexts::age(row.stageEnteredAt, m_now ? m_now() : common::DateTime::now()))
@@ -212,8 +287,7 @@ void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const C
         const qreal room = std::max<qreal>(0, right - x);
         p.setFont(smallFont);
         p.setPen(shared::MiniAppColors::muted);
-        p.drawText(QRectF(x, y, room, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(smallFont).elidedText(created, Qt::ElideRight, room));
+        drawShown(p, smallFont, created, x, y, lineH, room);
     }
     p.restore();
 }

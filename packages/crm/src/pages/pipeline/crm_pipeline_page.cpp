@@ -50,7 +50,6 @@ using crm_domain::CrmOpportunityEntity;
 using crm_domain::CrmPipelineEntity;
 using crm_domain::CrmStageEntity;
 using crm_domain::CrmStageKind;
-using shared::argb;
 
 namespace {
 
@@ -140,47 +139,56 @@ private:
     bool m_active = false;
 };
 
-// Draws the dragged card under the pointer, raised and tilted.
+// Draws the dragged card under the pointer, raised and tilted: the tilted
+// card and its shadow are drawn once into a picture, which every move only
+// places again, repainting where it was and where it goes.
 class DragOverlay : public QWidget {
 public:
-    DragOverlay(QPixmap card, QWidget* parent) : QWidget(parent), m_card(std::move(card)) {
+    DragOverlay(const QPixmap& card, QWidget* parent) : QWidget(parent), m_cardSize(card.deviceIndependentSize()) {
         setObjectName(QStringLiteral("crmDragOverlay"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setGeometry(parent->rect());
-    }
-    void moveCard(QPointF topLeft) {
-        const QRect before = shownRect().toAlignedRect().adjusted(-24, -24, 24, 24);
-        m_topLeft = topLeft;
-        update(before.united(shownRect().toAlignedRect().adjusted(-24, -24, 24, 24)));
-    }
-    QRectF cardRect() const { return {m_topLeft, m_card.deviceIndependentSize()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
+        // The tilted card with its shadow, around the card's centre.
+        const qreal grow = m_cardSize.width() * std::sin(CrmPipelinePage::kTilt) + 12;
+        m_around = QRectF(QPointF(0, 0), m_cardSize).adjusted(-grow, -grow, grow, grow);
+        const qreal dpr = card.devicePixelRatio();
+        m_raised = QPixmap((m_around.size() * dpr).toSize());
+        m_raised.setDevicePixelRatio(dpr);
+        m_raised.fill(Qt::transparent);
+        QPainter p(&m_raised);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF card = cardRect();
-        p.translate(card.center());
+        p.translate(-m_around.topLeft() + QPointF(m_cardSize.width() / 2, m_cardSize.height() / 2));
         p.rotate(CrmPipelinePage::kTilt * 180.0 / M_PI);
-        p.translate(-card.width() / 2, -card.height() / 2);
+        p.translate(-m_cardSize.width() / 2, -m_cardSize.height() / 2);
         // Raised: a soft shadow under it.
         p.setPen(Qt::NoPen);
         for (int i = 6; i >= 1; --i) {
             p.setBrush(QColor(16, 24, 40, 6));
-            p.drawRoundedRect(QRectF(-i, 2 - i + 4, card.width() + 2 * i, card.height() + 2 * i), 14 + i, 14 + i);
+            p.drawRoundedRect(QRectF(-i, 2 - i + 4, m_cardSize.width() + 2 * i, m_cardSize.height() + 2 * i), 14 + i,
+                              14 + i);
         }
-        p.drawPixmap(QPointF(0, 0), m_card);
+        p.drawPixmap(QPointF(0, 0), card);
+    }
+    void moveCard(QPointF topLeft) {
+        const QRect before = shownRect().toAlignedRect();
+        m_topLeft = topLeft;
+        update(QRegion(before) + QRegion(shownRect().toAlignedRect()));
+    }
+    QRectF cardRect() const { return {m_topLeft, m_cardSize}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawPixmap(shownRect().topLeft(), m_raised);
     }
 
 private:
-    QRectF shownRect() const {
-        const QRectF card = cardRect();
-        const qreal grow = card.width() * std::sin(CrmPipelinePage::kTilt) + 12;
-        return card.adjusted(-grow, -grow, grow, grow);
-    }
-    QPixmap m_card;
+    QRectF shownRect() const { return m_around.translated(m_topLeft); }
+    QSizeF m_cardSize;
+    QRectF m_around;  // the tilted card and its shadow, from the card's top left
+    QPixmap m_raised;
     QPointF m_topLeft;
 };
 
@@ -219,6 +227,10 @@ CrmPipelineCardList::CrmPipelineCardList(shared::ChatPictures* pictures, std::fu
     m_delegate = new CrmPipelineCardDelegate(pictures, std::move(now), m_list);
     m_list->setItemDelegate(m_delegate);
     connect(pictures, &shared::ChatPictures::pictureReady, m_list->viewport(), qOverload<>(&QWidget::update));
+    for (auto signal : {&QListView::clicked, &QListView::activated})
+        connect(m_list, signal, this, [this](const QModelIndex& index) {
+            if (index.isValid() && m_model->isTrailer(index.row()) && m_onAdd) m_onAdd();
+        });
     m_refresher = new shared::SmartRefresher(
         m_list, {.enablePullUp = true, .onRefresh = std::move(onRefresh), .onLoading = std::move(onMore)}, this);
     stack->addWidget(m_refresher, 1);
@@ -237,6 +249,12 @@ void CrmPipelineCardList::showRows(QList<CrmOpportunityEntity> rows, bool busy, 
 
 QString CrmPipelineCardList::emptyState() const { return m_state->isHidden() ? QString() : m_state->state(); }
 
+void CrmPipelineCardList::setAddItem(const QString& label, std::function<void()> onAdd) {
+    m_onAdd = onAdd;
+    m_model->setTrailer(label);
+    m_state->setAction(label, std::move(onAdd));
+}
+
 // ---- CrmPipelineEmptyState ----
 
 CrmPipelineEmptyState::CrmPipelineEmptyState(std::function<void()> onRetry, QWidget* parent) : QWidget(parent) {
@@ -249,8 +267,8 @@ CrmPipelineEmptyState::CrmPipelineEmptyState(std::function<void()> onRetry, QWid
     m_card->setObjectName(QStringLiteral("crmPipelineEmptyCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
     m_card->setStyleSheet(
-        QStringLiteral("#crmPipelineEmptyCard{background:white;border:1px solid #E4E7EB;"
-                       "border-radius:14px;}"));
+        QStringLiteral("#crmPipelineEmptyCard{background:white;border:1px solid %1;border-radius:14px;}")
+            .arg(shared::AppColors::neutral.border.name()));
     auto* cardColumn = new QVBoxLayout(m_card);
     cardColumn->setContentsMargins(qRound(units::w(16)), qRound(units::h(18)), qRound(units::w(16)),
                                    qRound(units::h(18)));
@@ -282,6 +300,25 @@ void CrmPipelineEmptyState::showState(bool busy, bool failed, const QString& tit
     m_text->setText(text);
     m_text->setVisible(!text.isEmpty());
     m_retry->setVisible(failed);
+    if (m_action) m_action->setVisible(!busy && !m_action->text().isEmpty());
+}
+
+void CrmPipelineEmptyState::setAction(const QString& label, std::function<void()> onTap) {
+    m_onAction = std::move(onTap);
+    if (!m_action && !label.isEmpty()) {
+        m_action = shared::makeMiniAppTextButton(
+            label,
+            [this] {
+                if (m_onAction) m_onAction();
+            },
+            this);
+        m_action->setObjectName(QStringLiteral("crmPipelineEmptyAdd"));
+        m_action->setIcon(shared::AppIcons::plusIcon({.color = shared::MiniAppColors::accent, .width = 14}).icon());
+        static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(m_card) + 1, m_action, 0, Qt::AlignLeft);
+    }
+    if (!m_action) return;
+    m_action->setText(label);
+    m_action->setVisible(!label.isEmpty() && !m_spinner->isVisibleTo(this));
 }
 
 QString CrmPipelineEmptyState::state() const {
@@ -314,9 +351,8 @@ CrmPipelineColumn::CrmPipelineColumn(CrmStageEntity stage, CrmPipelineCardList* 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("crmColumnCount"));
     m_count->setAlignment(Qt::AlignCenter);
-    m_count->setStyleSheet(
-        QStringLiteral("background:#F1F3F5;color:#3D4550;border-radius:9px;padding:1px 8px;"
-                       "font-weight:700;"));
+    m_count->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:9px;padding:1px 8px;font-weight:700;")
+                               .arg(shared::AppColors::neutral.fill.name(), shared::AppColors::neutral.ink.name()));
     top->addWidget(m_count);
     column->addLayout(top);
     auto* kind = new QLabel(kindText(m_stage.kind) + QStringLiteral(" \u00B7 ") +
@@ -327,10 +363,6 @@ CrmPipelineColumn::CrmPipelineColumn(CrmStageEntity stage, CrmPipelineCardList* 
     column->addWidget(kind);
     cards->setParent(this);
     column->addWidget(cards, 1);
-    m_add = shared::makeMiniAppTextButton(
-        QString(), [] {}, this);
-    m_add->setObjectName(QStringLiteral("crmColumnAdd"));
-    column->addWidget(m_add, 0, Qt::AlignLeft);
     m_fade = new QVariantAnimation(this);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_highlight = v.toReal();
@@ -339,7 +371,9 @@ CrmPipelineColumn::CrmPipelineColumn(CrmStageEntity stage, CrmPipelineCardList* 
 }
 
 void CrmPipelineColumn::setCount(const QString& count) { m_count->setText(count); }
-void CrmPipelineColumn::setAddLabel(const QString& label) { m_add->setText(label); }
+void CrmPipelineColumn::setAddItem(const QString& label, std::function<void()> onAdd) {
+    m_cards->setAddItem(label, std::move(onAdd));
+}
 
 void CrmPipelineColumn::setHighlighted(bool on) {
     if (on == m_highlightOn) return;
@@ -360,7 +394,7 @@ void CrmPipelineColumn::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal width = 1 + m_highlight * 1.5;
     const QRectF box = QRectF(rect()).adjusted(units::w(4), 2, -units::w(4), -2);
-    QColor fill = argb(0xFFF1F3F5);
+    QColor fill = shared::AppColors::neutral.fill;
     const QColor tint = CrmColors::green.background;
     fill = QColor::fromRgbF(fill.redF() + (tint.redF() - fill.redF()) * m_highlight,
                             fill.greenF() + (tint.greenF() - fill.greenF()) * m_highlight,
@@ -520,7 +554,8 @@ CrmPipelineCardList* CrmPipelinePage::newCardList(QWidget* parent) {
     QListView* list = cards->list();
     list->viewport()->installEventFilter(this);
     connect(list, &QListView::clicked, this, [this, cards](const QModelIndex& index) {
-        if (!m_dragged && index.isValid()) open(cards->model()->at(index.row()));
+        if (!m_dragged && index.isValid() && !cards->model()->isTrailer(index.row()))
+            open(cards->model()->at(index.row()));
     });
     return cards;
 }
@@ -673,7 +708,6 @@ CrmPipelinePage::Board& CrmPipelinePage::boardOf(const CrmPipelineEntity& pipeli
     for (const CrmStageEntity& s : pipeline.stages) {
         auto* cards = newCardList(nullptr);
         auto* stageColumn = new CrmPipelineColumn(s, cards);
-        connect(stageColumn->addButton(), &QAbstractButton::clicked, this, [this, s] { newOpportunity(s); });
         board.columns << stageColumn;
         pages << stageColumn;
     }
@@ -709,7 +743,7 @@ void CrmPipelinePage::refreshBoard(const CrmPipelineEntity& pipeline) {
         const CrmStageEntity& s = column->stage();
         const QList<CrmOpportunityEntity> rows = sameRows ? column->cards()->model()->rows() : byStage.value(s.id);
         column->setCount(QString::number(rows.size()) + (entry.hasMore() ? QStringLiteral("+") : QString()));
-        column->setAddLabel(QStringLiteral("Add ") + single);
+        column->setAddItem(QStringLiteral("Add ") + single, [this, stage = s] { newOpportunity(stage); });
         const QString title = entry.failed.value() ? QStringLiteral("Couldn't load the ") + plural
                               : searching          ? QStringLiteral("No matches in ") + s.name
                                                    : QStringLiteral("No ") + plural + QStringLiteral(" in ") + s.name;
@@ -756,8 +790,8 @@ void CrmPipelinePage::selectStage(int index) {
     if (board.strip) board.strip->setCurrent(index);
     m_animating = true;
     const int tap = ++m_stripTaps;
-    board.pager->goToPage(index, true);
-    QTimer::singleShot(shared::motion::duration(300), this, [this, tap] {
+    board.pager->goToPage(index, true, kStripTurnMs);
+    QTimer::singleShot(shared::motion::duration(kStripTurnMs), this, [this, tap] {
         if (tap == m_stripTaps) m_animating = false;
     });
 }
@@ -888,7 +922,8 @@ bool CrmPipelinePage::eventFilter(QObject* watched, QEvent* event) {
             const QModelIndex index = list->indexAt(me->position().toPoint());
             CrmPipelineColumn* column = nullptr;
             for (QWidget* w = list; w && !column; w = w->parentWidget()) column = qobject_cast<CrmPipelineColumn*>(w);
-            if (index.isValid() && column) beginPress(column, list, index, me->globalPosition().toPoint());
+            if (index.isValid() && column && !column->cards()->model()->isTrailer(index.row()))
+                beginPress(column, list, index, me->globalPosition().toPoint());
         }
         return false;
     }
@@ -1009,7 +1044,7 @@ void CrmPipelinePage::turnAtEdge(QPoint globalPos) {
     if (target < 0 || target >= board.columns.size()) return;
     m_autoScrolling = true;
     shared::Haptics::selectionClick();
-    board.pager->goToPage(target, true);
+    board.pager->goToPage(target, true, kEdgeTurnMs);
     after(kEdgeTurnMs + kEdgePauseMs, [this] { m_autoScrolling = false; });
 }
 

@@ -255,9 +255,22 @@ const QList<CrmOpportunityEntity>& CrmPipelinesController::visible(qint64 pipeli
         kept << i;
     }
     if (const auto order = sort.value()) {
-        // Each row's key once, not once a comparison.
-        QList<CrmSortKey> keys(rows.size());
-        for (qsizetype i : kept) keys[i] = crmSortKey(*order, rows[i]);
+        // Each row's key once for these rows, not once a comparison nor
+        // again when only the filter or the query changes.
+        SortKeys& cached = m_sortKeys[pipeline];
+        if (cached.sort != *order || cached.rows.constData() != rows.constData() || cached.rows.size() != rows.size() ||
+            cached.keys.size() != rows.size()) {
+            cached.rows = rows;
+            cached.sort = *order;
+            cached.keys = QList<CrmSortKey>(rows.size());
+            cached.known.assign(size_t(rows.size()), false);
+        }
+        for (qsizetype i : kept)
+            if (!cached.known[size_t(i)]) {
+                cached.keys[i] = crmSortKey(*order, rows[i]);
+                cached.known[size_t(i)] = true;
+            }
+        const QList<CrmSortKey>& keys = cached.keys;
         const bool down = descending.value();
         std::stable_sort(kept.begin(), kept.end(),
                          [&](qsizetype a, qsizetype b) { return crmCompareKeys(*order, keys[a], keys[b], down) < 0; });
@@ -271,6 +284,7 @@ const QList<CrmOpportunityEntity>& CrmPipelinesController::visible(qint64 pipeli
 void CrmPipelinesController::clearCaches() {
     m_records.clear();
     m_searchRecords.clear();
+    m_sortKeys.clear();
     changed();
 }
 

@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -115,6 +116,17 @@ public:
     static bool remove(const QString& tag = {}, bool force = false) {
         return erase(key<T>(tag), force);
     }
+
+    // A read-only look at the controllers made so far (factories not yet
+    // asked for are not), in the order they were made: the class each is
+    // registered under, as the code spells it ("crm::CrmChatsController"),
+    // and its tag. For checks from outside, such as what start-up builds.
+    struct Made {
+        QString type;
+        QString tag;
+        bool operator==(const Made&) const = default;
+    };
+    static QList<Made> made();
 
     // Closes and deletes every entry, permanent ones too, and those that the
     // closing registers.

@@ -170,6 +170,14 @@ struct ColorCards {
     QColor track = argb(0xFFE5E8EC);
 };
 
+// The quiet greys of cards and boards (the CRM's pipelines): a card's hairline
+// border, the fill of a column or a count badge, and the ink on that fill.
+struct ColorNeutral {
+    QColor border = argb(0xFFE4E7EB);
+    QColor fill = argb(0xFFF1F3F5);
+    QColor ink = argb(0xFF3D4550);
+};
+
 // The application's one palette. Every value is a compile-time constant:
 // nothing depends on a theme, the platform, the window or the layout.
 //   label->setStyleSheet(...AppColors::grey.s500...)
@@ -194,6 +202,7 @@ struct AppColors {
     static constexpr ColorMail mail{};
     static constexpr ColorWorkspace workspace{};
     static constexpr ColorCards cards{};
+    static constexpr ColorNeutral neutral{};
 
     // Paired getters: each answers with the first member its name spells;
     // the second part of the name takes no part in the result.

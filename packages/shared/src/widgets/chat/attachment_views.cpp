@@ -399,6 +399,13 @@ Block elementBlock(const ChatElement& element) {
         hit.element = std::make_shared<ChatElement>(element);
         block.hits.push_back(std::move(hit));
     }
+    for (const ChatElement::Text& t : element.texts) {
+        if (!t.text) continue;
+        block.parts.push_back(textPart(t.text, t.at));
+        Hit hit = textHit(t.text, t.at);
+        hit.selectable = true;
+        block.hits.push_back(std::move(hit));
+    }
     return block;
 }
 

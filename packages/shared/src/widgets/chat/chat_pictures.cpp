@@ -3,8 +3,10 @@
 #include <QBuffer>
 #include <QFutureWatcher>
 #include <QImageReader>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "shared/widgets/images/image_urls.h"
@@ -162,6 +164,15 @@ void ChatPictures::endFrame() {
         }
     }
     ++m_frame;
+}
+
+void ChatPictures::endFramesWith(QWidget* viewport) { viewport->installEventFilter(this); }
+
+bool ChatPictures::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QPaintEvent*>(event)->rect().contains(static_cast<QWidget*>(watched)->rect()))
+        endFrame();
+    return QObject::eventFilter(watched, event);
 }
 
 qsizetype ChatPictures::decodedCount() const {

@@ -402,20 +402,6 @@ std::shared_ptr<PaintedText> messageText(const ChatRow& row, const ChatWidget::O
         PaintedTextStyle{fontSize, color, lineHeight, std::nullopt, {}}, trailing);
 }
 
-Part textPart(const std::shared_ptr<PaintedText>& text, const QPointF& at) {
-    return {QRectF(at, text->size()), [text](QPainter& p, const QRectF& r, const PaintContext& c) {
-                text->paint(p, r.topLeft(), c.selectedText == text.get() ? std::optional(c.selection) : std::nullopt);
-            }};
-}
-
-Hit textHit(const std::shared_ptr<PaintedText>& text, const QPointF& at) {
-    Hit hit;
-    hit.kind = Hit::Kind::text;
-    hit.rect = QRectF(at, text->size());
-    hit.text = text;
-    return hit;
-}
-
 QString initialsOf(const QString& name) {
     QString out;
     for (const QString& part : name.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
@@ -759,6 +745,20 @@ Column desktopRow(const ChatRow& row, const RowContext& ctx, qreal width) {
 }
 
 }  // namespace
+
+Part textPart(const std::shared_ptr<PaintedText>& text, const QPointF& at) {
+    return {QRectF(at, text->size()), [text](QPainter& p, const QRectF& r, const PaintContext& c) {
+                text->paint(p, r.topLeft(), c.selectedText == text.get() ? std::optional(c.selection) : std::nullopt);
+            }};
+}
+
+Hit textHit(const std::shared_ptr<PaintedText>& text, const QPointF& at) {
+    Hit hit;
+    hit.kind = Hit::Kind::text;
+    hit.rect = QRectF(at, text->size());
+    hit.text = text;
+    return hit;
+}
 
 Block chipsBlock(const QList<MessageReaction>& reactions, qreal maxWidth, bool endAligned) {
     Column column = naturalChips(reactions, maxWidth, endAligned);

@@ -56,6 +56,7 @@ struct Hit {
     QString heroTag;                                         // a picture's tag: where the gallery opens from
     std::function<void(const QRectF& globalRect)> actionAt;  // an action that needs where it was tapped
     QString name;                                            // a post card's named place
+    bool selectable = false;  // a text that selects in every layout, not only the desktop's (an element's)
 };
 
 // A row laid out at one width: its height, where its message content stands
@@ -114,8 +115,12 @@ Block messageTextBlock(const ChatRow& row, const ChatWidget::Options& options, q
                        qreal width, qreal trailing = 0);
 // The views of picture and file rows (attachment_views.cpp).
 Block attachmentBlock(const ChatRow& row, const RowContext& context, qreal maxWidth);
-// A row builder's element: its painting and, when it takes taps or shows tips, one tap place over it.
+// A row builder's element: its painting and, when it takes taps or shows tips,
+// one tap place over it; then its selectable texts, painted and hit as texts.
 Block elementBlock(const ChatElement& element);
+// A laid-out text painted at `at` (with the selection when it holds it), and its tap place.
+Part textPart(const std::shared_ptr<PaintedText>& text, const QPointF& at);
+Hit textHit(const std::shared_ptr<PaintedText>& text, const QPointF& at);
 // A picture row in fitted mode (post bodies, replies): as wide as `width`.
 Block fittedImageBlock(const ChatRow& row, const RowContext& context, qreal width, std::optional<qreal> height);
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QTextBoundaryFinder>
 #include <QToolTip>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -753,6 +754,37 @@ void ChatWidget::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // With a text selected: all of that text, the selection's moving end by a
+    // character or a word, and Escape to let it go.
+    if (const PaintedText* text = selectionText()) {
+        const int end = int(text->text().size());
+        std::optional<int> cursor;
+        if (event->matches(QKeySequence::SelectAll)) {
+            m_selection->anchor = 0;
+            cursor = end;
+        } else if (event->matches(QKeySequence::SelectPreviousChar)) {
+            cursor = m_selection->cursor - 1;
+        } else if (event->matches(QKeySequence::SelectNextChar)) {
+            cursor = m_selection->cursor + 1;
+        } else if (event->matches(QKeySequence::SelectPreviousWord) || event->matches(QKeySequence::SelectNextWord)) {
+            const bool back = event->matches(QKeySequence::SelectPreviousWord);
+            QTextBoundaryFinder words(QTextBoundaryFinder::Word, text->text());
+            words.setPosition(std::clamp(m_selection->cursor, 0, end));
+            const qsizetype at = back ? words.toPreviousBoundary() : words.toNextBoundary();
+            cursor = at < 0 ? (back ? 0 : end) : int(at);
+        } else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            m_selection.reset();
+            updateList();
+            event->accept();
+            return;
+        }
+        if (cursor) {
+            m_selection->cursor = std::clamp(*cursor, 0, end);
+            updateList();
+            event->accept();
+            return;
+        }
+    }
     const qreal page = qMax<qreal>(kKeyStep, viewHeight() - kKeyStep);
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     switch (plain ? event->key() : 0) {
@@ -1127,6 +1159,12 @@ void ChatWidget::tapAt(const QPointF& point) {
             case Hit::Kind::element: {
                 // The tap may lay the row out anew: the element is kept alive first.
                 const std::shared_ptr<ChatElement> element = h.element;
+                if (element->heroAt)
+                    if (const auto hero = element->heroAt(local - h.rect.topLeft())) {
+                        const QRectF rect = hero->second.translated(h.rect.topLeft() + point - local);
+                        FullscreenChatImagePage::noteThumbnail(hero->first,
+                                                               QRectF(mapToGlobal(rect.topLeft()), rect.size()));
+                    }
                 if (element->tap && element->tap(local - h.rect.topLeft())) return;
                 continue;
             }
@@ -1193,19 +1231,20 @@ void ChatWidget::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() != Qt::LeftButton) return;
     startLongPress(event->position(), event->globalPosition().toPoint());
-    // On the desktop a drag over a message's text selects it; a press elsewhere clears the selection.
+    // A drag over a message's text selects it (on the desktop any text; in
+    // every layout an element's selectable texts); a press elsewhere clears the selection.
     const bool hadSelection = m_selection.has_value();
     m_selection.reset();
-    if (m_options.isDesktop)
-        if (const auto hit = rowAt(event->position())) {
-            const RowLayout& layout = layoutAt(hit->first);
-            for (int i = 0; i < int(layout.hits.size()); ++i) {
-                const Hit& h = layout.hits[i];
-                if (h.kind != Hit::Kind::text || !h.rect.contains(hit->second)) continue;
-                const int cursor = h.text->cursorAt(hit->second - h.rect.topLeft());
-                m_selection = Selection{m_options.rowStore->rows()[hit->first].id, i, cursor, cursor};
-            }
+    if (const auto hit = rowAt(event->position())) {
+        const RowLayout& layout = layoutAt(hit->first);
+        for (int i = 0; i < int(layout.hits.size()); ++i) {
+            const Hit& h = layout.hits[i];
+            if (h.kind != Hit::Kind::text || !h.rect.contains(hit->second)) continue;
+            if (!m_options.isDesktop && !h.selectable) continue;
+            const int cursor = h.text->cursorAt(hit->second - h.rect.topLeft());
+            m_selection = Selection{m_options.rowStore->rows()[hit->first].id, i, cursor, cursor};
         }
+    }
     if (hadSelection) updateList();
 }
 

@@ -28,6 +28,7 @@ namespace {
 constexpr qreal kSlop = 8;
 constexpr qreal kBarHeight = 64;
 constexpr qreal kButton = 36;
+constexpr qreal kBrokenMark = 40;
 
 FullscreenChatImagePage::CopyImageHook& hookSlot() {
     static FullscreenChatImagePage::CopyImageHook hook;
@@ -313,7 +314,11 @@ void FullscreenChatImagePage::paintEvent(QPaintEvent*) {
         if (image) {
             p.drawImage(target, *image);
         } else {
-            p.fillRect(target, QColor(255, 255, 255, 20));
+            // While it cannot be shown (loading, or it failed): the broken-picture mark.
+            const QRectF mark(target.center() - QPointF(kBrokenMark / 2, kBrokenMark / 2),
+                              QSizeF(kBrokenMark, kBrokenMark));
+            VectorIcon(QStringLiteral("icons/placeholder_image_icon.svg"), QColor(255, 255, 255, 150), kBrokenMark)
+                .paint(p, mark);
         }
     }
     m_pictures->endFrame();

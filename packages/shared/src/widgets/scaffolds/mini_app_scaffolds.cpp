@@ -237,7 +237,7 @@ qreal MiniAppPagedView::offsetOf(int page) const {
     return offset;
 }
 
-void MiniAppPagedView::goToPage(int page, bool animated) {
+void MiniAppPagedView::goToPage(int page, bool animated, int durationMs) {
     page = std::clamp(page, 0, std::max(0, int(m_pages.size()) - 1));
     const bool changed = page != m_page;
     m_page = page;
@@ -245,7 +245,7 @@ void MiniAppPagedView::goToPage(int page, bool animated) {
     const qreal target = offsetOf(page);
     if (animated) {
         QPointer<MiniAppPagedView> self(this);
-        widget_parts::animate(this, m_offset, target, 250, QEasingCurve::OutCubic, [self](qreal v) {
+        widget_parts::animate(this, m_offset, target, durationMs, QEasingCurve::OutCubic, [self](qreal v) {
             if (!self) return;
             self->m_offset = v;
             self->place();

@@ -69,6 +69,7 @@ public:
 
     CrmChatsFilter filter() const { return m_filter; }
     QListView* list(CrmChatsFilter filter) const { return m_views[int(filter)].list; }
+    shared::ChatPictures* pictures(CrmChatsFilter filter) const { return m_views[int(filter)].pictures; }
     CrmChatsModel* model(CrmChatsFilter filter) const { return m_views[int(filter)].model; }
     shared::SmartRefresher* refresher(CrmChatsFilter filter) const { return m_views[int(filter)].refresher; }
     // What the view shows when it has no rows: "", "loading", or its text.
@@ -92,6 +93,7 @@ private:
     struct View {
         QWidget* page = nullptr;
         QListView* list = nullptr;
+        shared::ChatPictures* pictures = nullptr;
         CrmChatsModel* model = nullptr;
         shared::SmartRefresher* refresher = nullptr;
         QWidget* state = nullptr;
@@ -111,7 +113,6 @@ private:
     bool m_searching = false;
     int m_selects = 0;
     std::array<View, 4> m_views;
-    shared::ChatPictures* m_pictures = nullptr;
     shared::MiniAppPageController* m_pageController = nullptr;
     shared::MiniAppPagedView* m_pager = nullptr;
     shared::MiniAppTabBar* m_tabs = nullptr;

@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QHash>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include "common/date_time.h"
@@ -38,7 +39,13 @@ class CrmPipelineCardModel : public CrmRowsModel<crm_domain::CrmOpportunityEntit
     Q_OBJECT
 public:
     using CrmRowsModel::CrmRowsModel;
+    // The cards, then the trailing add item when there is one.
+    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // A column's last item: "Add " and the record name, after its cards.
+    void setTrailer(const QString& label);
+    const QString& trailer() const { return m_trailer; }
+    bool isTrailer(int row) const { return !m_trailer.isEmpty() && row == m_rows.size(); }
     int rowOfId(qint64 id) const;
     // The stages shown on the cards (the list form); none on the board.
     void setStages(QHash<qint64, crm_domain::CrmStageEntity> stages);
@@ -50,6 +57,7 @@ public:
 
 private:
     QHash<qint64, crm_domain::CrmStageEntity> m_stages;
+    QString m_trailer;
     bool m_showStages = false;
     std::optional<qint64> m_dragging;
 };
@@ -66,9 +74,25 @@ public:
     void paintCard(QPainter& p, const QRectF& rect, const crm_domain::CrmOpportunityEntity& row,
                    const crm_domain::CrmStageEntity* stage, bool showStage) const;
     static qreal cardHeight(const crm_domain::CrmOpportunityEntity& row);
+    static qreal trailerHeight();
     static qreal gap();
 
 private:
+    // A text as a card shows it (cut to `room` with an ellipsis), laid out
+    // once and kept while cards show it: painting a card shapes no text again.
+    struct ShownText {
+        QStaticText text;
+        qreal width = 0;
+        qreal height = 0;
+    };
+    const ShownText& shown(const QFont& font, const QString& text, qreal room) const;
+    // Draws it at `x`, centred in the line from `top`; returns its width.
+    qreal drawShown(QPainter& p, const QFont& font, const QString& text, qreal x, qreal top, qreal lineHeight,
+                    qreal room) const;
+    void paintTrailer(QPainter& p, const QStyleOptionViewItem& option, const QString& label) const;
+
+    mutable QHash<QString, ShownText> m_texts;
+
     shared::ChatPictures* m_pictures;
     std::function<common::DateTime()> m_now;
 };

@@ -46,6 +46,9 @@ public:
     // "loading", or the title and the text joined by " / ".
     QString state() const;
     QWidget* retryButton() const { return m_retry; }
+    // An action under the card (a column's add button), when it has a label.
+    void setAction(const QString& label, std::function<void()> onTap);
+    QAbstractButton* actionButton() const { return m_action; }
 
 private:
     QWidget* m_spinner;
@@ -53,6 +56,8 @@ private:
     QLabel* m_title;
     QLabel* m_text;
     QWidget* m_retry;
+    QAbstractButton* m_action = nullptr;
+    std::function<void()> m_onAction;
 };
 
 // The rows of one column or of the list form, with their empty states.
@@ -72,8 +77,13 @@ public:
                   const QString& text);
     // "", "loading", or the empty card's title and text joined by " / ".
     QString emptyState() const;
+    // The last item, after the cards or under the empty card: `label`, which
+    // runs `onAdd`; none without a label.
+    void setAddItem(const QString& label, std::function<void()> onAdd);
+    QAbstractButton* emptyAddButton() const { return m_state->actionButton(); }
 
 private:
+    std::function<void()> m_onAdd;
     QListView* m_list;
     CrmPipelineCardModel* m_model;
     CrmPipelineCardDelegate* m_delegate;
@@ -81,8 +91,8 @@ private:
     CrmPipelineEmptyState* m_state;
 };
 
-// One stage of the board: its header, its cards and its add button; the
-// target of a dragged card of another stage, framed while one hovers.
+// One stage of the board: its header and its cards, the last item adding one;
+// the target of a dragged card of another stage, framed while one hovers.
 class CrmPipelineColumn : public QWidget {
     Q_OBJECT
 public:
@@ -90,9 +100,9 @@ public:
     const crm_domain::CrmStageEntity& stage() const { return m_stage; }
     CrmPipelineCardList* cards() const { return m_cards; }
     QLabel* countBadge() const { return m_count; }
-    QAbstractButton* addButton() const { return m_add; }
     void setCount(const QString& count);
-    void setAddLabel(const QString& label);
+    // The add item's label and what it runs.
+    void setAddItem(const QString& label, std::function<void()> onAdd);
     void setHighlighted(bool on);
     bool isHighlighted() const { return m_highlightOn; }
 
@@ -103,7 +113,6 @@ private:
     crm_domain::CrmStageEntity m_stage;
     CrmPipelineCardList* m_cards;
     QLabel* m_count = nullptr;
-    QAbstractButton* m_add = nullptr;
     bool m_highlightOn = false;
     qreal m_highlight = 0;
     QVariantAnimation* m_fade = nullptr;
@@ -125,6 +134,7 @@ struct CrmPipelinePageArgs {
 class CrmPipelinePage : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kStripTurnMs = 300;
     static constexpr int kEdgeTurnMs = 320;
     static constexpr int kEdgePauseMs = 450;
 

@@ -120,6 +120,16 @@ private:
     QTimer m_searchTimer;
     QString m_pendingSearch;
     QHash<qint64, QList<crm_domain::CrmOpportunityEntity>> m_visible;
+    // Each pipeline's order keys of its loaded rows, worked out once a row
+    // (when it is first kept) for those rows (held here, so that their
+    // identity holds) and an order.
+    struct SortKeys {
+        QList<crm_domain::CrmOpportunityEntity> rows;
+        CrmOpportunitySort sort = CrmOpportunitySort::title;
+        QList<CrmSortKey> keys;
+        std::vector<bool> known;
+    };
+    QHash<qint64, SortKeys> m_sortKeys;
     QHash<qint64, int> m_moves;  // the latest move of each card
     std::vector<common::Subscription> m_watching;
 };

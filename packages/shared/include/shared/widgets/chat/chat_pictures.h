@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+class QWidget;
+
 namespace shared {
 
 // The decoded pictures of one painted view. A painted frame asks for each
@@ -47,10 +49,17 @@ public:
 
     // Drops the decoded pictures that the frame since the last call did not ask for.
     void endFrame();
+    // For a list whose delegate draws from these pictures (one list each):
+    // every paint of `viewport` that covers all of it first ends the frame
+    // before, so that only the pictures of the rows last shown stay decoded.
+    void endFramesWith(QWidget* viewport);
 
     qsizetype decodedCount() const;
     qint64 decodedBytes() const;
     qsizetype loadingCount() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // A picture has been decoded (or failed); `sizeLearned` when its size was

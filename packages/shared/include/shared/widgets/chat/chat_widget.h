@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 #include <QElapsedTimer>
@@ -43,6 +44,18 @@ struct ChatElement {
     // pictures (in place of `paint`), so that they load and drop as the
     // list's own do.
     std::function<void(QPainter&, const QRectF&, ChatPictures&)> paintPictures;
+    // Texts of the element that a person may select, in every layout (a
+    // drag over one of them, then the copy keys): the list paints each where
+    // `at` says in the element, with the selection, over the element's own
+    // painting, which leaves them out.
+    struct Text {
+        std::shared_ptr<PaintedText> text;
+        QPointF at;
+    };
+    std::vector<Text> texts;
+    // The picture a tap at a point opens in the gallery: its tag and where it
+    // stands in the element, so that the gallery zooms from it.
+    std::function<std::optional<std::pair<QString, QRectF>>(const QPointF&)> heroAt;
 };
 
 namespace chat_detail {

@@ -75,6 +75,9 @@ public:
     std::optional<QRectF> copyButtonRect() const;
     // The download button of the shown picture, when it has a download address.
     std::optional<QRectF> downloadButtonRect() const;
+    // Where the tapped thumbnail stood (global coordinates), when the page
+    // opened with the zoom from it.
+    std::optional<QRectF> openedFrom() const { return m_fromThumbnail; }
     // The top bar's text: the shown picture's title and the counter.
     QString barText() const;
     QString counterText() const;

@@ -158,7 +158,8 @@ public:
                      std::function<void(int)> onPageChanged, QWidget* parent = nullptr);
     int currentPage() const;
     QList<QWidget*> pages() const { return m_pages; }
-    void goToPage(int page, bool animated);
+    // Animated over `durationMs` (an ease-out cubic curve) or at once.
+    void goToPage(int page, bool animated, int durationMs = 250);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
