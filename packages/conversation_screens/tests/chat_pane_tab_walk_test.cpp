@@ -9,9 +9,12 @@
 #include "conversation_screens/pages/messages/messages_page.h"
 #include "conversation_screens/pages/messages/messages_page_views.h"
 #include "messages_page_fixture.h"
+#include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/chat/chat_widget.h"
 #include "testing/key_walk.h"
+#include "testing/layout_checks.h"
+#include "testing/screenshot.h"
 
 namespace {
 
@@ -69,6 +72,42 @@ TEST_F(ChatPaneTabWalk, EveryStopDrawsTheRingInTheDrawnOrder) {
         page.reset();
         top.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The chat pane in Romanian in both layouts, with the keys on the newest
+// message: nothing cut off or overlapping, every text read as words.
+TEST_F(ChatPaneTabWalk, TheKeyedChatPaneInRomanianIsTidyInBothLayouts) {
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    const struct {
+        const char* name;
+        bool embedded;
+        int width;
+    } layouts[] = {{"desktop", true, 1000}, {"phone", false, 420}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        conversation::MessagesPage& shown = show(layout.embedded, layout.width);
+        top->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top.get()));
+        shared::ChatWidget* list = shown.chat();
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !list->visibleRowIds().isEmpty(); }));
+        // Tab from the header's last button enters the list.
+        QWidget* more = shown.headerButton(QStringLiteral("more"));
+        ASSERT_NE(more, nullptr);
+        more->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(more, Qt::Key_Tab);
+        EXPECT_TRUE(list->hasFocus());
+        EXPECT_TRUE(list->currentMessage().has_value());
+        testing_support::flushEvents();
+        layout_checks::expectTidy(&shown);
+        saveScreenshot(top.get(), QStringLiteral("chat_pane_keys_%1_ro").arg(layout.name));
+        page.reset();
+        top.reset();
+    }
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
 }  // namespace
