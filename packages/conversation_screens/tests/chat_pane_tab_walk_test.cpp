@@ -21,25 +21,31 @@ namespace {
 // The page with the program's views (the hover toolbar among them).
 struct ChatPaneTabWalk : ::testing::Test, PageFixture {
     ChatPaneTabWalk() { conversation::installMessagesPageViews(); }
+    // The window active and the page's list showing rows.
+    void activateWithRows(shared::ChatWidget* list) {
+        top->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top.get()));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !list->visibleRowIds().isEmpty(); }));
+    }
 };
+
+// Both layouts of the chat pane: the desktop's pane and the phone's page.
+const struct {
+    const char* name;
+    bool embedded;
+    int width;
+} kLayouts[] = {{"desktop", true, 1000}, {"phone", false, 420}};
 
 // The chat pane walked with real Tab presses in both layouts: the header's
 // buttons, the current message of the list (with its stops) and the
 // composer's controls each draw the focus ring, in the order they are drawn.
 TEST_F(ChatPaneTabWalk, EveryStopDrawsTheRingInTheDrawnOrder) {
-    const struct {
-        const char* name;
-        bool embedded;
-        int width;
-    } layouts[] = {{"desktop", true, 1000}, {"phone", false, 420}};
-    for (const auto& layout : layouts) {
+    for (const auto& layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         conversation::MessagesPage& shown = show(layout.embedded, layout.width);
-        top->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(top.get()));
         shared::ChatWidget* list = shown.chat();
-        ASSERT_NE(list, nullptr);
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !list->visibleRowIds().isEmpty(); }));
+        ASSERT_NO_FATAL_FAILURE(activateWithRows(list));
         const auto where = [list](QWidget* focused) {
             if (focused != list) return QRect();
             const auto stop = list->focusedStopRect();
@@ -82,18 +88,11 @@ namespace {
 // message: nothing cut off or overlapping, every text read as words.
 TEST_F(ChatPaneTabWalk, TheKeyedChatPaneInRomanianIsTidyInBothLayouts) {
     shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
-    const struct {
-        const char* name;
-        bool embedded;
-        int width;
-    } layouts[] = {{"desktop", true, 1000}, {"phone", false, 420}};
-    for (const auto& layout : layouts) {
+    for (const auto& layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         conversation::MessagesPage& shown = show(layout.embedded, layout.width);
-        top->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(top.get()));
         shared::ChatWidget* list = shown.chat();
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !list->visibleRowIds().isEmpty(); }));
+        ASSERT_NO_FATAL_FAILURE(activateWithRows(list));
         // Tab from the header's last button enters the list.
         QWidget* more = shown.headerButton(QStringLiteral("more"));
         ASSERT_NE(more, nullptr);
