@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QToolTip>
 
 #include "conversation_screens/actions/emoji_pickers.h"
@@ -21,12 +22,14 @@ const QString kThumb = QString::fromUtf16(u"\U0001F44D");
 // The messages page's desktop chat list over the open conversation, with the
 // actions component's toolbar and menus.
 struct ToolbarFixture : MenusFixture {
-    ToolbarFixture() : MenusFixture(1100) {
+    // `dress` may add to the list's options (what the page adds to the actions').
+    explicit ToolbarFixture(const std::function<void(shared::ChatWidget::Options&)>& dress = {}) : MenusFixture(1100) {
         shared::ChatWidget::Options o;
         o.rowStore = &controller->rowStore;
         o.currentUserId = QStringLiteral("me");
         o.isDesktop = true;
         actions->attachTo(o);
+        if (dress) dress(o);
         list = new shared::ChatWidget(std::move(o), page);
         list->resize(page->size());
         list->show();
@@ -244,4 +247,130 @@ TEST(EmojiPicker, NinetySixEmojiInEightColumnsAboveTheAnchorAndInsideTheWindow) 
                     grid->cellRect(1).left() - grid->cellRect(0).left(), 0.01);
         EXPECT_GT(grid->maxScroll(), 0) << "twelve rows: more than the box shows";
     }
+}
+
+// The keys reach what the pointer does: Tab brings a current message (the
+// newest wholly in view) with its toolbar, whose buttons, the message and
+// its reaction chips take the ring in the order they are drawn; Enter
+// presses the stop; Up and Down move the current message; Escape lets it go
+// and Up and Down scroll the list again, as they do after a click.
+TEST(HoverToolbar, TheKeysWalkAMessagesToolbarAndItsChipsAndLeaveScrollingAlone) {
+    QStringList chipsTapped;
+    ToolbarFixture f([&](shared::ChatWidget::Options& o) {
+        o.onReactionTap = [&](const shared::ChatRow& row, const shared::MessageReaction& reaction) {
+            chipsTapped << row.id + u' ' + reaction.emoji;
+        };
+    });
+    auto* before = new QPushButton(QStringLiteral("before"), f.page);
+    before->move(4, 4);
+    before->show();
+    QWidget::setTabOrder(before, f.list);
+    f.nav->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.nav.get()));
+    const auto top = [&](const QString& id) { return f.list->rowRect(id).value_or(QRectF()).top(); };
+
+    // A click: the keys scroll, no message is current.
+    QTest::mouseClick(f.list, Qt::LeftButton, {}, QPoint(f.list->width() / 2, 60));
+    ASSERT_TRUE(f.list->hasFocus());
+    const QString newest = f.list->visibleRowIds().last();
+    const qreal atFoot = top(newest);
+    QTest::keyClick(f.list, Qt::Key_Up);
+    EXPECT_EQ(f.list->currentMessage(), std::nullopt);
+    EXPECT_GT(top(newest), atFoot) << "Up scrolled nothing";
+    QTest::keyClick(f.list, Qt::Key_End);
+
+    // Tab from the control before the list: the newest message wholly in view, its toolbar's first button.
+    before->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(f.list->hasFocus());
+    ASSERT_TRUE(f.list->currentMessage().has_value());
+    EXPECT_EQ(*f.list->currentMessage(), newest);
+    const QRectF newestRect = *f.list->messageRect(newest);
+    EXPECT_GE(newestRect.top(), 0);
+    EXPECT_LE(newestRect.bottom(), f.list->height());
+    ASSERT_TRUE(f.toolbar());
+    EXPECT_EQ(f.list->hoverActions()->messageKey(), f.list->currentMessage());
+    const auto thumbRect = [&] {
+        HoverToolbarButton* thumb = f.toolbar()->button(kThumb);
+        return QRect(f.list->mapFromGlobal(thumb->mapToGlobal(QPoint())), thumb->size());
+    };
+    EXPECT_EQ(f.list->focusedStopRect()->toRect(), thumbRect());
+    auto* ring = f.nav->findChild<QWidget*>(QStringLiteral("hoverToolbarKeyRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(QRect(ring->mapTo(f.nav.get(), QPoint()), ring->size()),
+              QRect(f.toolbar()->button(kThumb)->mapTo(f.nav.get(), QPoint()), QSize(30, 30)));
+    f.screenshot("message_keys_toolbar_ring");
+
+    // Up moves the current message to "m57", the ring on the message itself;
+    // Backtab walks its toolbar from "more" back to the thumb.
+    const QString current = QStringLiteral("m57");
+    for (int i = 0; i < 6 && f.list->currentMessage() != std::optional<QString>(current); ++i)
+        QTest::keyClick(f.list, Qt::Key_Up);
+    ASSERT_EQ(f.list->currentMessage(), std::optional<QString>(current));
+    EXPECT_EQ(f.list->focusedStopRect()->toRect(), f.list->messageRect(current)->adjusted(-4, -4, 4, 4).toRect());
+    ASSERT_TRUE(f.toolbar());
+    EXPECT_EQ(f.list->hoverActions()->messageKey(), std::optional<QString>(current));
+    QTest::keyClick(f.list, Qt::Key_Backtab);
+    EXPECT_EQ(
+        f.list->focusedStopRect()->toRect().topLeft(),
+        QRect(f.list->mapFromGlobal(f.toolbar()->button("more")->mapToGlobal(QPoint())), QSize(30, 30)).topLeft());
+    for (int i = 0; i < 10 && f.list->focusedStopRect()->toRect() != thumbRect(); ++i)
+        QTest::keyClick(f.list, Qt::Key_Backtab);
+    ASSERT_EQ(f.list->focusedStopRect()->toRect(), thumbRect());
+
+    // Enter on the thumb reacts; its chip under the message is the stop after the message.
+    QTest::keyClick(f.list, Qt::Key_Return);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !f.requests.isEmpty(); }));
+    EXPECT_TRUE(f.requests.first().startsWith(QStringLiteral("PUT /chat/api/messages/%1/reactions/").arg(current)));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.list->chipCentre(current, kThumb).has_value(); }));
+    const auto onChip = [&] {
+        const auto stop = f.list->focusedStopRect();
+        return stop && stop->height() < 40 && stop->contains(*f.list->chipCentre(current, kThumb));
+    };
+    std::optional<QRectF> last;
+    for (int i = 0; i < 12 && !onChip(); ++i) {
+        QTest::keyClick(f.list, Qt::Key_Tab);
+        ASSERT_TRUE(f.list->hasFocus()) << "the focus left before the chip";
+        ASSERT_TRUE(f.list->focusedStopRect().has_value());
+        if (last) {
+            const QRectF now = *f.list->focusedStopRect();
+            EXPECT_TRUE(now.top() >= last->top() - 1 || now.left() > last->left())
+                << "a stop at " << now.x() << ',' << now.y() << " after one at " << last->x() << ',' << last->y();
+        }
+        last = f.list->focusedStopRect();
+    }
+    ASSERT_TRUE(onChip());
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return f.list->chipScale(current, kThumb) >= 1; }));
+    testing_support::flushEvents();
+    f.screenshot("message_keys_chip_ring");
+    QTest::keyClick(f.list, Qt::Key_Space);
+    EXPECT_EQ(chipsTapped, QStringList{current + u' ' + kThumb});
+
+    // Down and Up move the current message and its toolbar.
+    QTest::keyClick(f.list, Qt::Key_Down);
+    ASSERT_TRUE(f.list->currentMessage().has_value());
+    const QString next = *f.list->currentMessage();
+    EXPECT_NE(next, current);
+    EXPECT_EQ(f.list->hoverActions()->messageKey(), std::optional<QString>(next));
+    QTest::keyClick(f.list, Qt::Key_Up);
+    EXPECT_EQ(f.list->currentMessage(), std::optional<QString>(current));
+
+    // Escape lets it go: the ring and the toolbar go, Up scrolls again.
+    QTest::keyClick(f.list, Qt::Key_Escape);
+    EXPECT_EQ(f.list->currentMessage(), std::nullopt);
+    EXPECT_EQ(f.list->focusedStopRect(), std::nullopt);
+    EXPECT_FALSE(ring->isVisible());
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !f.list->hoverActions()->shown(); }));
+    const qreal standing = top(current);
+    QTest::keyClick(f.list, Qt::Key_Up);
+    EXPECT_GT(top(current), standing);
+
+    // Backtab from the list's stops leaves it for the control before it.
+    before->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(f.list->currentMessage().has_value());
+    QTest::keyClick(f.list, Qt::Key_Backtab);
+    EXPECT_TRUE(before->hasFocus());
+    EXPECT_EQ(f.list->currentMessage(), std::nullopt);
 }

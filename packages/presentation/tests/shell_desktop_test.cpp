@@ -23,6 +23,7 @@
 #include "presentation/shell/dock_badge.h"
 #include "presentation/shell/main_included_page.h"
 #include "presentation/tasks/desktop_tasks_page.h"
+#include "presentation/tasks/task_controller.h"
 #include "presentation/tasks/task_list_controller.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_router.h"
@@ -159,6 +160,22 @@ protected:
         page->show();
         if (!waitFor([&] { return page->bottomBar() && page->bottomBar()->isVisible(); })) return nullptr;
         return page;
+    }
+
+    // The page after sign-in as the navigator's first route, in a window 600
+    // wide, once its bottom bar shows: the pages it opens are pushed over it.
+    presentation::MainIncludedPage* openRoutedPhoneLayout() {
+        openWindow(600, 800);
+        auto* page = new presentation::MainIncludedPage(presentation::ChatServiceHooks{}, {});
+        common::detach(m_navigator->pushInitial(shared::AppRouter::pageRoute(page, {QStringLiteral("main"), {}})),
+                       QStringLiteral("the workspace"));
+        if (!waitFor([&] { return page->bottomBar() && page->bottomBar()->isVisible(); })) return nullptr;
+        return page;
+    }
+    void resizeNavigatorTo(int width) {
+        m_window->resize(width, 800);
+        m_navigator->setGeometry(0, 0, width, 800);
+        testing_support::flushEvents();
     }
 
     void clickTile(DesktopSection section) {
@@ -636,16 +653,9 @@ TEST_F(DesktopShellTest, CrossingTheBreakpointKeepsTheCurrentSection) {
 // page of applications the applications section.
 TEST_F(DesktopShellTest, PhonePagesShowBesideTheRailWhenTheWindowGrows) {
     setApps({ApplicationType::chat, ApplicationType::tms});
-    openWindow(600, 800);
-    auto* page = new presentation::MainIncludedPage(presentation::ChatServiceHooks{}, {});
-    common::detach(m_navigator->pushInitial(shared::AppRouter::pageRoute(page, {QStringLiteral("main"), {}})),
-                   QStringLiteral("the workspace"));
-    ASSERT_TRUE(waitFor([&] { return page->bottomBar() && page->bottomBar()->isVisible(); }));
-    const auto resizeTo = [&](int width) {
-        m_window->resize(width, 800);
-        m_navigator->setGeometry(0, 0, width, 800);
-        testing_support::flushEvents();
-    };
+    presentation::MainIncludedPage* page = openRoutedPhoneLayout();
+    ASSERT_NE(page, nullptr);
+    const auto resizeTo = [&](int width) { resizeNavigatorTo(width); };
     const auto onlyTheWorkspace = [&] { return m_navigator->depth() == 1 && page->isVisible(); };
 
     tms_domain::TaskEntity record;
@@ -688,6 +698,66 @@ TEST_F(DesktopShellTest, PhonePagesShowBesideTheRailWhenTheWindowGrows) {
     ASSERT_TRUE(waitFor(onlyTheWorkspace));
     EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::apps);
     m_shell = nullptr;
+    m_navigator->pop();
+    testing_support::flushEvents();
+}
+
+// The phone's list pages and an agent's details, pushed in the phone layout,
+// take their place beside the rail when the window grows past the
+// breakpoint, by real resizes: a smart list's page and a project list's page
+// become the tasks section showing that list, an agent's details the chat
+// section of the agents.
+TEST_F(DesktopShellTest, PhoneListPagesAndAgentDetailsShowBesideTheRailWhenTheWindowGrows) {
+    setApps({ApplicationType::chat, ApplicationType::tms});
+    presentation::MainIncludedPage* page = openRoutedPhoneLayout();
+    ASSERT_NE(page, nullptr);
+    const auto resizeTo = [&](int width) { resizeNavigatorTo(width); };
+    const auto onlyTheWorkspace = [&] { return m_navigator->depth() == 1 && page->isVisible(); };
+    const auto tasksPane = [&]() -> presentation::DesktopTasksPage* {
+        return page->desktopShell() ? page->desktopShell()->findChild<presentation::DesktopTasksPage*>() : nullptr;
+    };
+    tms_domain::ProjectEntity project;
+    project.id = 77;
+    project.name = QStringLiteral("Spring fair");
+    project.key = QStringLiteral("SPR");
+
+    const struct {
+        const char* what;
+        const char* shot;
+        std::function<QCoro::Task<>()> open;
+        DesktopSection section;
+        std::optional<presentation::DesktopTasksPage::Selection> selection;
+    } cases[] = {
+        {"a smart list", "shell_phone_smart_list_on_desktop",
+         [] { return presentation::MainAppRouter::openSmartListPage(presentation::TaskSmartList::overdue); },
+         DesktopSection::tasks,
+         presentation::DesktopTasksPage::Selection{std::nullopt, presentation::TaskSmartList::overdue}},
+        {"a project list", "shell_phone_project_list_on_desktop",
+         [] { return presentation::MainAppRouter::openTaskListPage(77); }, DesktopSection::tasks,
+         presentation::DesktopTasksPage::Selection{project, std::nullopt}},
+        {"an agent's details", "shell_phone_agent_details_on_desktop",
+         [] { return presentation::MainAppRouter::openAgentDetailsPage(QStringLiteral("agent-1")); },
+         DesktopSection::chat, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resizeTo(600);
+        ASSERT_TRUE(waitFor([&] { return !page->showsDesktop(); }));
+        if (presentation::TaskController* shared = presentation::TaskController::findShared())
+            if (!shared->projects.value().contains(project)) shared->addProject(project);
+        common::detach(c.open(), QStringLiteral("the phone page"));
+        ASSERT_TRUE(waitFor([&] { return m_navigator->depth() == 2; }));
+        resizeTo(1100);
+        ASSERT_TRUE(waitFor(onlyTheWorkspace)) << "the page stays full-window";
+        ASSERT_TRUE(page->showsDesktop());
+        EXPECT_TRUE(page->desktopShell()->rail()->isVisible());
+        EXPECT_EQ(page->desktopShell()->effectiveSection(), c.section);
+        if (c.selection) {
+            ASSERT_TRUE(waitFor([&] { return tasksPane() && tasksPane()->isVisible(); }));
+            EXPECT_EQ(tasksPane()->selection(), *c.selection);
+        }
+        saveScreenshot(m_window.get(), QString::fromLatin1(c.shot));
+    }
     m_navigator->pop();
     testing_support::flushEvents();
 }

@@ -2,6 +2,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -12,6 +13,7 @@
 #include "conversation_screens/actions/emoji_pickers.h"
 #include "shared/framework/translations.h"
 #include "shared/widgets/chat/hover_actions.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "widgets/painted_card.h"
 
 namespace conversation {
@@ -65,6 +67,9 @@ HoverToolbarButton::HoverToolbarButton(QString name, QString icon, QString emoji
     setObjectName(name);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    // The chat list walks the buttons with its keys (the list keeps the
+    // focus); the button itself answers the activation keys.
+    setProperty(shared::HoverActions::kControlProperty, true);
     setFixedSize(30, 30);
     m_toolTip.setSingleShot(true);
     m_toolTip.setInterval(kToolTipMs);
@@ -116,6 +121,15 @@ void HoverToolbarButton::paintEvent(QPaintEvent*) {
 
 void HoverToolbarButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_onTap(this);
+}
+
+void HoverToolbarButton::keyPressEvent(QKeyEvent* event) {
+    if (!shared::isActivationKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    m_onTap(this);
 }
 
 const QList<MessageHoverToolbar::Quick>& MessageHoverToolbar::quickReactions() {

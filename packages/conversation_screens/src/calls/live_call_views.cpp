@@ -110,10 +110,17 @@ LiveCallBanner::LiveCallBanner(QString conversationId, QString title, QWidget* p
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_height.setEasingCurve(QEasingCurve::InOutCubic);
     connect(&m_height, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { setFixedHeight(value.toInt()); });
-    setFixedHeight(0);
+            [this](const QVariant& value) { setBannerHeight(value.toInt()); });
+    setBannerHeight(0);
     refresh();
-    if (call()) setFixedHeight(kHeight);
+    if (call()) setBannerHeight(kHeight);
+}
+
+void LiveCallBanner::setBannerHeight(int height) {
+    setFixedHeight(height);
+    // Without a height the pill goes too: it would stand outside the strip
+    // and still take clicks and Tab there.
+    m_pill->setVisible(height > 0);
 }
 
 void LiveCallBanner::resizeEvent(QResizeEvent*) {

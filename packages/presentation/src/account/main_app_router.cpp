@@ -43,6 +43,12 @@ using shared::Navigator;
 
 namespace {
 
+// The desktop shell of the shown workspace, when it shows the desktop layout.
+DesktopShell* shownDesktopShell() {
+    MainIncludedPage* main = MainIncludedPage::shown();
+    return main ? main->desktopLayout() : nullptr;
+}
+
 // The rounded, clipped frame of a desktop dialog around its page.
 class DialogFrame : public QWidget {
 public:
@@ -176,8 +182,7 @@ QCoro::Task<> MainAppRouter::openTaskDetailPage(TaskRow task) {
     // The phone's task page; the desktop opens the task in the tasks pane.
     if (!shared::isDesktopLayout(navigator)) {
         shared::reopenOnDesktop(page, navigator, [task] {
-            MainIncludedPage* main = MainIncludedPage::shown();
-            if (DesktopShell* shell = main ? main->desktopLayout() : nullptr)
+            if (DesktopShell* shell = shownDesktopShell())
                 shell->openTaskElsewhere(task);
             else
                 common::detach(openTaskDetailPage(task), QStringLiteral("open the task"));
@@ -187,8 +192,15 @@ QCoro::Task<> MainAppRouter::openTaskDetailPage(TaskRow task) {
 }
 
 QCoro::Task<> MainAppRouter::openTaskListPage(qint64 projectId) {
-    if (!AppRouter::navigator()) co_return;
-    co_await push(new TaskListPage(projectId));
+    Navigator* navigator = AppRouter::navigator();
+    if (!navigator) co_return;
+    auto* page = new TaskListPage(projectId);
+    // The phone's list page; the desktop shows the list in the tasks section.
+    if (!shared::isDesktopLayout(navigator))
+        shared::reopenOnDesktop(page, navigator, [projectId] {
+            if (DesktopShell* shell = shownDesktopShell()) shell->openTaskList(std::nullopt, projectId);
+        });
+    co_await push(page);
 }
 
 QCoro::Task<> MainAppRouter::openCreateListSheet(
@@ -198,8 +210,14 @@ QCoro::Task<> MainAppRouter::openCreateListSheet(
 }
 
 QCoro::Task<> MainAppRouter::openSmartListPage(TaskSmartList list) {
-    if (!AppRouter::navigator()) co_return;
-    co_await push(new SmartListPage(list));
+    Navigator* navigator = AppRouter::navigator();
+    if (!navigator) co_return;
+    auto* page = new SmartListPage(list);
+    if (!shared::isDesktopLayout(navigator))
+        shared::reopenOnDesktop(page, navigator, [list] {
+            if (DesktopShell* shell = shownDesktopShell()) shell->openTaskList(list, std::nullopt);
+        });
+    co_await push(page);
 }
 
 QCoro::Task<> MainAppRouter::openNewMeetingSheet(QString conversationId, QString title) {
@@ -241,8 +259,7 @@ QCoro::Task<> MainAppRouter::openAppsPage(std::function<void()> openAgents, std:
     // The phone's page of applications is the desktop's applications section.
     if (!shared::isDesktopLayout(AppRouter::navigator())) {
         shared::reopenOnDesktop(page, AppRouter::navigator(), [] {
-            MainIncludedPage* main = MainIncludedPage::shown();
-            if (DesktopShell* shell = main ? main->desktopLayout() : nullptr) shell->select(DesktopSection::apps);
+            if (DesktopShell* shell = shownDesktopShell()) shell->select(DesktopSection::apps);
         });
     }
     co_await push(page);
@@ -260,8 +277,15 @@ QCoro::Task<> MainAppRouter::openOrganizationsSheet(QString email) {
 }
 
 QCoro::Task<> MainAppRouter::openAgentDetailsPage(QString agentId) {
-    if (!AppRouter::navigator()) co_return;
-    co_await push(new AgentDetailsPage({.agentId = std::move(agentId)}));
+    Navigator* navigator = AppRouter::navigator();
+    if (!navigator) co_return;
+    auto* page = new AgentDetailsPage({.agentId = agentId});
+    // The agents are the chat workspace's: the desktop shows that section.
+    if (!shared::isDesktopLayout(navigator))
+        shared::reopenOnDesktop(page, navigator, [] {
+            if (DesktopShell* shell = shownDesktopShell()) shell->select(DesktopSection::chat);
+        });
+    co_await push(page);
 }
 
 void MainAppRouter::openAgentCall(const squad_domain::AgentEntity& agent) {

@@ -228,6 +228,15 @@ void DesktopShell::openTaskElsewhere(const TaskRow& task) {
     refresh();
 }
 
+void DesktopShell::openTaskList(std::optional<TaskSmartList> smartList, std::optional<qint64> projectId) {
+    if (!shellUserHas(&CurrentUserController::hasTmsApp)) return;
+    m_section = DesktopSection::tasks;
+    refresh();
+    if (!m_tasksPage) return;
+    if (projectId && m_tasksPage->showProject(*projectId)) return;
+    if (smartList) m_tasksPage->showSmartList(*smartList);
+}
+
 void DesktopShell::startAgentChat(const QString& agentId) {
     if (!isVisible() || !m_chat) return;
     m_agentChat = agentId;

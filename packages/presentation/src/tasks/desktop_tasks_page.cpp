@@ -489,6 +489,19 @@ void DesktopTasksPage::select(Selection selection) {
     refreshColumn();
 }
 
+void DesktopTasksPage::showSmartList(TaskSmartList list) { select({std::nullopt, list}); }
+
+bool DesktopTasksPage::showProject(qint64 projectId) {
+    TaskController* c = tasks();
+    if (!c) return false;
+    for (const ProjectEntity& project : c->projects.value())
+        if (project.id == projectId) {
+            select({project, std::nullopt});
+            return true;
+        }
+    return false;
+}
+
 void DesktopTasksPage::newList() {
     common::detach(MainAppRouter::openCreateListSheet([](std::optional<ProjectEntity> project) {
                        if (TaskController* c = TaskController::findShared()) c->addProject(project);

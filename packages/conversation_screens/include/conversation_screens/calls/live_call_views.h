@@ -74,6 +74,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    void setBannerHeight(int height);
     QVariantAnimation m_height;
 };
 

@@ -18,6 +18,7 @@
 #include "shared/widgets/chat/composer_text_field.h"
 #include "shared/widgets/chat/desktop_composer_widget.h"
 #include "shared/widgets/chat/voice_text_input_builder.h"
+#include "shared/widgets/controls/focus_ring_overlay.h"
 
 namespace conversation {
 
@@ -114,6 +115,8 @@ QWidget* MessagesPage::buildAttachButton() {
     button->setIcon(QIcon(shared::VectorIcon(QStringLiteral("icons/add_icon.svg"), QColor(0x8A95A4), 26).pixmap(2.0)));
     button->setIconSize(QSize(26, 26));
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    button->setFocusPolicy(Qt::TabFocus);
+    new shared::FocusRingOverlay(button, 20);
     QPointer<MessagesPage> self(this);
     connect(button, &QPushButton::clicked, this, [self] {
         if (self) common::detach(self->_openAttachmentSheet(), QStringLiteral("attachment sheet"));

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -23,6 +24,8 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/utils/color_utils.h"
+#include "shared/widgets/controls/controls_focus.h"
+#include "shared/widgets/controls/focus_ring_overlay.h"
 #include "shared/widgets/images/user_avatar_widget.h"
 #include "shared/widgets/tap_area.h"
 
@@ -43,6 +46,8 @@ public:
     void setAction(std::function<void()> action) {
         m_action = std::move(action);
         setCursor(m_action ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        // Without an action the button is disabled and takes no focus.
+        setFocusPolicy(m_action ? Qt::TabFocus : Qt::NoFocus);
         update();
     }
     bool hasAction() const { return bool(m_action); }
@@ -56,6 +61,18 @@ protected:
         const QRectF box(QPointF((width() - m_iconSize) / 2.0, (height() - m_iconSize) / 2.0),
                          QSizeF(m_iconSize, m_iconSize));
         ChatActionIcon::paint(p, m_svg, box, QColor(0x1F2328));
+        p.setOpacity(1);
+        if (hasFocus()) shared::paintFocusRing(p, QRectF(rect()), 10);
+    }
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!m_action || !shared::isActivationKey(event)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        auto action = m_action;
+        action();
     }
     void enterEvent(QEnterEvent*) override {
         m_hover = true;
@@ -246,6 +263,8 @@ QWidget* MessagesPage::buildPhoneHeader() {
     back->setFlat(true);
     back->setFixedSize(36, 40);
     back->setFont(shared::TextStyles::regular.builder(28, Qt::black).font());
+    back->setFocusPolicy(Qt::TabFocus);
+    new shared::FocusRingOverlay(back, 10);
     connect(back, &QPushButton::clicked, this, [this] { shared::AppRouter::pop(this); });
     row->addWidget(back);
     row->addSpacing(12);

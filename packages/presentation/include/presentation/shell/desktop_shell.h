@@ -69,6 +69,9 @@ public:
     void select(DesktopSection section);
     void openChat(const QString& conversationId);
     void openTaskElsewhere(const TaskRow& task);
+    // The tasks section showing a smart list or a project list: the place of
+    // the phone's list pages.
+    void openTaskList(std::optional<TaskSmartList> smartList, std::optional<qint64> projectId);
     void startAgentChat(const QString& agentId);
 
     DesktopRail* rail() const { return m_rail; }

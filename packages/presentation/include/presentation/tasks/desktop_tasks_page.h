@@ -56,6 +56,10 @@ public:
 
     const Selection& selection() const { return m_selection; }
     bool searching() const;
+    // Shows a smart list, or the project list `projectId` once the shared
+    // task controller knows it (false: it does not, the selection stays).
+    void showSmartList(TaskSmartList list);
+    bool showProject(qint64 projectId);
 
     // The parts tests reach.
     QLineEdit* searchField() const { return m_search; }

@@ -75,7 +75,8 @@ ChatWidget::ChatWidget(Options options, QWidget* parent) : QWidget(parent), m_op
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the messages; a click gives the keys to scrolling.
+    setFocusPolicy(Qt::StrongFocus);
     m_clock.start();
     m_pictures = new ChatPictures(this);
     if (m_options.isDesktop && m_options.hoverToolbarBuilder) m_hover = new HoverActions(this);
@@ -679,22 +680,25 @@ void ChatWidget::updateHover(const QPointF& point) {
     if (const auto hit = rowAt(point)) {
         const ChatRow& row = m_options.rowStore->rows()[hit->first];
         const RowLayout& layout = layoutAt(hit->first);
-        if (layout.highlightable && row.kind != ChatRowKind::system && layout.content.contains(hit->second)) {
-            const bool mine = row.authorId == m_options.currentUserId;
-            HoverActions::Message m;
-            m.key = row.id;
-            m.placement = !m_options.isPeopleChat ? ToolbarPlacement::rowEnd
-                          : mine                  ? ToolbarPlacement::overStart
-                                                  : ToolbarPlacement::overEnd;
-            m.toolbarBuilder = [this, id = row.id]() -> QWidget* {
-                const qsizetype index = m_options.rowStore->indexOf(id);
-                return index < 0 ? nullptr : m_options.hoverToolbarBuilder(m_options.rowStore->rows()[index]);
-            };
-            m.rect = [this, id = row.id] { return messageRect(id); };
-            message = std::move(m);
-        }
+        if (layout.highlightable && row.kind != ChatRowKind::system && layout.content.contains(hit->second))
+            message = hoverMessageOf(row);
     }
     m_hover->pointerOver(std::move(message));
+}
+
+std::optional<HoverActions::Message> ChatWidget::hoverMessageOf(const ChatRow& row) {
+    const bool mine = row.authorId == m_options.currentUserId;
+    HoverActions::Message m;
+    m.key = row.id;
+    m.placement = !m_options.isPeopleChat ? ToolbarPlacement::rowEnd
+                  : mine                  ? ToolbarPlacement::overStart
+                                          : ToolbarPlacement::overEnd;
+    m.toolbarBuilder = [this, id = row.id]() -> QWidget* {
+        const qsizetype index = m_options.rowStore->indexOf(id);
+        return index < 0 ? nullptr : m_options.hoverToolbarBuilder(m_options.rowStore->rows()[index]);
+    };
+    m.rect = [this, id = row.id] { return messageRect(id); };
+    return m;
 }
 
 void ChatWidget::leaveEvent(QEvent* event) {
@@ -784,6 +788,10 @@ void ChatWidget::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
+    }
+    if (keyOnCurrent(event)) {
+        event->accept();
+        return;
     }
     const qreal page = qMax<qreal>(kKeyStep, viewHeight() - kKeyStep);
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -1113,6 +1121,7 @@ void ChatWidget::paintEvent(QPaintEvent* event) {
             painter.setOpacity(1);
         }
     }
+    paintKeyStop(painter);
     if (const auto anchor = m_autoScroll.anchor()) {
         painter.setPen(QPen(QColor(0, 0, 0, 51), 1));
         painter.setBrush(QColor(255, 255, 255, 235));
@@ -1147,52 +1156,54 @@ void ChatWidget::tapAt(const QPointF& point) {
     const auto& [index, local] = *hit;
     const ChatRow row = m_options.rowStore->rows()[index];
     const RowLayout& layout = layoutAt(index);
-    for (const Hit& h : layout.hits) {
-        if (!h.rect.contains(local)) continue;
-        switch (h.kind) {
-            case Hit::Kind::chip:
-                if (m_options.onReactionTap) m_options.onReactionTap(row, h.reaction);
-                return;
-            case Hit::Kind::quote:
-                if (h.seq && m_options.onFocusMessage) m_options.onFocusMessage(*h.seq);
-                return;
-            case Hit::Kind::element: {
-                // The tap may lay the row out anew: the element is kept alive first.
-                const std::shared_ptr<ChatElement> element = h.element;
-                if (element->heroAt)
-                    if (const auto hero = element->heroAt(local - h.rect.topLeft())) {
-                        const QRectF rect = hero->second.translated(h.rect.topLeft() + point - local);
-                        FullscreenChatImagePage::noteThumbnail(hero->first,
-                                                               QRectF(mapToGlobal(rect.topLeft()), rect.size()));
-                    }
-                if (element->tap && element->tap(local - h.rect.topLeft())) return;
-                continue;
-            }
-            case Hit::Kind::action: {
-                if (!h.heroTag.isEmpty()) {
-                    const QRectF rect = h.rect.translated(point - local);
-                    FullscreenChatImagePage::noteThumbnail(h.heroTag, QRectF(mapToGlobal(rect.topLeft()), rect.size()));
+    for (const Hit& h : layout.hits)
+        if (h.rect.contains(local) && tapHit(row, h, local, point)) return;
+}
+
+bool ChatWidget::tapHit(const ChatRow& row, const Hit& h, const QPointF& local, const QPointF& point) {
+    switch (h.kind) {
+        case Hit::Kind::chip:
+            if (m_options.onReactionTap) m_options.onReactionTap(row, h.reaction);
+            return true;
+        case Hit::Kind::quote:
+            if (h.seq && m_options.onFocusMessage) m_options.onFocusMessage(*h.seq);
+            return true;
+        case Hit::Kind::element: {
+            // The tap may lay the row out anew: the element is kept alive first.
+            const std::shared_ptr<ChatElement> element = h.element;
+            if (element->heroAt)
+                if (const auto hero = element->heroAt(local - h.rect.topLeft())) {
+                    const QRectF rect = hero->second.translated(h.rect.topLeft() + point - local);
+                    FullscreenChatImagePage::noteThumbnail(hero->first,
+                                                           QRectF(mapToGlobal(rect.topLeft()), rect.size()));
                 }
-                // The action may lay the row out anew: what it needs is copied first.
+            return element->tap && element->tap(local - h.rect.topLeft());
+        }
+        case Hit::Kind::action: {
+            if (!h.heroTag.isEmpty()) {
                 const QRectF rect = h.rect.translated(point - local);
-                const auto action = h.action;
-                const auto actionAt = h.actionAt;
-                if (action) action();
-                if (actionAt) actionAt(QRectF(mapToGlobal(rect.topLeft()), rect.size()));
-                return;
+                FullscreenChatImagePage::noteThumbnail(h.heroTag, QRectF(mapToGlobal(rect.topLeft()), rect.size()));
             }
-            case Hit::Kind::text: {
-                const auto run = h.text->runAt(local - h.rect.topLeft());
-                if (!run) return;
-                if (run->link) {
-                    openLink(*run->link);
-                } else if (run->mentionId && m_options.onMentionTap) {
-                    m_options.onMentionTap(*run->mentionId);
-                }
-                return;
+            // The action may lay the row out anew: what it needs is copied first.
+            const QRectF rect = h.rect.translated(point - local);
+            const auto action = h.action;
+            const auto actionAt = h.actionAt;
+            if (action) action();
+            if (actionAt) actionAt(QRectF(mapToGlobal(rect.topLeft()), rect.size()));
+            return true;
+        }
+        case Hit::Kind::text: {
+            const auto run = h.text->runAt(local - h.rect.topLeft());
+            if (!run) return true;
+            if (run->link) {
+                openLink(*run->link);
+            } else if (run->mentionId && m_options.onMentionTap) {
+                m_options.onMentionTap(*run->mentionId);
             }
+            return true;
         }
     }
+    return false;
 }
 
 void ChatWidget::startLongPress(const QPointF& point, const QPoint& global) {

@@ -15,6 +15,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/chat/message_text_widget.h"
+#include "shared/widgets/controls/focus_ring_overlay.h"
 
 namespace shared {
 
@@ -79,6 +80,7 @@ ComposerTextField::ComposerTextField(ComposerTextController* controller, Options
     // An opaque field paints its own background (paintEvent) and so keeps
     // its repaints to itself.
     if (m_options.background) viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    new FocusRingOverlay(this, 10);
     m_highlighter = new Highlighter(this, document());
     applyLineHeight();
     pullFromController(m_controller->value());

@@ -1,10 +1,14 @@
 #include "shared/widgets/chat/hover_actions.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "common/detach.h"
 #include "shared/framework/navigator.h"
+#include "shared/widgets/controls/controls_focus.h"
 
 namespace shared {
 
@@ -34,6 +38,26 @@ protected:
 private:
     HoverActions* m_owner;
 };
+
+namespace {
+
+// The focus ring over the toolbar's control that the keys are on.
+class KeyRing : public QWidget {
+public:
+    explicit KeyRing(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("hoverToolbarKeyRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintFocusRing(painter, QRectF(rect()), 8);
+    }
+};
+
+}  // namespace
 
 HoverToolbarHold::Hold HoverToolbarHold::maybeOf(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget())
@@ -72,14 +96,31 @@ void HoverActions::pointerOver(std::optional<Message> message) {
         if (m_overMessage) leave([this] { m_overMessage = false; });
         return;
     }
+    showFor(std::move(*message), true);
+}
+
+void HoverActions::showFor(Message message, bool overMessage) {
     // Another message: its toolbar takes the place of the shown one at once.
     if (m_host) m_host->hide();
     if (m_toolbar) m_toolbar->deleteLater();
     m_measured.reset();
     m_message = std::move(message);
-    m_overMessage = true;
+    m_overMessage = overMessage;
     m_overToolbar = false;
     update();
+}
+
+void HoverActions::keysOn(std::optional<Message> message) {
+    if (!message) {
+        if (!m_keys) return;
+        m_keys = false;
+        setKeyStop(nullptr);
+        update();
+        return;
+    }
+    const bool same = m_message && m_message->key == message->key && shown();
+    m_keys = true;
+    if (!same) showFor(std::move(*message), false);
 }
 
 void HoverActions::leave(std::function<void()> change) {
@@ -105,7 +146,7 @@ QCoro::Task<> HoverActions::runHold(QCoro::Task<> future) {
 
 void HoverActions::update() {
     if (!m_list || !m_list->isVisible()) return;
-    const bool wanted = m_overMessage || m_overToolbar || m_holds > 0;
+    const bool wanted = m_overMessage || m_overToolbar || m_keys || m_holds > 0;
     if (wanted == shown()) return;
     if (wanted) {
         if (!m_message || !m_message->toolbarBuilder) return;
@@ -137,7 +178,7 @@ void HoverActions::update() {
     m_host->hide();
     if (m_toolbar) m_toolbar->deleteLater();
     m_measured.reset();
-    if (!m_overMessage) m_message.reset();
+    if (!m_overMessage && !m_keys) m_message.reset();
 }
 
 void HoverActions::scheduleMeasure() {
@@ -173,6 +214,28 @@ void HoverActions::measure() {
         case ToolbarPlacement::rowEnd: left = rect.right() - kRowEndInset - size.width(); break;
     }
     m_host->setGeometry(QRect(QPoint(qRound(left), qRound(rect.top() - kAbove)), size));
+}
+
+QList<QWidget*> HoverActions::controls() const {
+    QList<QWidget*> out;
+    if (!m_toolbar) return out;
+    for (QWidget* child : m_toolbar->findChildren<QWidget*>())
+        if (child->property(kControlProperty).toBool() && child->isVisibleTo(m_toolbar)) out << child;
+    std::stable_sort(out.begin(), out.end(), [this](QWidget* a, QWidget* b) {
+        return a->mapTo(m_toolbar, QPoint()).x() < b->mapTo(m_toolbar, QPoint()).x();
+    });
+    return out;
+}
+
+void HoverActions::setKeyStop(QWidget* control) {
+    if (!control || !m_host || !m_host->isAncestorOf(control)) {
+        if (m_keyRing) m_keyRing->hide();
+        return;
+    }
+    if (!m_keyRing || m_keyRing->parentWidget() != m_host) m_keyRing = new KeyRing(m_host);
+    m_keyRing->setGeometry(QRect(control->mapTo(m_host.data(), QPoint()), control->size()));
+    m_keyRing->show();
+    m_keyRing->raise();
 }
 
 QRect HoverActions::toolbarGeometry() const { return m_host ? m_host->geometry() : QRect(); }

@@ -118,6 +118,21 @@ QRectF PaintedText::rectOf(qsizetype textOffset) const {
     return {};
 }
 
+QRectF PaintedText::runRect(int runIndex) const {
+    if (!m_layout || runIndex < 0 || runIndex >= m_runs.size()) return {};
+    const qsizetype start = offsetOfRun(runIndex);
+    const qsizetype end = start + m_runs[runIndex].text.size();
+    for (int i = 0; i < m_lines; ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        if (start >= line.textStart() && start < line.textStart() + line.textLength()) {
+            const qreal left = line.cursorToX(int(start));
+            const qreal right = line.cursorToX(int(qMin(end, qsizetype(line.textStart() + line.textLength()))));
+            return QRectF(qMin(left, right), line.position().y(), qMax<qreal>(2, qAbs(right - left)), line.height());
+        }
+    }
+    return {};
+}
+
 int PaintedText::cursorAt(const QPointF& point) const {
     if (!m_layout || m_lines == 0) return 0;
     if (point.y() < 0) return 0;

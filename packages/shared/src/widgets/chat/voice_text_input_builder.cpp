@@ -249,8 +249,12 @@ void VoiceTextInputBuilder::apply() {
     m_carousel->setOnDelete(m_options.onDeleteImg);
     place(m_shownAttachments, m_options.attachments, [this](QWidget* w) { m_column->insertWidget(1, w); });
     if (m_options.attachments) m_options.attachments->show();
-    place(m_shownPrefix, m_options.prefixIcon,
-          [this](QWidget* w) { m_fieldRow->insertWidget(0, w, 0, Qt::AlignBottom); });
+    place(m_shownPrefix, m_options.prefixIcon, [this](QWidget* w) {
+        m_fieldRow->insertWidget(0, w, 0, Qt::AlignBottom);
+        // Drawn before the field, so reached before it with Tab.
+        QWidget::setTabOrder(m_field->previousInFocusChain(), w);
+        QWidget::setTabOrder(w, m_field);
+    });
     m_field->setReadOnly(!m_options.enabled);
     // The recording bar fades in over the field.
     place(m_shownRecording, m_options.recordingContent, [this](QWidget* w) {

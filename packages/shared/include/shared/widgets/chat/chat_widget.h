@@ -20,6 +20,7 @@
 #include "shared/widgets/chat/chat_list_rules.h"
 #include "shared/widgets/chat/chat_row_store.h"
 #include "shared/widgets/chat/chat_view_records.h"
+#include "shared/widgets/chat/hover_actions.h"
 #include "shared/widgets/chat/painted_text.h"
 
 namespace shared {
@@ -59,10 +60,10 @@ struct ChatElement {
 };
 
 namespace chat_detail {
+struct Hit;
 struct RowLayout;
 struct RowContext;
 }  // namespace chat_detail
-class HoverActions;
 class ComposerTextField;
 class ComposerTextController;
 struct PostCardState;
@@ -209,6 +210,15 @@ public:
     // One autoscroll frame at `elapsedMs` since it started (the frame timer calls it too).
     void autoScrollTick(qint64 elapsedMs);
 
+    // The keyboard's current message: none until Tab brings the focus into
+    // the list (a click leaves Up and Down to scrolling). Up and Down then
+    // move it, Tab walks its stops (its hover toolbar's buttons, the message
+    // itself and the places of it that take taps) in the order they are
+    // drawn, Enter or Space presses the stop, and Escape lets it go.
+    std::optional<QString> currentMessage() const { return m_current; }
+    // Where the stop with the focus ring stands in the widget, when there is one.
+    std::optional<QRectF> focusedStopRect() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -218,6 +228,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -262,6 +275,9 @@ private:
     // The row under a point and the point in the row's own coordinates.
     std::optional<std::pair<qsizetype, QPointF>> rowAt(const QPointF& point) const;
     void tapAt(const QPointF& point);
+    // Does what a tap at `local` (in the row) on the hit does; false when the
+    // hit takes no tap there (the tap goes on to the hits below it).
+    bool tapHit(const ChatRow& row, const chat_detail::Hit& hit, const QPointF& local, const QPointF& point);
     void openLink(const QString& text);
     void startLongPress(const QPointF& point, const QPoint& global);
     qint64 now() const { return m_clock.elapsed(); }
@@ -327,6 +343,18 @@ private:
     mutable QHash<QString, ChatRow> m_repliesRequested;
     common::Subscription m_postTextSubscription;
     void updateHover(const QPointF& point);
+    std::optional<HoverActions::Message> hoverMessageOf(const ChatRow& row);
+    // The keyboard's walk (chat_widget_keys.cpp).
+    struct KeyStop;
+    QList<KeyStop> keyStops() const;
+    bool takesKeys(qsizetype index) const;
+    void setCurrent(std::optional<QString> rowId, int stop);
+    void moveCurrent(int step);
+    bool keyOnCurrent(QKeyEvent* event);
+    void pressStop(const KeyStop& stop);
+    void paintKeyStop(QPainter& painter);
+    std::optional<QString> m_current;
+    int m_stop = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

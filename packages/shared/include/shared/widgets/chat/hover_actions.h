@@ -37,6 +37,9 @@ public:
     static constexpr qreal kAbove = 34;
     static constexpr qreal kOverlap = 80;
     static constexpr qreal kRowEndInset = 24;
+    // A toolbar marks the controls the list's keys walk with this property
+    // set to true; each answers Enter (a key press sent to it) as a click.
+    static constexpr const char* kControlProperty = "hoverToolbarControl";
 
     // One message the pointer is over.
     struct Message {
@@ -53,6 +56,9 @@ public:
 
     // The pointer is over `message` now, or over no message.
     void pointerOver(std::optional<Message> message);
+    // The list's keys are on `message` now (its toolbar stays while they
+    // are, wherever the pointer is), or on no message.
+    void keysOn(std::optional<Message> message);
     // Adds a hold until `future` completes (with a value or an error).
     void hold(QCoro::Task<> future);
     // Measures again after the current frame (the list scrolled or relaid out).
@@ -64,11 +70,17 @@ public:
     QRect toolbarGeometry() const;
     int holds() const { return m_holds; }
     std::optional<QString> messageKey() const;
+    // The toolbar's controls that take the keys, left to right.
+    QList<QWidget*> controls() const;
+    // Draws the keyboard's focus ring over one of the toolbar's controls
+    // (none: over none) while the list keeps the focus and walks them.
+    void setKeyStop(QWidget* control);
 
 private:
     friend class HoverToolbarHold;
     class Host;
     void leave(std::function<void()> change);
+    void showFor(Message message, bool overMessage);
     void update();
     void measure();
     QWidget* overlay() const;
@@ -78,9 +90,11 @@ private:
     std::optional<Message> m_message;
     bool m_overMessage = false;
     bool m_overToolbar = false;
+    bool m_keys = false;
     int m_holds = 0;
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_toolbar;
+    QPointer<QWidget> m_keyRing;
     std::optional<QRectF> m_measured;
     bool m_measureScheduled = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -41,6 +41,9 @@ public:
     std::optional<TextRun> runAt(const QPointF& point) const;
     // The rectangle of the first character of the run holding `offset`.
     QRectF rectOf(qsizetype textOffset) const;
+    // The box of run `runIndex` on the line of its first character (a link or
+    // a mention that wraps is boxed up to the end of that line).
+    QRectF runRect(int runIndex) const;
     // The cursor position nearest a point (before the first line: 0; after the last: the end).
     int cursorAt(const QPointF& point) const;
     // The text between two cursor positions, in either order, with line breaks.
