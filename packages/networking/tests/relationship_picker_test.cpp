@@ -106,7 +106,9 @@ TEST(ContactsListContainer, ALaterFlagOverridesAnEarlierOne) {
         {"limit without recent: oldest first", &noRecent, {.limit = true}, {"Old", "Mid", "New"}},
         {"crm", &lists, {.limit = true, .fromCrm = true}, {"Crm"}},
         {"crm and search", &lists, {.isSearch = true, .fromCrm = true}, {"Found"}},
-        {"suggestions whatever else", &lists, {.limit = true, .isSearch = true, .fromCrm = true, .suggestions = true},
+        {"suggestions whatever else",
+         &lists,
+         {.limit = true, .isSearch = true, .fromCrm = true, .suggestions = true},
          {"Suggested"}},
     };
     for (const Case& c : cases) {
@@ -119,9 +121,9 @@ TEST(ContactsListContainer, ALaterFlagOverridesAnEarlierOne) {
 // than A-Z files under "#", after Z; no first name keeps no tag and sorts as A.
 TEST(AzEntries, TagsSortAndGroupStarts) {
     const QList<ContactViewItem> contacts{
-        contact("zoe", "Ray", "+1"),      contact("7even", "", "+2"),   contact("Ана", "Иванова", "+3"),
-        contact("Bob", "", ""),           contact("", "", "+4"),        contact("", "Lonely", "+5"),
-        contact("Adam", "West", "+6"),    contact("Éric", "Blanc", "+7"), contact("Amy", "", "+8"),
+        contact("zoe", "Ray", "+1"),   contact("7even", "", "+2"),     contact("Ана", "Иванова", "+3"),
+        contact("Bob", "", ""),        contact("", "", "+4"),          contact("", "Lonely", "+5"),
+        contact("Adam", "West", "+6"), contact("Éric", "Blanc", "+7"), contact("Amy", "", "+8"),
     };
     const QList<ContactSuspensionBean> entries = azEntries(contacts);
     QStringList shown;
@@ -205,7 +207,8 @@ TEST_F(ContactPicker, TheIndexBarJumpsToALetter) {
     QList<ContactViewItem> many;
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         for (int i = 0; i < 6; ++i)
-            many << contact(QString(QChar(letter)) + QStringLiteral("name%1").arg(i), "X", QStringLiteral("+40%1").arg(i));
+            many << contact(QString(QChar(letter)) + QStringLiteral("name%1").arg(i), "X",
+                            QStringLiteral("+40%1").arg(i));
     contactsController().allContacts.assignAll(many);
     ContactsPopUpWidget* picker = open(false);
     ASSERT_TRUE(picker);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -13,9 +15,12 @@
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/nomenclature_controller.h"
+#include "networking/pages/contacts/contacts_page.h"
+#include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/method_utils.h"
 #include "networking/view/popup/menu_popup_widget.h"
+#include "networking/view/popup/select_date_popup_widget.h"
 #include "sample_user.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
@@ -23,13 +28,15 @@
 #include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "shared/theme/motion.h"
 #include "testing/await.h"
+#include "testing/layout_checks.h"
 #include "testing/log_capture.h"
+#include "testing/screenshot.h"
 
 using namespace networking;
 using networking_tests::Frame;
-using testing_support::await;
 using networking_tests::snackBarText;
 using networking_tests::wait;
+using testing_support::await;
 using testing_support::processEventsUntil;
 
 namespace {
@@ -217,8 +224,10 @@ TEST_F(ContactActions, DismissPrefersTheMenusReminder) {
         std::optional<qint64> contacts;
         std::optional<qint64> expected;
     };
-    const Case cases[] = {{"both", 9, 4, 9}, {"the menu's only", 9, std::nullopt, 9},
-                          {"the contact's only", std::nullopt, 4, 4}, {"neither", std::nullopt, std::nullopt, std::nullopt}};
+    const Case cases[] = {{"both", 9, 4, 9},
+                          {"the menu's only", 9, std::nullopt, 9},
+                          {"the contact's only", std::nullopt, 4, 4},
+                          {"neither", std::nullopt, std::nullopt, std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ContactViewItem maria = person(42);
@@ -307,7 +316,8 @@ TEST_F(ContactActions, SharingCopiesTheLinkOfTheContactsCard) {
     ASSERT_TRUE(processEventsUntil([&] { return loaded; }, std::chrono::seconds(10)));
     forEachSection(contactsController().groupSections.value(), [&](const SectionPtr& section) {
         for (const SectionChild& child : section->children)
-            if (const auto* c = std::get_if<ContactViewItem>(&child); c && !shared && c->id.value_or(0) > 1) shared = *c;
+            if (const auto* c = std::get_if<ContactViewItem>(&child); c && !shared && c->id.value_or(0) > 1)
+                shared = *c;
     });
     ASSERT_TRUE(shared);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -318,7 +328,8 @@ TEST_F(ContactActions, SharingCopiesTheLinkOfTheContactsCard) {
     ASSERT_TRUE(code);
     EXPECT_FALSE(code->pixmap().isNull());
     click(dialog->findChild<QWidget*>(QStringLiteral("shareContact_share")));
-    const QString link = Frame::get().services.baseUrl() + QStringLiteral("relationship/cards/contacts/%1").arg(*shared->id);
+    const QString link =
+        Frame::get().services.baseUrl() + QStringLiteral("relationship/cards/contacts/%1").arg(*shared->id);
     EXPECT_TRUE(processEventsUntil([&] { return QGuiApplication::clipboard()->text() == link; }))
         << QGuiApplication::clipboard()->text().toStdString() << " vs " << link.toStdString();
     EXPECT_TRUE(processEventsUntil([] { return snackBarText() == "The QR code's link was copied"; }));
@@ -361,14 +372,19 @@ TEST_F(ContactActions, TheContactMenuShowsItsLabelsAndActs) {
     EXPECT_EQ(menu.rowOf(MenuItemType::dismiss)->look().border, relationship_colors::red);
     EXPECT_NE(menu.rowOf(MenuItemType::call)->look().border, relationship_colors::red);
 
-    for (const MenuItemType type : {MenuItemType::call, MenuItemType::message, MenuItemType::whatsApp}) {
-        SCOPED_TRACE(textForm(type).toStdString());
-        AppPopup::openMenuPopupWidget({MenuItemType::call, MenuItemType::message, MenuItemType::whatsApp}, person(42));
-        auto* open = shown<MenuPopupWidget>();
-        ASSERT_TRUE(open);
-        click(open->rowOf(type));
-        EXPECT_TRUE(closed());
-    }
+    const QSize before = nav()->size();
+    for (const int width : {420, 1200})
+        for (const MenuItemType type : {MenuItemType::call, MenuItemType::message, MenuItemType::whatsApp}) {
+            SCOPED_TRACE(textForm(type).toStdString() + " at " + std::to_string(width));
+            nav()->resize(width, before.height());
+            AppPopup::openMenuPopupWidget({MenuItemType::call, MenuItemType::message, MenuItemType::whatsApp},
+                                          person(42));
+            auto* open = shown<MenuPopupWidget>();
+            ASSERT_TRUE(open);
+            click(open->rowOf(type));
+            EXPECT_TRUE(closed());
+        }
+    nav()->resize(before);
     wait(300);
     EXPECT_TRUE(launcher->opened.isEmpty());
     EXPECT_EQ(states->asked, 0);
@@ -435,4 +451,98 @@ TEST_F(ContactActions, TheSimpleMenuSelectsByIdAndAlwaysReports) {
         EXPECT_EQ(after, c.after);
         EXPECT_TRUE(closed());
     }
+}
+
+// The menus, the share dialog and the picker as a person sees them, below
+// and from 900 px: nothing sticks out, overlaps or is cut.
+TEST_F(ContactActions, TheMenusDialogAndPickerAreTidyInBothLayouts) {
+    const QSize before = nav()->size();
+    QImage code(240, 240, QImage::Format_RGB32);
+    code.fill(Qt::white);
+    for (int y = 0; y < 240; y += 24)
+        for (int x = (y / 24) % 2 * 24; x < 240; x += 48) QPainter(&code).fillRect(x, y, 24, 24, Qt::black);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    code.save(&buffer, "PNG");
+    const QList<ContactViewItem> savedAll = contactsController().allContacts.value();
+    ContactViewItem maria = person(42);
+    maria.contactId = QStringLiteral("u-1");
+    maria.reminderId = 5;
+    maria.reminderStatus = ReminderStatusType::active;
+    for (const auto& size : {std::pair{"narrow", 420}, std::pair{"wide", 1200}}) {
+        const char* name = size.first;
+        const int width = size.second;
+        SCOPED_TRACE(name);
+        nav()->resize(width, 820);
+        const auto look = [&](QWidget* shown, const QString& what) {
+            ASSERT_TRUE(shown);
+            wait(50);
+            QWidget* card = shown->window() == shown ? shown : shown->parentWidget();
+            layout_checks::expectTidy(card);
+            saveScreenshot(nav(), QStringLiteral("networking_%1_%2").arg(what, QLatin1String(name)));
+            popAll();
+        };
+        AppPopup::openMenuPopupWidget(ContactsPage::contactRowMenu(maria), maria, {}, maria.phone);
+        look(shown<MenuPopupWidget>(), QStringLiteral("contact_menu"));
+        nomenclatureController().templates.assignAll(
+            {shared::TemplateViewItem(1, QStringLiteral("Catch up soon"), QStringLiteral("S"), QStringLiteral("B"),
+                                      shared::TemplateType::custom)});
+        maria.email = QStringLiteral("maria@example.test");
+        MethodUtils{.contact = maria, .context = nav()}.applyTemplate();
+        look(shown<SimpleMenuPopupWidget>(), QStringLiteral("template_menu"));
+        AppPopup::openShareContact(png, [] {});
+        look(shown<ShareContactPopUpWidget>(), QStringLiteral("share_dialog"));
+        contactsController().allContacts.assignAll(
+            {person(2, QStringLiteral("+40700000002")), person(3, QStringLiteral("+40700000003"))});
+        AppPopup::openContactsPopupWidget();
+        look(shown<ContactsPopUpWidget>(), QStringLiteral("picker"));
+    }
+    nav()->resize(before);
+    contactsController().allContacts.assignAll(savedAll);
+}
+
+// The contacted-date choice: save keeps the sheet until an option is
+// chosen; "yesterday" on the 1st is the previous month's last day, at the
+// same time of day.
+TEST_F(ContactActions, TheContactedDateIsSavedOnlyOnceChosen) {
+    std::optional<std::pair<ContactedDateType, common::DateTime>> saved;
+    AppPopup::openSelectContactedDatePopUp([&](ContactedDateType type, const common::DateTime& at) {
+        saved = std::pair{type, at};
+    });
+    auto* picker = shown<SelectDatePopupWidget>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(SelectDatePopupWidget::options(),
+              (QList<ContactedDateType>{ContactedDateType::today, ContactedDateType::yesterday,
+                                        ContactedDateType::aWeekAgo, ContactedDateType::twoWeeksAgo}));
+    EXPECT_EQ(picker->rowOf(ContactedDateType::aWeekAgo)->look().title, "A week ago");
+    // The save button of this picker's own sheet.
+    QWidget* sheet = picker;
+    while (sheet && !qobject_cast<shared::BaseViewBottomSheetWidget*>(sheet)) sheet = sheet->parentWidget();
+    ASSERT_TRUE(sheet);
+    QWidget* save = sheet->findChild<QWidget*>(QStringLiteral("rightButton"));
+    ASSERT_TRUE(save);
+    click(save);
+    wait(100);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(nav()->depth(), 1);
+
+    click(picker->rowOf(ContactedDateType::today));
+    EXPECT_EQ(picker->chosen(), ContactedDateType::today);
+    EXPECT_EQ(picker->rowOf(ContactedDateType::today)->look().fill, QColor(0xEB, 0xEC, 0xF0));
+    EXPECT_EQ(picker->rowOf(ContactedDateType::yesterday)->look().fill.alpha(), 0);
+    wait(600);  // a person's second press on the button, not a double click
+    click(save);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->first, ContactedDateType::today);
+    EXPECT_TRUE(closed());
+
+    SelectDatePopupWidget onTheFirst({}, [] { return common::DateTime::local(2024, 3, 1, 18, 40); });
+    onTheFirst.resize(400, 320);
+    onTheFirst.show();
+    wait(50);
+    click(onTheFirst.rowOf(ContactedDateType::yesterday));
+    EXPECT_EQ(onTheFirst.chosenDate(), common::DateTime::local(2024, 2, 29, 18, 40));
+    click(onTheFirst.rowOf(ContactedDateType::twoWeeksAgo));
+    EXPECT_EQ(onTheFirst.chosenDate(), common::DateTime::local(2024, 2, 16, 18, 40));
 }

@@ -7,6 +7,7 @@
 #include "networking/view/map/connection_details_widget.h"
 #include "networking/view/popup/menu_popup_widget.h"
 #include "networking/view/popup/related_contacts_popup_widget.h"
+#include "networking/view/popup/select_date_popup_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
@@ -105,6 +106,14 @@ void AppPopup::openSimpleMenuPopupWidget(QList<SimpleMenuItemViewItem> items,
 void AppPopup::openShareContact(QByteArray image, std::function<void()> onShare) {
     common::detach(shared::AppPopup::showDialog(new ShareContactPopUpWidget(std::move(image), std::move(onShare))),
                    QStringLiteral("the share dialog"));
+}
+
+void AppPopup::openSelectContactedDatePopUp(std::function<void(ContactedDateType, const common::DateTime&)> onSave) {
+    QPointer<SelectDatePopupWidget> key = new SelectDatePopupWidget(std::move(onSave));
+    _openBottomSheet(key, true, false,
+                     {.onRightButtonTap = onState(key, &SelectDatePopupWidget::onSave),
+                      .showCancelButton = false,
+                      .titleKey = QStringLiteral("select_date")});
 }
 
 void AppPopup::openContactsPopupWidget(bool fromCrm, std::optional<QString> title) {

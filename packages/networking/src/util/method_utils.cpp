@@ -110,15 +110,14 @@ void MethodUtils::removeContact() {
     if (!hasUsableId()) return;
     const qint64 id = *contact->id;
     const QPointer<QWidget> where = context;
-    AppPopup::openMessagePopupWidget(
-        new shared::VectorIconWidget(
-            shared::AppIcons::closeCircleThin({.color = relationship_colors::red, .width = shared::units::w(80)})),
-        [id, where] {
-            contactsController().deleteContact(id, [where] {
-                if (where) shared::AppRouter::pop(where);
-            });
-        },
-        QStringLiteral("delete_contact"), {.doubleButton = true});
+    AppPopup::openMessagePopupWidget(new shared::VectorIconWidget(shared::AppIcons::closeCircleThin(
+                                         {.color = relationship_colors::red, .width = shared::units::w(80)})),
+                                     [id, where] {
+                                         contactsController().deleteContact(id, [where] {
+                                             if (where) shared::AppRouter::pop(where);
+                                         });
+                                     },
+                                     QStringLiteral("delete_contact"), {.doubleButton = true});
 }
 
 void MethodUtils::shareContact() {
@@ -206,14 +205,15 @@ void MethodUtils::subscriptionPhoneCallStateChange() {
     const QString phone = contact->phone;
     PhoneCallStates* states = installedCallStates().get();
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(states, &PhoneCallStates::callEnded, states, [connection, id, phone](const QString& number) {
-        if (number != phone) return;
-        // Only the end of this call marks the contact: later calls subscribe anew.
-        QObject::disconnect(*connection);
-        QTimer::singleShot(0, [id] {
-            if (const auto& mark = installedMarkContacted()) mark(id);
+    *connection =
+        QObject::connect(states, &PhoneCallStates::callEnded, states, [connection, id, phone](const QString& number) {
+            if (number != phone) return;
+            // Only the end of this call marks the contact: later calls subscribe anew.
+            QObject::disconnect(*connection);
+            QTimer::singleShot(0, [id] {
+                if (const auto& mark = installedMarkContacted()) mark(id);
+            });
         });
-    });
 }
 
 std::function<void(std::optional<QString>, MenuActionArgs)> MapMenuItemTypeIcon::function(MenuItemType type) {
@@ -221,6 +221,17 @@ std::function<void(std::optional<QString>, MenuActionArgs)> MapMenuItemTypeIcon:
         // The menu closes first; the snack bars then show over what it covered.
         QPointer<QWidget> where = args.menu ? args.menu->window() : nullptr;
         if (args.menu) shared::AppRouter::pop(args.menu);
+        // What comes next opens once the menu's closing has ended (as the
+        // contact screens wait between closing one pop-up and opening another).
+        QTimer::singleShot(MethodUtils::kAfterMenuMs, [type, phoneNumber, args = std::move(args), where]() mutable {
+            act(type, phoneNumber, std::move(args), where);
+        });
+    };
+}
+
+void MapMenuItemTypeIcon::act(MenuItemType type, std::optional<QString> phoneNumber, MenuActionArgs args,
+                              QPointer<QWidget> where) {
+    {
         MethodUtils actions{.phoneNumber = phoneNumber,
                             .contact = std::move(args.contact),
                             .onSave = std::move(args.onSave),
@@ -235,7 +246,8 @@ std::function<void(std::optional<QString>, MenuActionArgs)> MapMenuItemTypeIcon:
             case MenuItemType::markAsContacted: actions.markAsContacted(); break;
             case MenuItemType::setReminder: actions.setReminder(); break;
             case MenuItemType::message:
-                if (hasPhone) common::detach(shared::UrlLauncherUtils::launchSMS(*phoneNumber), QStringLiteral("a text"));
+                if (hasPhone)
+                    common::detach(shared::UrlLauncherUtils::launchSMS(*phoneNumber), QStringLiteral("a text"));
                 break;
             case MenuItemType::whatsApp:
                 if (hasPhone)
@@ -250,12 +262,14 @@ std::function<void(std::optional<QString>, MenuActionArgs)> MapMenuItemTypeIcon:
             // The contact form and the card scanner's pop-up come later.
             case MenuItemType::addContact:
             case MenuItemType::scanCard: shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); break;
-            case MenuItemType::manage: common::detach(actions.manageContacts(), QStringLiteral("manage contacts")); break;
+            case MenuItemType::manage:
+                common::detach(actions.manageContacts(), QStringLiteral("manage contacts"));
+                break;
             case MenuItemType::internalRelationships: actions.internalRelationships(); break;
             case MenuItemType::email: actions.applyTemplate(); break;
             case MenuItemType::editGroup: break;
         }
-    };
+    }
 }
 
 }  // namespace networking

@@ -81,6 +81,9 @@ public:
                                           const QString& titleKey);
     // The share dialog of a contact's QR picture.
     static void openShareContact(QByteArray image, std::function<void()> onShare);
+    // The contacted-date choice under "select_date"; its save button hands
+    // the chosen option and moment to `onSave` and closes it.
+    static void openSelectContactedDatePopUp(std::function<void(ContactedDateType, const common::DateTime&)> onSave);
     // The contact picker: all contacts from A to Z, or with `fromCrm` the CRM
     // import; titled `title` or "add_relationships".
     static void openContactsPopupWidget(bool fromCrm = false, std::optional<QString> title = std::nullopt);

@@ -37,6 +37,7 @@ signals:
 class MethodUtils {
 public:
     static constexpr int kCallDelayMs = 2000;
+    static constexpr int kAfterMenuMs = 300;
 
     std::optional<QString> phoneNumber;
     std::optional<ContactViewItem> contact;
@@ -99,8 +100,12 @@ struct MenuActionArgs {
 };
 
 struct MapMenuItemTypeIcon {
-    // The entry's action: closes the menu, then acts through MethodUtils.
+    // The entry's action: closes the menu, then, 300 ms later, acts through MethodUtils.
     static std::function<void(std::optional<QString> phoneNumber, MenuActionArgs args)> function(MenuItemType type);
+
+private:
+    static void act(MenuItemType type, std::optional<QString> phoneNumber, MenuActionArgs args,
+                    QPointer<QWidget> where);
 };
 
 }  // namespace networking

@@ -22,6 +22,7 @@
 #include "networking/routing/app_popup.h"
 #include "networking/util/enums_icons.h"
 #include "shared/framework/app_router.h"
+#include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
@@ -84,9 +85,10 @@ QList<ContactSuspensionBean> azEntries(const QList<ContactViewItem>& contacts) {
         }
         entries << entry;
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const ContactSuspensionBean& a, const ContactSuspensionBean& b) {
-        return azTagBefore(a.suspensionTag(), b.suspensionTag());
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ContactSuspensionBean& a, const ContactSuspensionBean& b) {
+                         return azTagBefore(a.suspensionTag(), b.suspensionTag());
+                     });
     for (qsizetype i = 0; i < entries.size(); ++i)
         entries[i].isGroupStart = i == 0 || entries.at(i - 1).suspensionTag() != entries.at(i).suspensionTag();
     return entries;
@@ -238,9 +240,10 @@ SearchWidget::SearchWidget(bool showAddButton, std::function<void()> onClear,
     m_field->setPlaceholderText(shared::tr(QStringLiteral("search_contacts")));
     m_field->setMinimumHeight(int(units::h(44)));
     m_field->setFont(shared::TextStyles::medium.style(colors::ink, 15).font());
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #D5DDE6; border-radius: %1px; padding: 0 36px 0 "
-                                          "14px; background: white; color: #0B1420; }")
-                               .arg(int(units::h(22))));
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid #D5DDE6; border-radius: %1px; padding: 0 36px 0 "
+                       "14px; background: white; color: #0B1420; }")
+            .arg(int(units::h(22))));
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);
     auto* clear = new QToolButton(m_field);
@@ -265,7 +268,10 @@ SearchWidget::SearchWidget(bool showAddButton, std::function<void()> onClear,
     });
     if (m_showAdd) {
         m_add = new shared::ButtonWidget(
-            {.onPressed = [] { AppPopup::openMenuPopupWidget({MenuItemType::addContact, MenuItemType::manage}); },
+            {.onPressed =
+                 [] {
+                     AppPopup::openMenuPopupWidget({MenuItemType::addContact, MenuItemType::manage});
+                 },
              .icon = shared::AppIcons::profileAdd({.color = colors::ink, .width = units::w(20)}),
              .color = Qt::transparent,
              .borderColor = colors::divider,
@@ -355,7 +361,13 @@ ContactsPopUpWidget::ContactsPopUpWidget(bool fromCrm, QWidget* parent) : QWidge
 
 ContactsPopUpWidget::~ContactsPopUpWidget() {
     // No search result outlives the sheet.
-    QTimer::singleShot(0, [] { searchContactsController().resetFiler(); });
+    QTimer::singleShot(0, [] {
+        try {
+            searchContactsController().resetFiler();
+        } catch (const shared::ControllerNotFound&) {
+            // Signed out meanwhile: the controller went with its results.
+        }
+    });
 }
 
 void ContactsPopUpWidget::rebuild() {
@@ -387,7 +399,8 @@ void ContactsPopUpWidget::rebuild() {
 void ContactsPopUpWidget::onTap(int row) {
     if (!m_model->entryAt(row)) return;
     const QPointer<QWidget> where = window();
-    QTimer::singleShot(kOpenDelayMs, [where] { shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); });
+    QTimer::singleShot(kOpenDelayMs,
+                       [where] { shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); });
 }
 
 }  // namespace networking

@@ -1,5 +1,6 @@
 #include "networking/view/popup/menu_popup_widget.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -68,9 +69,7 @@ void MenuPillRow::setLook(Look look) {
     update();
 }
 
-QSize MenuPillRow::sizeHint() const {
-    return {int(units::w(240)), int(units::h(m_look.description ? 64 : 48))};
-}
+QSize MenuPillRow::sizeHint() const { return {int(units::w(240)), int(units::h(m_look.description ? 64 : 48))}; }
 
 void MenuPillRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -110,9 +109,10 @@ void MenuPillRow::paintEvent(QPaintEvent*) {
                titleMetrics.elidedText(m_look.title, Qt::ElideRight, textBox.width()));
     p.setFont(below.font());
     p.setPen(below.color);
-    p.drawText(QRectF(textBox.left(), top + titleMetrics.height() + units::h(2), textBox.width(), belowMetrics.height()),
-               Qt::AlignLeft | Qt::AlignVCenter,
-               belowMetrics.elidedText(*m_look.description, Qt::ElideRight, textBox.width()));
+    p.drawText(
+        QRectF(textBox.left(), top + titleMetrics.height() + units::h(2), textBox.width(), belowMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        belowMetrics.elidedText(*m_look.description, Qt::ElideRight, textBox.width()));
 }
 
 MenuPopupWidget::MenuPopupWidget(QList<MenuItemType> items, std::optional<ContactViewItem> contact,
@@ -150,13 +150,13 @@ MenuPillRow* MenuPopupWidget::rowOf(MenuItemType type) const {
 MenuPillRow::Look SimpleMenuPopupWidget::lookOf(const SimpleMenuItemViewItem& item) {
     const MenuItemType* type = std::any_cast<MenuItemType>(&item.type);
     const bool remove = type && *type == MenuItemType::remove;
-    MenuPillRow::Look look{.icon = std::nullopt,
-                           .title = shared::tr(item.title),
-                           .description = std::nullopt,
-                           .titleColor = remove ? kRemoveTitle : relationship_colors::ink,
-                           .border = remove ? relationship_colors::red
-                                            : (item.isSelected ? QColor(Qt::transparent) : kLightBorder),
-                           .fill = item.isSelected ? kSelectedFill : QColor(Qt::transparent)};
+    MenuPillRow::Look look{
+        .icon = std::nullopt,
+        .title = shared::tr(item.title),
+        .description = std::nullopt,
+        .titleColor = remove ? kRemoveTitle : relationship_colors::ink,
+        .border = remove ? relationship_colors::red : (item.isSelected ? QColor(Qt::transparent) : kLightBorder),
+        .fill = item.isSelected ? kSelectedFill : QColor(Qt::transparent)};
     if (!type) return look;
     look.icon = icon(*type, remove ? relationship_colors::red : relationship_colors::grey);
     switch (*type) {
@@ -201,15 +201,21 @@ void SimpleMenuPopupWidget::choose(int row) {
 
 ShareContactPopUpWidget::ShareContactPopUpWidget(QByteArray image, std::function<void()> onShare, QWidget* parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("shareContact"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#shareContact { background: white; border-radius: %1px; }").arg(int(units::r(24))));
-    setFixedWidth(int(units::w(340)));
-    auto* column = new QVBoxLayout(this);
+    // The card in the middle of whatever width the dialog gives.
+    auto* centre = new QHBoxLayout(this);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto* card = new QWidget(this);
+    centre->addWidget(card, 0, Qt::AlignHCenter);
+    card->setObjectName(QStringLiteral("shareContact"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(
+        QStringLiteral("#shareContact { background: white; border-radius: %1px; }").arg(int(units::r(24))));
+    card->setFixedWidth(int(units::w(340)));
+    auto* column = new QVBoxLayout(card);
     const int pad = int(units::w(24));
     column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(int(units::h(12)));
-    auto* picture = new QLabel(this);
+    auto* picture = new QLabel(card);
     picture->setObjectName(QStringLiteral("shareContactCode"));
     picture->setAlignment(Qt::AlignCenter);
     QPixmap code;
@@ -218,7 +224,7 @@ ShareContactPopUpWidget::ShareContactPopUpWidget(QByteArray image, std::function
     if (!code.isNull()) picture->setPixmap(code.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setMinimumHeight(side);
     column->addWidget(picture);
-    auto* title = new QLabel(shared::tr(QStringLiteral("share_contact")), this);
+    auto* title = new QLabel(shared::tr(QStringLiteral("share_contact")), card);
     title->setObjectName(QStringLiteral("shareContactTitle"));
     title->setAlignment(Qt::AlignCenter);
     shared::TextStyles::bold.style(relationship_colors::ink, 20).applyTo(title);
@@ -227,7 +233,7 @@ ShareContactPopUpWidget::ShareContactPopUpWidget(QByteArray image, std::function
         new shared::ButtonWidget({.onPressed = std::move(onShare),
                                   .icon = shared::AppIcons::viber({.color = Qt::white, .width = units::w(16)}),
                                   .text = QStringLiteral("share_qr_code")},
-                                 this);
+                                 card);
     share->setObjectName(QStringLiteral("shareContact_share"));
     column->addWidget(share);
     auto* close = new shared::ButtonWidget({.onPressed = [this] { shared::AppRouter::pop(this); },
@@ -235,7 +241,7 @@ ShareContactPopUpWidget::ShareContactPopUpWidget(QByteArray image, std::function
                                             .color = Qt::transparent,
                                             .borderColor = kLightBorder,
                                             .textColor = relationship_colors::ink},
-                                           this);
+                                           card);
     close->setObjectName(QStringLiteral("shareContact_close"));
     column->addWidget(close);
 }

@@ -26,7 +26,7 @@ class MenuPillRow : public QAbstractButton {
 public:
     struct Look {
         std::optional<IconSpec> icon;
-        QString title;                      // shown as given
+        QString title;                       // shown as given
         std::optional<QString> description;  // shown as given
         QColor titleColor;
         QColor border;  // transparent: none
