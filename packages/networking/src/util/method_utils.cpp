@@ -28,10 +28,6 @@ std::function<void(qint64)>& installedMarkContacted() {
     static std::function<void(qint64)> mark;
     return mark;
 }
-std::function<void(qint64)>& installedMapOpener() {
-    static std::function<void(qint64)> open;
-    return open;
-}
 }  // namespace
 
 QCoro::Task<bool> PhoneCallStates::requestCallPermissions() { co_return false; }
@@ -41,7 +37,6 @@ void MethodUtils::setPhoneCallStates(std::shared_ptr<PhoneCallStates> states) {
 }
 PhoneCallStates& MethodUtils::phoneCallStates() { return *installedCallStates(); }
 void MethodUtils::setMarkContacted(std::function<void(qint64)> mark) { installedMarkContacted() = std::move(mark); }
-void MethodUtils::setConnectionsMapOpener(std::function<void(qint64)> open) { installedMapOpener() = std::move(open); }
 
 void MethodUtils::comingSoon() const { shared::AppRouter::showSnackBar(context, QStringLiteral("coming_soon")); }
 
@@ -83,13 +78,7 @@ void MethodUtils::applyTemplate() {
 void MethodUtils::internalRelationships() {
     if (!hasId()) return;
     const qint64 id = *contact->id;
-    const QPointer<QWidget> where = context;
-    QTimer::singleShot(0, [id, where] {
-        if (const auto& open = installedMapOpener())
-            open(id);
-        else
-            shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon"));
-    });
+    QTimer::singleShot(0, [id] { AppPopup::openMapConnectionsPagePopUp(id); });
 }
 
 QCoro::Task<> MethodUtils::manageContacts() {

@@ -81,8 +81,6 @@ public:
     static PhoneCallStates& phoneCallStates();
     // What marks a contact as contacted after its call (contact id).
     static void setMarkContacted(std::function<void(qint64)> mark);
-    // What opens a contact's connections map (contact id); "coming_soon" until set.
-    static void setConnectionsMapOpener(std::function<void(qint64)> open);
 
 private:
     bool hasId() const { return contact && contact->id.has_value(); }
