@@ -9,11 +9,15 @@
 // every group open (aim 8 ms) with the memory its rows and tree take (aim
 // 20 MiB), and the local part of a search (aim 5 ms). The connections map
 // of 200 nodes and 400 edges: 500 layout iterations on a worker thread (aim
-// 150 ms) and one frame of the laid-out map (aim 8 ms).
+// 150 ms) and one frame of the laid-out map (aim 8 ms). The contact picker's
+// A-Z list over 10,000 contacts: the first screen from the contacts (aim
+// 50 ms), a scroll frame (aim 8 ms), a jump to a letter of the index bar in
+// one frame, and the memory its entries and rows take (aim 20 MiB).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
+#include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtConcurrent>
@@ -30,6 +34,7 @@
 #include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/search_contacts_controller.h"
 #include "networking/pages/contacts/contacts_page.h"
+#include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/map/map_connections_page.h"
 #include "networking/util/model_mapping.h"
 #include "networking/util/view_item_mapping.h"
@@ -269,6 +274,86 @@ void BM_SearchLocalPart(benchmark::State& state) {
         benchmark::DoNotOptimize(networking::SearchContactsController::localMatches(items, QStringLiteral("first 99")));
 }
 BENCHMARK(BM_SearchLocalPart)->Unit(benchmark::kMillisecond);
+
+// 10,000 contacts as the picker gets them, their first names across the
+// alphabet, a tenth under "#".
+QList<networking::ContactViewItem> pickerContacts() {
+    const DateTime now = DateTime::now();
+    QList<networking::ContactViewItem> items;
+    int i = 0;
+    for (auto entity : contacts(10000, now)) {
+        const QChar first = i % 10 == 9 ? QChar(u'4') : QChar(u'A' + (i * 7) % 26);
+        entity.firstName = QString(first) + QStringLiteral("name %1").arg(i);
+        items.append(networking::ContactEntityExtension::entityToViewItem(entity, {}, now));
+        ++i;
+    }
+    return items;
+}
+
+// The picker's list as it shows: the view over the model beside the index bar.
+struct PickerList {
+    QWidget area;
+    QListView* view = new QListView(&area);
+    networking::AzListModel* model = new networking::AzListModel(view);
+    networking::AzIndexBar* bar = new networking::AzIndexBar(view, &area);
+    PickerList() {
+        area.resize(420, 700);
+        view->setGeometry(0, 0, 400, 700);
+        bar->setGeometry(400, 0, 20, 700);
+        view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view->setModel(model);
+        view->setItemDelegate(new networking::AzRowDelegate(view));
+    }
+    void fill(const QList<networking::ContactViewItem>& items) {
+        model->setEntries(networking::azEntries(items), false);
+        bar->setTags(model->tags());
+    }
+};
+
+void BM_PickerFirstScreen(benchmark::State& state) {
+    const QList<networking::ContactViewItem> items = pickerContacts();
+    for (auto _ : state) {
+        PickerList list;
+        list.fill(items);
+        list.area.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(list.area.grab());
+    }
+}
+BENCHMARK(BM_PickerFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_PickerScrollFrame(benchmark::State& state) {
+    const QList<networking::ContactViewItem> items = pickerContacts();
+    const double before = heapInUseMiB();
+    PickerList list;
+    list.fill(items);
+    list.area.show();
+    QApplication::processEvents();
+    // The entries, their painted rows and the view's layout (aim 20 MiB).
+    state.counters["picker_MiB"] = heapInUseMiB() - before;
+    QScrollBar* bar = list.view->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + 120 > bar->maximum() ? 0 : bar->value() + 120);
+        benchmark::DoNotOptimize(list.view->viewport()->grab());
+    }
+}
+BENCHMARK(BM_PickerScrollFrame)->Unit(benchmark::kMillisecond);
+
+// A press on the index bar, letter after letter: the jump and the frame it shows.
+void BM_PickerIndexJump(benchmark::State& state) {
+    PickerList list;
+    list.fill(pickerContacts());
+    list.area.show();
+    QApplication::processEvents();
+    const QStringList tags = list.model->tags();
+    int at = 0;
+    for (auto _ : state) {
+        const QString tag = tags.at(at++ % tags.size());
+        list.view->scrollTo(list.model->index(list.model->rowOfTag(tag)), QAbstractItemView::PositionAtTop);
+        benchmark::DoNotOptimize(list.view->viewport()->grab());
+    }
+}
+BENCHMARK(BM_PickerIndexJump)->Unit(benchmark::kMillisecond);
 
 // Every service address on a local server that answers nothing it knows:
 // no session, and the contacts tab's loads fail quietly.

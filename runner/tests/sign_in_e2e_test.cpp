@@ -433,7 +433,8 @@ TEST_F(SignInEndToEndTest, TheLaunchersMailTileOpensMailAndBackClosesIt) {
 // The relationship manager from the applications pane's card: one main page
 // however quickly the card is tapped twice, the home tab saying its content
 // is coming, the contacts tab with the sample network, a group opened to its
-// last page, a name found from the bottom bar's search, the search switching
+// last page, a row's menu sharing the contact's card link to the clipboard,
+// the All header's picker finding a typed name, a name found from the bottom bar's search, the search switching
 // to contacts, and the bar's close button back to the applications.
 TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo networking")));
@@ -448,6 +449,23 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking group", 30000),
               "scenario: networking group Close friends 14 of 14")
+        << program.output().constData();
+    // A row's menu shares the contact: its card's link is on the desktop's clipboard.
+    const QByteArray shared = program.waitForLine("scenario: networking shared contact", 30000);
+    ASSERT_TRUE(shared.startsWith("scenario: networking shared contact ")) << program.output().constData();
+    const QByteArray id = shared.mid(shared.lastIndexOf(' ') + 1);
+    QProcess xclip;
+    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
+    xenv.insert(QStringLiteral("DISPLAY"), m_x.display());
+    xclip.setProcessEnvironment(xenv);
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    ASSERT_TRUE(xclip.waitForFinished(10000));
+    const QByteArray link = xclip.readAllStandardOutput();
+    EXPECT_TRUE(link.startsWith("http://127.0.0.1:") && link.endsWith("/relationship/cards/contacts/" + id))
+        << link.constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking picker found", 30000),
+              "scenario: networking picker found Jonas Weber")
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking search found", 20000),
               "scenario: networking search found Jonas Weber")

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <qrencode.h>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QPainter>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "code_scanner/frame_source.h"
 #include "code_scanner/scanner_page_pop_up.h"
 #include "code_scanner/scanner_widgets.h"
+#include "code_scanner/share_utils.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/root_persistent_controller.h"
@@ -224,4 +226,33 @@ TEST_F(Scanner, ThePageIsBusyWhileTheQrApprovalRuns) {
     ASSERT_TRUE(processEventsUntil([&] { return overlay->isVisible(); }));
     shared::rootPersistentController().removePendingIds({ScannerPagePopUp::kPendingId});
     ASSERT_TRUE(processEventsUntil([&] { return !overlay->isVisible(); }));
+}
+
+TEST_F(Scanner, SharingACodeCopiesItsTextOrSaysThePictureHoldsNone) {
+    const auto snackBar = [] {
+        auto* bar = shared::TopSnackBar::current();
+        return bar ? bar->card()->message() : QString();
+    };
+    struct Case {
+        const char* name;
+        QByteArray image;
+        QString copied;  // empty: nothing copied
+        QString message;
+    };
+    QImage blank(240, 240, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    const QString link = QStringLiteral("http://127.0.0.1:8080/cards/contacts/7");
+    const Case cases[] = {
+        {"a code", png(qrPicture(link)), link, QStringLiteral("The QR code's link was copied")},
+        {"a picture without a code", png(blank), {}, QStringLiteral("The QR code could not be read")},
+        {"bytes that are no picture", QByteArray("not a picture"), {}, QStringLiteral("The QR code could not be read")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
+        testing_support::await(ShareUtils::shareQrCode(c.image, QStringLiteral("Ana Pop"), window.get()));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied.isEmpty() ? QStringLiteral("before") : c.copied);
+        EXPECT_TRUE(processEventsUntil([&] { return snackBar() == c.message; })) << snackBar().toStdString();
+    }
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGraphicsEffect>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include "common/detach.h"
 #include "frame_fixture.h"
 #include "networking/pages/contacts/contacts_page.h"
+#include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/main/main_page.h"
 #include "networking/util/enums_icons.h"
 #include "networking/view/section_header_widget.h"
@@ -99,8 +102,8 @@ QWidget* shownGroupMenu() {
 
 }  // namespace
 
-// Headers answer Enter, Space and taps: "All" and "CRM_CONTACTS" say their
-// picker is not here and stay closed, "MY_NETWORKING " and the groups open
+// Headers answer Enter, Space and taps: "All" and "CRM_CONTACTS" open their
+// contact picker and stay closed, "MY_NETWORKING " and the groups open
 // and close; the tab below and from 900 wide with the groups open.
 TEST(RelationshipContactsPage, HeadersAnswerKeysAndTapsAndTheGroupsOpen) {
     ContactsTab tab;
@@ -108,11 +111,35 @@ TEST(RelationshipContactsPage, HeadersAnswerKeysAndTapsAndTheGroupsOpen) {
     const QModelIndex crm = tab.headerOf(GroupParentViewItem::kCrm);
     const QModelIndex mine = tab.headerOf(GroupParentViewItem::kMyNetworking);
     ASSERT_TRUE(all.isValid() && crm.isValid() && mine.isValid());
+    // The picker they open: of all contacts with the add button, of the CRM import without.
+    const auto picker = [] {
+        ContactsPopUpWidget* shown = nullptr;
+        processEventsUntil([&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                for (auto* candidate : top->findChildren<ContactsPopUpWidget*>())
+                    if (candidate->isVisible()) shown = candidate;
+            return shown != nullptr;
+        });
+        return shown;
+    };
     tab.press(all, Qt::Key_Return);
-    EXPECT_TRUE(processEventsUntil([] { return snackSays("Coming soon"); }));
+    ContactsPopUpWidget* allPicker = picker();
+    ASSERT_TRUE(allPicker);
+    EXPECT_TRUE(allPicker->search()->addButton());
+    QPointer<ContactsPopUpWidget> first(allPicker);
+    shared::AppRouter::pop(allPicker);
+    ASSERT_TRUE(processEventsUntil([&] { return first.isNull(); }));
     EXPECT_FALSE(tab.tree()->isExpanded(all));
     tab.press(crm, Qt::Key_Space);
+    ContactsPopUpWidget* crmPicker = picker();
+    ASSERT_TRUE(crmPicker);
+    EXPECT_FALSE(crmPicker->search()->addButton());
+    QPointer<ContactsPopUpWidget> closing(crmPicker);
+    shared::AppRouter::pop(crmPicker);
     EXPECT_FALSE(tab.tree()->isExpanded(crm));
+    // Gone, with the search reset it leaves behind, before the tab goes on.
+    ASSERT_TRUE(processEventsUntil([&] { return closing.isNull(); }));
+    testing_support::flushEvents();
 
     const SectionPtr networking = SectionTreeModel::nodeOf(mine)->section;
     tab.press(mine, Qt::Key_Return);

@@ -6,9 +6,21 @@
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/networking_module.h"
+#include "shared/framework/snack_bar.h"
 #include "testing/await.h"
 
 namespace networking_tests {
+
+// Lets the program run for `ms`, as a person waits.
+inline void wait(int ms) {
+    testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(ms));
+}
+
+// The text of the snack bar on show, or nothing.
+inline QString snackBarText() {
+    auto* bar = shared::TopSnackBar::current();
+    return bar ? bar->card()->message() : QString();
+}
 
 inline void startForTheSampleUser() {
     using namespace networking;

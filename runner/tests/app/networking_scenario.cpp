@@ -3,6 +3,7 @@
 #include "connection_map_scenario.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,10 @@
 #include <QTest>
 
 #include "networking/pages/contacts/contacts_page.h"
+#include "networking/pages/contacts/contacts_popup_widget.h"
+#include "networking/pages/contacts/section_row_delegate.h"
 #include "networking/pages/main/main_page.h"
+#include "networking/view/popup/menu_popup_widget.h"
 #include "presentation/home/super_home_page.h"
 #include "presentation/shell/desktop_shell.h"
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
@@ -70,6 +74,103 @@ QModelIndex loadMoreOf(networking::SectionTreeView* tree, const QModelIndex& gro
     return {};
 }
 
+// The one shown widget of type T in any window, or null.
+template <class T>
+T* shownWidget() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (T* w : top->findChildren<T*>())
+            if (w->isVisible() && w->height() > 0) return w;
+    return nullptr;
+}
+
+// A person's click at the middle of `widget`: on whatever is drawn there.
+void clickMiddle(QWidget* widget) {
+    const QPoint middle = widget->rect().center();
+    QWidget* target = widget->childAt(middle);
+    if (!target) target = widget;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, middle));
+}
+
+// The All header's contact picker: a typed name is found in its A-Z list.
+QCoro::Task<> findInThePicker(ScenarioSteps& steps, QPointer<networking::SectionTreeView> tree) {
+    tapRow(tree, headerOf(tree, networking::GroupParentViewItem::kAll));
+    QPointer<networking::ContactsPopUpWidget> picker;
+    if (!co_await steps.until([&] { return (picker = shownWidget<networking::ContactsPopUpWidget>()) != nullptr; },
+                              10000)) {
+        steps.say(QStringLiteral("scenario: networking picker did not open"));
+        co_return;
+    }
+    co_await steps.until([&] { return !picker || picker->model()->rowCount() > 0; }, 10000);
+    if (!picker) co_return;
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("picker"));
+    QLineEdit* field = picker->search()->field();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("Jonas"));
+    QString found;
+    const bool shown = co_await steps.until(
+        [&] {
+            if (!picker || !picker->isSearch()) return false;
+            for (int row = 0; row < picker->model()->rowCount(); ++row)
+                if (const auto* entry = picker->model()->entryAt(row);
+                    entry && entry->contact.firstName == QLatin1String("Jonas"))
+                    found = entry->contact.getFullName();
+            return !found.isEmpty();
+        },
+        10000);
+    steps.say(shown ? QStringLiteral("scenario: networking picker found ") + found
+                    : QStringLiteral("scenario: networking picker found nothing"));
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("picker_found"));
+    // Escape in the search field closes the sheet, as the field leaves it to the window.
+    if (picker) QTest::keyClick(picker->search()->field(), Qt::Key_Escape);
+    if (!co_await steps.until([&] { return !shownWidget<networking::ContactsPopUpWidget>(); }, 5000))
+        steps.say(QStringLiteral("scenario: networking picker stays open"));
+}
+
+// A row's "more": its menu, "share", the QR dialog and "share_qr_code".
+QCoro::Task<> shareFromARowsMenu(ScenarioSteps& steps, QPointer<networking::SectionTreeView> tree,
+                                 const QString& group) {
+    const QModelIndex header = headerOf(tree, group);
+    QModelIndex row;
+    for (int r = 0; r < tree->model()->rowCount(header) && !row.isValid(); ++r) {
+        const QModelIndex child = tree->model()->index(r, 0, header);
+        if (networking::SectionTreeModel::nodeOf(child)->kind == networking::SectionNode::Kind::contact) row = child;
+    }
+    if (!row.isValid()) {
+        steps.say(QStringLiteral("scenario: networking share no contact row"));
+        co_return;
+    }
+    const qint64 id = networking::SectionTreeModel::nodeOf(row)->contact().id.value_or(0);
+    tree->scrollTo(row);
+    const QRect more =
+        networking::SectionRowDelegate::moreMarkOf(*networking::SectionTreeModel::nodeOf(row), tree->visualRect(row));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, more.center());
+    QPointer<networking::MenuPopupWidget> menu;
+    if (!co_await steps.until([&] { return (menu = shownWidget<networking::MenuPopupWidget>()) != nullptr; }, 10000)) {
+        steps.say(QStringLiteral("scenario: networking row menu did not open"));
+        co_return;
+    }
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("row_menu"));
+    clickMiddle(menu->rowOf(networking::MenuItemType::share));
+    if (!co_await steps.until([] { return !shownWidget<networking::MenuPopupWidget>(); }, 3000))
+        steps.say(QStringLiteral("scenario: networking row menu stays open"));
+    QPointer<networking::ShareContactPopUpWidget> dialog;
+    if (!co_await steps.until([&] { return (dialog = shownWidget<networking::ShareContactPopUpWidget>()) != nullptr; },
+                              10000)) {
+        steps.say(QStringLiteral("scenario: networking share dialog did not open"));
+        co_return;
+    }
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("share_dialog"));
+    QGuiApplication::clipboard()->clear();
+    clickMiddle(dialog->findChild<QWidget*>(QStringLiteral("shareContact_share")));
+    const bool copied = co_await steps.until([] { return !QGuiApplication::clipboard()->text().isEmpty(); }, 10000);
+    steps.say(copied ? QStringLiteral("scenario: networking shared contact %1").arg(id)
+                     : QStringLiteral("scenario: networking share copied nothing"));
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("share_copied"));
+    if (dialog) clickMiddle(dialog->findChild<QWidget*>(QStringLiteral("shareContact_close")));
+    if (!co_await steps.until([] { return !shownWidget<networking::ShareContactPopUpWidget>(); }, 5000))
+        steps.say(QStringLiteral("scenario: networking share dialog stays open"));
+}
+
 // The contacts tab: the sample network's sections, a group opened to its
 // last page, and a name searched from the bottom bar.
 QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::MainPage> page) {
@@ -110,6 +211,10 @@ QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::Ma
                   .arg(group->section->contactCount())
                   .arg(group->section->count));
     saveScenarioShot(QStringLiteral("networking"), QStringLiteral("contacts_groups"));
+    co_await shareFromARowsMenu(steps, tree, friends);
+    if (!tree) co_return;
+    co_await findInThePicker(steps, tree);
+    if (!tree) co_return;
 
     shared::AppBottomNavWidget* bar = page->bottomNav();
     if (!bar->searchMode()) QTest::mouseClick(bar->searchButton(), Qt::LeftButton);

@@ -12,7 +12,10 @@ namespace runner_scenarios {
 // home tab ("scenario: networking tab 0 <text>"), the contacts tab with the
 // sample network ("scenario: networking contacts <n> groups, <count> in my
 // network"), a group opened to its last page ("scenario: networking group
-// <title> <shown> of <count>"), a name searched from the bottom bar
+// <title> <shown> of <count>"), its first contact's menu, "share" and the QR
+// dialog's "share_qr_code" ("scenario: networking shared contact <id>", the
+// card's link on the clipboard), the All header's picker finding a typed name
+// ("scenario: networking picker found <name>"), a name searched from the bottom bar
 // ("scenario: networking search found <name>"), the search that switches to
 // the contacts tab, and the bar's close button back to the applications
 // ("scenario: networking closed, applications shown").

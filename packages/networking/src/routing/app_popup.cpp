@@ -1,10 +1,13 @@
 #include "networking/routing/app_popup.h"
 
 #include "common/detach.h"
+#include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/map/map_connections_page.h"
 #include "networking/util/enums_icons.h"
 #include "networking/view/map/connection_details_widget.h"
+#include "networking/view/popup/menu_popup_widget.h"
 #include "networking/view/popup/related_contacts_popup_widget.h"
+#include "networking/view/popup/select_date_popup_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
@@ -82,6 +85,42 @@ void AppPopup::openChangeLanguagePage(std::function<void(const QString& code)> o
                      {.onRightButtonTap = onState(key, &shared::ChangeLanguagePage::onSaveLanguage),
                       .showCancelButton = false,
                       .titleKey = QStringLiteral("change_language")});
+}
+
+void AppPopup::openMenuPopupWidget(QList<MenuItemType> items, std::optional<ContactViewItem> contact,
+                                   std::function<void()> onSave, std::optional<QString> phoneNumber) {
+    // Titled by whom it acts on: a sheet without a title has no height.
+    const QString title = contact ? contact->getFullName() : QStringLiteral("add_relationships");
+    _openBottomSheet(
+        new MenuPopupWidget(std::move(items), std::move(contact), std::move(phoneNumber), std::move(onSave)), true,
+        false, {.showCancelButton = false, .titleKey = title});
+}
+
+void AppPopup::openSimpleMenuPopupWidget(QList<SimpleMenuItemViewItem> items,
+                                         std::function<void(const SimpleMenuItemViewItem&)> onChoose,
+                                         const QString& titleKey) {
+    _openBottomSheet(new SimpleMenuPopupWidget(std::move(items), std::move(onChoose)), true, false,
+                     {.showCancelButton = false, .titleKey = titleKey});
+}
+
+void AppPopup::openShareContact(QByteArray image, std::function<void()> onShare) {
+    common::detach(shared::AppPopup::showDialog(new ShareContactPopUpWidget(std::move(image), std::move(onShare))),
+                   QStringLiteral("the share dialog"));
+}
+
+void AppPopup::openSelectContactedDatePopUp(std::function<void(ContactedDateType, const common::DateTime&)> onSave) {
+    QPointer<SelectDatePopupWidget> key = new SelectDatePopupWidget(std::move(onSave));
+    _openBottomSheet(key, true, false,
+                     {.onRightButtonTap = onState(key, &SelectDatePopupWidget::onSave),
+                      .showCancelButton = false,
+                      .titleKey = QStringLiteral("select_date")});
+}
+
+void AppPopup::openContactsPopupWidget(bool fromCrm, std::optional<QString> title) {
+    _openBottomSheet(new ContactsPopUpWidget(fromCrm), true, false,
+                     {.contentPadding = QMargins(),
+                      .showCancelButton = false,
+                      .titleKey = title.value_or(QStringLiteral("add_relationships"))});
 }
 
 }  // namespace networking

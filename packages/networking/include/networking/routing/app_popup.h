@@ -10,6 +10,7 @@
 
 #include "networking/util/enums.h"
 #include "networking/view_items/section_items.h"
+#include "networking/view_items/view_items.h"
 #include "shared/popups/app_popup.h"
 
 namespace networking {
@@ -68,6 +69,24 @@ public:
     // The language choice with "ro" as the current language; its save hands
     // the chosen code ("ro" when none is chosen) to `onSave` and closes it.
     static void openChangeLanguagePage(std::function<void(const QString& code)> onSave);
+
+    // The contact action menu: one row per entry; each row acts on `contact`
+    // and `phoneNumber` and hands `onSave` to the actions that change it.
+    static void openMenuPopupWidget(QList<MenuItemType> items, std::optional<ContactViewItem> contact = std::nullopt,
+                                    std::function<void()> onSave = {},
+                                    std::optional<QString> phoneNumber = std::nullopt);
+    // A titled choice; the chosen entry goes to `onChoose` once the sheet closed.
+    static void openSimpleMenuPopupWidget(QList<SimpleMenuItemViewItem> items,
+                                          std::function<void(const SimpleMenuItemViewItem&)> onChoose,
+                                          const QString& titleKey);
+    // The share dialog of a contact's QR picture.
+    static void openShareContact(QByteArray image, std::function<void()> onShare);
+    // The contacted-date choice under "select_date"; its save button hands
+    // the chosen option and moment to `onSave` and closes it.
+    static void openSelectContactedDatePopUp(std::function<void(ContactedDateType, const common::DateTime&)> onSave);
+    // The contact picker: all contacts from A to Z, or with `fromCrm` the CRM
+    // import; titled `title` or "add_relationships".
+    static void openContactsPopupWidget(bool fromCrm = false, std::optional<QString> title = std::nullopt);
 };
 
 }  // namespace networking

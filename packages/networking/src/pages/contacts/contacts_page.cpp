@@ -273,6 +273,14 @@ void ContactsPage::showList() {
 
 bool ContactsPage::showsSections() const { return m_stack->currentWidget() == m_refresher; }
 
+QList<MenuItemType> ContactsPage::contactRowMenu(const ContactViewItem& contact) {
+    QList<MenuItemType> items{MenuItemType::call, MenuItemType::editContact, MenuItemType::share, MenuItemType::email};
+    if (!contact.contactId.isEmpty()) items << MenuItemType::markAsContacted << MenuItemType::setReminder;
+    items << MenuItemType::message << MenuItemType::whatsApp;
+    if (contact.reminderStatus == ReminderStatusType::active && contact.reminderId) items << MenuItemType::dismiss;
+    return items;
+}
+
 void ContactsPage::comingSoon() { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); }
 
 void ContactsPage::onVisibilityGained() {
@@ -307,30 +315,36 @@ void ContactsPage::activate(const QModelIndex& index, const QPoint& at) {
             if (node->depth == 0)
                 common::detach(nomenclatureController().markOnboardingPassed(OnboardingStateType::contacts),
                                QStringLiteral("pass the contacts tour"));
-            // The contact picker of the All and CRM headers is not part of this build.
+            // The All and CRM headers open the contact picker, of all contacts or of the CRM import.
             if (node->depth == 0 && (section->groupTitle == GroupParentViewItem::kAll ||
                                      section->groupTitle == GroupParentViewItem::kCrm)) {
-                comingSoon();
+                AppPopup::openContactsPopupWidget(section->groupTitle == GroupParentViewItem::kCrm);
                 return;
             }
             section->setOpen(!section->isOpen());
             return;
         }
-        case SectionNode::Kind::contact:
-            // A server contact without an id does nothing; the row's menu and
-            // the relationship pop-up are not part of this build.
-            if (const bool onMore =
-                    !at.isNull() && SectionRowDelegate::moreMarkOf(*node, m_tree->visualRect(index)).contains(at);
-                !onMore && !node->contact().localData && !node->contact().id)
-                return;
-            else if (!onMore && node->contact().id && node->contact().crmId) {
-                // Until the relationship page comes, a CRM-linked contact's row
-                // opens what that page's menu offers for it: its connections map.
-                AppPopup::openMapConnectionsPagePopUp(*node->contact().id);
+        case SectionNode::Kind::contact: {
+            const ContactViewItem& contact = node->contact();
+            const bool onMore =
+                !at.isNull() && SectionRowDelegate::moreMarkOf(*node, m_tree->visualRect(index)).contains(at);
+            // Every row of the tab shows the "more" mark: its rows act as details rows.
+            if (onMore) {
+                AppPopup::openMenuPopupWidget(contactRowMenu(contact), contact, {}, contact.phone);
                 return;
             }
+            // A server contact without an id does nothing.
+            if (!contact.localData && !contact.id) return;
+            if (contact.id && contact.crmId) {
+                // Until the relationship page comes, a CRM-linked contact's row
+                // opens what that page's menu offers for it: its connections map.
+                AppPopup::openMapConnectionsPagePopUp(*contact.id);
+                return;
+            }
+            // The relationship and set-reminder pop-ups are not part of this build.
             comingSoon();
             return;
+        }
         case SectionNode::Kind::loadMore: {
             // The rows are rebuilt while the page starts: the row is held, not its node.
             const CTAPtr row = node->loadMore;

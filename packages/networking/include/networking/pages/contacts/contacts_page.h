@@ -97,6 +97,10 @@ public:
     void onVisibilityGained();
     // Scrolls the sections to their start (at once while animations are off).
     void animateToTop();
+    // The entries of a contact row's menu: call, edit, share, e-mail, mark as
+    // contacted and set reminder (for a contact of the user's network),
+    // message, WhatsApp and, while its reminder is active, dismiss.
+    static QList<MenuItemType> contactRowMenu(const ContactViewItem& contact);
     // The long-pressed group's menu: "edit_group" and "remove".
     void selectAction(const GroupViewItem& group);
 

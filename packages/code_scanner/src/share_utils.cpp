@@ -1,0 +1,38 @@
+#include "code_scanner/share_utils.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QtConcurrent/QtConcurrent>
+
+#include "shared/framework/app_router.h"
+
+namespace code_scanner {
+
+namespace {
+CodeReader& installedReader() {
+    static CodeReader reader = readCodes;
+    return reader;
+}
+}  // namespace
+
+void ShareUtils::setCodeReader(CodeReader reader) { installedReader() = reader ? std::move(reader) : readCodes; }
+
+QCoro::Task<> ShareUtils::shareQrCode(QByteArray image, QString text, QPointer<QWidget> context) {
+    Q_UNUSED(text);
+    const CodeReader reader = installedReader();
+    const QStringList codes = co_await QtConcurrent::run([reader, image] {
+        const QImage picture = QImage::fromData(image);
+        return picture.isNull() ? QStringList() : reader(picture);
+    });
+    const auto found = std::find_if(codes.begin(), codes.end(), [](const QString& code) { return !code.isEmpty(); });
+    if (found == codes.end()) {
+        shared::AppRouter::showSnackBar(context, QStringLiteral("error_qr_code"), true);
+        co_return;
+    }
+    QGuiApplication::clipboard()->setText(*found);
+    shared::AppRouter::showSnackBar(context, QStringLiteral("qr_code_copied"));
+}
+
+}  // namespace code_scanner

@@ -1,0 +1,406 @@
+#include "networking/pages/contacts/contacts_popup_widget.h"
+
+#include <algorithm>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/detach.h"
+#include "networking/controllers/binding/root_binding.h"
+#include "networking/controllers/contacts_controller.h"
+#include "networking/controllers/search_contacts_controller.h"
+#include "networking/pages/contacts/section_row_delegate.h"
+#include "networking/routing/app_popup.h"
+#include "networking/util/enums_icons.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/controller.h"
+#include "shared/framework/translations.h"
+#include "shared/icons/app_icons.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/theme/text_styles.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
+
+namespace networking {
+
+namespace colors = relationship_colors;
+namespace units = shared::units;
+
+namespace {
+const QString kHeaderTag = QStringLiteral("*");
+const QString kOtherTag = QStringLiteral("#");
+
+bool isLatinCapital(QChar c) { return c >= u'A' && c <= u'Z'; }
+}  // namespace
+
+QList<ContactViewItem> ContactsListContainer::choose(const Lists& lists, Flags flags) {
+    QList<ContactViewItem> chosen = lists.all;
+    if (flags.limit) {
+        if (!lists.recentlyAdded.isEmpty())
+            chosen = lists.recentlyAdded;
+        else
+            std::stable_sort(chosen.begin(), chosen.end(), [](const ContactViewItem& a, const ContactViewItem& b) {
+                return a.dateAdded.isBefore(b.dateAdded);
+            });
+    }
+    if (flags.fromCrm) chosen = lists.crm;
+    if (flags.isSearch) chosen = lists.searchResults;
+    if (flags.suggestions) chosen = lists.suggestions;
+    return chosen;
+}
+
+ContactsListContainer::Lists ContactsListContainer::current() {
+    ContactsController& contacts = contactsController();
+    return {.all = contacts.allContacts.value(),
+            .recentlyAdded = contacts.recentlyAdded.value(),
+            .crm = contacts.crmContactsList.value(),
+            .searchResults = searchContactsController().searchResults.value(),
+            .suggestions = contacts.getRelationshipSuggestions()};
+}
+
+bool azTagBefore(const QString& a, const QString& b) {
+    const bool otherA = a == kOtherTag;
+    const bool otherB = b == kOtherTag;
+    if (otherA != otherB) return otherB;
+    return a < b;
+}
+
+QList<ContactSuspensionBean> azEntries(const QList<ContactViewItem>& contacts) {
+    QList<ContactSuspensionBean> entries;
+    for (const ContactViewItem& contact : contacts) {
+        if (contact.phone.isEmpty() || (contact.firstName.isEmpty() && contact.lastName.isEmpty())) continue;
+        ContactSuspensionBean entry;
+        entry.contact = contact;
+        if (!contact.firstName.isEmpty()) {
+            const QChar first = contact.firstName.at(0).toUpper();
+            entry.tag = isLatinCapital(first) ? QString(first) : kOtherTag;
+        }
+        entries << entry;
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ContactSuspensionBean& a, const ContactSuspensionBean& b) {
+                         return azTagBefore(a.suspensionTag(), b.suspensionTag());
+                     });
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        entries[i].isGroupStart = i == 0 || entries.at(i - 1).suspensionTag() != entries.at(i).suspensionTag();
+    return entries;
+}
+
+void AzListModel::setEntries(const QList<ContactSuspensionBean>& entries, bool plain) {
+    beginResetModel();
+    m_plain = plain;
+    m_entries = entries;
+    m_nodes.clear();
+    m_nodes.reserve(size_t(entries.size()));
+    for (const ContactSuspensionBean& entry : m_entries) {
+        auto node = std::make_unique<SectionNode>();
+        node->kind = SectionNode::Kind::contact;
+        node->contactRef = &entry.contact;
+        node->depth = 1;
+        m_nodes.push_back(std::move(node));
+    }
+    endResetModel();
+}
+
+// Row 0 is the header entry: the rows below it are the entries.
+const ContactSuspensionBean* AzListModel::entryAt(int row) const {
+    return row >= 1 && row <= m_entries.size() ? &m_entries.at(row - 1) : nullptr;
+}
+
+const SectionNode* AzListModel::nodeAt(int row) const {
+    return row >= 1 && row <= int(m_nodes.size()) ? m_nodes[size_t(row - 1)].get() : nullptr;
+}
+
+int AzListModel::rowOfTag(const QString& tag) const {
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).isGroupStart && m_entries.at(i).suspensionTag() == tag) return int(i) + 1;
+    return -1;
+}
+
+QStringList AzListModel::tags() const {
+    QStringList tags;
+    if (m_plain) return tags;
+    for (const ContactSuspensionBean& entry : m_entries)
+        if (entry.isGroupStart) tags << entry.suspensionTag();
+    return tags;
+}
+
+int AzListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || m_entries.isEmpty() ? 0 : int(m_entries.size()) + 1;
+}
+
+QVariant AzListModel::data(const QModelIndex& index, int role) const {
+    const ContactSuspensionBean* entry = entryAt(index.row());
+    if (!entry || role != Qt::DisplayRole) return {};
+    return entry->contact.getFullName();
+}
+
+QRect AzRowDelegate::contactRectOf(const AzListModel& model, int row, const QRect& rect) {
+    const ContactSuspensionBean* entry = model.entryAt(row);
+    const int top = entry && entry->isGroupStart && !model.plain() ? kHeaderHeight : 0;
+    return rect.adjusted(0, top, 0, 0);
+}
+
+void AzRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = static_cast<const AzListModel*>(index.model());
+    const ContactSuspensionBean* entry = model->entryAt(index.row());
+    if (!entry) return;  // the header entry is drawn as nothing
+    if (entry->isGroupStart && !model->plain()) {
+        p->save();
+        const QRect band(option.rect.left() + 12, option.rect.top(), option.rect.width() - 24, kHeaderHeight);
+        if (index.row() > 1) p->fillRect(QRect(band.left(), band.top() + 2, band.width(), 1), colors::divider);
+        const shared::TextStyle letter = shared::TextStyles::bold.style(colors::grey, 14);
+        p->setFont(letter.font());
+        p->setPen(letter.color);
+        p->drawText(band.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, entry->tag);
+        p->restore();
+    }
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus);
+    SectionRowDelegate::paintNode(p, *model->nodeAt(index.row()), contactRectOf(*model, index.row(), option.rect),
+                                  focused);
+}
+
+QSize AzRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    const auto* model = static_cast<const AzListModel*>(index.model());
+    const SectionNode* node = model->nodeAt(index.row());
+    if (!node) return {0, 0};
+    const ContactSuspensionBean* entry = model->entryAt(index.row());
+    return {0, SectionRowDelegate::heightOf(*node) + (entry->isGroupStart && !model->plain() ? kHeaderHeight : 0)};
+}
+
+AzIndexBar::AzIndexBar(QListView* list, QWidget* parent) : QWidget(parent), m_list(list) {
+    setObjectName(QStringLiteral("azIndexBar"));
+    setCursor(Qt::PointingHandCursor);
+    m_hint = new QLabel(parent);
+    m_hint->setObjectName(QStringLiteral("azIndexHint"));
+    m_hint->setFixedSize(kHintSide, kHintSide);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setStyleSheet(
+        QStringLiteral("#azIndexHint { background: rgba(11, 20, 32, 200); color: white; border-radius: 12px; }"));
+    m_hint->setFont(shared::TextStyles::bold.style(Qt::white, 32).font());
+    m_hint->hide();
+}
+
+void AzIndexBar::setTags(const QStringList& tags) {
+    m_tags = tags;
+    updateGeometry();
+    update();
+}
+
+QSize AzIndexBar::sizeHint() const { return {20, 14 * int(std::max<qsizetype>(1, m_tags.size()))}; }
+
+void AzIndexBar::paintEvent(QPaintEvent*) {
+    if (m_tags.isEmpty()) return;
+    QPainter p(this);
+    const shared::TextStyle style = shared::TextStyles::medium.style(colors::secondary, 11);
+    p.setFont(style.font());
+    p.setPen(style.color);
+    const qreal step = qreal(height()) / m_tags.size();
+    for (qsizetype i = 0; i < m_tags.size(); ++i)
+        p.drawText(QRectF(0, i * step, width(), step), Qt::AlignCenter, m_tags.at(i));
+}
+
+void AzIndexBar::jumpTo(int y) {
+    if (m_tags.isEmpty()) return;
+    const int at = std::clamp(int(y * m_tags.size() / std::max(1, height())), 0, int(m_tags.size()) - 1);
+    const QString tag = m_tags.at(at);
+    m_hint->setText(tag);
+    QWidget* area = m_hint->parentWidget();
+    m_hint->move((area->width() - kHintSide) / 2, (area->height() - kHintSide) / 2);
+    m_hint->show();
+    m_hint->raise();
+    const auto* model = static_cast<const AzListModel*>(m_list->model());
+    if (const int row = model->rowOfTag(tag); row >= 0)
+        m_list->scrollTo(model->index(row), QAbstractItemView::PositionAtTop);
+}
+
+void AzIndexBar::mousePressEvent(QMouseEvent* event) { jumpTo(int(event->position().y())); }
+void AzIndexBar::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) jumpTo(int(event->position().y()));
+}
+void AzIndexBar::mouseReleaseEvent(QMouseEvent*) { m_hint->hide(); }
+
+SearchWidget::SearchWidget(bool showAddButton, std::function<void()> onClear,
+                           std::function<void(const QString&)> onChange, QWidget* parent)
+    : QWidget(parent), m_showAdd(showAddButton) {
+    setObjectName(QStringLiteral("contactSearch"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(units::w(8)));
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("contactSearchField"));
+    m_field->setPlaceholderText(shared::tr(QStringLiteral("search_contacts")));
+    m_field->setMinimumHeight(int(units::h(44)));
+    m_field->setFont(shared::TextStyles::medium.style(colors::ink, 15).font());
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid #D5DDE6; border-radius: %1px; padding: 0 36px 0 "
+                       "14px; background: white; color: #0B1420; }")
+            .arg(int(units::h(22))));
+    m_field->installEventFilter(this);
+    row->addWidget(m_field, 1);
+    auto* clear = new QToolButton(m_field);
+    clear->setObjectName(QStringLiteral("contactSearchClear"));
+    clear->setIcon(shared::AppIcons::closeSquare({.color = colors::grey, .width = 18}).icon());
+    clear->setAutoRaise(true);
+    clear->setCursor(Qt::PointingHandCursor);
+    clear->setFocusPolicy(Qt::NoFocus);
+    m_clear = clear;
+    m_debounce = new QTimer(this);
+    m_debounce->setSingleShot(true);
+    m_debounce->setInterval(kDebounceMs);
+    connect(m_debounce, &QTimer::timeout, this, [this, onChange] {
+        if (onChange) onChange(m_field->text());
+    });
+    connect(m_field, &QLineEdit::textEdited, m_debounce, qOverload<>(&QTimer::start));
+    connect(clear, &QToolButton::clicked, this, [this, onClear] {
+        m_debounce->stop();
+        m_field->clear();
+        m_field->clearFocus();
+        if (onClear) onClear();
+    });
+    if (m_showAdd) {
+        m_add = new shared::ButtonWidget(
+            {.onPressed =
+                 [] {
+                     AppPopup::openMenuPopupWidget({MenuItemType::addContact, MenuItemType::manage});
+                 },
+             .icon = shared::AppIcons::profileAdd({.color = colors::ink, .width = units::w(20)}),
+             .color = Qt::transparent,
+             .borderColor = colors::divider,
+             .height = units::h(44),
+             .contentSize = shared::ContentSize::min,
+             .borderRadius = units::r(12)},
+            this);
+        m_add->setObjectName(QStringLiteral("contactSearchAdd"));
+        row->addWidget(m_add);
+    }
+    updateAddButton();
+}
+
+bool SearchWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_field) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) updateAddButton();
+        if (event->type() == QEvent::Resize) {
+            const int side = m_field->height() - 8;
+            m_clear->setGeometry(m_field->width() - side - 6, 4, side, side);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget* SearchWidget::addButton() const { return m_add; }
+
+void SearchWidget::updateAddButton() {
+    if (m_add) m_add->setVisible(m_showAdd && !m_field->hasFocus());
+}
+
+ContactsPopUpWidget::ContactsPopUpWidget(bool fromCrm, QWidget* parent) : QWidget(parent), m_fromCrm(fromCrm) {
+    setObjectName(QStringLiteral("contactsPicker"));
+    setMinimumHeight(int(units::h(560)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(int(units::w(16)), int(units::h(8)), int(units::w(8)), 0);
+    column->setSpacing(int(units::h(12)));
+    m_search = new SearchWidget(
+        !fromCrm,
+        [this] {
+            searchContactsController().resetFiler();
+            m_isSearch = false;
+            rebuild();
+        },
+        [this](const QString& text) {
+            m_isSearch = true;
+            rebuild();
+            if (m_fromCrm)
+                common::detach(searchContactsController().searchCrmContacts(text), QStringLiteral("search CRM"));
+            else
+                common::detach(searchContactsController().searchContacts(text), QStringLiteral("search contacts"));
+        },
+        this);
+    column->addWidget(m_search);
+    auto* area = new QWidget(this);
+    auto* areaRow = new QHBoxLayout(area);
+    areaRow->setContentsMargins(0, 0, 0, 0);
+    areaRow->setSpacing(0);
+    m_list = new QListView(area);
+    m_list->setObjectName(QStringLiteral("contactsPickerList"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(false);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setMouseTracking(true);
+    m_model = new AzListModel(m_list);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new AzRowDelegate(m_list));
+    areaRow->addWidget(m_list, 1);
+    m_bar = new AzIndexBar(m_list, area);
+    areaRow->addWidget(m_bar, 0, Qt::AlignVCenter);
+    m_empty = new QLabel(shared::tr(QStringLiteral("empty_contacts")), area);
+    m_empty->setObjectName(QStringLiteral("contactsPickerEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    shared::TextStyles::medium.style(colors::grey, 16).applyTo(m_empty);
+    areaRow->addWidget(m_empty, 1);
+    column->addWidget(area, 1);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { onTap(index.row()); });
+    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { onTap(index.row()); });
+
+    ContactsController& contacts = contactsController();
+    SearchContactsController& search = searchContactsController();
+    const auto follow = [this](const QList<ContactViewItem>&) { rebuild(); };
+    shared::bind<QList<ContactViewItem>>(fromCrm ? contacts.crmContactsList : contacts.allContacts, this, follow);
+    shared::bind<QList<ContactViewItem>>(search.searchResults, this, follow);
+}
+
+ContactsPopUpWidget::~ContactsPopUpWidget() {
+    // No search result outlives the sheet.
+    QTimer::singleShot(0, [] {
+        try {
+            searchContactsController().resetFiler();
+        } catch (const shared::ControllerNotFound&) {
+            // Signed out meanwhile: the controller went with its results.
+        }
+    });
+}
+
+void ContactsPopUpWidget::rebuild() {
+    QList<ContactViewItem> chosen =
+        ContactsListContainer::choose(ContactsListContainer::current(), {.isSearch = m_isSearch, .fromCrm = m_fromCrm});
+    QList<ContactSuspensionBean> entries;
+    if (m_fromCrm) {
+        std::reverse(chosen.begin(), chosen.end());
+        for (const ContactViewItem& contact : chosen) {
+            ContactSuspensionBean entry;
+            entry.contact = contact;
+            entry.contact.actionType = ContactActionType::crm;
+            entries << entry;
+        }
+    } else {
+        entries = azEntries(chosen);
+    }
+    const int scroll = m_list->verticalScrollBar()->value();
+    m_model->setEntries(entries, m_fromCrm);
+    m_list->verticalScrollBar()->setValue(scroll);
+    m_bar->setTags(m_model->tags());
+    m_empty->setVisible(chosen.isEmpty());
+    m_list->setVisible(!chosen.isEmpty());
+    m_bar->setVisible(!chosen.isEmpty() && !m_fromCrm);
+}
+
+// The relationship pop-up, the CRM contact's details and the contact form
+// open in later steps of the relationship manager.
+void ContactsPopUpWidget::onTap(int row) {
+    if (!m_model->entryAt(row)) return;
+    const QPointer<QWidget> where = window();
+    QTimer::singleShot(kOpenDelayMs,
+                       [where] { shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); });
+}
+
+}  // namespace networking
