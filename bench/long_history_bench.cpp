@@ -14,6 +14,9 @@
 // paging, the scrolling ones and the one that takes a page in (p99 at most
 // 16 ms); and the process's resident memory (at most 150 MiB at 2,000 pages).
 //
+// Beside it, the first screen of a conversation opened for the first time
+// (nothing cached; aim: at most 50 ms), the long one and one of 20 messages.
+//
 // QUORVEL_BENCH_PAGES sets the number of pages (2,000 by default).
 #include <benchmark/benchmark.h>
 
