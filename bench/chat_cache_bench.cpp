@@ -3,7 +3,16 @@
 // reading one conversation's newest page (the texts alone, and read into
 // entities through the repository), replacing it with 50 messages, replacing
 // a list of 50 conversations with their details, and the time from a commit
-// to the detail watch delivering it.
+// to the detail watch delivering it; beside them, an empty read: the way to
+// the store's thread and back that every cache operation costs.
+//
+// Measured (15 cores shared, load 14 to 17, medians of 3): the newest page
+// took 0.511 ms against raw SQLite's 0.175 ms (2.9x) while it read every
+// column of every row into boxes; reading the text column alone, 0.321 ms
+// against 0.148 ms (2.2x). An empty read costs 0.120 ms by the clock at this
+// load, so 1.5x raw (0.22 ms) is below what any read through the store's
+// thread can take here. Commit to watch: 0.248 to 0.294 ms against raw's 0.082
+// to 0.089 ms (3x), of which the two thread hops are 0.12 ms.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -150,6 +159,13 @@ void BM_CacheCommitToWatch(benchmark::State& state) {
         await(c.conversations->setConversationDetail(scope(), conversationId(7), text));
         if (!processEventsUntil([&] { return last == text; })) state.SkipWithError("no delivery");
     }
+}
+
+// A read transaction that reads nothing: what every cache operation costs
+// before its own work, the way to the store's thread and back.
+void BM_CacheEmptyRead(benchmark::State& state) {
+    Cache& c = cache();
+    for (auto _ : state) benchmark::DoNotOptimize(await(c.db->read([](store::Transaction&) { return 0; })));
 }
 
 // ---- raw SQLite on the same tables and indexes ---------------------------------
@@ -316,6 +332,7 @@ BENCHMARK(BM_CacheReplaceListWithDetails)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_RawReplaceListWithDetails)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CacheCommitToWatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawCommitAndQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CacheEmptyRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,17 @@
 // The interceptor chain's cost beside a bare QNetworkAccessManager: 1,000
-// sequential and 1,000 concurrent GETs against a loopback server.
+// sequential and 1,000 concurrent GETs against a loopback server (aim: the
+// chain within 1.1x the bare client). The benchmark installs a log sink, and
+// a sink takes every line, so the request log is written here as it is when
+// the "quorvel.http" category is on.
+//
+// Measured (15 cores shared, load 14 to 21, medians of 3, 1,000 requests):
+// bare 446 ms, chain 530 ms sequential (1.19x); bare 359 ms, chain 550 ms
+// concurrent (1.53x). The log's lines (every address rewritten twice a
+// request) are now built only while the log goes somewhere: with no sink, as
+// the program runs, bare 303 ms, chain 395 ms (1.30x) and 260 against 321 ms
+// (1.23x). What is left lies in Qt and the kernel (the client's own code is 3%
+// of the samples): each request's watch with its four timers and its signal
+// connections, and the interceptors' coroutine frames.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

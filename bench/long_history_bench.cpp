@@ -14,6 +14,9 @@
 // paging, the scrolling ones and the one that takes a page in (p99 at most
 // 16 ms); and the process's resident memory (at most 150 MiB at 2,000 pages).
 //
+// Beside it, the first screen of a conversation opened for the first time
+// (nothing cached; aim: at most 50 ms), the long one and one of 20 messages.
+//
 // QUORVEL_BENCH_PAGES sets the number of pages (2,000 by default).
 #include <benchmark/benchmark.h>
 
@@ -58,6 +61,8 @@ using testing_support::FakeReply;
 
 // The newest page and 2,000 older ones.
 constexpr qint64 kHistory = 100'050;
+// A conversation of one screen.
+constexpr qint64 kShortHistory = 20;
 constexpr qint64 kPage = 50;
 // Two notches of a mouse wheel.
 constexpr qreal kWheelStep = 120;
@@ -119,21 +124,27 @@ public:
 
 private:
     void serve(testing_support::FakeHttpServer& http) {
+        serveConversation(http, QStringLiteral("c1"), kHistory);
+        serveConversation(http, QStringLiteral("short"), kShortHistory);
+    }
+    // A conversation of `history` messages, its newest read.
+    void serveConversation(testing_support::FakeHttpServer& http, const QString& id, qint64 history) {
         const Json member{{"user", {{"sso_id", "user-0"}, {"display_name", "Person 0"}}}, {"last_read_seq", 0}};
-        http.on("GET", "/chat/api/conversations/c1/",
-                FakeReply::json(200, {{"id", "c1"},
+        const QString base = QStringLiteral("/chat/api/conversations/") + id + u'/';
+        http.on("GET", base,
+                FakeReply::json(200, {{"id", id.toStdString()},
                                       {"kind", "group"},
                                       {"name", "History"},
-                                      {"my_last_read_seq", kHistory},
+                                      {"my_last_read_seq", history},
                                       {"members_preview", Json::array({member})}}));
-        http.on("GET", "/chat/api/conversations/c1/pins/", FakeReply::json(200, Json::array()));
-        http.on("GET", "/chat/api/conversations/c1/members/", FakeReply::json(200, Json::array({member})));
-        http.on("POST", "/chat/api/conversations/c1/read/", FakeReply::json(200, Json::object()));
-        http.on("GET", "/chat/api/conversations/c1/messages/", [this](const testing_support::RecordedRequest& r) {
+        http.on("GET", base + QStringLiteral("pins/"), FakeReply::json(200, Json::array()));
+        http.on("GET", base + QStringLiteral("members/"), FakeReply::json(200, Json::array({member})));
+        http.on("POST", base + QStringLiteral("read/"), FakeReply::json(200, Json::object()));
+        http.on("GET", base + QStringLiteral("messages/"), [this, history](const testing_support::RecordedRequest& r) {
             ++m_pagesAsked;
             const qint64 before =
-                r.query.hasQueryItem("before_seq") ? r.query.queryItemValue("before_seq").toLongLong() : kHistory + 1;
-            const qint64 high = std::min(kHistory, before - 1);
+                r.query.hasQueryItem("before_seq") ? r.query.queryItemValue("before_seq").toLongLong() : history + 1;
+            const qint64 high = std::min(history, before - 1);
             const qint64 low = std::max<qint64>(1, high - kPage + 1);
             Json list = Json::array();
             for (qint64 seq = high; seq >= low; --seq) list.push_back(thread_engine::wireMessage(seq, false));
@@ -152,9 +163,10 @@ private:
     std::atomic<int> m_pagesAsked{0};
 };
 
-// The chat data over the service, the thread controller and its list in a window.
+// The chat data over the service, the thread controller and its list in a
+// window, on a cache of its own (empty at first).
 struct History {
-    History() {
+    explicit History(bool openLongHistory = true) {
         common::ApiHosts hosts = common::ApiHosts::defaults();
         hosts.chat = service.baseUrl() + QStringLiteral("chat/");
         hosts.core = service.baseUrl() + QStringLiteral("core/");
@@ -187,6 +199,7 @@ struct History {
         list = std::make_unique<shared::ChatWidget>(o);
         list->resize(900, 800);
         list->show();
+        if (!openLongHistory) return;
         controller->initMessages(QStringLiteral("c1"));
         testing_support::processEventsUntil(
             [this] { return !controller->isLoading.value() && controller->rowStore.size() > 0; });
@@ -248,6 +261,39 @@ double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
 }
+
+// The first screen of a conversation opened for the first time, nothing of
+// it cached: from opening it to the painted frame that shows its newest page
+// (aim: at most 50 ms), for the long history (range 1) and for a
+// conversation of one screen (range 0). The UI thread's CPU time is counted
+// beside the clock's.
+void BM_FirstScreenOpenedForTheFirstTime(benchmark::State& state) {
+    const QString id = state.range(0) ? QStringLiteral("c1") : QStringLiteral("short");
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        History history(false);
+        conversation::MessagesController& controller = *history.controller;
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        const double startCpu = cpuMs();
+        controller.initMessages(id);
+        if (!waitUntil([&] { return controller.rowStore.size() > 0; }, std::chrono::seconds(10))) {
+            state.SkipWithError("the conversation did not open");
+            break;
+        }
+        history.list->repaint();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        cpu.push_back(cpuMs() - startCpu);
+    }
+    state.counters["ui_cpu_ms_median"] = percentile(cpu, 0.5);
+}
+BENCHMARK(BM_FirstScreenOpenedForTheFirstTime)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PagingTheWholeHistory(benchmark::State& state) {
     const int pages = pagesToRun();

@@ -1,6 +1,11 @@
 // The task lists: 20 pages of 50 task-service tasks made into rows, the
 // completed ones dropped, grouped by due period and searched (budget 10 ms);
 // one frame of a 1,000-row task list painted (budget 8 ms).
+//
+// Measured (15 cores shared, load 16 to 17, medians of 3): the 20 pages took
+// 8.6 ms while every row read the clock for its period (and the clock reads
+// the system's time zone file each time, three times a row); with today read
+// once a list, 3.8 ms. A frame of the list: 1.9 to 2.0 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

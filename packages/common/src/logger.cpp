@@ -48,9 +48,11 @@ const QLoggingCategory& httpLog() { return lcHttp(); }
 
 void consoleLog(const QString& message) { consoleLog(lcProgram(), message); }
 
+bool consoleLogOn(const QLoggingCategory& category) { return sink() || category.isInfoEnabled(); }
+
 void consoleLog(const QLoggingCategory& category, const QString& message) {
+    if (!consoleLogOn(category)) return;
     const LogSink& s = sink();
-    if (!s && !category.isInfoEnabled()) return;
     const auto lines = consoleLogLines(message);
     if (s) {
         for (const auto& line : lines) s(line);

@@ -21,3 +21,19 @@ TEST(ConsoleLog, CutsLongLinesAndDropsTerminators) {
         EXPECT_EQ(capture.lines(), c.lines) << c.message.left(20).toStdString();
     }
 }
+
+// Lines that cost something to build (the request log rewrites every address)
+// are built only while they go somewhere.
+TEST(ConsoleLog, IsOnWhileItsCategoryIsOnOrASinkListens) {
+    EXPECT_FALSE(common::consoleLogOn(common::httpLog()));
+    {
+        testing_support::LogCapture capture;
+        EXPECT_TRUE(common::consoleLogOn(common::httpLog()));
+    }
+    EXPECT_FALSE(common::consoleLogOn(common::httpLog()));
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvel.http.info=true"));
+    EXPECT_TRUE(common::consoleLogOn(common::httpLog()));
+    EXPECT_FALSE(common::consoleLogOn(common::programLog()));
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_FALSE(common::consoleLogOn(common::httpLog()));
+}

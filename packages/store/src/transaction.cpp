@@ -137,6 +137,24 @@ QList<qint64> Transaction::findIds(const TableSpec& spec, const Query& query) {
     return ids;
 }
 
+QStringList Transaction::texts(const TableSpec& spec, const Query& query, const QString& property) {
+    const int column = spec.indexOf(property);
+    if (column < 0 || spec.types[column] != ColumnType::Text)
+        throw StoreError(QStringLiteral("%1 has no text property %2").arg(spec.name, property));
+    const TableSql& sql = m_connection.table(spec);
+    const Clause clause = buildClause(spec, query);
+    StatementUse select(m_connection.statement((QStringLiteral("SELECT ") + quoteIdentifier(property) +
+                                                QStringLiteral(" FROM ") + sql.quotedName + clause.where + clause.order)
+                                                   .toUtf8()));
+    bindAll(*select, clause.binds);
+    QStringList texts;
+    while (select->step()) {
+        const Value value = select->column(0, ColumnType::Text);
+        texts << (isNull(value) ? QString() : std::get<QString>(value));
+    }
+    return texts;
+}
+
 qint64 Transaction::count(const TableSpec& spec, const Query& query) {
     const TableSql& sql = m_connection.table(spec);
     Clause clause = buildClause(spec, query);

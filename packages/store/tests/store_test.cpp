@@ -217,6 +217,28 @@ TEST_F(StoreTest, QueriesSelectOrderAndLimit) {
     EXPECT_THROW(await(box.find(Query().where(Condition::equal("tag\" OR 1=1 --", QStringLiteral("x"))))), StoreError);
 }
 
+TEST_F(StoreTest, ATextPropertyIsReadAloneInTheQuerysOrder) {
+    auto box = notes();
+    await(box.putMany({note("a", QStringLiteral("x"), 3), note("b", std::nullopt, 1), note("c", QStringLiteral("x"), 2),
+                       note("d", QStringLiteral("y"), 1)}));
+    const auto texts = [this](Query query, QString property) {
+        return await(m_store->read(
+            [query, property](Transaction& tx) { return tx.texts(noteSchema().spec(), query, property); }));
+    };
+    EXPECT_EQ(texts(Query().orderBy("rank"), QStringLiteral("title")), QStringList({"b", "d", "c", "a"}));
+    EXPECT_EQ(texts(Query().where(Condition::equal("tag", QStringLiteral("x"))).orderBy("rank", true),
+                    QStringLiteral("title")),
+              QStringList({"a", "c"}));
+    // An unset text reads as an empty one, in its place.
+    EXPECT_EQ(texts(Query().orderBy("rank").limit(3), QStringLiteral("tag")), QStringList({"", "y", "x"}));
+    EXPECT_EQ(texts(Query().where(Condition::equal("tag", QStringLiteral("none"))), QStringLiteral("title")),
+              QStringList());
+    // Only a text property can be read so; no other name reaches the SQL text.
+    EXPECT_THROW(texts(Query(), QStringLiteral("rank")), StoreError);
+    EXPECT_THROW(texts(Query(), QStringLiteral("id")), StoreError);
+    EXPECT_THROW(texts(Query(), QStringLiteral("title\" FROM Note --")), StoreError);
+}
+
 TEST_F(StoreTest, RemovesByIdByListAndAll) {
     auto box = notes();
     await(box.putMany({note("a"), note("b"), note("c"), note("d")}));

@@ -22,6 +22,9 @@ const QLoggingCategory& httpLog();
 void consoleLog(const QString& message);
 void consoleLog(const QLoggingCategory& category, const QString& message);
 inline void log(const QString& message) { consoleLog(message); }
+// Whether a line in `category` goes anywhere (the category is on, or a sink
+// is installed): a message that costs something to build waits for it.
+bool consoleLogOn(const QLoggingCategory& category);
 
 // Splits a message the way consoleLog writes it.
 QList<QString> consoleLogLines(const QString& message);

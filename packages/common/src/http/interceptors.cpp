@@ -194,19 +194,23 @@ QCoro::Task<std::optional<InterceptorAction>> AuthInterceptor::refreshAndResend(
 // ---- LoggingInterceptor -------------------------------------------------------
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onRequest(HttpRequest request) {
-    consoleLog(httpLog(), QStringLiteral("--> ") + request.method + u' ' + loggedAddress(request));
+    // The address is rewritten for the log only when the log is on.
+    if (consoleLogOn(httpLog()))
+        consoleLog(httpLog(), QStringLiteral("--> ") + request.method + u' ' + loggedAddress(request));
     co_return InterceptorAction::next(std::move(request));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onResponse(HttpResponse response) {
-    consoleLog(httpLog(),
-               QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' + loggedAddress(response.request));
+    if (consoleLogOn(httpLog()))
+        consoleLog(httpLog(), QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' +
+                                  loggedAddress(response.request));
     co_return InterceptorAction::next(std::move(response));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onError(HttpError error) {
-    consoleLog(httpLog(), QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") +
-                              error.message + u' ' + loggedAddress(error.request));
+    if (consoleLogOn(httpLog()))
+        consoleLog(httpLog(), QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") +
+                                  error.message + u' ' + loggedAddress(error.request));
     co_return InterceptorAction::next(std::move(error));
 }
 

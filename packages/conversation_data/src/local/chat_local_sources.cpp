@@ -17,6 +17,7 @@ const QString kScope = QStringLiteral("scope");
 const QString kListKey = QStringLiteral("listKey");
 const QString kConversationId = QStringLiteral("conversationId");
 const QString kPosition = QStringLiteral("position");
+const QString kJson = QStringLiteral("json");
 
 Query listOf(const QString& scope, const QString& listKey) {
     return Query().where(Condition::equal(kScope, scope)).where(Condition::equal(kListKey, listKey));
@@ -128,10 +129,11 @@ QCoro::Task<> MessagesLocalSourceImpl::setMessages(QString scope, QString conver
 }
 
 QCoro::Task<QStringList> MessagesLocalSourceImpl::getMessages(QString scope, QString conversationId) {
-    const QList<MessageBox> rows = co_await m_store->read([scope, conversationId](Transaction& tx) {
-        return tx.find(messageBoxSchema(), messagesOf(scope, conversationId).orderBy(kPosition));
+    // Only the texts are read: the other columns are what the query selects by.
+    QStringList texts = co_await m_store->read([scope, conversationId](Transaction& tx) {
+        return tx.texts(messageBoxSchema().spec(), messagesOf(scope, conversationId).orderBy(kPosition), kJson);
     });
-    co_return textsOf(rows);
+    co_return texts;
 }
 
 QCoro::Task<> MessagesLocalSourceImpl::clear() {

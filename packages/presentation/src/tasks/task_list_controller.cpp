@@ -61,8 +61,9 @@ void TaskListController::onNewEvent(const shared::EventViewModel& event) {
 QList<TaskRow> TaskListController::rowsOf(const QList<TaskEntity>& tasks) {
     QList<TaskRow> rows;
     rows.reserve(tasks.size());
+    const QDate today = TaskClock::today();
     for (const TaskEntity& task : tasks)
-        if (!task.isCompleted) rows << makeTaskRow(fromTms(task));
+        if (!task.isCompleted) rows << makeTaskRow(fromTms(task, today));
     return groupedByPeriod(rows);
 }
 
@@ -79,7 +80,9 @@ QColor TaskListController::color() const {
     return p ? ProjectListStyle::accentOrFallback(*p) : QColor::fromRgba(ProjectListStyle::kFallbackAccent);
 }
 
-TaskViewItem TaskListController::fromTms(const TaskEntity& task) {
+TaskViewItem TaskListController::fromTms(const TaskEntity& task) { return fromTms(task, TaskClock::today()); }
+
+TaskViewItem TaskListController::fromTms(const TaskEntity& task, const QDate& today) {
     TaskViewItem item;
     item.key = task.key.isEmpty() ? QStringLiteral("TMS-") + QString::number(task.id) : task.key;
     item.title = task.title;
@@ -93,7 +96,7 @@ TaskViewItem TaskListController::fromTms(const TaskEntity& task) {
     item.status = taskStatusFromState(task.status ? task.status->state : std::nullopt);
     item.priority = taskPriorityFromText(task.priority);
     item.hasDueTime = item.dueDate && (item.dueDate->time().hour() != 0 || item.dueDate->time().minute() != 0);
-    const bool pastDue = item.dueDate && TaskClock::daysFromToday(item.dueDate->date()) < 0;
+    const bool pastDue = item.dueDate && today.daysTo(item.dueDate->date()) < 0;
     item.isUrgent = task.priority == QLatin1String("urgent") || pastDue;
     item.tmsTask = task;
     return item;

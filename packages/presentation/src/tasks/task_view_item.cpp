@@ -65,11 +65,21 @@ void TaskClock::set(std::function<QDateTime()> now) { clockOverride() = std::mov
 
 std::optional<qint64> TaskViewItem::daysUntilDue() const {
     if (!dueDate) return std::nullopt;
-    return TaskClock::daysFromToday(dueDate->toLocalTime().date());
+    return daysUntilDue(TaskClock::today());
+}
+
+std::optional<qint64> TaskViewItem::daysUntilDue(const QDate& today) const {
+    if (!dueDate) return std::nullopt;
+    return today.daysTo(dueDate->toLocalTime().date());
 }
 
 TaskPeriod TaskViewItem::period() const {
-    const auto days = daysUntilDue();
+    if (!dueDate) return TaskPeriod::noDate;
+    return period(TaskClock::today());
+}
+
+TaskPeriod TaskViewItem::period(const QDate& today) const {
+    const auto days = daysUntilDue(today);
     if (!days) return TaskPeriod::noDate;
     if (*days < 0) return TaskPeriod::overdue;
     if (*days == 0) return TaskPeriod::today;
@@ -113,10 +123,11 @@ bool taskSmartListMatches(TaskSmartList list, const TaskViewItem& item) {
 }
 
 QList<TaskRow> groupedByPeriod(const QList<TaskRow>& rows) {
-    // One pass to find each row's period (it reads the clock), one to list them.
+    // One pass to find each row's period against today, read once; one to list them.
+    const QDate today = TaskClock::today();
     QList<TaskPeriod> periods;
     periods.reserve(rows.size());
-    for (const TaskRow& row : rows) periods << row->period();
+    for (const TaskRow& row : rows) periods << row->period(today);
     QList<TaskRow> grouped;
     grouped.reserve(rows.size());
     for (TaskPeriod period : kTaskPeriods) {

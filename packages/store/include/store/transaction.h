@@ -104,6 +104,9 @@ public:
     }
 
     QList<qint64> findIds(const TableSpec& spec, const Query& query = {});
+    // One text property of the rows the query selects, in its order (an unset
+    // value reads as an empty text), without reading the other columns.
+    QStringList texts(const TableSpec& spec, const Query& query, const QString& property);
     qint64 count(const TableSpec& spec, const Query& query = {});
     bool remove(const TableSpec& spec, qint64 id);
     qsizetype removeMany(const TableSpec& spec, const QList<qint64>& ids);

@@ -44,6 +44,8 @@ public:
 
     // The row of a task of the task service.
     static TaskViewItem fromTms(const tms_domain::TaskEntity& task);
+    // The same against a day read once for a whole list.
+    static TaskViewItem fromTms(const tms_domain::TaskEntity& task, const QDate& today);
     // The rows of the tasks not completed, period by period, each period in
     // the service's order.
     static QList<TaskRow> rowsOf(const QList<tms_domain::TaskEntity>& tasks);

@@ -74,8 +74,12 @@ struct TaskViewItem {
 
     // Calendar days from today to the due day; none without a due date.
     std::optional<qint64> daysUntilDue() const;
+    std::optional<qint64> daysUntilDue(const QDate& today) const;
     // Computed at each use, so a row moves from next to today to overdue as days pass.
     TaskPeriod period() const;
+    // The same against a day read once for a whole list (reading the clock
+    // reads the system's time zone each time).
+    TaskPeriod period(const QDate& today) const;
 
     bool operator==(const TaskViewItem&) const = default;
 };
