@@ -73,6 +73,16 @@ public:
 
 }  // namespace
 
+QList<qint64> CrmMultiSelectSheet::idsOf(const QList<QString>& picked) {
+    QList<qint64> ids;
+    for (const QString& text : picked) {
+        bool ok = false;
+        const qint64 id = text.toLongLong(&ok);
+        if (ok) ids << id;
+    }
+    return ids;
+}
+
 CrmMultiSelectSheet::CrmMultiSelectSheet(QString title, QList<CrmPickOption> options, QList<QString> picked,
                                          bool single, QWidget* parent)
     : CrmSheetFrame(title, parent), m_options(std::move(options)), m_single(single) {

@@ -35,6 +35,9 @@ class CrmMultiSelectSheet : public CrmSheetFrame {
 public:
     static constexpr int kSearchFrom = 7;
 
+    // The numeric ids among picked option codes; codes that are not numbers are left out.
+    static QList<qint64> idsOf(const QList<QString>& picked);
+
     CrmMultiSelectSheet(QString title, QList<CrmPickOption> options, QList<QString> picked, bool single = false,
                         QWidget* parent = nullptr);
     // None when dismissed; in single mode the tapped id alone.

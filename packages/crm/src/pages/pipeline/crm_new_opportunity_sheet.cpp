@@ -71,16 +71,6 @@ void showValue(QPushButton* button, const std::optional<QString>& text) {
                               .arg(text ? QStringLiteral("#1F2328") : QStringLiteral("#B5BCC5")));
 }
 
-QList<qint64> pickedIds(const QList<QString>& texts) {
-    QList<qint64> ids;
-    for (const QString& text : texts) {
-        bool ok = false;
-        const qint64 id = text.toLongLong(&ok);
-        if (ok) ids << id;
-    }
-    return ids;
-}
-
 }  // namespace
 
 // ---- the stage bar ----
@@ -799,7 +789,7 @@ void CrmNewOpportunitySheet::pickTags() {
            QList<QString> picked) -> QCoro::Task<> {
             const auto answer = co_await CrmMultiSelectSheet::show(options, picked, QStringLiteral("Tags"));
             if (!self || !answer) co_return;
-            self->m_tagIds = pickedIds(*answer);
+            self->m_tagIds = CrmMultiSelectSheet::idsOf(*answer);
             self->refreshTags();
         }(this, options, picked),
         QStringLiteral("picking tags"));
@@ -820,7 +810,7 @@ void CrmNewOpportunitySheet::pickSource() {
            QList<QString> picked) -> QCoro::Task<> {
             const auto answer = co_await CrmMultiSelectSheet::show(options, picked, QStringLiteral("Source"), true);
             if (!self || !answer) co_return;
-            const QList<qint64> ids = pickedIds(answer->mid(0, 1));
+            const QList<qint64> ids = CrmMultiSelectSheet::idsOf(answer->mid(0, 1));
             self->m_sourceId = ids.isEmpty() ? std::nullopt : std::optional(ids.first());
             self->refreshGeneral();
         }(this, options, picked),

@@ -20,6 +20,7 @@
 #include "crm/pages/pipeline/crm_pipeline_picker_sheet.h"
 #include "crm/pages/pipeline/crm_pipelines_controller.h"
 #include "crm/theme/crm_theme.h"
+#include "crm/widgets/crm_multi_select_sheet.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/icons/app_icons.h"
@@ -113,16 +114,6 @@ common::Json jsonOf(const QList<std::pair<QString, QVariant>>& view) {
         out[key.toStdString()] = std::move(item);
     }
     return out;
-}
-
-QList<qint64> idsOf(const QList<QString>& texts) {
-    QList<qint64> ids;
-    for (const QString& text : texts) {
-        bool ok = false;
-        const qint64 id = text.toLongLong(&ok);
-        if (ok) ids << id;
-    }
-    return ids;
 }
 
 QList<QString> textsOf(const QList<qint64>& ids) {
@@ -836,24 +827,29 @@ void CrmOpportunityFilterPage::tapOptionField(CrmFilterOptionKind kind, const QS
     const auto& f = m_filter->fields();
     switch (kind) {
         case CrmFilterOptionKind::sources:
-            pickMany(name, options, textsOf(f.sourceIds),
-                     [](const auto& ids) { return CrmOpportunityFilterChange{.sourceIds = idsOf(ids)}; });
+            pickMany(name, options, textsOf(f.sourceIds), [](const auto& ids) {
+                return CrmOpportunityFilterChange{.sourceIds = CrmMultiSelectSheet::idsOf(ids)};
+            });
             break;
         case CrmFilterOptionKind::users:
-            pickMany(name, options, textsOf(f.responsibleIds),
-                     [](const auto& ids) { return CrmOpportunityFilterChange{.responsibleIds = idsOf(ids)}; });
+            pickMany(name, options, textsOf(f.responsibleIds), [](const auto& ids) {
+                return CrmOpportunityFilterChange{.responsibleIds = CrmMultiSelectSheet::idsOf(ids)};
+            });
             break;
         case CrmFilterOptionKind::lostReasons:
-            pickMany(name, options, textsOf(f.lostReasonIds),
-                     [](const auto& ids) { return CrmOpportunityFilterChange{.lostReasonIds = idsOf(ids)}; });
+            pickMany(name, options, textsOf(f.lostReasonIds), [](const auto& ids) {
+                return CrmOpportunityFilterChange{.lostReasonIds = CrmMultiSelectSheet::idsOf(ids)};
+            });
             break;
         case CrmFilterOptionKind::tags:
-            pickMany(name, options, textsOf(f.tagIds),
-                     [](const auto& ids) { return CrmOpportunityFilterChange{.tagIds = idsOf(ids)}; });
+            pickMany(name, options, textsOf(f.tagIds), [](const auto& ids) {
+                return CrmOpportunityFilterChange{.tagIds = CrmMultiSelectSheet::idsOf(ids)};
+            });
             break;
         case CrmFilterOptionKind::products:
-            pickMany(name, options, textsOf(f.productIds),
-                     [](const auto& ids) { return CrmOpportunityFilterChange{.productIds = idsOf(ids)}; });
+            pickMany(name, options, textsOf(f.productIds), [](const auto& ids) {
+                return CrmOpportunityFilterChange{.productIds = CrmMultiSelectSheet::idsOf(ids)};
+            });
             break;
         default: break;
     }
@@ -878,8 +874,9 @@ void CrmOpportunityFilterPage::pickStages() {
     for (const CrmStageEntity& stage : m_pipeline.stages)
         options << CrmPickOption{crmHexColor(stage.color).value_or(CrmColors::faint), QString::number(stage.id),
                                  stage.name};
-    pickMany(QStringLiteral("Stage"), options, textsOf(m_filter->stageIds()),
-             [](const QList<QString>& ids) { return CrmOpportunityFilterChange{.stageIds = idsOf(ids)}; });
+    pickMany(QStringLiteral("Stage"), options, textsOf(m_filter->stageIds()), [](const QList<QString>& ids) {
+        return CrmOpportunityFilterChange{.stageIds = CrmMultiSelectSheet::idsOf(ids)};
+    });
 }
 
 void CrmOpportunityFilterPage::pickPipeline() {
