@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QScopeGuard>
 
 #include "account_fixture.h"
 #include "presentation/account/onboarding_page.h"
@@ -11,6 +12,7 @@
 #include "shared/widgets/images/custom_rich_text_widget.h"
 #include "shared/widgets/language/language_selection.h"
 #include "super_domain/usecases/settings_use_cases.h"
+#include "testing/layout_checks.h"
 
 using namespace account_test;
 using namespace presentation;
@@ -226,6 +228,42 @@ TEST_F(OnboardingPageTest, TheLanguageTheBreakpointAndTheStoredAcceptanceChangeT
     EXPECT_TRUE(static_cast<shared::ButtonWidget*>(next)->args().enabled);
     EXPECT_EQ(page->startButton(), next);
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+}
+
+// The welcome page and its language sheet in Romanian, in both layouts:
+// nothing cut off or overlapping, every text a word of the language.
+TEST_F(OnboardingPageTest, TheWelcomePageAndItsLanguageSheetInRomanianAreTidy) {
+    shared::Controllers::put(std::make_unique<shared::MainSuperAppController>(), {}, true);
+    testing_support::await(RootBinding::dependencies());
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    const auto english =
+        qScopeGuard([] { shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en")); });
+    for (const int width : {kPhoneWidth, kDesktopWidth}) {
+        SCOPED_TRACE(width);
+        const QString layout = width < 900 ? QStringLiteral("phone") : QStringLiteral("desktop");
+        Terms terms;
+        useTerms(&terms);
+        auto* page = open(width);
+        layout_checks::expectTidy(page);
+        click(firstRow(page));
+        settle();
+        layout_checks::expectTidy(page);
+        saveScreenshot(m_window.get(), QStringLiteral("account_onboarding_ro_") + layout);
+
+        if (page->isDesktop()) continue;  // the desktop's language button is the sign-in page's
+        auto* button = qobject_cast<shared::SelectLanguageButtonWidget*>(page->languageButton());
+        ASSERT_NE(button, nullptr);
+        click(button->tapTarget());
+        shared::LanguageSheet* sheet = nullptr;
+        ASSERT_TRUE(testing_support::processEventsUntil(
+            [&] { return (sheet = m_window->findChild<shared::LanguageSheet*>()) && sheet->isVisible(); }));
+        settle();
+        layout_checks::expectTidy(sheet);
+        saveScreenshot(m_window.get(), QStringLiteral("language_sheet_ro_") + layout);
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        ASSERT_TRUE(
+            testing_support::processEventsUntil([&] { return !m_window->findChild<shared::LanguageSheet*>(); }));
+    }
 }
 
 // Tab walks the parts in the order they are drawn, in both layouts.

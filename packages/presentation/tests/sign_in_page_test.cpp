@@ -21,6 +21,7 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/language/language_selection.h"
 #include "sign_in_fixture.h"
+#include "testing/layout_checks.h"
 
 using namespace presentation;
 using shared::AuthMethodType;
@@ -194,6 +195,37 @@ TEST_P(SignInPageTest, OrganisationOnlyWithCodeSignsInThroughTheCodePage) {
     QTest::keyClicks(otp->codeInput()->lineEdit(), code->right(1));
     ASSERT_TRUE(waitFor([&] { return workspaceShown(); }));
     EXPECT_TRUE(accessToken());
+}
+
+// Each step in Romanian: the e-mail, the methods, the code mode and the code
+// page pass the layout checks and show words of the language.
+TEST_P(SignInPageTest, EachStepInRomanianIsTidy) {
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    const auto english =
+        qScopeGuard([] { shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en")); });
+    const auto tidy = [this](QWidget* page, const char* what) {
+        SCOPED_TRACE(what);
+        testing_support::flushEvents();
+        layout_checks::expectTidy(page);
+        screenshot(window.get(), shot(what) + QStringLiteral("_ro"));
+    };
+    auto* page = open();
+    tidy(page, "email");
+    lookUp(page, kDemo);
+    tidy(page, "methods");
+    tap(page->methodsSection()->methodButtons().first()->findChild<shared::BouncingWidget*>());
+    ASSERT_TRUE(waitFor([&] { return page->codeMode() && page->methodsSection(); }));
+    tidy(page, "code_mode");
+
+    auto* c = page->controller();
+    c->select(1);  // Harbor: the e-mail code alone
+    c->loadAuthMethods();
+    ASSERT_TRUE(waitFor([&] { return page->methodsSection() && tiles(page) == QList{AuthMethodType::passkey}; }));
+    tap(page->methodsSection()->primaryButton()->bouncing());
+    OtpSignInPage* otp = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (otp = window->findChild<OtpSignInPage*>()) && otp->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return otp->resendShownText().contains(QStringLiteral("(2")); }));
+    tidy(otp, "otp");
 }
 
 // The program's end closes every controller before the windows go: the page

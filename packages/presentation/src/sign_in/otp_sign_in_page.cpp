@@ -215,7 +215,13 @@ void OtpSignInPage::build() {
         m_column);
     m_bottom->addWidget(m_resend);
     fc->addLayout(m_bottom);
-    centred->addWidget(m_column, 0, Qt::AlignHCenter);
+    // A row, not an alignment: the column's wrapped texts then get their
+    // height at the width the column is given.
+    m_columnRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_columnRow->addStretch();
+    m_columnRow->addWidget(m_column);
+    m_columnRow->addStretch();
+    centred->addLayout(m_columnRow);
     centred->addStretch(2);
     scroll->setWidget(content);
     side->addWidget(scroll, 1);
@@ -245,7 +251,9 @@ void OtpSignInPage::applyLayout() {
     const int inset = m_desktop ? 0 : int(units::w(16));
     m_column->layout()->setContentsMargins(inset, int(units::h(24)), inset, int(units::h(m_desktop ? 24 : 16)));
     m_column->setMaximumWidth(m_desktop ? 420 : QWIDGETSIZE_MAX);
-    m_column->setSizePolicy(m_desktop ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_columnRow->setStretch(0, m_desktop ? 1 : 0);
+    m_columnRow->setStretch(1, m_desktop ? 0 : 1);
+    m_columnRow->setStretch(2, m_desktop ? 1 : 0);
     TextStyles::bold.style({.color = AppColors::foreground.s1, .size = m_desktop ? 32.0 : 36.0}).applyTo(m_title);
     m_input->setLarge(m_desktop);
     m_bottom->setDirection(m_desktop ? QBoxLayout::TopToBottom : QBoxLayout::BottomToTop);

@@ -90,6 +90,9 @@ private:
     AuthFrame m_frame;
     QWidget* m_side = nullptr;
     QWidget* m_column = nullptr;
+    // Holds the column between two stretches: centred on the desktop, the
+    // whole width on the phone.
+    QBoxLayout* m_columnRow = nullptr;
     QBoxLayout* m_bottom = nullptr;
     QWidget* m_topStretch = nullptr;
     QLabel* m_title = nullptr;
