@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -26,6 +27,7 @@
 #include "pages/chat_info/chat_info_parts.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/action_popup_widget.h"
+#include "testing/layout_checks.h"
 #include "widgets/painted_card.h"
 
 using conversation::ChatInfoPage;
@@ -56,6 +58,23 @@ ChatInfoPage* openPage(ChatInfoFixture& f, const QString& id) {
         return page->controller_().conversation.value().has_value() && !page->controller_().isLoadingSelectedTab();
     }));
     return page;
+}
+
+// Pushes the desktop panel of `id` at the right of a page and waits for its
+// conversation and first shared items; null when they do not come.
+ChatProfilePanel* showPanel(const QString& id, std::function<void()> onClose, const QString& subtitle) {
+    auto* panel = new ChatProfilePanel(id, std::move(onClose), subtitle);
+    auto* host = new QWidget;
+    auto* row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(panel);
+    common::detach(shared::AppRouter::pushSlideRightAny(host), "host");
+    const bool shown = testing_support::processEventsUntil([&] {
+        return panel->isVisible() && panel->controller_().conversation.value().has_value() && panel->sharedItems() &&
+               !panel->sharedItems()->controller_().isLoadingSelectedTab();
+    });
+    return shown ? panel : nullptr;
 }
 
 bool visibleAction(ChatInfoPage* page, const char* key) {
@@ -203,6 +222,54 @@ TEST(ChatProfilePanel, TheTabRowKeepsEveryLabelWholeInEveryLanguage) {
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
+// The chat's details in Romanian: the phone page of a direct chat and of a
+// group, and the desktop panel with its media and members, pass the layout
+// checks.
+TEST(ChatInfoScreens, TheDetailsInRomanianAreTidyInBothLayouts) {
+    // After each fixture: signing in sets the stored language.
+    const auto romanian = [] {
+        shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    };
+    const auto english =
+        qScopeGuard([] { shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en")); });
+    {
+        ChatInfoFixture f;
+        romanian();
+        for (const char* title : {"Lee Moran", "Design crit"}) {
+            SCOPED_TRACE(title);
+            ChatInfoPage* page = openPage(f, f.idOf(QString::fromLatin1(title)));
+            ASSERT_TRUE(page);
+            if (QString::fromLatin1(title) == "Lee Moran")
+                ASSERT_TRUE(testing_support::processEventsUntil(
+                    [&] { return page->contactDetails()->phoneRect().has_value(); }));
+            testing_support::flushEvents();
+            layout_checks::expectTidy(page);
+            f.screenshot(QStringLiteral("chat_info_page_ro_%1").arg(QString::fromLatin1(title).split(u' ').first()));
+            f.nav->pop();
+            testing_support::flushEvents();
+        }
+    }
+    ChatInfoFixture f(1100, 800);
+    romanian();
+    ChatProfilePanel* panel = showPanel(
+        f.idOf("Design crit"), [] {}, QStringLiteral("8 membri"));
+    ASSERT_TRUE(panel);
+    testing_support::flushEvents();
+    layout_checks::expectTidy(panel);
+    // The action cards draw their labels whole, on two lines where one is too short.
+    for (const char* key : {"call", "video", "mute", "add_member"}) {
+        const auto* card = panel->action(QString::fromLatin1(key));
+        ASSERT_TRUE(card) << key;
+        EXPECT_EQ(card->shownLabel().join(u' '), shared::tr(QString::fromLatin1(key)));
+    }
+    f.screenshot("chat_profile_panel_ro");
+    click(panel->tabsBar(), panel->tabsBar()->tabRect(ChatInfoTab::members).center());
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return panel->membersList()->members().size() == 8; }));
+    testing_support::flushEvents();
+    layout_checks::expectTidy(panel);
+    f.screenshot("chat_profile_panel_members_ro");
+}
+
 TEST(ChatInfoPage, WheelScrollingAsksTheNextPageWithin400OfTheEnd) {
     ChatInfoFixture f;
     const QString crit = f.idOf("Design crit");
@@ -296,18 +363,9 @@ TEST(ChatProfilePanel, EscapeCancelsRenamingAndTabsKeepOrRenewTheSharedView) {
     ChatInfoFixture f(1100, 800);
     const QString crit = f.idOf("Design crit");
     bool closed = false;
-    auto* panel = new ChatProfilePanel(
+    ChatProfilePanel* panel = showPanel(
         crit, [&closed] { closed = true; }, QStringLiteral("8 members"));
-    auto* host = new QWidget;
-    auto* row = new QHBoxLayout(host);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    row->addWidget(panel);
-    common::detach(shared::AppRouter::pushSlideRightAny(host), "host");
-    ASSERT_TRUE(testing_support::processEventsUntil([&] {
-        return panel->isVisible() && panel->controller_().conversation.value().has_value() && panel->sharedItems() &&
-               !panel->sharedItems()->controller_().isLoadingSelectedTab();
-    }));
+    ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->tag().startsWith("profile:" + crit + ":"));
     EXPECT_TRUE(panel->sharedItems()->tag().startsWith("shared:" + crit + ":"));
     EXPECT_NE(&panel->sharedItems()->controller_(), &panel->controller_());

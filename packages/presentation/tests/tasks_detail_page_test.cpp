@@ -105,20 +105,29 @@ TEST_F(DetailPageTest, TheServicesStatusesAndKindsReadInTheInterfaceLanguage) {
     shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
     const TaskViewItem item = TaskListController::fromTms(record());
     EXPECT_EQ(item.subtitle, QStringLiteral("SPR-7 · În lucru"));
-    TaskDetailPage* page = openPage(makeTaskRow(item), kDesktopWidth);
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->statusPill()->text(), QStringLiteral("În lucru"));
-    EXPECT_EQ(page->fieldText("task_status"), QStringLiteral("În lucru"));
-    EXPECT_EQ(page->fieldText("task_type"), QStringLiteral("Sarcină"));
-    click(page->statusPill());
-    testing_support::settleAnimations();
-    auto* sheet = shown<TaskOptionSheetWidget>();
-    ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(waitFor([&] { return sheet->optionRows().size() == 4; }));
-    QStringList labels;
-    for (QWidget* row : sheet->optionRows()) labels << row->accessibleName();
-    EXPECT_EQ(labels, (QStringList{"De făcut", "În lucru", "Finalizat", "Waiting on legal"}));
-    saveScreenshot(m_window.get(), QStringLiteral("tasks_status_sheet_ro_desktop"));
+    // In both layouts: the page and its sheet pass the layout checks.
+    for (const int width : {kPhoneWidth, kDesktopWidth}) {
+        SCOPED_TRACE(width);
+        TaskDetailPage* page = openPage(makeTaskRow(item), width);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->statusPill()->text(), QStringLiteral("În lucru"));
+        EXPECT_EQ(page->fieldText("task_status"), QStringLiteral("În lucru"));
+        EXPECT_EQ(page->fieldText("task_type"), QStringLiteral("Sarcină"));
+        testing_support::flushEvents();
+        layout_checks::expectTidy(page);
+        click(page->statusPill());
+        testing_support::settleAnimations();
+        auto* sheet = shown<TaskOptionSheetWidget>();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(waitFor([&] { return sheet->optionRows().size() == 4; }));
+        QStringList labels;
+        for (QWidget* row : sheet->optionRows()) labels << row->accessibleName();
+        EXPECT_EQ(labels, (QStringList{"De făcut", "În lucru", "Finalizat", "Waiting on legal"}));
+        testing_support::flushEvents();
+        layout_checks::expectTidy(sheet);
+        saveScreenshot(m_window.get(), width < 900 ? QStringLiteral("tasks_status_sheet_ro_phone")
+                                                   : QStringLiteral("tasks_status_sheet_ro_desktop"));
+    }
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 

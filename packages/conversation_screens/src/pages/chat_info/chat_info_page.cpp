@@ -68,7 +68,12 @@ ChatInfoPage::ChatInfoPage(QString conversationId, QWidget* parent)
     m_more->setObjectName(QStringLiteral("chatInfoMore"));
     shared::SimpleNavBarArgs bar;
     bar.titleKey = QStringLiteral("about_chat");
-    bar.rightWidget = m_more;
+    // Inset from the window's edge as the back button is.
+    auto* moreHolder = new QWidget;
+    auto* moreRow = new QHBoxLayout(moreHolder);
+    moreRow->setContentsMargins(0, 0, 10, 0);
+    moreRow->addWidget(m_more);
+    bar.rightWidget = moreHolder;
     bar.backgroundColorNavBar = cards::kPanel;
     outer->addWidget(new shared::SimpleNavBarWidget(std::move(bar), this));
 

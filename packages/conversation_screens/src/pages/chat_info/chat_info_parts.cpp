@@ -45,12 +45,35 @@ protected:
         if (!active) p.setOpacity(0.4);
         cards::roundedBox(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_compact ? 10 : 14, Qt::white,
                           cards::kBorder);
-        const qreal top = (height() - m_iconSize - 18) / 2.0;
-        cards::paintIcon(p, m_icon, QRectF((width() - m_iconSize) / 2.0, top, m_iconSize, m_iconSize), cards::kAccent);
         p.setFont(cards::font(m_compact ? 700 : 500, m_compact ? 11 : 12.5));
+        const QFontMetrics metrics(p.font());
+        // A label too long for one line ("Adaugă membru") takes two, the icon
+        // moving up; only what is left after the second is elided.
+        const QStringList lines = shownLines();
+        const qreal lineHeight = lines.size() > 1 ? metrics.height() : 16;
+        const qreal top = (height() - m_iconSize - 2 - lineHeight * lines.size()) / 2.0;
+        cards::paintIcon(p, m_icon, QRectF((width() - m_iconSize) / 2.0, top, m_iconSize, m_iconSize), cards::kAccent);
         p.setPen(m_compact ? cards::kAccent : cards::kDark);
-        p.drawText(QRectF(2, top + m_iconSize + 2, width() - 4, 16), Qt::AlignHCenter | Qt::AlignTop,
-                   QFontMetrics(p.font()).elidedText(label, Qt::ElideRight, width() - 4));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            p.drawText(QRectF(2, top + m_iconSize + 2 + i * lineHeight, width() - 4, lineHeight),
+                       Qt::AlignHCenter | Qt::AlignTop, lines[i]);
+    }
+
+public:
+    // The label as drawn: in one line when it fits, else in two, as many
+    // words as fit on the first and the rest, elided, on the second. A label
+    // without a blank stays one line.
+    QStringList shownLines() const {
+        const QFontMetrics metrics(cards::font(m_compact ? 700 : 500, m_compact ? 11 : 12.5));
+        const int room = width() - 4;
+        if (metrics.horizontalAdvance(label) <= room || !label.contains(u' '))
+            return {metrics.elidedText(label, Qt::ElideRight, room)};
+        const QStringList words = label.split(u' ', Qt::SkipEmptyParts);
+        qsizetype first = 1;
+        while (first < words.size() - 1 && metrics.horizontalAdvance(words.mid(0, first + 1).join(u' ')) <= room)
+            ++first;
+        return {metrics.elidedText(words.mid(0, first).join(u' '), Qt::ElideRight, room),
+                metrics.elidedText(words.mid(first).join(u' '), Qt::ElideRight, room)};
     }
 
 private:
@@ -79,6 +102,8 @@ void ActionCard::setState(const QString& labelKey, const QString& icon, std::fun
 }
 
 QWidget* ActionCard::tapTarget() const { return m_tap; }
+
+QStringList ActionCard::shownLabel() const { return m_face->shownLines(); }
 
 void setCallAndMuteActions(ChatInfoController* controller, ActionCard* call, ActionCard* video, ActionCard* mute,
                            const QString& bell) {

@@ -34,6 +34,8 @@ public:
     bool isActive() const { return bool(m_action); }
     // The tap target (the bouncing wrapper of the card's face).
     QWidget* tapTarget() const;
+    // The label's lines as the card draws them at its width.
+    QStringList shownLabel() const;
 
 private:
     class Face;
