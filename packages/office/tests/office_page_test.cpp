@@ -10,8 +10,10 @@
 #include "office_controller_fixture.h"
 #include "office_views_fixture.h"
 #include "pages/office_content.h"
+#include "shared/framework/translations.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
+#include "testing/layout_checks.h"
 
 using namespace office;
 using namespace office_views_fixture;
@@ -354,5 +356,32 @@ TEST(OfficePage, Screenshots) {
         p.c().lobby.set(std::nullopt);
         p.settle();
         screenshot(p.host, desktop ? "skeleton_desktop" : "skeleton_phone");
+    }
+}
+
+// The office in Romanian, on the desktop with its header and on the phone
+// under its bar: nothing cut off or overlapping, every text a word of the
+// language.
+TEST(OfficePage, TheOfficeInRomanianIsTidyInBothLayouts) {
+    const auto english =
+        qScopeGuard([] { shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en")); });
+    for (const int width : {1400, 420}) {
+        SCOPED_TRACE(width);
+        const bool desktop = width >= 900;
+        PageFixture p(desktop, width, 1000, desktop ? 0 : 64);
+        shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+        p.setLobby(sampleLobby(9));
+        if (!desktop) {
+            QWidget* bar = OfficePage::navBar(&p.host);
+            bar->setGeometry(0, 0, width, 64);
+            bar->show();
+        }
+        p.settle();
+        layout_checks::expectTidy(&p.host);
+        QStringList titles;
+        for (const OfficeCard* card : p.page->findChildren<OfficeCard*>()) titles << card->titleText();
+        EXPECT_TRUE(titles.contains(QStringLiteral("Biroul tău"))) << titles.join(", ").toStdString();
+        EXPECT_FALSE(titles.contains(QStringLiteral("Your office")));
+        screenshot(p.host, desktop ? "page_desktop_ro" : "page_phone_ro");
     }
 }

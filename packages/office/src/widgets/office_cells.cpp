@@ -345,6 +345,11 @@ Frame OfficeCard::frame() const {
     }
 }
 
+// The service names the user's own office in English: it reads in the interface language.
+QString OfficeCard::titleText() const {
+    return m_office.mine ? shared::tr(QStringLiteral("office_yours")) : m_office.title;
+}
+
 QString OfficeCard::statusText() const {
     switch (m_office.status) {
         case OfficeStatus::offline: return shared::tr(QStringLiteral("office_offline"));
@@ -383,7 +388,7 @@ void OfficeCard::paintView(QPainter& p) {
         drawIconBtn(p, at, Icon::calendar, false, hoverAmount(QStringLiteral("calendar")));
         titleWidth -= 28 + 6;
     }
-    drawText(p, QPointF(left, y), 28, m_office.title, officeFont(13.5, offline ? 500 : 600),
+    drawText(p, QPointF(left, y), 28, titleText(), officeFont(13.5, offline ? 500 : 600),
              offline ? colors::secondary : colors::text, titleWidth);
     y += 28 + 8;
 

@@ -69,6 +69,8 @@ public:
     const office_domain::OfficeEntity& office() const { return m_office; }
     int heightFor(int width) const override;
     kit::Frame frame() const;
+    // What the title row says: the user's own office in the interface language.
+    QString titleText() const;
     // What the status row says.
     QString statusText() const;
     bool knockOffered() const;
