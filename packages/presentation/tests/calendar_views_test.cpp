@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -545,6 +546,42 @@ TEST(CalendarBlocksTest, AStampedBlockRepaintsInTheLookOfItsEntry) {
         EXPECT_TRUE(body.contains(entry.soft().rgb()));
         EXPECT_EQ(body.contains(QColor(Qt::white).rgb()), c.needsReply);
     }
+}
+
+// The calendar in Romanian: each desktop view with its toolbar and sidebar,
+// then the phone tab under its bar, pass the layout checks.
+TEST_F(CalendarPageTest, TheCalendarInRomanianIsTidyInBothLayouts) {
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    QLocale::setDefault(QLocale(QStringLiteral("ro")));
+    const auto english = qScopeGuard([] {
+        QLocale::setDefault(QLocale(QStringLiteral("en")));
+        shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    });
+    CalendarPage* page = openPage();
+    for (const CalendarView view : {CalendarView::month, CalendarView::week, CalendarView::day}) {
+        SCOPED_TRACE(int(view));
+        click(page->viewButton(view));
+        testing_support::settleAnimations();
+        layout_checks::expectTidy(page);
+        saveScreenshot(page, QStringLiteral("calendar_desktop_ro_%1").arg(int(view)));
+    }
+    delete page;
+
+    openWindow(tasks_test::kPhoneWidth, 820);
+    auto* tab = new QWidget(m_navigator);
+    auto* column = new QVBoxLayout(tab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(MobileCalendarPage::navBar());
+    auto* phone = new MobileCalendarPage(tab);
+    column->addWidget(phone, 1);
+    tab->setGeometry(m_navigator->rect());
+    tab->show();
+    ASSERT_TRUE(waitFor([&] { return phone->controller()->entries().size() == 4 && !phone->controller()->loading(); }));
+    testing_support::flushEvents();
+    layout_checks::expectTidy(tab);
+    saveScreenshot(m_window.get(), "calendar_phone_ro");
+    delete tab;
 }
 
 TEST_F(MobileCalendarTest, ThePhoneTabKeepsItsControllerAcrossOpenings) {
