@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "account_fixture.h"
@@ -9,6 +10,7 @@
 #include "shared/icons/app_icons.h"
 #include "shared/popups/message_popup_widget.h"
 #include "super_domain/usecases/device_manager_use_cases.h"
+#include "testing/layout_checks.h"
 
 using namespace account_test;
 using namespace presentation;
@@ -145,6 +147,37 @@ TEST_F(DeviceManagerTest, ListsOtherSessionsInBothLayouts) {
             m_navigator->pop();
         }
         EXPECT_TRUE(waitFor([&] { return m_navigator->depth() == 0; }));
+    }
+}
+
+// The devices sheet in Romanian, in both layouts, and the confirmation of a
+// revoke: nothing cut off or overlapping, every text a word of the language.
+TEST_F(DeviceManagerTest, TheDevicesInRomanianAreTidyInBothLayouts) {
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    const auto english =
+        qScopeGuard([] { shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en")); });
+    for (const int width : {kPhoneWidth, kDesktopWidth}) {
+        SCOPED_TRACE(width);
+        auto* page = openPage(width);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->rows().size(), 2);
+        settle();
+        layout_checks::expectTidy(page);
+        saveScreenshot(m_window.get(),
+                       width < 900 ? "account_device_manager_ro_phone" : "account_device_manager_ro_desktop");
+        click(page->rows()[1]->tapTarget());
+        settle();
+        auto* popup = m_window->findChild<shared::MessagePopupWidget*>();
+        ASSERT_NE(popup, nullptr);
+        layout_checks::expectTidy(popup);
+        saveScreenshot(m_window.get(),
+                       width < 900 ? "account_revoke_session_ro_phone" : "account_revoke_session_ro_desktop");
+        QTest::keyClick(popup, Qt::Key_Escape);
+        settle();
+        while (m_navigator->depth() > 0) {
+            m_navigator->pop();
+            settle();
+        }
     }
 }
 
