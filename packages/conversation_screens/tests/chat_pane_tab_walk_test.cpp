@@ -12,6 +12,8 @@
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/chat/chat_widget.h"
+#include "shared/widgets/chat/composer_text_field.h"
+#include "shared/widgets/chat/desktop_composer_widget.h"
 #include "testing/key_walk.h"
 #include "testing/layout_checks.h"
 #include "testing/screenshot.h"
@@ -75,9 +77,38 @@ TEST_F(ChatPaneTabWalk, EveryStopDrawsTheRingInTheDrawnOrder) {
         const auto inTheList =
             std::count_if(stops.begin(), stops.end(), [&](const auto& s) { return s.widget == list; });
         EXPECT_GE(inTheList, layout.embedded ? 3 : 1) << walked;
+        // The title block opens the details; the desktop's emoji and attach buttons are stops too.
+        const auto walkedThrough = [&](const char* name) {
+            return std::any_of(stops.begin(), stops.end(),
+                               [&](const auto& s) { return s.widget->objectName() == QLatin1String(name); });
+        };
+        EXPECT_TRUE(walkedThrough("titleBlock")) << walked;
+        if (layout.embedded) {
+            EXPECT_TRUE(walkedThrough("emojiButton")) << walked;
+            EXPECT_TRUE(walkedThrough("attachButton")) << walked;
+        }
         page.reset();
         top.reset();
     }
+}
+
+// With a text in the desktop composer, Tab goes from the field to the send
+// button, which draws the ring, and Enter on it sends the text.
+TEST_F(ChatPaneTabWalk, TabReachesTheSendButtonAndEnterOnItSends) {
+    conversation::MessagesPage& shown = show(true, 1000);
+    ASSERT_NO_FATAL_FAILURE(activateWithRows(shown.chat()));
+    shared::ComposerTextField* field = shown.desktopComposer()->field();
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field, QStringLiteral("on my way"));
+    testing_support::flushEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* send = QApplication::focusWidget();
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->objectName(), QStringLiteral("composerAction"));
+    layout_checks::expectFocusRingShows(send, send->parentWidget());
+    QTest::keyClick(send, Qt::Key_Return);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return posted.size() == 1; }));
+    EXPECT_EQ(posted[0].at("body"), "on my way");
 }
 
 }  // namespace

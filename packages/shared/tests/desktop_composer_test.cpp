@@ -370,6 +370,8 @@ TEST_F(DesktopComposerTest, AKeystrokeRepaintsTheFieldAndNotTheListUnderTheCompo
     QTest::keyClick(field, Qt::Key_H);
     ASSERT_TRUE(processEventsUntil([&] { return controller.text() == QStringLiteral("h"); }));
     ASSERT_TRUE(processEventsUntil([&] { return composerWidget->actionButton()->transition() == 1; }));
+    // The repaints of the focus moving into the field land first.
+    testing_support::flushEvents();
     PaintCounter listPaints, fieldPaints;
     list->installEventFilter(&listPaints);
     field->viewport()->installEventFilter(&fieldPaints);

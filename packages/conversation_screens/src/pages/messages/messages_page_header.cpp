@@ -133,10 +133,11 @@ private:
     QColor m_color;
 };
 
-// A title block that takes clicks only while it has an action.
+// A title block that takes clicks, Tab and Enter only while it has an
+// action, drawing the focus ring then.
 class ClickableBlock : public shared::TapArea {
 public:
-    explicit ClickableBlock(QWidget* parent) : TapArea({}, parent, {.focus = Qt::NoFocus, .keys = false}) {}
+    explicit ClickableBlock(QWidget* parent) : TapArea({}, parent) { new shared::FocusRingOverlay(this, 8); }
     void setAction(std::function<void()> action) { setOnTap(std::move(action)); }
 };
 

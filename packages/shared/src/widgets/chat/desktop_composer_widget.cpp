@@ -14,6 +14,8 @@
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/chat/chat_pictures.h"
 #include "shared/widgets/chat/composer_text_field.h"
+#include "shared/widgets/controls/controls_focus.h"
+#include "shared/widgets/controls/focus_ring_overlay.h"
 
 namespace shared {
 
@@ -30,8 +32,13 @@ public:
         : QWidget(parent), m_icon(std::move(icon)) {
         setFixedSize(32, 40);
         setToolTip(tooltip);
+        setAccessibleName(tooltip);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        // Tab reaches it, the ring shows, and Enter or Space presses it; a
+        // click leaves the focus in the field.
+        setFocusPolicy(Qt::TabFocus);
+        new FocusRingOverlay(this, 16);
     }
     std::function<void()> onTap;
 
@@ -48,6 +55,10 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap) onTap();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!isActivationKey(event) || !onTap) return QWidget::keyPressEvent(event);
+        onTap();
     }
 
 private:
@@ -176,6 +187,7 @@ ComposerActionButton::ComposerActionButton(int size, int transitionMs, QWidget* 
     setObjectName(QStringLiteral("composerAction"));
     setFixedSize(size, size);
     setCursor(Qt::PointingHandCursor);
+    new FocusRingOverlay(this, size / 2.0);
     m_change.setDuration(transitionMs);
     m_change.setStartValue(0.0);
     m_change.setEndValue(1.0);
@@ -195,6 +207,8 @@ void ComposerActionButton::setState(const QString& key, QWidget* widget, QColor 
                                     QString tooltip) {
     m_onTap = std::move(onTap);
     setToolTip(tooltip);
+    // The painted send and stop take Tab, Enter and Space; a screen's own button takes its own.
+    setFocusPolicy(m_onTap && !widget ? Qt::TabFocus : Qt::NoFocus);
     if (key == m_key && widget == m_widget) {
         // The same state again (each keystroke asks): repaint only a new colour.
         if (fill != m_fill) {
@@ -265,6 +279,11 @@ void ComposerActionButton::paintEvent(QPaintEvent*) {
 
 void ComposerActionButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
+}
+
+void ComposerActionButton::keyPressEvent(QKeyEvent* event) {
+    if (!isActivationKey(event) || !m_onTap) return QWidget::keyPressEvent(event);
+    m_onTap();
 }
 
 // ---- DesktopComposerWidget

@@ -78,6 +78,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void paintState(QPainter& p, const QString& key, const QColor& fill, qreal progress);
