@@ -297,7 +297,8 @@ CrmRecordPickerSheet::CrmRecordPickerSheet(Setup setup, QWidget* parent)
         m_remove = shared::makeMiniAppTextButton(
             QStringLiteral("Remove"), [this] { shared::AppRouter::pop(this, Choice{}); }, this);
         m_remove->setObjectName(QStringLiteral("crmPickerRemove"));
-        m_remove->setStyleSheet(QStringLiteral("QPushButton{color:%1;}").arg(CrmColors::alert.name()));
+        m_remove->setStyleSheet(m_remove->styleSheet() +
+                                QStringLiteral("QPushButton{color:%1;}").arg(CrmColors::alert.name()));
         titleRow->addWidget(m_remove);
     }
     column()->addLayout(titleRow);
@@ -323,7 +324,7 @@ CrmRecordPickerSheet::CrmRecordPickerSheet(Setup setup, QWidget* parent)
     auto* delegate = new PickerRowDelegate(this, m_setup.currentId);
     m_list->setItemDelegate(delegate);
     m_list->setModel(m_model);
-    m_list->setMinimumHeight(qRound(units::h(240)));
+    m_list->setMinimumHeight(listHeight());
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { pick(index.row()); });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &CrmRecordPickerSheet::onScrolled);
     // Dragging the list hides the keyboard.
@@ -339,6 +340,7 @@ CrmRecordPickerSheet::CrmRecordPickerSheet(Setup setup, QWidget* parent)
 
     // Shown instead of the list while it has no rows.
     m_empty = new QWidget(this);
+    m_empty->setMinimumHeight(listHeight());
     auto* empty = new QVBoxLayout(m_empty);
     empty->setContentsMargins(0, qRound(units::h(24)), 0, qRound(units::h(24)));
     empty->setSpacing(qRound(units::h(8)));
@@ -357,6 +359,19 @@ CrmRecordPickerSheet::CrmRecordPickerSheet(Setup setup, QWidget* parent)
     empty->addStretch(1);
     column()->addWidget(m_empty, 1);
     refresh();
+}
+
+void CrmRecordPickerSheet::showEvent(QShowEvent* event) {
+    CrmSheetFrame::showEvent(event);
+    m_list->setMinimumHeight(listHeight());
+    m_empty->setMinimumHeight(listHeight());
+}
+
+int CrmRecordPickerSheet::listHeight() {
+    // A long list takes the room it may have: the sheet up to 85 % of the view.
+    const qreal view = shared::ScreenScale::instance().viewSize().height();
+    const qreal room = view > 0 ? view * 0.85 - units::h(170) : units::h(440);
+    return qRound(std::clamp(room, units::h(240), units::h(480)));
 }
 
 QCoro::Task<> CrmRecordPickerSheet::load() {

@@ -179,6 +179,9 @@ public:
     // The photo of a row, once loaded; it is asked for on first use.
     QPixmap photo(const QString& url);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     template <class T>
     static QCoro::Task<common::Result<CrmPickerPage>> readRows(std::shared_ptr<const CrmRecordPickerConfig<T>> typed,
@@ -194,6 +197,7 @@ private:
         });
     }
 
+    static int listHeight();
     void refresh();
     void onSearch();
     void runSearch();
