@@ -284,6 +284,29 @@ TEST_F(CrmRecordPickerTest, AContactPickerSendsABlankSearchAsNoneAndSaysItHasNoC
     EXPECT_FALSE(contacts()[1].query.hasQueryItem(QStringLiteral("search")));
     EXPECT_EQ(asked(contacts()[1], "per_page"), "30");
     EXPECT_EQ(m_sheet->state(), QStringLiteral("No contacts yet"));
+
+    // Contacts show with their initials, or "#" and the id without a name.
+    pipelines.server.on(
+        "GET", QStringLiteral("/crm/contacts"),
+        FakeReply::json(200, Json{{"count", 2},
+                                  {"next", nullptr},
+                                  {"results", Json::array({{{"id", 501},
+                                                            {"first_name", "Mara"},
+                                                            {"last_name", "Ionescu"},
+                                                            {"job_title", "Buyer"},
+                                                            {"company", {{"id", 601}, {"name", "Company 1"}}}},
+                                                           {{"id", 502}, {"email", "nameless@example.test"}}})}}));
+    QTest::keyClick(m_sheet->searchField()->input(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_sheet->searchField()->input(), Qt::Key_Backspace);
+    waitUntil([&] { return m_sheet->model()->rows().size() == 2 && !m_sheet->isLoading(); });
+    EXPECT_EQ(m_sheet->titles(), (QStringList{"Mara Ionescu", "#502"}));
+    EXPECT_EQ(m_sheet->model()->rows()[0].subtitle, "Buyer · Company 1");
+    EXPECT_EQ(m_sheet->model()->rows()[1].subtitle, "nameless@example.test");
+    look(QStringLiteral("contact_picker_narrow"));
+    click(m_sheet->list()->viewport(), m_sheet->rowRect(1).center());
+    waitUntil([&] { return answer.has_value(); });
+    ASSERT_TRUE(answer->has_value() && (*answer)->record.has_value());
+    EXPECT_EQ((*answer)->record->id, 502);
 }
 
 TEST(CrmRecordPickerRows, ContactsAndCompaniesShowAsTheirForms) {

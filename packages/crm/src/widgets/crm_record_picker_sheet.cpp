@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -127,20 +128,18 @@ public:
         }
         const qreal left = badge.right() + units::w(12);
         const qreal width = std::max<qreal>(0, right - left);
-        const QFontMetricsF titleMetrics(current ? m_bold : m_title);
-        const QFontMetricsF subMetrics(m_subtitle);
-        const qreal textHeight = titleMetrics.height() + (row.subtitle ? subMetrics.height() + units::h(2) : 0);
-        qreal y = box.center().y() - textHeight / 2;
+        const Texts& texts = textsOf(row, current, width);
+        const QSizeF title = texts.title.size();
+        const QSizeF subtitle = row.subtitle ? texts.subtitle.size() : QSizeF();
+        const qreal gap = row.subtitle ? units::h(2) : 0;
+        const qreal y = box.center().y() - (title.height() + gap + subtitle.height()) / 2;
         p->setFont(current ? m_bold : m_title);
         p->setPen(MiniAppColors::ink);
-        p->drawText(QRectF(left, y, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    titleMetrics.elidedText(row.title, Qt::ElideRight, width));
+        p->drawStaticText(QPointF(left, y), texts.title);
         if (row.subtitle) {
-            y += titleMetrics.height() + units::h(2);
             p->setFont(m_subtitle);
             p->setPen(MiniAppColors::muted);
-            p->drawText(QRectF(left, y, width, subMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                        subMetrics.elidedText(*row.subtitle, Qt::ElideRight, width));
+            p->drawStaticText(QPointF(left, y + title.height() + gap), texts.subtitle);
         }
         p->restore();
     }
@@ -149,6 +148,30 @@ public:
     int turn = 0;
 
 private:
+    // A row's texts laid out once for the width they are cut to.
+    struct Texts {
+        QStaticText title;
+        QStaticText subtitle;
+    };
+    const Texts& textsOf(const CrmPickerRow& row, bool current, qreal width) const {
+        if (width != m_cachedWidth || m_texts.size() > 400) {
+            m_texts.clear();
+            m_cachedWidth = width;
+        }
+        auto found = m_texts.find(row.id);
+        if (found != m_texts.end()) return *found;
+        const QFontMetricsF title(current ? m_bold : m_title);
+        Texts texts{QStaticText(title.elidedText(row.title, Qt::ElideRight, width)), {}};
+        texts.title.setTextFormat(Qt::PlainText);
+        texts.title.prepare(QTransform(), current ? m_bold : m_title);
+        if (row.subtitle) {
+            texts.subtitle = QStaticText(QFontMetricsF(m_subtitle).elidedText(*row.subtitle, Qt::ElideRight, width));
+            texts.subtitle.setTextFormat(Qt::PlainText);
+            texts.subtitle.prepare(QTransform(), m_subtitle);
+        }
+        return *m_texts.insert(row.id, std::move(texts));
+    }
+
     void paintBadge(QPainter* p, const QRectF& badge, const CrmPickerAvatar& avatar) const {
         p->setPen(Qt::NoPen);
         if (avatar.business) {
@@ -198,6 +221,9 @@ private:
     QFont m_title, m_bold, m_subtitle, m_initials, m_retry;
     shared::VectorIcon m_business, m_check;
     QString m_retryText;
+    // Kept for the rows painted lately, at the width they were cut to.
+    mutable QHash<qint64, Texts> m_texts;
+    mutable qreal m_cachedWidth = -1;
 };
 
 QCoro::Task<common::Result<crm_domain::CrmRecordsPageEntity<CrmCompanyListItemEntity>>> readCompanies(
@@ -309,6 +335,8 @@ CrmRecordPickerSheet::CrmRecordPickerSheet(Setup setup, QWidget* parent)
     column()->addWidget(m_search);
 
     m_searchTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the search waits its full 350 ms.
+    m_searchTimer.setTimerType(Qt::PreciseTimer);
     m_searchTimer.setInterval(kSearchDelayMs);
     connect(&m_searchTimer, &QTimer::timeout, this, &CrmRecordPickerSheet::runSearch);
 

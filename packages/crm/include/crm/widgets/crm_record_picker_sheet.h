@@ -156,6 +156,7 @@ public:
         co_return pick;
     }
     static QCoro::Task<std::optional<Choice>> showSetup(Setup setup);
+    using CrmSheetFrame::show;  // the widget's own, beside the pickers'
 
     // Reads the next page, unless none is left or one is being read.
     QCoro::Task<> load();
