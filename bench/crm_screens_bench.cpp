@@ -12,7 +12,8 @@
 // fields of every kind in 10 groups built as rows (aim 30 ms), and a saved
 // field's new record taken in by those rows in place (aim 8 ms); the
 // new-opportunity sheet of a pipeline with 200 custom fields to its first
-// frame (aim 50 ms). The inbox's and the conversation's memory follow the
+// frame (aim 50 ms); the company picker taking in a page of 30 (aim 2 ms)
+// and one frame while 3,000 companies scroll (aim 8 ms). The inbox's and the conversation's memory follow the
 // rows shown (counters of their own).
 //
 // Figures (medians of three, RelWithDebInfo, offscreen, on a 15-core machine
@@ -30,6 +31,11 @@
 //     frame 34-56 ms (47 CPU); a drag frame 5.5-9.7 ms (5.2-7.3 CPU; 8.4 ms
 //     before the tilted card was drawn once and placed); the list's scroll
 //     frame 3.4-5.0 ms.
+//   company picker: a page of 30 taken in 1.2 ms (0.9 CPU) over the
+//     first 100 pages and 2.1 ms (1.7 CPU) over 1,000 pages, where the
+//     list view's own relayout of every row on an insert starts to count
+//     (2.6 ms at 100 pages before the rows' texts were laid out once); a
+//     frame while 3,000 companies scroll 1.1-1.7 ms.
 #include <functional>
 
 #include <benchmark/benchmark.h>
@@ -42,6 +48,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "common/detach.h"
 #include "common/service_locator.h"
 #include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/conversation/crm_conversation_controller.h"
@@ -50,6 +57,7 @@
 #include "crm/pages/pipeline/crm_pipeline_page.h"
 #include "crm/widgets/crm_field_editing.h"
 #include "crm/widgets/crm_message_bubble.h"
+#include "crm/widgets/crm_record_picker_sheet.h"
 #include "crm_domain/di/crm_domain_module.h"
 #include "crm_domain/modules/activity/repositories/crm_activity_repository.h"
 #include "crm_domain/modules/custom_fields/repositories/crm_custom_fields_repository.h"
@@ -695,6 +703,21 @@ void BM_PipelineDragFrame(benchmark::State& state) {
 BENCHMARK(BM_PipelineDragFrame)->Unit(benchmark::kMillisecond);
 
 // One frame of the list form of 5,000 deals while it scrolls (aim 8 ms).
+// Frames of a list scrolled 640 px at a time, up to `shortOfEnd` before its end; the last frame.
+QImage scrollFrames(benchmark::State& state, QListView* view, int shortOfEnd) {
+    view->doItemsLayout();
+    QImage frame(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = view->verticalScrollBar();
+    int offset = 0;
+    for (auto _ : state) {
+        offset = (offset + 640) % std::max(1, bar->maximum() - shortOfEnd);
+        bar->setValue(offset);
+        view->viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    return frame;
+}
+
 void BM_PipelineListOf5000ScrollFrame(benchmark::State& state) {
     shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
     crm::CrmPipelineCardList list(
@@ -705,17 +728,7 @@ void BM_PipelineListOf5000ScrollFrame(benchmark::State& state) {
     list.show();
     list.showRows(rows, false, false, {}, {});
     QCoreApplication::processEvents();
-    QListView* view = list.list();
-    view->doItemsLayout();
-    QImage frame(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    QScrollBar* bar = view->verticalScrollBar();
-    int offset = 0;
-    for (auto _ : state) {
-        offset = (offset + 640) % std::max(1, bar->maximum());
-        bar->setValue(offset);
-        view->viewport()->render(&frame);
-        benchmark::DoNotOptimize(frame.constBits());
-    }
+    const QImage frame = scrollFrames(state, list.list(), 0);
     if (!showsRows(frame)) state.SkipWithError("the frames show no cards");
 }
 BENCHMARK(BM_PipelineListOf5000ScrollFrame)->Unit(benchmark::kMillisecond);
@@ -932,6 +945,60 @@ void BM_NewOpportunitySheetOf200Fields(benchmark::State& state) {
     locator.reset();
 }
 BENCHMARK(BM_NewOpportunitySheetOf200Fields)->Unit(benchmark::kMillisecond);
+
+// ---- the company picker ----
+
+// The company picker's own form, reading pages of 30 that are answered at once.
+crm::CrmRecordPickerSheet::Setup instantCompanies() {
+    auto config = crm::CrmRecordPickerSheet::companyConfig(605);
+    config.load = [](std::optional<QString>,
+                     qint64 page) -> QCoro::Task<common::Result<CrmRecordsPageEntity<CrmCompanyListItemEntity>>> {
+        CrmRecordsPageEntity<CrmCompanyListItemEntity> read;
+        for (qint64 i = 0; i < crm::CrmRecordPickerSheet::kPageSize; ++i) {
+            const qint64 id = (page - 1) * crm::CrmRecordPickerSheet::kPageSize + i;
+            read.items << CrmCompanyListItemEntity{
+                .id = 600 + id,
+                .name = QStringLiteral("Company %1").arg(id),
+                .industry = QStringLiteral("Retail"),
+                .city = id % 3 ? std::optional(QStringLiteral("Cluj")) : std::nullopt,
+                .country = QStringLiteral("Romania")};
+        }
+        read.count = 1'000'000;
+        read.nextPage = page + 1;
+        co_return read;
+    };
+    return crm::CrmRecordPickerSheet::setupOf(std::move(config));
+}
+
+// A page of 30 taken in by a picker that already holds many: 1,000 pages deep.
+void BM_CompanyPickerAppendsAPage(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    crm::CrmRecordPickerSheet sheet(instantCompanies());
+    sheet.resize(420, 700);
+    sheet.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        common::detach(sheet.load(), QStringLiteral("a page"));
+        QCoreApplication::processEvents();
+    }
+    if (sheet.model()->rows().size() != state.iterations() * crm::CrmRecordPickerSheet::kPageSize)
+        state.SkipWithError("the pages were not taken in");
+}
+BENCHMARK(BM_CompanyPickerAppendsAPage)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+// One frame of the picker while 3,000 companies scroll.
+void BM_CompanyPickerOf3000ScrollFrame(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    crm::CrmRecordPickerSheet sheet(instantCompanies());
+    sheet.resize(420, 700);
+    sheet.show();
+    while (sheet.model()->rows().size() < 3000) common::detach(sheet.load(), QStringLiteral("a page"));
+    QCoreApplication::processEvents();
+    // Short of the end, so that no further page is asked for.
+    const QImage frame = scrollFrames(state, sheet.list(), 2 * crm::CrmRecordPickerSheet::kPagingDistance);
+    if (sheet.model()->rows().size() != 3000 || !showsRows(frame)) state.SkipWithError("the frames show no rows");
+}
+BENCHMARK(BM_CompanyPickerOf3000ScrollFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -27,6 +27,11 @@ protected:
         waitUntil([&] { return (m_sheet = findShown<CrmResponsibleSheet>()) != nullptr && !options->calls.isEmpty(); });
         settle();
     }
+    QStringList rowsShown() const {
+        QStringList rows;
+        for (int i = 0; i < m_sheet->list()->count(); ++i) rows << m_sheet->list()->item(i)->text();
+        return rows;
+    }
     void clickRow(const QString& label) {
         const int row = m_sheet->rowOf(label);
         ASSERT_GE(row, 0) << label.toStdString();
@@ -48,16 +53,23 @@ TEST_F(CrmControlsTest, TheResponsibleSheetMarksTheCurrentPersonByNameAndAnswers
         EXPECT_EQ(m_sheet->state(), QStringLiteral("loading"));
         options->calls[0]->succeed(m_users);
         waitUntil([&] { return m_sheet->list()->count() == 4; });
-        // "unassigned" first, then the users by name; the current one by its trimmed name, any case.
-        QStringList rows;
-        for (int i = 0; i < m_sheet->list()->count(); ++i) rows << m_sheet->list()->item(i)->text();
-        EXPECT_EQ(rows, (QStringList{"Unassigned", "ana petrescu", "Lee Moran", "Radu Marin"}));
+        // "unassigned" first, then the users by name in code-unit order (capitals first); the current
+        // one by its trimmed name, any case.
+        EXPECT_EQ(rowsShown(), (QStringList{"Unassigned", "Lee Moran", "Radu Marin", "ana petrescu"}));
         EXPECT_EQ(m_sheet->marked(), QStringLiteral("ana petrescu"));
         look(QStringLiteral("responsible_") + QString::fromUtf8(layout.name));
         // A search narrows the users and drops the "unassigned" row.
         m_sheet->searchField()->input()->setFocus();
         QTest::keyClicks(m_sheet->searchField()->input(), QStringLiteral("mo"));
         EXPECT_EQ(m_sheet->list()->count(), 1);
+        // A search that matches no one says so, quoting the trimmed text.
+        QTest::keyClicks(m_sheet->searchField()->input(), QStringLiteral("x "));
+        EXPECT_EQ(rowsShown(), QStringList{"No one matches “mox”"});
+        clickRow(QStringLiteral("No one matches “mox”"));
+        testing_support::flushEvents();
+        EXPECT_FALSE(m_answer.has_value());
+        QTest::keyClick(m_sheet->searchField()->input(), Qt::Key_Backspace);
+        QTest::keyClick(m_sheet->searchField()->input(), Qt::Key_Backspace);
         clickRow(QStringLiteral("Lee Moran"));
         waitUntil([&] { return m_answer.has_value(); });
         ASSERT_TRUE(m_answer->has_value());
@@ -84,6 +96,15 @@ TEST_F(CrmControlsTest, TheResponsibleSheetsUnassignedRowAndItsFailure) {
     waitUntil([&] { return m_answer.has_value(); });
     ASSERT_TRUE(m_answer->has_value());
     EXPECT_FALSE((*m_answer)->user.has_value());
+}
+
+TEST_F(CrmControlsTest, TheResponsibleSheetWithNoUsersSaysNoOneMatches) {
+    openWindow(kNarrow);
+    openPicker(std::nullopt, false);
+    options->calls[0]->succeed({});
+    waitUntil([&] { return m_sheet->list()->count() == 2; });
+    EXPECT_EQ(rowsShown(), (QStringList{"Unassigned", "No one matches “”"}));
+    EXPECT_TRUE(m_sheet->marked().isEmpty());
 }
 
 TEST_F(CrmControlsTest, ADismissedPickerAnswersNone) {

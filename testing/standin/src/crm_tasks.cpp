@@ -46,9 +46,11 @@ Json personOf(const User& u) {
             {"photo", nullptr}};
 }
 
+// A member named by SSO id, or by the id of the CRM's users list (its "key"),
+// as the task sheets send it.
 const User* userBySso(const QList<User>& users, qint64 organizationId, const QString& ssoId) {
     for (const User& u : users)
-        if (u.ssoId == ssoId && u.organizations.contains(organizationId)) return &u;
+        if ((u.ssoId == ssoId || QString::number(u.id) == ssoId) && u.organizations.contains(organizationId)) return &u;
     return nullptr;
 }
 

@@ -940,4 +940,40 @@ TEST_F(CrmStandinTest, TheSampleUsersDueTasksAndTheBoard) {
     EXPECT_EQ(ofRecord.right().count, 2);
 }
 
+// The pickers read the directory 30 rows at a time, searched by name; a task
+// whose owner is named by the users list's id is stored with that owner.
+TEST_F(CrmStandinTest, PickerPagesOfThirtyAndATaskOwnedByAListedUser) {
+    desktop.signIn(kDemo, QStringLiteral("northwind"));
+    const auto first = run<GetCrmCompaniesUseCase>(CrmRecordsPageUseCaseParams{std::nullopt, 1, 30});
+    ASSERT_TRUE(first.isRight());
+    EXPECT_EQ(first.right().items.size(), 30);
+    EXPECT_EQ(first.right().nextPage, 2);
+    const auto last = run<GetCrmCompaniesUseCase>(CrmRecordsPageUseCaseParams{std::nullopt, 3, 30});
+    ASSERT_TRUE(last.isRight());
+    EXPECT_EQ(last.right().items.size(), 4);
+    EXPECT_EQ(last.right().nextPage, std::nullopt);
+    const auto found = run<GetCrmContactsUseCase>(CrmRecordsPageUseCaseParams{QStringLiteral("mara"), 1, 30});
+    ASSERT_TRUE(found.isRight());
+    ASSERT_FALSE(found.right().items.isEmpty());
+    for (const auto& contact : found.right().items) EXPECT_EQ(contact.firstName, "Mara");
+
+    const auto users = run<GetCrmFilterOptionsUseCase>(CrmFilterOptionKind::users);
+    ASSERT_TRUE(users.isRight());
+    ASSERT_GE(users.right().size(), 2);
+    const CrmFilterOptionEntity owner = users.right()[1];
+    const auto created = run<CreateTaskUseCase>(CrmNewTask{.title = QStringLiteral("Call about the offer"),
+                                                           .deadline = common::DateTime::utc(2027, 3, 1, 7),
+                                                           .owner = QString::number(owner.id),
+                                                           .opportunity = 102});
+    ASSERT_TRUE(created.isRight());
+    ASSERT_TRUE(created.right());
+    const auto stored = run<GetTaskUseCase>(created.right()->id);
+    ASSERT_TRUE(stored.isRight());
+    ASSERT_TRUE(stored.right().owner);
+    EXPECT_EQ(stored.right().owner->name, owner.label);
+    ASSERT_TRUE(stored.right().deadline);
+    EXPECT_TRUE(stored.right().deadline->isAtSameMomentAs(common::DateTime::utc(2027, 3, 1, 7)));
+    EXPECT_EQ(stored.right().opportunity->id, 102);
+}
+
 }  // namespace

@@ -62,13 +62,14 @@ std::optional<QString> CrmFieldSaving::messageOf(const common::Json& body) {
     return std::nullopt;
 }
 
+std::optional<QString> CrmFieldSaving::serverMessage(const common::FailurePtr& failure) {
+    const auto* server = failure ? failure->as<common::ServerFailure>() : nullptr;
+    if (!server || !server->errorObject()) return std::nullopt;
+    return messageOf(*server->errorObject());
+}
+
 QString CrmFieldSaving::failureMessage(const common::FailurePtr& failure) {
-    if (const auto* server = failure ? failure->as<common::ServerFailure>() : nullptr) {
-        if (server->errorObject()) {
-            if (auto message = messageOf(*server->errorObject())) return *message;
-        }
-    }
-    return kCouldNotSave;
+    return serverMessage(failure).value_or(kCouldNotSave);
 }
 
 }  // namespace crm

@@ -29,8 +29,10 @@ using shared::argb;
 namespace {
 constexpr int kUserRole = Qt::UserRole + 1;
 constexpr qint64 kUnassignedRow = -1;
+constexpr qint64 kNoMatchRow = -2;
 
-QIcon initialsIcon(const QString& name, bool unassigned) {
+// The initials of `name` on the colour of `seed` (the user's id), or "?" on grey.
+QIcon initialsIcon(const QString& name, const QString& seed, bool unassigned) {
     const int side = qRound(units::h(28));
     QPixmap pixmap(side * 2, side * 2);
     pixmap.setDevicePixelRatio(2);
@@ -38,7 +40,7 @@ QIcon initialsIcon(const QString& name, bool unassigned) {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(unassigned ? argb(0xFF8A94A0) : crmAvatarColor(name));
+    p.setBrush(unassigned ? argb(0xFF8A94A0) : crmAvatarColor(seed));
     p.drawEllipse(QRectF(0, 0, side, side));
     p.setPen(Qt::white);
     p.setFont(shared::TextStyles::black.builder(side * 0.38, Qt::white).font());
@@ -105,9 +107,9 @@ QCoro::Task<> CrmResponsibleSheet::load() {
     m_loading = false;
     if (answer.isRight()) {
         m_users = answer.right();
-        std::stable_sort(m_users.begin(), m_users.end(), [](const auto& a, const auto& b) {
-            return QString::localeAwareCompare(a.label, b.label) < 0;
-        });
+        // By label in plain code-unit order: capitals before small letters.
+        std::stable_sort(m_users.begin(), m_users.end(),
+                         [](const auto& a, const auto& b) { return a.label < b.label; });
     } else {
         m_failed = true;
     }
@@ -123,7 +125,7 @@ void CrmResponsibleSheet::fill() {
     if (m_loading || m_failed) return;
     const QString query = m_search->input()->text().trimmed().toLower();
     const auto add = [this](const QString& text, qint64 id, bool unassigned, bool current) {
-        auto* item = new QListWidgetItem(initialsIcon(text, unassigned), text, m_list);
+        auto* item = new QListWidgetItem(initialsIcon(text, QString::number(id), unassigned), text, m_list);
         item->setData(kUserRole, id);
         if (current) {
             item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("current"));
@@ -135,10 +137,18 @@ void CrmResponsibleSheet::fill() {
     };
     const QString current = m_current ? m_current->trimmed().toLower() : QString();
     if (query.isEmpty()) add(shared::tr(QStringLiteral("unassigned")), kUnassignedRow, true, m_unassigned);
+    bool matched = false;
     for (const auto& user : m_users) {
         if (!query.isEmpty() && !user.label.toLower().contains(query)) continue;
+        matched = true;
         add(user.label, user.id, false, !m_unassigned && m_current && user.label.trimmed().toLower() == current);
     }
+    if (matched) return;
+    auto* none = new QListWidgetItem(
+        QStringLiteral("No one matches “") + m_search->input()->text().trimmed() + QStringLiteral("”"), m_list);
+    none->setFlags(Qt::NoItemFlags);
+    none->setTextAlignment(Qt::AlignCenter);
+    none->setData(kUserRole, kNoMatchRow);
 }
 
 QString CrmResponsibleSheet::state() const {
@@ -164,6 +174,7 @@ void CrmResponsibleSheet::pick(int row) {
     QListWidgetItem* item = m_list->item(row);
     if (!item) return;
     const qint64 id = item->data(kUserRole).toLongLong();
+    if (id == kNoMatchRow) return;
     CrmResponsiblePick answer;
     if (id != kUnassignedRow)
         for (const auto& user : m_users)

@@ -100,8 +100,10 @@ public:
 
     // One message out of a decoded error body, none when it holds none.
     static std::optional<QString> messageOf(const common::Json& body);
-    // The message of a failed save: a server's error body read by
-    // `messageOf`, else "Couldn't save it".
+    // The message of a server's error body read by `messageOf`; none for a
+    // failure of another kind or a body without one.
+    static std::optional<QString> serverMessage(const common::FailurePtr& failure);
+    // The message of a failed save: `serverMessage`, else "Couldn't save it".
     static QString failureMessage(const common::FailurePtr& failure);
 
 protected:
