@@ -225,7 +225,7 @@ CrmOpportunityPage::~CrmOpportunityPage() {
 
 void CrmOpportunityPage::showState() {
     if (m_controller->opportunity() && m_body)
-        m_state->setCurrentWidget(m_refresher ? static_cast<QWidget*>(m_scroll->parentWidget()) : m_scroll);
+        m_state->setCurrentWidget(m_holder);
     else
         m_state->setCurrentWidget(m_controller->hasError() ? m_failed : m_loading);
 }
@@ -239,6 +239,7 @@ void CrmOpportunityPage::showComingSoon() { shared::AppRouter::showSnackBar(this
 
 void CrmOpportunityPage::buildContent() {
     auto* holder = new QWidget;
+    m_holder = holder;
     auto* holderColumn = new QVBoxLayout(holder);
     holderColumn->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(holder);
@@ -246,7 +247,6 @@ void CrmOpportunityPage::buildContent() {
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    holderColumn->addWidget(m_scroll);
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("crmOpportunityBody"));
     m_body->setStyleSheet(QStringLiteral("#crmOpportunityBody{background:#F5F6F8;}"));
@@ -398,6 +398,7 @@ void CrmOpportunityPage::buildContent() {
     m_scroll->setWidget(m_body);
     m_refresher = new shared::SmartRefresher(
         m_scroll, {.onRefresh = [this] { common::detach(refresh(), QStringLiteral("refreshing")); }}, holder);
+    holderColumn->addWidget(m_refresher);
     m_state->addWidget(holder);
     refreshTabBar();
 }

@@ -221,15 +221,24 @@ void CrmOpportunityStageBar::setState(CrmOpportunityStageBarState state) {
     const bool named = m_state.next.has_value();
     m_nextDot->setVisible(named);
     m_nextName->setVisible(named);
-    m_forward->setMaximumWidth(named ? qRound(units::w(130)) : qRound(units::h(36)));
-    m_forward->setMinimumWidth(named ? 0 : qRound(units::h(36)));
-    m_forward->setSizePolicy(named ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (!named) m_forward->setFixedWidth(qRound(units::h(36)));
     if (named) {
         static_cast<Mark*>(m_nextDot)->setColor(crmHexColor(m_state.next->color).value_or(argb(kOff)));
-        m_nextName->setText(m_state.next->name);
+        // As wide as the name needs, up to 130; a longer name is cut with an ellipsis.
+        QFont bold = m_nextName->font();
+        bold.setBold(true);
+        bold.setPixelSize(qRound(units::sp(12)));
+        const QFontMetrics metrics(bold);
+        const int around = qRound(units::h(8)) + qRound(units::h(18)) + qRound(units::w(8 + 4 + 12)) + 2;
+        const int room = qRound(units::w(130)) - around;
+        const QString name = metrics.horizontalAdvance(m_state.next->name) + 2 > room
+                                 ? metrics.elidedText(m_state.next->name, Qt::ElideRight, room - 2)
+                                 : m_state.next->name;
+        m_nextName->setText(name);
+        m_forward->setFixedWidth(std::min(metrics.horizontalAdvance(name) + 2, room) + around);
         m_nextName->setStyleSheet(QStringLiteral("color:%1;font-weight:700;font-size:%2px;")
                                       .arg(QColor(argb(m_state.canForward ? kInk : kOff)).name())
-                                      .arg(qRound(units::sp(13))));
+                                      .arg(qRound(units::sp(12))));
         m_forward->setToolTip(QStringLiteral("Move to ") + m_state.next->name);
     } else {
         m_forward->setToolTip(QString());

@@ -118,6 +118,7 @@ private:
     QStackedWidget* m_state = nullptr;
     QWidget* m_loading = nullptr;
     QWidget* m_failed = nullptr;
+    QWidget* m_holder = nullptr;
     QScrollArea* m_scroll = nullptr;
     shared::SmartRefresher* m_refresher = nullptr;
     QWidget* m_body = nullptr;
