@@ -3,6 +3,7 @@
 #include "common/detach.h"
 #include "crm/pages/conversation/crm_conversation_page.h"
 #include "crm/pages/crm_main_page.h"
+#include "crm/pages/opportunity/crm_opportunity_page.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
 #include "shared/framework/app_router.h"
 
@@ -43,7 +44,12 @@ QCoro::Task<> CrmAppRouter::openContactsPage(CrmRecordType) { return comingSoon(
 QCoro::Task<> CrmAppRouter::openContactPage(qint64) { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openCompanyPage(qint64) { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openLeadPage(qint64) { return comingSoon(); }
-QCoro::Task<> CrmAppRouter::openOpportunityPage(qint64) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openOpportunityPage(qint64 opportunityId) {
+    return openFullScreen([opportunityId](QWidget* context) -> QWidget* {
+        return new CrmOpportunityPage(
+            {.opportunityId = opportunityId, .onBack = [context] { shared::AppRouter::pop(context); }}, context);
+    });
+}
 QCoro::Task<> CrmAppRouter::openTasksPage() { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openMeetingsPage() { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openNewMeetingPage() { return comingSoon(); }

@@ -111,6 +111,8 @@ CrmInlineText::CrmInlineText(Args args, QWidget* parent)
     box->addWidget(entry);
     setFocusProxy(entry);
     show(m_text);
+    // An empty field shows one line too, not the entry's own tall default.
+    fitLines();
 }
 
 QWidget* CrmInlineText::entry() const {

@@ -40,6 +40,12 @@ std::optional<QString> CrmCardTexts::amount(const std::optional<QString>& value,
     bool ok = false;
     const double number = value->trimmed().toDouble(&ok);
     if (!ok || number == 0) return std::nullopt;
+    QString text = decimal(number);
+    if (currency && !currency->isEmpty()) text += u' ' + *currency;
+    return text;
+}
+
+QString CrmCardTexts::decimal(double number) {
     QString text = QLocale().toString(number, 'f', 3);
     // At most three decimals: the trailing zeros go, and a bare point.
     const QChar point = QLocale().decimalPoint().at(0);
@@ -47,7 +53,6 @@ std::optional<QString> CrmCardTexts::amount(const std::optional<QString>& value,
         while (text.endsWith(u'0')) text.chop(1);
         if (text.endsWith(point)) text.chop(1);
     }
-    if (currency && !currency->isEmpty()) text += u' ' + *currency;
     return text;
 }
 

@@ -28,6 +28,8 @@ struct CrmCardTexts {
     // The value in the locale's grouped form with up to three decimals and the
     // currency; none for a missing, unreadable or zero value.
     static std::optional<QString> amount(const std::optional<QString>& value, const std::optional<QString>& currency);
+    // A number in the locale's grouped form with up to three decimals.
+    static QString decimal(double number);
     // The first characters of the name's first two words, upper-cased.
     static QString initials(const QString& name);
     // One of six colours, by the owner id's stable text hash.

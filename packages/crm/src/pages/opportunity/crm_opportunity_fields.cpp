@@ -1,0 +1,310 @@
+#include "crm/pages/opportunity/crm_opportunity_fields.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include "common/detach.h"
+#include "crm/pages/opportunity/crm_opportunity_controller.h"
+#include "crm/widgets/crm_field_groups.h"
+#include "crm/widgets/crm_field_sections.h"
+#include "shared/icons/app_icons.h"
+#include "shared/popups/date_sheet.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/widgets/controls/toggles/animated_switch.h"
+
+namespace crm {
+
+namespace units = shared::units;
+using crm_domain::CrmFilterOptionKind;
+using crm_domain::CrmOpportunityDetailEntity;
+using crm_domain::CrmOpportunityField;
+
+namespace {
+
+CrmFieldKey fieldKey(CrmOpportunityField field) { return crmStandardFieldKey(field); }
+
+QString dayTimeOf(const std::optional<common::DateTime>& time, const QString& pattern) {
+    return time ? time->toLocal().toQDateTime().toString(pattern) : QString();
+}
+
+std::optional<QString> nonEmpty(const std::optional<QString>& text) {
+    return text && !text->trimmed().isEmpty() ? text : std::nullopt;
+}
+
+}  // namespace
+
+CrmOpportunityFields::CrmOpportunityFields(CrmOpportunityController& controller, Avatar avatar, QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_avatar(std::move(avatar)) {
+    setObjectName(QStringLiteral("crmOpportunityFields"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    layOut();
+    m_fieldsWatch = controller.fields.listen([this](const auto&) { layOut(); }, this);
+    m_recordWatch = controller.opportunity.listen(
+        [this](const auto& record) {
+            if (!record) return;
+            // Without definitions the stored values decide the sections.
+            if (m_controller.fields().isEmpty() && valuesShape() != m_shape)
+                layOut();
+            else
+                setRecord();
+        },
+        this);
+    m_pendingWatch = controller.pendingValues.listen([this](const auto&) { refreshShown(); }, this);
+}
+
+const CrmOpportunityDetailEntity& CrmOpportunityFields::record() const { return *m_controller.opportunity(); }
+
+QString CrmOpportunityFields::valuesShape() const {
+    QStringList shape;
+    for (const auto& value : record().customFields)
+        shape << QString::number(value.fieldId) + u'@' + value.groupName.value_or(QStringLiteral("-"));
+    return shape.join(u',');
+}
+
+QCoro::Task<std::optional<QString>> CrmOpportunityFields::save(CrmOpportunityField field,
+                                                               crm_domain::CrmChangeValue value,
+                                                               std::optional<CrmPendingValue> shown) {
+    return m_controller.updateField({.field = field, .value = std::move(value)}, std::move(shown));
+}
+
+void CrmOpportunityFields::layOut() {
+    if (!m_controller.opportunity()) return;
+    ++m_layouts;
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    if (m_editor) m_editor->deleteLater();
+    m_sections.clear();
+    m_readOnly.clear();
+    m_shape = valuesShape();
+    m_content = new QWidget(this);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(qRound(units::h(12)));
+    m_editor = new CrmFieldEditor(this, m_controller, this);
+    CrmFieldEditor* editor = m_editor;
+    const CrmOpportunityDetailEntity& r = record();
+    QPointer<CrmOpportunityFields> self(this);
+    const auto textSave = [self](CrmOpportunityField field) -> CrmInlineText::Save {
+        return [self, field](QString text) -> QCoro::Task<bool> {
+            if (!self) co_return false;
+            co_return co_await self->m_editor->report(self->save(field, text, CrmPendingValue(text)));
+        };
+    };
+
+    QList<QWidget*> general;
+    m_responsibleBox = new QWidget;
+    auto* responsibleLine = new QHBoxLayout(m_responsibleBox);
+    responsibleLine->setContentsMargins(0, 0, 0, 0);
+    m_responsibleShown.clear();
+    general << editor->row(
+        shared::AppIcons::person, QStringLiteral("Responsible"), m_responsibleBox, true, [this] { pickResponsible(); },
+        fieldKey(CrmOpportunityField::owner));
+    m_source = CrmFieldEditor::text(std::nullopt);
+    general << editor->row(
+        shared::AppIcons::globeIcon, QStringLiteral("Source"), m_source, true, [this] { pickSource(); },
+        fieldKey(CrmOpportunityField::source));
+    general << editor->textRow(shared::AppIcons::phoneIcon, fieldKey(CrmOpportunityField::phone),
+                               QStringLiteral("Phone"), textSave(CrmOpportunityField::phone), r.phone,
+                               CrmKeyboard::phone);
+    general << editor->textRow(shared::AppIcons::documentText, fieldKey(CrmOpportunityField::notes),
+                               QStringLiteral("Notes"), textSave(CrmOpportunityField::notes), r.notes, std::nullopt,
+                               true);
+    m_created = CrmFieldEditor::text(std::nullopt);
+    general << editor->row(shared::AppIcons::calendar, QStringLiteral("Created At"), m_created);
+    m_closeDate = CrmFieldEditor::text(std::nullopt);
+    general << editor->row(
+        shared::AppIcons::clockIcon, QStringLiteral("Close Date"), m_closeDate, false,
+        [self] { common::detach(pickCloseDate(self), QStringLiteral("picking the close date")); },
+        fieldKey(CrmOpportunityField::closeDate));
+    m_reason = CrmFieldEditor::text(std::nullopt);
+    general << editor->row(
+        shared::AppIcons::taskFlag, QStringLiteral("Close reason"), m_reason, true, [this] { pickReason(); },
+        fieldKey(CrmOpportunityField::reason));
+    general << editor->textRow(shared::AppIcons::chatSimpleIcon, fieldKey(CrmOpportunityField::closeComment),
+                               QStringLiteral("Close comment"), textSave(CrmOpportunityField::closeComment),
+                               r.closeComment, std::nullopt, true);
+
+    const QString language = QLocale().name().section(u'_', 0, 0);
+    const auto entryRow = [&](const CrmCustomFieldEntry& entry) -> QWidget* {
+        if (entry.definition) {
+            const qint64 id = entry.definition->id;
+            return editor->customField(*entry.definition, entry.value, [self, id](auto values, CrmPendingValue shown) {
+                return self->m_controller.updateCustomField(id, std::move(values), std::move(shown));
+            });
+        }
+        auto* value = CrmFieldEditor::text(entry.value->valueText);
+        m_readOnly.append({entry.value->fieldId, value});
+        return editor->row(CrmFieldRow::iconOf(entry.value->type), entry.value->labelIn(language), value);
+    };
+    const CrmCustomFieldGrouping grouping =
+        crmGroupCustomFields(m_controller.fields(), r.customFields, crmPlainGroupKey);
+    for (const auto& entry : grouping.general) general << entryRow(entry);
+    m_tender = CrmFieldEditor::switchValue(false, [self](bool on) {
+        if (!self) return;
+        common::detach(self->m_editor->report(self->save(CrmOpportunityField::isTender, on, CrmPendingValue(on))),
+                       QStringLiteral("saving the tender flag"));
+    });
+    general << editor->row(shared::AppIcons::squareCheckedIcon, QStringLiteral("Is tender"), m_tender, false, {},
+                           fieldKey(CrmOpportunityField::isTender));
+
+    auto* generalSection = crmKeyedSection(QStringLiteral("general"), QStringLiteral("General"), general,
+                                           m_controller.openSections, m_controller.fullSections, m_content);
+    m_sections << generalSection;
+    column->addWidget(generalSection);
+    for (const auto& group : grouping.groups) {
+        QList<QWidget*> rows;
+        for (const auto& entry : group.entries) rows << entryRow(entry);
+        auto* section = crmKeyedSection(group.key, group.title, rows, m_controller.openSections,
+                                        m_controller.fullSections, m_content);
+        m_sections << section;
+        column->addWidget(section);
+    }
+    m_column->addWidget(m_content);
+    setRecord();
+}
+
+void CrmOpportunityFields::setRecord() {
+    const CrmOpportunityDetailEntity& r = record();
+    m_editor->setCurrentText(fieldKey(CrmOpportunityField::phone), r.phone);
+    m_editor->setCurrentText(fieldKey(CrmOpportunityField::notes), r.notes);
+    m_editor->setCurrentText(fieldKey(CrmOpportunityField::closeComment), r.closeComment);
+    if (!m_controller.fields().isEmpty()) {
+        m_editor->setCustomValues(r.customFields);
+    } else {
+        for (const auto& [id, label] : m_readOnly)
+            for (const auto& value : r.customFields)
+                if (value.fieldId == id) CrmFieldRow::setText(label, value.valueText, QStringLiteral("…"));
+    }
+    CrmFieldRow::setText(m_created, nonEmpty(dayTimeOf(r.createdAt, CrmFieldEditor::kDayTime)), QStringLiteral("…"));
+    refreshShown();
+}
+
+QWidget* CrmOpportunityFields::responsibleValue() const {
+    const CrmOpportunityDetailEntity& r = record();
+    const auto pending = nonEmpty(m_editor->shownText(fieldKey(CrmOpportunityField::owner), std::nullopt));
+    const std::optional<QString> name = pending ? pending : r.owner ? nonEmpty(r.owner->name) : std::nullopt;
+    const bool own = !pending && r.owner;
+    return CrmFieldEditor::person(name, [this, own, &r](const QString& shown) -> QWidget* {
+        if (!m_avatar) return nullptr;
+        return own ? m_avatar(shown, r.owner->photoUrl, r.owner->id) : m_avatar(shown, std::nullopt, shown);
+    });
+}
+
+void CrmOpportunityFields::refreshShown() {
+    if (!m_controller.opportunity() || !m_editor) return;
+    const CrmOpportunityDetailEntity& r = record();
+    // The person row is made anew only when what it shows changes.
+    const auto pending = m_editor->shownText(fieldKey(CrmOpportunityField::owner), std::nullopt);
+    const QString shownKey =
+        pending ? QStringLiteral("p:") + *pending
+                : (r.owner ? QStringLiteral("o:") + r.owner->id + u':' + r.owner->name : QStringLiteral("-"));
+    if (shownKey != m_responsibleShown) {
+        m_responsibleShown = shownKey;
+        auto* line = m_responsibleBox->layout();
+        while (QLayoutItem* item = line->takeAt(0)) {
+            if (QWidget* w = item->widget()) w->deleteLater();
+            delete item;
+        }
+        QWidget* value = responsibleValue();
+        value->setParent(m_responsibleBox);
+        line->addWidget(value);
+    }
+    CrmFieldRow::setText(m_source, nonEmpty(m_editor->shownText(fieldKey(CrmOpportunityField::source), r.sourceName)),
+                         QStringLiteral("…"));
+    const QString closeDate = r.closeDate ? r.closeDate->toQDateTime().toString(CrmFieldEditor::kDay) : QString();
+    CrmFieldRow::setText(m_closeDate,
+                         nonEmpty(m_editor->shownText(fieldKey(CrmOpportunityField::closeDate), closeDate)),
+                         QStringLiteral("…"));
+    CrmFieldRow::setText(m_reason,
+                         nonEmpty(m_editor->shownText(fieldKey(CrmOpportunityField::reason),
+                                                      r.reason ? std::optional(r.reason->name) : std::nullopt)),
+                         QStringLiteral("…"));
+    m_tender->setValue(m_editor->shownBool(fieldKey(CrmOpportunityField::isTender), r.isTender));
+}
+
+void CrmOpportunityFields::pickResponsible() {
+    const CrmOpportunityDetailEntity& r = record();
+    std::optional<qint64> current;
+    bool number = false;
+    if (r.owner) {
+        const qint64 id = r.owner->id.toLongLong(&number);
+        if (number) current = id;
+    }
+    CrmOpportunityController* c = &m_controller;
+    QPointer<CrmOpportunityFields> self(this);
+    common::detach(m_editor->pickOption(
+                       fieldKey(CrmOpportunityField::owner), [c] { return c->options(CrmFilterOptionKind::users); },
+                       [self](qint64 id, std::optional<QString> label) -> QCoro::Task<std::optional<QString>> {
+                           if (!self) co_return std::nullopt;
+                           co_return co_await self->save(CrmOpportunityField::owner, QString::number(id),
+                                                         CrmPendingValue(label.value_or(QString())));
+                       },
+                       current, QStringLiteral("Responsible")),
+                   QStringLiteral("picking the responsible"));
+}
+
+void CrmOpportunityFields::pickSource() {
+    CrmOpportunityController* c = &m_controller;
+    QPointer<CrmOpportunityFields> self(this);
+    common::detach(m_editor->pickOption(
+                       fieldKey(CrmOpportunityField::source), [c] { return c->options(CrmFilterOptionKind::sources); },
+                       [self](qint64 id, std::optional<QString> label) -> QCoro::Task<std::optional<QString>> {
+                           if (!self) co_return std::nullopt;
+                           co_return co_await self->save(CrmOpportunityField::source, id,
+                                                         CrmPendingValue(label.value_or(QString())));
+                       },
+                       record().sourceId, QStringLiteral("Source")),
+                   QStringLiteral("picking the source"));
+}
+
+void CrmOpportunityFields::pickReason() {
+    CrmOpportunityController* c = &m_controller;
+    QPointer<CrmOpportunityFields> self(this);
+    const auto& reason = record().reason;
+    common::detach(m_editor->pickOption(
+                       fieldKey(CrmOpportunityField::reason), [c] { return c->lostReasons(); },
+                       [self](qint64 id, std::optional<QString> label) -> QCoro::Task<std::optional<QString>> {
+                           if (!self) co_return std::nullopt;
+                           co_return co_await self->save(CrmOpportunityField::reason, id,
+                                                         CrmPendingValue(label.value_or(QString())));
+                       },
+                       reason ? std::optional(reason->id) : std::nullopt, QStringLiteral("Close reason")),
+                   QStringLiteral("picking the close reason"));
+}
+
+QCoro::Task<> CrmOpportunityFields::pickCloseDate(QPointer<CrmOpportunityFields> self) {
+    if (!self) co_return;
+    const auto& closeDate = self->record().closeDate;
+    const std::optional<QDate> current =
+        closeDate ? std::optional(closeDate->toQDateTime().date()) : std::optional<QDate>();
+    const auto day = co_await shared::DateSheet::pickDay(current, QStringLiteral("Close Date"));
+    if (!day || !self) co_return;
+    if (!day->from) {
+        co_await self->m_editor->report(
+            self->save(CrmOpportunityField::closeDate, std::monostate{}, CrmPendingValue(QString())));
+        co_return;
+    }
+    co_await self->m_editor->report(self->save(CrmOpportunityField::closeDate, *day->from,
+                                               CrmPendingValue(day->from->toString(CrmFieldEditor::kDay))));
+}
+
+CrmFieldSection* CrmOpportunityFields::section(const QString& key) const {
+    for (CrmFieldSection* s : m_sections)
+        if (s->property("sectionKey").toString() == key) return s;
+    return nullptr;
+}
+
+CrmFieldRow* CrmOpportunityFields::row(const QString& label) const {
+    for (CrmFieldSection* s : m_sections)
+        for (QWidget* w : s->rows())
+            if (auto* r = qobject_cast<CrmFieldRow*>(w); r && r->label() == label) return r;
+    return nullptr;
+}
+
+}  // namespace crm
