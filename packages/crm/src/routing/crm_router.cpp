@@ -1,6 +1,7 @@
 #include "crm/routing/crm_router.h"
 
 #include "common/detach.h"
+#include "crm/pages/calendar/crm_calendar_page.h"
 #include "crm/pages/conversation/crm_conversation_page.h"
 #include "crm/pages/crm_main_page.h"
 #include "crm/pages/opportunity/crm_opportunity_page.h"
@@ -51,7 +52,11 @@ QCoro::Task<> CrmAppRouter::openOpportunityPage(qint64 opportunityId) {
     });
 }
 QCoro::Task<> CrmAppRouter::openTasksPage() { return comingSoon(); }
-QCoro::Task<> CrmAppRouter::openMeetingsPage() { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openMeetingsPage() {
+    return openFullScreen([](QWidget* context) -> QWidget* {
+        return new CrmCalendarPage({.onBack = [context] { shared::AppRouter::pop(context); }}, context);
+    });
+}
 QCoro::Task<> CrmAppRouter::openNewMeetingPage() { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openTask(crm_domain::TaskEntity) { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openConversationPage(crm_domain::CrmConversationEntity conversation) {
