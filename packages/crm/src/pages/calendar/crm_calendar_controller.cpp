@@ -27,10 +27,16 @@ QCoro::Task<std::optional<shared::CalendarEntries>> CrmCalendarController::fetch
     auto useCase = getUseCase<crm_domain::GetCrmMeetingsUseCase>();
     const auto answer = co_await useCase->call(queryOf(from, to));
     if (!alive || answer.isLeft()) co_return std::nullopt;
+    co_return entriesOf(answer.right());
+}
+
+shared::CalendarEntries CrmCalendarController::entriesOf(const QList<CrmMeetingEntity>& meetings) {
+    // One zone for the whole reply: converting through it reads no system files.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     shared::CalendarEntries entries;
-    entries.reserve(answer.right().size());
-    for (const CrmMeetingEntity& meeting : answer.right()) entries << entryOf(meeting);
-    co_return entries;
+    entries.reserve(meetings.size());
+    for (const CrmMeetingEntity& meeting : meetings) entries << entryOf(meeting, zone);
+    return entries;
 }
 
 std::optional<QUrl> CrmCalendarController::joinAddress(const CrmMeetingEntity& meeting) {
@@ -43,7 +49,10 @@ std::optional<QUrl> CrmCalendarController::joinAddress(const CrmMeetingEntity& m
     return url;
 }
 
-CalendarEntryViewItem CrmCalendarController::entryOf(const CrmMeetingEntity& meeting) {
+CalendarEntryViewItem CrmCalendarController::entryOf(const CrmMeetingEntity& meeting, const QTimeZone& zone) {
+    const auto at = [&zone](const common::DateTime& t) {
+        return QDateTime::fromMSecsSinceEpoch(t.millisecondsSinceEpoch(), zone);
+    };
     QList<shared::CalendarGuest> guests;
     guests.reserve(meeting.attendees.size() + meeting.participants.size());
     for (const auto& attendee : meeting.attendees) guests.push_back({attendee.name, attendee.photoUrl});
@@ -54,11 +63,9 @@ CalendarEntryViewItem CrmCalendarController::entryOf(const CrmMeetingEntity& mee
     options.isCanceled = meeting.isCanceled();
     if (!meeting.cancelComment.isEmpty()) options.cancelComment = meeting.cancelComment;
     return CalendarEntryViewItem(
-        QStringLiteral("crm_meeting:") + QString::number(meeting.id), meeting.title,
-        meeting.startsAt.toLocal().toQDateTime(),
-        meeting.isAllDay ? std::nullopt : std::optional<QDateTime>(meeting.endsAt.toLocal().toQDateTime()),
-        shared::CalendarSource::crm, guestCount, std::move(guests), joinAddress(meeting).has_value(), 0, meeting,
-        options);
+        QStringLiteral("crm_meeting:") + QString::number(meeting.id), meeting.title, at(meeting.startsAt),
+        meeting.isAllDay ? std::nullopt : std::optional<QDateTime>(at(meeting.endsAt)), shared::CalendarSource::crm,
+        guestCount, std::move(guests), joinAddress(meeting).has_value(), 0, meeting, options);
 }
 
 const CrmMeetingEntity* CrmCalendarController::meetingOf(const CalendarEntryViewItem& entry) {

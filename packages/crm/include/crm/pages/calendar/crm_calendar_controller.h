@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QTimeZone>
 #include <QUrl>
 
 #include "crm_domain/modules/meetings/entities/crm_meeting_entities.h"
@@ -24,8 +25,12 @@ public:
     // The service's question for the window [from, to): both ends as
     // inclusive days, no owner.
     static crm_domain::GetCrmMeetingsUseCaseParams queryOf(const QDateTime& from, const QDateTime& to);
-    // The calendar entry of a meeting; the meeting rides along as its payload.
-    static shared::CalendarEntryViewItem entryOf(const crm_domain::CrmMeetingEntity& meeting);
+    // The calendar entry of a meeting, its times in `zone` (the system's by
+    // default); the meeting rides along as its payload.
+    static shared::CalendarEntryViewItem entryOf(const crm_domain::CrmMeetingEntity& meeting,
+                                                 const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // The entries of a reply, in its order.
+    static shared::CalendarEntries entriesOf(const QList<crm_domain::CrmMeetingEntity>& meetings);
     // The meeting's online address when the desktop may open it as a web
     // page (http or https); none for any other address.
     static std::optional<QUrl> joinAddress(const crm_domain::CrmMeetingEntity& meeting);
