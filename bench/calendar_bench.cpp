@@ -14,6 +14,15 @@
 // clock, 7.9 to 9.9 ms CPU in the same runs. The same machine quiet (load
 // 2.5), two runs each: desktop week before 13.9 and 12.4 ms (CPU 13.5,
 // 12.1), after 5.4 and 5.3 ms (CPU 5.0, 5.0); the month 6.5 to 9.2 ms.
+//
+// The CRM calendar's 2,000 meetings: the mapping of a reply to entries has a
+// budget of 5 ms, their month painted one frame. The mapping converts the
+// times through one QTimeZone for the reply: through the local-time spec each
+// conversion had the C library look at /etc/localtime again, and the mapping
+// took 11.7 ms; after, 5.1 ms (load 22) to 6.9 ms (load 30) on the shared
+// 15-core machine. The month of those meetings painted in a phone window
+// takes 30 to 42 ms at the same loads, most of it the agenda under the grid,
+// which makes one widget a meeting of the day (48 here).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -22,12 +31,14 @@
 #include <QImage>
 #include <QPainter>
 
+#include "crm/pages/calendar/crm_calendar_controller.h"
 #include "presentation/calendar/calendar_controller.h"
 #include "presentation/calendar/calendar_month_view_widget.h"
 #include "presentation/calendar/calendar_time_grid_widget.h"
 #include "shared/calendar/calendar_base_controller.h"
 #include "shared/calendar/calendar_time_grid_layout.h"
 #include "shared/calendar/mobile_calendar_time_grid_widget.h"
+#include "shared/calendar/mobile_calendar_view.h"
 #include "shared/theme/screen_scale.h"
 #include "testing/benchmark_main.h"
 
@@ -162,11 +173,61 @@ void BM_DesktopMonthLayOutAndPaint(benchmark::State& state) {
     rebuildAndPaint(state, controller, month, QSize(1032, 708), entries);
 }
 
+// 2,000 CRM meetings over the six weeks of May 2025's grid, as the service
+// sends them: two attendees and a participant each, most with a web address
+// and a place, every tenth canceled, every fifteenth all day.
+QList<crm_domain::CrmMeetingEntity> crmMeetings() {
+    const QDate first(2025, 4, 28);
+    QList<crm_domain::CrmMeetingEntity> out;
+    out.reserve(2000);
+    for (int i = 0; i < 2000; ++i) {
+        crm_domain::CrmMeetingEntity m;
+        m.id = 5000 + i;
+        m.title = QStringLiteral("Client visit %1").arg(i);
+        const QDate day = first.addDays(i % 42);
+        m.startsAt = common::DateTime::local(day.year(), day.month(), day.day(), 8 + i % 10, (i % 4) * 15);
+        m.endsAt = m.startsAt.addSeconds(45 * 60);
+        m.isAllDay = i % 15 == 0;
+        m.status = i % 10 == 0 ? QStringLiteral("canceled") : QStringLiteral("scheduled");
+        if (i % 3) m.location = QStringLiteral("Northwind Studio, room 2");
+        if (i % 4) m.onlineMeetingUrl = QStringLiteral("https://meet.quorvel.test/visit-%1").arg(i);
+        m.attendees = {{.name = QStringLiteral("Radu Ionescu"), .photoUrl = QStringLiteral("https://img.test/r.png")},
+                       {.name = QStringLiteral("mara.enache@northwind.test")}};
+        m.participants = {{.user = {.id = QStringLiteral("7"), .name = QStringLiteral("Lee Moran")}}};
+        out << m;
+    }
+    return out;
+}
+
+// The CRM calendar's mapping of a reply of 2,000 meetings to its entries
+// (budget 5 ms).
+void BM_CrmMeetingsMapped(benchmark::State& state) {
+    const QList<crm_domain::CrmMeetingEntity> meetings = crmMeetings();
+    for (auto _ : state) {
+        CalendarEntries entries = crm::CrmCalendarController::entriesOf(meetings);
+        benchmark::DoNotOptimize(entries.data());
+    }
+}
+
+// The CRM calendar's month of those 2,000 meetings, handed to its controller
+// and painted in a phone window: the grid's dots and the day's agenda
+// (budget 16 ms).
+void BM_CrmMeetingsMonthPainted(benchmark::State& state) {
+    crm::CrmCalendarController controller;
+    controller.moveTo(QDate(2025, 5, 14));
+    controller.setView(CalendarView::month);
+    MobileCalendarView view(&controller, {}, {}, 0);
+    rebuildAndPaint(state, controller, view, QSize(420, 860), crm::CrmCalendarController::entriesOf(crmMeetings()));
+    state.counters["agenda"] = view.monthWidget() ? double(view.monthWidget()->agendaCards().size()) : 0;
+}
+
 BENCHMARK(BM_WeekOverlapLayout)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WeekRebuildAndPaintWholeGrid)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WeekRebuildAndPaintViewport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DesktopWeekLayOutAndPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DesktopMonthLayOutAndPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CrmMeetingsMapped)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CrmMeetingsMonthPainted)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

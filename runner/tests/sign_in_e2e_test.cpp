@@ -203,6 +203,21 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
     EXPECT_GT(unassigned.split(' ').value(3).replace('+', "").toInt(), 0) << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: crm profile", 20000), "scenario: crm profile Ana Petrescu")
         << program.output().constData();
+    // More -> Meetings: the calendar with the stand-in's meetings; Join hands over the call's own address.
+    const QByteArray calendar = program.waitForLine("scenario: crm calendar ", 30000);
+    EXPECT_TRUE(calendar.startsWith("scenario: crm calendar ") && calendar.endsWith(" meetings, own controller"))
+        << program.output().constData();
+    EXPECT_GE(calendar.split(' ').value(3).toInt(), 4) << calendar.constData();
+    const QByteArray today = program.waitForLine("scenario: crm calendar today", 20000);
+    EXPECT_TRUE(today.endsWith(" joinable, Northwind renewal call")) << program.output().constData();
+    EXPECT_GE(today.split(' ').value(5).toInt(), 1) << today.constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm meeting joined", 20000),
+              "scenario: crm meeting joined /crm/meet/northwind-renewal on 127.0.0.1, sheet closed")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm meeting room", 20000), "scenario: crm meeting room 200, named")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm calendar closed", 20000), "scenario: crm calendar closed, more shown")
+        << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: crm create sheet closed", 20000).isEmpty())
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: crm page kept", 20000), "scenario: crm page kept yes on More")

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "common/detach.h"
+#include "crm/pages/meetings/crm_new_meeting_page.h"
 #include "crm/pages/opportunity/crm_opportunity_fields.h"
 #include "crm/pages/opportunity/crm_opportunity_page.h"
 #include "crm/pages/opportunity/crm_opportunity_stage_bar.h"
@@ -24,6 +25,7 @@
 #include "crm_domain/modules/contacts/entities/crm_phone_digits.h"
 #include "crm_opportunity_server.h"
 #include "shared/fakes/navigator_window.h"
+#include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/motion.h"
@@ -73,8 +75,8 @@ protected:
                                                             {{"key", 2}, {"label", "Went with a competitor"}},
                                                             {{"key", 3}, {"label", "No budget"}}}))));
         api.server.on("GET", "/crm/tags/list",
-                      FakeReply::json(200, CrmOpportunityServer::optionList(
-                                               Json::array({{{"key", 1}, {"label", "VIP"}}, {{"key", 2}, {"label", "Partner"}}}))));
+                      FakeReply::json(200, CrmOpportunityServer::optionList(Json::array(
+                                               {{{"key", 1}, {"label", "VIP"}}, {{"key", 2}, {"label", "Partner"}}}))));
         api.server.on("GET", "/crm/sources/list", FakeReply::json(500, Json::object()));
         CrmOpportunityPageHooks::instance() = {};
     }
@@ -278,8 +280,8 @@ TEST_F(CrmOpportunityPageTest, ALostStageThatNeedsAReasonAsksForItAndDismissingS
     EXPECT_EQ(moves[0].json(), (Json{{"status", 113}, {"reason", 2}}));
     // Closed: no probability, and the close reason shows in the details.
     EXPECT_EQ(findShown<QLabel>("crmStageProbability"), nullptr);
-    waitUntil([&] { return page->fields()->row("Close reason")->findChild<QLabel*>()->text() ==
-                           "Went with a competitor"; });
+    waitUntil(
+        [&] { return page->fields()->row("Close reason")->findChild<QLabel*>()->text() == "Went with a competitor"; });
 }
 
 TEST_F(CrmOpportunityPageTest, DetailRowsShowTheirPendingValueAndSaveThroughTheService) {
@@ -354,10 +356,12 @@ TEST_F(CrmOpportunityPageTest, DetailRowsShowTheirPendingValueAndSaveThroughTheS
     ticket->selectAll();
     QTest::keyClicks(ticket, "T-10");
     QTest::keyClick(ticket, Qt::Key_Return);
-    waitUntil([&] { return count("PATCH", "/crm/opportunities/7/custom-field-values") == 1 &&
-                           !fields->row("Ticket")->isSaving(); });
+    waitUntil([&] {
+        return count("PATCH", "/crm/opportunities/7/custom-field-values") == 1 && !fields->row("Ticket")->isSaving();
+    });
     EXPECT_EQ(api.server.requestsTo(QStringLiteral("/crm/opportunities/7/custom-field-values")).first().json(),
-              (Json{{"custom_field_values", Json::array({{{"field_id", 404}, {"values", Json::array({{{"value", "T-10"}}})}}})}}));
+              (Json{{"custom_field_values",
+                     Json::array({{{"field_id", 404}, {"values", Json::array({{{"value", "T-10"}}})}}})}}));
     EXPECT_EQ(ticket->text(), "T-10");
     // The sections were laid out once: the saves changed the rows in place.
     EXPECT_EQ(fields->layouts(), layouts);
@@ -398,8 +402,9 @@ TEST_F(CrmOpportunityPageTest, ContactAndCompanyAreLinkedChangedAndRemovedWithTh
 
     // Linking another one shows its name while the save runs; a refusal puts the stored link back.
     answer = CrmLinkPick{612, QStringLiteral("Harbor Print")};
-    api.server.on("PATCH", "/crm/opportunities/7",
-                  FakeReply::json(400, Json{{"company", Json::array({"Invalid pk."})}}).after(std::chrono::milliseconds(200)));
+    api.server.on(
+        "PATCH", "/crm/opportunities/7",
+        FakeReply::json(400, Json{{"company", Json::array({"Invalid pk."})}}).after(std::chrono::milliseconds(200)));
     click(findShown<QWidget>("crmLinkAdd"));
     waitUntil([] { return companyText() == "Harbor Print"; });
     waitUntil([this] { return lastPatch() == Json{{"company", 612}}; });
@@ -408,22 +413,24 @@ TEST_F(CrmOpportunityPageTest, ContactAndCompanyAreLinkedChangedAndRemovedWithTh
 }
 
 TEST_F(CrmOpportunityPageTest, TabsLoadOnFirstShowCountTheirRowsAndSayWhatIsNotBuilt) {
-    api.server.on("GET", "/crm/tasks",
-                  FakeReply::json(200, CrmOpportunityServer::page(Json::array(
-                                           {CrmOpportunityServer::task(1, "Send the offer", "2020-01-01T10:00:00Z"),
-                                            CrmOpportunityServer::task(2, "Kick-off", nullptr, "2024-01-01T10:00:00Z")})))
-                      .after(std::chrono::milliseconds(150)));
-    api.server.on("GET", "/crm/meetings",
-                  FakeReply::json(200, CrmOpportunityServer::page(Json::array(
-                                           {CrmOpportunityServer::meeting(1, "Review", "2030-03-01T09:00:00Z",
-                                                                          "2030-03-01T10:00:00Z"),
-                                            CrmOpportunityServer::meeting(2, "Demo", "2020-05-01T09:00:00Z",
-                                                                          "2020-05-01T10:00:00Z", "canceled")}))));
-    api.server.on("GET", "/crm/opportunities/products",
-                  FakeReply::json(200, CrmOpportunityServer::page(Json::array(
-                                           {CrmOpportunityServer::product(1, "Design retainer", 2, 10.5,
-                                                                          {{"symbol", "EUR"}}),
-                                            CrmOpportunityServer::product(2, "Hosting", 1, 3, {{"symbol", "USD"}})}))));
+    api.server.on(
+        "GET", "/crm/tasks",
+        FakeReply::json(200, CrmOpportunityServer::page(Json::array(
+                                 {CrmOpportunityServer::task(1, "Send the offer", "2020-01-01T10:00:00Z"),
+                                  CrmOpportunityServer::task(2, "Kick-off", nullptr, "2024-01-01T10:00:00Z")})))
+            .after(std::chrono::milliseconds(150)));
+    api.server.on(
+        "GET", "/crm/meetings",
+        FakeReply::json(200,
+                        CrmOpportunityServer::page(Json::array(
+                            {CrmOpportunityServer::meeting(1, "Review", "2030-03-01T09:00:00Z", "2030-03-01T10:00:00Z"),
+                             CrmOpportunityServer::meeting(2, "Demo", "2020-05-01T09:00:00Z", "2020-05-01T10:00:00Z",
+                                                           "canceled")}))));
+    api.server.on(
+        "GET", "/crm/opportunities/products",
+        FakeReply::json(200, CrmOpportunityServer::page(Json::array(
+                                 {CrmOpportunityServer::product(1, "Design retainer", 2, 10.5, {{"symbol", "EUR"}}),
+                                  CrmOpportunityServer::product(2, "Hosting", 1, 3, {{"symbol", "USD"}})}))));
     CrmOpportunityPage* page = openPage();
     clickTab(page, CrmOpportunityTab::tasks);
     EXPECT_NE(findShown<QWidget>("crmSectionLoading"), nullptr);
@@ -471,8 +478,9 @@ TEST_F(CrmOpportunityPageTest, TabsLoadOnFirstShowCountTheirRowsAndSayWhatIsNotB
 
 TEST_F(CrmOpportunityPageTest, EmptyAndFailedListsAndTheDesktopWidth) {
     api.server.on("GET", "/crm/tasks", FakeReply::json(200, CrmOpportunityServer::page(Json::array())));
-    api.server.onSequence("GET", "/crm/meetings",
-                          {FakeReply::json(500, Json::object()), FakeReply::json(200, CrmOpportunityServer::page(Json::array()))});
+    api.server.onSequence(
+        "GET", "/crm/meetings",
+        {FakeReply::json(500, Json::object()), FakeReply::json(200, CrmOpportunityServer::page(Json::array()))});
     CrmOpportunityPage* page = openPage(kWide);
     look("details_wide");
     clickTab(page, CrmOpportunityTab::tasks);
@@ -486,8 +494,22 @@ TEST_F(CrmOpportunityPageTest, EmptyAndFailedListsAndTheDesktopWidth) {
     click(findShown<QWidget>("crmSectionRetry"));
     waitUntil([] { return findShown<QWidget>("crmScheduleMeeting") != nullptr; });
     EXPECT_EQ(findShown<QWidget>("crmAddMeeting"), nullptr);
+    // "Schedule meeting" opens the new-meeting form; back on the page, its meetings are asked for again.
+    const auto meetingsAsked = [this] {
+        int asked = 0;
+        for (const auto& request : api.server.requests())
+            asked += request.method == "GET" && request.path == QLatin1String("/crm/meetings");
+        return asked;
+    };
+    const int before = meetingsAsked();
     click(findShown<QWidget>("crmScheduleMeeting"));
-    EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
+    settle();
+    ASSERT_NE(findShown<CrmNewMeetingPage>(), nullptr);
+    EXPECT_TRUE(snackText().isEmpty());
+    shared::AppRouter::navigator()->pop();
+    settle();
+    waitUntil([&] { return meetingsAsked() > before; });
+    settle();
     click(page->stageBar()->stageButton());
     waitUntil([] { return findShown<CrmStagePickerSheet>() != nullptr; });
     settle();

@@ -1,5 +1,6 @@
 #include "crm_scenario.h"
 
+#include "crm_meetings_scenario.h"
 #include "crm_pipeline_scenario.h"
 
 #include <QApplication>
@@ -208,6 +209,10 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
     shootCrm(QStringLiteral("more"));
     steps.say(QStringLiteral("scenario: crm profile %1")
                   .arg(labelsNamed(more ? more->profileCard() : nullptr, QStringLiteral("crmProfileName")).join(u' ')));
+
+    // The meetings calendar, from the more tab, and back.
+    co_await useCrmMeetings(steps, more);
+    if (!page) co_return;
 
     // The create sheet opens as a dialog and its close button closes it.
     QTest::mouseClick(page->bottomNav(), Qt::LeftButton, {}, page->bottomNav()->createRect().center());

@@ -843,16 +843,23 @@ void CrmService::addSampleMeetings(qint64 organizationId, const QList<User>& use
     const QDateTime earlier = std::max(utcNow.addSecs(-3 * 3600), dayStart);
     // Late in the evening it runs to the day's end, so that it is still joinable when looked at.
     const QDateTime soonEnd = std::max(soon.addSecs(30 * 60), std::min(utcNow.addSecs(3600), dayStart.addSecs(86399)));
+    // Online meetings are held on small pages of the stand-in itself.
+    const auto meetAt = [this](Json& m, const QString& slug) {
+        m["is_online_meeting"] = true;
+        m["online_meeting_url"] = wire::text(m_baseUrl + QStringLiteral("meet/") + slug);
+    };
     Json& online = add("Northwind renewal call", soon, soonEnd, ana);
-    online["is_online_meeting"] = true;
-    online["online_meeting_url"] = "https://meet.quorvel.test/northwind-renewal";
+    meetAt(online, QStringLiteral("northwind-renewal"));
     online["attendees"] =
-        Json::array({{{"name", "Radu Ionescu"}, {"email", "contact1@example.test"}, {"contact", 501}}});
+        Json::array({{{"name", "Radu Ionescu"}, {"email", "contact1@example.test"}, {"contact", 501}},
+                     {{"name", "Mara Enache"}, {"email", "mara.enache@northwind.test"}, {"contact", nullptr}}});
+    online["participants"].push_back({{"user", userOf(lee)}, {"response", "tentative"}});
     online["_opportunity"] = 101;
     Json& canceled =
         add("Print run review", QDateTime(today, QTime(9, 0), Qt::UTC), QDateTime(today, QTime(9, 30), Qt::UTC), ana);
     canceled["status"] = "canceled";
     canceled["cancel_comment"] = "Moved to next week";
+    meetAt(canceled, QStringLiteral("print-run-review"));
     Json& allDay =
         add("Trade fair", QDateTime(today, QTime(0, 0), Qt::UTC), QDateTime(today, QTime(23, 59), Qt::UTC), ana);
     allDay["is_all_day"] = true;
@@ -864,9 +871,30 @@ void CrmService::addSampleMeetings(qint64 organizationId, const QList<User>& use
         Json& m = add(i % 3 ? "Client visit" : "Pipeline review", start, start.addSecs(45 * 60), i % 2 ? lee : ana);
         if (i % 7 == 0)
             m["attendees"] = Json::array({{{"name", ""}, {"email", "contact1@example.test"}, {"contact", 501}}});
+        // Some of the second owner's visits are held online.
+        if (i % 4 == 1) meetAt(m, QStringLiteral("visit-%1").arg(i));
         if (i % 11 == 0) m["_company"] = 601;
         if (i % 13 == 0) m["_opportunity"] = 101;
     }
+}
+
+std::optional<FakeReply> CrmService::openMeeting(const QString& path, const RecordedRequest& request) const {
+    if (request.method != "GET" || !path.startsWith(QLatin1String("meet/"))) return std::nullopt;
+    const std::string address = (m_baseUrl + path).toStdString();
+    for (const Organization& org : m_organizations) {
+        for (const Json& m : org.meetings) {
+            if (!m["online_meeting_url"].is_string() || m["online_meeting_url"].get<std::string>() != address) continue;
+            const QString title = QString::fromStdString(m["title"].get<std::string>()).toHtmlEscaped();
+            FakeReply reply = FakeReply::text(
+                200, QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                                    "<body><h1>%1</h1><p>The meeting room of the CRM stand-in.</p></body></html>\n")
+                         .arg(title)
+                         .toUtf8());
+            reply.contentType = "text/html; charset=utf-8";
+            return reply;
+        }
+    }
+    return wire::fail(404, "No such meeting.");
 }
 
 std::optional<FakeReply> CrmService::meetings(const Organization& org, const QString& path,

@@ -318,6 +318,8 @@ void StandinServices::mountServices() {
     });
     // The messages' files go without credentials, as pre-signed addresses do.
     mount(u"crm/files/"_s, Access::open(), [this](Call c) { return m_crm->openFile(c.path, c.request); });
+    // Meeting links open without credentials.
+    mount(u"crm/meet/"_s, Access::open(), [this](Call c) { return m_crm->openMeeting(c.path, c.request); });
     mount(u"crm/"_s, Access::app(u"crm"_s), [this](Call c) { return m_crmIntegration->handle(c); });
     mount(u"crm/"_s, Access::app(u"crm"_s), [this](Call c) { return crm(c); });
     // Uploads and served files go without credentials, as pre-signed addresses do.

@@ -642,13 +642,37 @@ TEST_F(CrmStandinTest, TheSampleUsersMeetingsOfTodayAndTheOrganisationsMonth) {
         if (m.onlineMeetingUrl) ++online;
     }
     EXPECT_TRUE(titles.contains("Northwind renewal call"));
-    EXPECT_EQ(online, 1);
+    EXPECT_EQ(online, 2);  // the call and the canceled review
     const auto find = [&](const char* title) {
         for (const auto& m : mine.right())
             if (m.title == QLatin1String(title)) return m;
         return CrmMeetingEntity{};
     };
     EXPECT_TRUE(find("Print run review").isCanceled());
+    EXPECT_EQ(find("Print run review").cancelComment, QStringLiteral("Moved to next week"));
+    // The call: two attendees and both users; its address is a page of the stand-in, open to anyone.
+    const CrmMeetingEntity call = find("Northwind renewal call");
+    QStringList people;
+    for (const auto& a : call.attendees) people << a.name;
+    for (const auto& p : call.participants) people << p.user.name;
+    EXPECT_EQ(people, (QStringList{"Radu Ionescu", "Mara Enache", "Ana Petrescu", "Lee Moran"}));
+    ASSERT_TRUE(call.onlineMeetingUrl);
+    EXPECT_TRUE(call.onlineMeetingUrl->startsWith(QStringLiteral("http://127.0.0.1:")));
+    EXPECT_TRUE(call.onlineMeetingUrl->endsWith(QStringLiteral("/crm/meet/northwind-renewal")));
+    RawClient anyone{QString()};
+    const RawAnswer room = anyone.send("GET", *call.onlineMeetingUrl);
+    EXPECT_EQ(room.status, 200);
+    EXPECT_TRUE(room.body.contains("<h1>Northwind renewal call</h1>")) << room.body.constData();
+    QString unknown = *call.onlineMeetingUrl;
+    unknown.replace(QStringLiteral("northwind-renewal"), QStringLiteral("nobody"));
+    EXPECT_EQ(anyone.send("GET", unknown).status, 404);
+    // Every fourth of the month's meetings is held online, on a page that answers.
+    int heldOnline = 0;
+    for (const auto& m : month.right()) {
+        if (!m.onlineMeetingUrl || !m.onlineMeetingUrl->contains(QLatin1String("/meet/visit-"))) continue;
+        if (++heldOnline == 1) EXPECT_EQ(anyone.send("GET", *m.onlineMeetingUrl).status, 200);
+    }
+    EXPECT_EQ(heldOnline, 60);
     EXPECT_TRUE(find("Trade fair").isAllDay);
     EXPECT_TRUE(find("Morning stand-up").endsAt.isBefore(common::DateTime::now()));
 

@@ -1,11 +1,15 @@
 #include "crm/routing/crm_router.h"
 
 #include "common/detach.h"
+#include "crm/pages/calendar/crm_calendar_page.h"
 #include "crm/pages/conversation/crm_conversation_page.h"
 #include "crm/pages/crm_main_page.h"
+#include "crm/pages/meetings/crm_new_meeting_page.h"
 #include "crm/pages/opportunity/crm_opportunity_page.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
+#include "shared/framework/app_module.h"
 #include "shared/framework/app_router.h"
+#include "shared/framework/controller.h"
 
 namespace crm {
 
@@ -29,6 +33,15 @@ QCoro::Task<> CrmAppRouter::openFullScreen(std::function<QWidget*(QWidget*)> bod
     co_await shared::AppRouter::pushSlideRightAny(new shared::BasePage(fullScreenArgs(std::move(body), background)));
 }
 
+namespace {
+// The signed-in user's name; empty while nobody is signed in.
+QString signedInName() {
+    if (!shared::Controllers::isRegistered<shared::ICurrentUserProvider>()) return {};
+    const auto& user = shared::Controllers::find<shared::ICurrentUserProvider>().coreUserModel().value();
+    return user ? user->fullName().trimmed() : QString();
+}
+}  // namespace
+
 QCoro::Task<> CrmAppRouter::comingSoon() {
     shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), QStringLiteral("coming_soon"));
     co_return;
@@ -51,8 +64,17 @@ QCoro::Task<> CrmAppRouter::openOpportunityPage(qint64 opportunityId) {
     });
 }
 QCoro::Task<> CrmAppRouter::openTasksPage() { return comingSoon(); }
-QCoro::Task<> CrmAppRouter::openMeetingsPage() { return comingSoon(); }
-QCoro::Task<> CrmAppRouter::openNewMeetingPage() { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openMeetingsPage() {
+    return openFullScreen([](QWidget* context) -> QWidget* {
+        return new CrmCalendarPage({.onBack = [context] { shared::AppRouter::pop(context); }}, context);
+    });
+}
+QCoro::Task<> CrmAppRouter::openNewMeetingPage() {
+    return openFullScreen([you = signedInName()](QWidget* context) -> QWidget* {
+        return new CrmNewMeetingPage({.yourName = you, .onClose = [context] { shared::AppRouter::pop(context); }},
+                                     context);
+    });
+}
 QCoro::Task<> CrmAppRouter::openTask(crm_domain::TaskEntity) { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openConversationPage(crm_domain::CrmConversationEntity conversation) {
     return openFullScreen(

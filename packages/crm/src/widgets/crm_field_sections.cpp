@@ -1,5 +1,6 @@
 #include "crm/widgets/crm_field_sections.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

@@ -48,9 +48,11 @@ public:
     // the day before `now`'s, and one undated), one of the second.
     void addSampleViews(qint64 organizationId, const QList<User>& users, const QDateTime& now);
     // The meetings of the organisation: four of its first user today (an
-    // online one starting five minutes after `now`, a canceled one, an
-    // all-day one and one that is over, all within `now`'s day) and 240 over `now`'s month, some
-    // with contact 501, opportunity 101 or company 601.
+    // online one starting five minutes after `now` with two attendees and
+    // both users, a canceled online one with its comment, an all-day one
+    // and one that is over, all within `now`'s day) and 240 over `now`'s
+    // month, some with contact 501, opportunity 101 or company 601, every
+    // fourth held online. Online meetings have pages of the stand-in.
     void addSampleMeetings(qint64 organizationId, const QList<User>& users, const QDateTime& now);
     // The organisation's activity feed: 30 entries of every category over
     // the last days, their texts in four languages, among them a hidden, a
@@ -85,6 +87,11 @@ public:
     // another path.
     std::optional<testing_support::FakeReply> openFile(const QString& path,
                                                        const testing_support::RecordedRequest& request) const;
+    // The page of an online meeting ("meet/<name>", the address its meeting
+    // carries), served without credentials as a meeting link is: a small
+    // HTML page naming the meeting; 404 for a name no meeting has.
+    std::optional<testing_support::FakeReply> openMeeting(const QString& path,
+                                                          const testing_support::RecordedRequest& request) const;
     // None for a path it does not serve.
     std::optional<testing_support::FakeReply> handle(const QString& path,
                                                      const testing_support::RecordedRequest& request,
