@@ -557,7 +557,11 @@ TEST_F(CalendarPageTest, TheCalendarInRomanianIsTidyInBothLayouts) {
         QLocale::setDefault(QLocale(QStringLiteral("en")));
         shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
     });
+    // With an unread meeting, so that the unread card shows beside the views.
+    unread = Json::array({meetingJson("rv", "Design review", QDateTime(QDate::currentDate(), QTime(15, 0)), 60, "none",
+                                      Json{{"unread_count", 3}})});
     CalendarPage* page = openPage();
+    ASSERT_TRUE(waitFor([&] { return page->unreadMeetings()->meetings().size() == 1; }));
     for (const CalendarView view : {CalendarView::month, CalendarView::week, CalendarView::day}) {
         SCOPED_TRACE(int(view));
         click(page->viewButton(view));
@@ -565,6 +569,14 @@ TEST_F(CalendarPageTest, TheCalendarInRomanianIsTidyInBothLayouts) {
         layout_checks::expectTidy(page);
         saveScreenshot(page, QStringLiteral("calendar_desktop_ro_%1").arg(int(view)));
     }
+    // The meeting's pop-over, with its answer buttons.
+    CalendarController* c = page->controller();
+    for (const auto& e : c->entries())
+        if (e.title == QLatin1String("Design review")) c->select(e);
+    ASSERT_TRUE(page->peekCard());
+    testing_support::settleAnimations();
+    layout_checks::expectTidy(page->peekCard());
+    saveScreenshot(page, QStringLiteral("calendar_desktop_ro_peek"));
     delete page;
 
     openWindow(tasks_test::kPhoneWidth, 820);
