@@ -263,6 +263,21 @@ TEST_F(CrmRecordPickerTest, RemoveAnswersAnEmptyPickAndDismissingAnswersNone) {
     // The closed sheet finishes leaving first.
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // From the keyboard: the list takes the focus on its first row, the arrows move, Enter picks.
+    openCompanies(std::nullopt);
+    waitForRows(30);
+    m_sheet->list()->setFocus();
+    QTest::keyClick(m_sheet->list(), Qt::Key_Down);
+    QTest::keyClick(m_sheet->list(), Qt::Key_Down);
+    QTest::keyClick(m_sheet->list(), Qt::Key_Up);
+    QTest::keyClick(m_sheet->list(), Qt::Key_Return);
+    waitUntil([&] { return m_answer.has_value(); });
+    ASSERT_TRUE(m_answer->has_value() && (*m_answer)->record.has_value());
+    EXPECT_EQ((*m_answer)->record->name, "Company 2");
+
+    m_answer.reset();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     openCompanies(601);
     waitForRows(30);
     m_navigator->pop();
