@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "common/detach.h"
 #include "crm/widgets/crm_multi_select_sheet.h"
@@ -14,6 +16,7 @@
 #include "crm_screen_fixture.h"
 #include "shared/popups/date_sheet.h"
 #include "shared/popups/time_sheet.h"
+#include "testing/gestures.h"
 
 namespace crm {
 namespace {
@@ -225,6 +228,21 @@ TEST_F(CrmNewTaskSheetTest, ABlankTitleSendsNothingAndARefusalKeepsTheFormFilled
     }
     look(QStringLiteral("new_task_refused"));
     EXPECT_FALSE(m_answer.has_value());
+}
+
+// In a window too low for it, the sheet's fields scroll under its heading.
+TEST_F(CrmNewTaskSheetTest, InALowWindowTheFieldsScroll) {
+    openWindow(Layout{"low", 420, 380});
+    openSheet(CrmNewTask{.opportunity = 1});
+    auto* scroll = m_sheet->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    look(QStringLiteral("new_task_low"));
+    scroll->widget()->setFocus();
+    testing_support::turnWheel(scroll->viewport(), -360);
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    click(m_sheet->createButton());
+    EXPECT_EQ(m_sheet->errorLabel()->text(), "Give it a title");
 }
 
 // Dismissed while its create runs, the sheet still answers what the create

@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include "common/detach.h"
@@ -10,7 +11,9 @@
 #include "crm/widgets/crm_record_picker_sheet.h"
 #include "crm_data/modules/contacts/crm_contacts_repository_impl.h"
 #include "crm_screen_fixture.h"
+#include "shared/widgets/images/network_image_loader.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
+#include "testing/pictures.h"
 
 namespace crm {
 namespace {
@@ -260,6 +263,21 @@ TEST_F(CrmRecordPickerTest, RemoveAnswersAnEmptyPickAndDismissingAnswersNone) {
     // The closed sheet finishes leaving first.
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // From the keyboard: the list takes the focus on its first row, the arrows move, Enter picks.
+    openCompanies(std::nullopt);
+    waitForRows(30);
+    m_sheet->list()->setFocus();
+    QTest::keyClick(m_sheet->list(), Qt::Key_Down);
+    QTest::keyClick(m_sheet->list(), Qt::Key_Down);
+    QTest::keyClick(m_sheet->list(), Qt::Key_Up);
+    QTest::keyClick(m_sheet->list(), Qt::Key_Return);
+    waitUntil([&] { return m_answer.has_value(); });
+    ASSERT_TRUE(m_answer->has_value() && (*m_answer)->record.has_value());
+    EXPECT_EQ((*m_answer)->record->name, "Company 2");
+
+    m_answer.reset();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     openCompanies(601);
     waitForRows(30);
     m_navigator->pop();
@@ -307,6 +325,40 @@ TEST_F(CrmRecordPickerTest, AContactPickerSendsABlankSearchAsNoneAndSaysItHasNoC
     waitUntil([&] { return answer.has_value(); });
     ASSERT_TRUE(answer->has_value() && (*answer)->record.has_value());
     EXPECT_EQ((*answer)->record->id, 502);
+}
+
+// A contact's photo takes the place of its initials once it has loaded.
+TEST_F(CrmRecordPickerTest, AContactsPhotoReplacesItsInitials) {
+    QTemporaryDir cache;
+    shared::NetworkImageLoader::instance().setOptions({.retries = 0, .cacheDirectory = cache.path()});
+    testing_support::FakeHttpServer images;
+    testing_support::servePictures(images, QColor(0xFF2F6FED), QSize(96, 96));
+    const std::string photo = (images.baseUrl() + QStringLiteral("avatar/501")).toStdString();
+    pipelines.server.on(
+        "GET", QStringLiteral("/crm/contacts"),
+        FakeReply::json(
+            200, Json{{"count", 1},
+                      {"next", nullptr},
+                      {"results", Json::array({{{"id", 501}, {"first_name", "Mara"}, {"avatar_url", photo}}})}}));
+    openWindow(kNarrow);
+    common::detach([]() -> QCoro::Task<> { (void)co_await CrmRecordPickerSheet::contact(); }(),
+                   QStringLiteral("the picker"));
+    waitUntil([&] { return (m_sheet = findShown<CrmRecordPickerSheet>()) != nullptr; });
+    waitUntil([&] { return m_sheet->model()->rows().size() == 1; });
+    const QString url = QString::fromStdString(photo);
+    const auto badgeColour = [&] {
+        const QImage shown = m_sheet->list()->viewport()->grab().toImage();
+        const QRect row = m_sheet->rowRect(0);
+        // Left of the middle, clear of the initials.
+        return shown.pixelColor(row.left() + 4 + 8, row.center().y());
+    };
+    // The initials on the contact's colour first, then the photo.
+    EXPECT_EQ(badgeColour(), crmAvatarColor(QStringLiteral("501")));
+    waitUntil([&] { return !m_sheet->photo(url).isNull(); });
+    m_sheet->list()->viewport()->repaint();
+    EXPECT_EQ(badgeColour(), QColor(0xFF2F6FED));
+    EXPECT_EQ(images.requests().size(), 1);
+    shared::NetworkImageLoader::instance().setOptions({});
 }
 
 TEST(CrmRecordPickerRows, ContactsAndCompaniesShowAsTheirForms) {

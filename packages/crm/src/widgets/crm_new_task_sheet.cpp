@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -44,6 +45,19 @@ QString fieldStyle(const char* type) {
         .arg(QLatin1String(type), MiniAppColors::border.name(), MiniAppColors::ink.name(), CrmColors::accent.name(),
              MiniAppColors::muted.name());
 }
+
+// A scroll area as tall as its content wants, so that the sheet fits its
+// fields while there is room and scrolls them when there is not.
+class FittingScrollArea : public QScrollArea {
+public:
+    explicit FittingScrollArea(QWidget* parent) : QScrollArea(parent) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
 
 // A description that grows with its text from two lines to five.
 class DescriptionEdit : public QPlainTextEdit {
@@ -130,10 +144,21 @@ CrmNewTaskSheet::CrmNewTaskSheet(CrmNewTask task, LoadUsers loadUsers, QWidget* 
     : CrmSheetFrame(QStringLiteral("New task"), parent), m_task(std::move(task)), m_loadUsers(std::move(loadUsers)) {
     setObjectName(QStringLiteral("crmNewTaskSheet"));
     setHeightShare(0.9);
-    column()->addWidget(buildTitle());
-    column()->addSpacing(qRound(units::h(8)) - column()->spacing());
-    column()->addWidget(buildDescription());
-    column()->addSpacing(qRound(units::h(8)) - column()->spacing());
+    // Everything below the heading scrolls when the sheet is taller than its room.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("crmNewTaskContent"));
+    content->setAttribute(Qt::WA_StyledBackground);
+    content->setStyleSheet(QStringLiteral("#crmNewTaskContent{background:white;}"));
+    auto* rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(column()->spacing());
+    auto* scroll = new FittingScrollArea(this);
+    scroll->setWidget(content);
+    column()->addWidget(scroll, 1);
+    rows->addWidget(buildTitle());
+    rows->addSpacing(qRound(units::h(8)) - rows->spacing());
+    rows->addWidget(buildDescription());
+    rows->addSpacing(qRound(units::h(8)) - rows->spacing());
     m_due = new CrmTaskPickRow(
         QStringLiteral("Due"), true, [this] { pickDeadline(); },
         [this] {
@@ -142,7 +167,7 @@ CrmNewTaskSheet::CrmNewTaskSheet(CrmNewTask task, LoadUsers loadUsers, QWidget* 
         },
         this);
     m_due->setObjectName(QStringLiteral("crmTaskDue"));
-    column()->addWidget(m_due);
+    rows->addWidget(m_due);
     m_ownerRow = new CrmTaskPickRow(
         QStringLiteral("Responsible"), false, [this] { pickOwner(); },
         [this] {
@@ -151,12 +176,12 @@ CrmNewTaskSheet::CrmNewTaskSheet(CrmNewTask task, LoadUsers loadUsers, QWidget* 
         },
         this);
     m_ownerRow->setObjectName(QStringLiteral("crmTaskOwner"));
-    column()->addWidget(m_ownerRow);
+    rows->addWidget(m_ownerRow);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("crmTaskError"));
     m_error->setWordWrap(true);
     shared::TextStyles::medium.builder(units::h(13), CrmColors::alert).applyTo(m_error);
-    column()->addWidget(m_error);
+    rows->addWidget(m_error);
 
     m_create = new QPushButton(QStringLiteral("Create"), this);
     m_create->setObjectName(QStringLiteral("crmTaskCreate"));
@@ -171,7 +196,7 @@ CrmNewTaskSheet::CrmNewTaskSheet(CrmNewTask task, LoadUsers loadUsers, QWidget* 
     m_spinner = new shared::LoadingIndicatorWidget(20, QColor(Qt::white), m_create);
     inside->addWidget(m_spinner, 0, Qt::AlignCenter);
     connect(m_create, &QPushButton::clicked, this, [this] { create(); });
-    column()->addWidget(m_create);
+    rows->addWidget(m_create);
     refresh();
 }
 

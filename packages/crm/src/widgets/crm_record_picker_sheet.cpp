@@ -354,6 +354,8 @@ CrmRecordPickerSheet::CrmRecordPickerSheet(Setup setup, QWidget* parent)
     m_list->setModel(m_model);
     m_list->setMinimumHeight(listHeight());
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { pick(index.row()); });
+    // From the keyboard: the arrows move the current row, Enter picks it.
+    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { pick(index.row()); });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &CrmRecordPickerSheet::onScrolled);
     // Dragging the list hides the keyboard.
     connect(m_list->verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { m_search->input()->clearFocus(); });
