@@ -74,14 +74,16 @@ TEST_F(SignInEndToEndTest, SignInStaysSignedInAfterARestartAndSignOutLeadsBackTo
 // Escape closes the top layer of the workspace, also after a sheet over the
 // settings closed; the settings stay inside a window shrunk to 420 pixels,
 // and the workspace comes back to its section at 1600 pixels; a conversation
-// opened at 420 pixels shows in the chat pane beside the rail at 1600.
+// opened at 420 pixels shows in the chat pane beside the rail at 1600, where
+// Tab walks from the header to a current message and on to the composer.
 TEST_F(SignInEndToEndTest, EscapeClosesTheTopLayerAndTheWorkspaceFollowsTheWindowSize) {
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo keys")));
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
     for (const char* line :
          {"scenario: keys escape closed the language sheet", "scenario: keys escape closed the settings",
           "scenario: keys narrow settings inside 372", "scenario: keys escape closed the narrow settings",
-          "scenario: keys desktop again on tasks", "scenario: keys phone chat beside the rail yes"})
+          "scenario: keys desktop again on tasks", "scenario: keys phone chat beside the rail yes",
+          "scenario: keys tab reached a message yes, then the composer yes"})
         EXPECT_FALSE(program.waitForLine(line, 20000).isEmpty()) << line << "\n" << program.output().constData();
     EXPECT_FALSE(program.output().contains("scenario: keys nothing has the focus")) << program.output().constData();
     quit(program);

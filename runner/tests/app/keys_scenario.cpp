@@ -11,6 +11,7 @@
 #include "presentation/shell/desktop_shell.h"
 #include "presentation/shell/main_included_page.h"
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
+#include "shared/widgets/chat/chat_widget.h"
 #include "shared/widgets/language/language_selection.h"
 
 namespace runner_scenarios {
@@ -145,6 +146,37 @@ QCoro::Task<> useKeysAndSizes(ScenarioSteps steps) {
         steps.say(QStringLiteral("scenario: keys phone chat beside the rail %1")
                       .arg(shell->rail()->isVisible() ? QStringLiteral("yes") : QStringLiteral("no")));
     }
+
+    // Tab walks the chat pane as drawn: from the header into the message
+    // list, where a message becomes current, then on to the composer.
+    QPointer<conversation::MessagesPage> pane;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* page : top->findChildren<conversation::MessagesPage*>())
+            if (page->isVisible() && page->params().embedded) pane = page;
+    if (!pane || !pane->chat()) co_return;
+    pane->window()->activateWindow();
+    co_await steps.until([&] { return pane && pane->window()->isActiveWindow(); }, 5000);
+    if (!pane) co_return;
+    pane->setFocus(Qt::TabFocusReason);
+    bool message = false;
+    bool composer = false;
+    for (int i = 0; i < 60 && pane && !composer; ++i) {
+        if (!press(Qt::Key_Tab)) {
+            steps.say(QStringLiteral("scenario: keys nothing has the focus"));
+            co_return;
+        }
+        co_await steps.until([] { return false; }, 60);
+        if (!pane) co_return;
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == pane->chat() && pane->chat()->focusedStopRect() && !message) {
+            message = true;
+            shootKeys(QStringLiteral("7_current_message"));
+        }
+        composer = message && pane->composer() && pane->composer()->isAncestorOf(focused);
+    }
+    steps.say(QStringLiteral("scenario: keys tab reached a message %1, then the composer %2")
+                  .arg(message ? QStringLiteral("yes") : QStringLiteral("no"),
+                       composer ? QStringLiteral("yes") : QStringLiteral("no")));
 }
 
 }  // namespace runner_scenarios
