@@ -8,17 +8,17 @@
 
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
+#include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/relationships/reminders/category_reminders_list_widget.h"
 #include "networking/pages/relationships/reminders/reminder_list_widget.h"
 #include "networking/pages/relationships/reminders/reminder_options_popup_widget.h"
 #include "networking/pages/relationships/reminders/reminders_page.h"
-#include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/enums_icons.h"
 #include "networking/view/popup/menu_popup_widget.h"
 #include "sample_user.h"
-#include "sheet_helpers.h"
 #include "shared/theme/motion.h"
+#include "sheet_helpers.h"
 #include "testing/await.h"
 #include "testing/layout_checks.h"
 #include "testing/screenshot.h"
@@ -236,8 +236,9 @@ TEST_F(ReminderLists, TheRemindersPageOpensOnItsTabAndSearchesEveryTab) {
     EXPECT_GT(upcoming->model()->rowCount(), 0);
 
     QTest::keyClicks(page->search()->field(), QStringLiteral("Mara"));
-    ASSERT_TRUE(processEventsUntil([&] { return page->searching() && upcoming->model()->rowCount() > 0 &&
-                                                upcoming->model()->at(0).firstName == "Mara"; }));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return page->searching() && upcoming->model()->rowCount() > 0 && upcoming->model()->at(0).firstName == "Mara";
+    }));
     for (int tab = 0; tab < 3; ++tab)
         EXPECT_EQ(page->section()->listAt(tab)->model()->rowCount(), searchContactsController().searchResults.size());
     click(page->search()->clearButton());

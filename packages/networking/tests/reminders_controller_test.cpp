@@ -115,7 +115,8 @@ TEST(RemindersControllerMapping, OneContactPerListWithItsLastReminder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<ContactViewItem> mapped = RemindersController::mapContactsReminders(c.contacts, reminders, c.status);
+        const QList<ContactViewItem> mapped =
+            RemindersController::mapContactsReminders(c.contacts, reminders, c.status);
         QList<QPair<qint64, qint64>> got;
         for (const ContactViewItem& item : mapped) {
             got << qMakePair(item.id.value_or(0), item.reminderId.value_or(0));
@@ -237,7 +238,8 @@ TEST_F(RemindersControllerTest, AddMoveAndDismissAReminder) {
 
     const common::DateTime later = entity.dateStart.addSeconds(86400);
     std::optional<qint64> moved;
-    reminders.updateReminder(later, [&](qint64 id) { moved = id; }, *added->id, QStringLiteral("Photos and notes"));
+    reminders.updateReminder(
+        later, [&](qint64 id) { moved = id; }, *added->id, QStringLiteral("Photos and notes"));
     ASSERT_TRUE(processEventsUntil([&] { return moved.has_value(); }));
     EXPECT_EQ(*moved, *added->id);
 

@@ -62,9 +62,7 @@ QCoro::Task<> RemindersController::loadCategory(Load load) {
             result = co_await getUseCase<domain::GetMissedRemindersUseCase>()->call(
                 {todayText, wireValue(ReminderStatusType::missed)});
             break;
-        case upcoming:
-            result = co_await getUseCase<domain::GetUpcomingRemindersUseCase>()->call({todayText});
-            break;
+        case upcoming: result = co_await getUseCase<domain::GetUpcomingRemindersUseCase>()->call({todayText}); break;
         default:
             result = co_await getUseCase<domain::GetWeekRemindersUseCase>()->call(
                 {todayText, shared::DateFormatUtils::formatReminderDateTime(today.addDays(7))});

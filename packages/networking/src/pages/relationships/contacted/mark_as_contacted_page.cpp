@@ -114,9 +114,9 @@ void MarkContactedController::markAsContacted(std::function<void()> onDone) {
         const auto chosen = std::find_if(kinds.cbegin(), kinds.cend(),
                                          [](const InteractionsInfoViewItem& item) { return item.isSelected; });
         const SelectedContactedDateViewItem& when = contactedDateItem.value();
-        domain::AddInteractionParams params{
-            contactId, wireValue(chosen->actionType), when.date.value_or(m_now()),
-            wireValue(when.field.value.value_or(ContactedDateType::today)), notesItem.value().text.value_or(QString())};
+        domain::AddInteractionParams params{contactId, wireValue(chosen->actionType), when.date.value_or(m_now()),
+                                            wireValue(when.field.value.value_or(ContactedDateType::today)),
+                                            notesItem.value().text.value_or(QString())};
         QPointer<MarkContactedController> self(this);
         launchUseCase<domain::InteractionEntity, domain::AddInteractionParams>(
             getUseCase<domain::AddInteractionUseCase>(), std::move(params), {QStringLiteral("addInteraction")},
@@ -179,9 +179,9 @@ QString SelectContactedDateWidget::textOf(const SelectedContactedDateViewItem& i
     return shared::tr(titleKey(*item.field.value));
 }
 
-SelectContactedDateWidget::SelectContactedDateWidget(const SelectedContactedDateViewItem& item,
-                                                     std::function<void(ContactedDateType, const common::DateTime&)> onChange,
-                                                     QWidget* parent)
+SelectContactedDateWidget::SelectContactedDateWidget(
+    const SelectedContactedDateViewItem& item, std::function<void(ContactedDateType, const common::DateTime&)> onChange,
+    QWidget* parent)
     : QWidget(parent), m_onChange(std::move(onChange)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -190,9 +190,10 @@ SelectContactedDateWidget::SelectContactedDateWidget(const SelectedContactedDate
     m_button->setFixedHeight(32);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setFont(shared::TextStyles::medium.style(colors::ink, 14).font());
-    m_button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px; "
-                                           "padding: 0 16px; } QPushButton:focus { border: 2px solid %3; }")
-                                .arg(kTileFill.name(), kDarkTeal.name(), colors::secondary.name()));
+    m_button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px; "
+                       "padding: 0 16px; } QPushButton:focus { border: 2px solid %3; }")
+            .arg(kTileFill.name(), kDarkTeal.name(), colors::secondary.name()));
     row->addStretch(1);
     row->addWidget(m_button);
     row->addStretch(1);
@@ -260,10 +261,11 @@ void InteractionsInfoWidget::paintEvent(QPaintEvent*) {
     }
     const bool hasValue = m_item.text.has_value();
     const QColor color = !hasValue && m_item.placeholder.isEmpty() ? colors::grey
-                         : !hasValue                                ? (selected ? colors::secondary : colors::ink)
-                         : selected                                 ? colors::secondary
-                                                                    : colors::ink;
-    const shared::TextStyle style = shared::TextStyles::medium.style(hasValue || !caption.isEmpty() ? color : color, 13);
+                         : !hasValue                               ? (selected ? colors::secondary : colors::ink)
+                         : selected                                ? colors::secondary
+                                                                   : colors::ink;
+    const shared::TextStyle style =
+        shared::TextStyles::medium.style(hasValue || !caption.isEmpty() ? color : color, 13);
     p.setFont(style.font());
     p.setPen(caption.isEmpty() ? style.color : (hasValue ? style.color : colors::grey));
     const QString text = shared::tr(m_item.text.value_or(m_item.placeholder));
@@ -380,7 +382,8 @@ SetReminderWidget::SetReminderWidget(SetReminderViewItem* item, OnChange onChang
     setObjectName(item->externalKey.isEmpty() ? QStringLiteral("setReminderField") : item->externalKey);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_field = new shared::SelectableFieldWidget(&m_item->field, [this] { open(); }, this);
+    m_field = new shared::SelectableFieldWidget(
+        &m_item->field, [this] { open(); }, this);
     column->addWidget(m_field);
 }
 
@@ -392,16 +395,17 @@ void SetReminderWidget::open() {
     intent.message = m_item->reminderText;
     intent.contactId = m_item->contactId;
     QPointer<SetReminderWidget> self(this);
-    AppPopup::newInteractionPopUpWidget(
-        m_isEditing, intent,
-        [self](std::optional<QString> text, std::optional<QString> note, std::optional<qint64> id,
-               const common::DateTime& moment) {
-            if (!self) return;
-            self->m_item->initReminder(note.value_or(QString()), id.value_or(0));
-            self->m_item->initDate(text.value_or(QString()));
-            if (self->m_onChange) self->m_onChange(text.value_or(QString()), note.value_or(QString()), moment);
-            self->m_field->refresh();
-        });
+    AppPopup::newInteractionPopUpWidget(m_isEditing, intent,
+                                        [self](std::optional<QString> text, std::optional<QString> note,
+                                               std::optional<qint64> id, const common::DateTime& moment) {
+                                            if (!self) return;
+                                            self->m_item->initReminder(note.value_or(QString()), id.value_or(0));
+                                            self->m_item->initDate(text.value_or(QString()));
+                                            if (self->m_onChange)
+                                                self->m_onChange(text.value_or(QString()), note.value_or(QString()),
+                                                                 moment);
+                                            self->m_field->refresh();
+                                        });
 }
 
 MarkAsContactedPage::MarkAsContactedPage(qint64 contactId, std::function<void()> onDone,
@@ -426,7 +430,9 @@ void MarkAsContactedPage::build() {
     m_empty->hide();
     const CurrentUserItem& card = *m_controller->header;
     QString text = card.firstName + u' ' + card.lastName;
-    const QString company = QStringList{card.company.jobTitle, card.company.companyName}.filter(QRegularExpression(QStringLiteral("\\S"))).join(QStringLiteral(", "));
+    const QString company = QStringList{card.company.jobTitle, card.company.companyName}
+                                .filter(QRegularExpression(QStringLiteral("\\S")))
+                                .join(QStringLiteral(", "));
     m_header = new QLabel(this);
     m_header->setObjectName(QStringLiteral("contactedCard"));
     m_header->setTextFormat(Qt::PlainText);
@@ -435,11 +441,10 @@ void MarkAsContactedPage::build() {
     m_header->setAlignment(Qt::AlignCenter);
     m_column->addWidget(m_header);
 
-    m_date = new SelectContactedDateWidget(m_controller->contactedDateItem.value(),
-                                           [this](ContactedDateType type, const common::DateTime& date) {
-                                               m_controller->selectContactedDate(type, date);
-                                           },
-                                           this);
+    m_date = new SelectContactedDateWidget(
+        m_controller->contactedDateItem.value(),
+        [this](ContactedDateType type, const common::DateTime& date) { m_controller->selectContactedDate(type, date); },
+        this);
     m_subscriptions.push_back(m_controller->contactedDateItem.listen(
         [this](const SelectedContactedDateViewItem& item) { m_date->setItem(item); }, this));
     m_column->addWidget(m_date);

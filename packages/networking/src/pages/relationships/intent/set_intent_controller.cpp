@@ -262,12 +262,9 @@ void SetIntentController::updateInteraction(std::optional<QString> dateOption, q
     if (!contact || !contact->id || !how) return;
     const common::DateTime date = when && when->date ? *when->date : now();
     const QString dateText = date.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    domain::UpdateInteractionUseCaseParams params{interactionId,
-                                                  *contact->id,
-                                                  wireValue(std::any_cast<InteractionType>(how->value)),
-                                                  dateText,
-                                                  std::move(dateOption),
-                                                  note()};
+    domain::UpdateInteractionUseCaseParams params{
+        interactionId, *contact->id,          wireValue(std::any_cast<InteractionType>(how->value)),
+        dateText,      std::move(dateOption), note()};
     launchUseCase<domain::InteractionEntity, domain::UpdateInteractionUseCaseParams>(
         getUseCase<domain::UpdateInteractionUseCase>(), std::move(params), {QStringLiteral("updateInteraction")},
         [onDone = std::move(onDone)](const common::Result<domain::InteractionEntity>& result) {
@@ -289,9 +286,10 @@ void SetIntentController::setReminder(std::function<void(qint64)> onDone, std::o
     reminder.contact = *contact->id;
     reminder.statusType = QStringLiteral("active");
     reminder.name = contact->firstName + u' ' + contact->lastName;
-    remindersController().addReminder(std::move(reminder), [onDone = std::move(onDone)](const domain::ReminderEntity& r) {
-        if (onDone) onDone(r.id.value_or(0));
-    });
+    remindersController().addReminder(std::move(reminder),
+                                      [onDone = std::move(onDone)](const domain::ReminderEntity& r) {
+                                          if (onDone) onDone(r.id.value_or(0));
+                                      });
 }
 
 }  // namespace networking

@@ -4,10 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "common/parser.h"
 #include "networking/util/enums_icons.h"
@@ -167,11 +167,19 @@ void CatchUpWidget::tap(int position) {
 }
 
 StepPager::StepPager(QList<QWidget*> pages, QWidget* parent) : QWidget(parent), m_pages(std::move(pages)) {
-    m_strip = new QWidget(this);
-    for (QWidget* page : m_pages) page->setParent(m_strip);
-    m_slide = new QPropertyAnimation(m_strip, "pos", this);
+    for (QWidget* page : m_pages) page->setParent(this);
+    m_slide = new QVariantAnimation(this);
     m_slide->setEasingCurve(QEasingCurve::InCubic);
+    connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_offset = value.toDouble();
+        place();
+    });
+    connect(m_slide, &QAbstractAnimation::finished, this, [this] {
+        m_offset = m_index;
+        place();
+    });
     setMinimumHeight(sizeHint().height());
+    place();
 }
 
 QSize StepPager::sizeHint() const {
@@ -186,11 +194,16 @@ void StepPager::resizeEvent(QResizeEvent* event) {
 }
 
 void StepPager::place() {
+    // Each page lies at its distance from the shown position; only those in
+    // view are shown.
     const int w = width();
-    m_strip->setGeometry(-m_index * w, 0, w * int(m_pages.size()), height());
     for (int i = 0; i < m_pages.size(); ++i) {
-        m_pages.at(i)->setGeometry(i * w, 0, w, height());
-        m_pages.at(i)->setVisible(i == m_index || m_slide->state() == QAbstractAnimation::Running);
+        const qreal at = (i - m_offset) * w;
+        QWidget* page = m_pages.at(i);
+        const bool inView = at > -w && at < w;
+        page->setVisible(inView);
+        if (!inView) continue;
+        page->setGeometry(int(at), 0, w, height());
     }
 }
 
@@ -198,19 +211,23 @@ void StepPager::jumpTo(int index) {
     if (index < 0 || index >= m_pages.size()) return;
     m_slide->stop();
     m_index = index;
+    m_offset = index;
     place();
 }
 
 void StepPager::animateTo(int index) {
     if (index < 0 || index >= m_pages.size() || index == m_index) return;
-    const QPoint from = m_strip->pos();
-    m_index = index;
-    for (QWidget* page : m_pages) page->show();
     m_slide->stop();
-    m_slide->setDuration(shared::motion::duration(kMoveMs));
+    const qreal from = m_offset;
+    m_index = index;
+    const int duration = shared::motion::duration(kMoveMs);
+    if (duration <= 0) {
+        jumpTo(index);
+        return;
+    }
+    m_slide->setDuration(duration);
     m_slide->setStartValue(from);
-    m_slide->setEndValue(QPoint(-index * width(), 0));
-    connect(m_slide, &QAbstractAnimation::finished, this, &StepPager::place, Qt::UniqueConnection);
+    m_slide->setEndValue(qreal(index));
     m_slide->start();
 }
 
@@ -298,9 +315,10 @@ void SetIntentPopupPage::build() {
     }
     m_pager->setObjectName(QStringLiteral("intentSteps"));
     column->addWidget(m_pager);
-    m_subscriptions.push_back(m_controller->summaryItems.listen([this](const ChipListViewItem&) { refreshSave(); }, this));
-    m_subscriptions.push_back(m_controller->notesItem.listen([this](const shared::EditTextViewItem&) { m_notes->refresh(); },
-                                                      this));
+    m_subscriptions.push_back(
+        m_controller->summaryItems.listen([this](const ChipListViewItem&) { refreshSave(); }, this));
+    m_subscriptions.push_back(
+        m_controller->notesItem.listen([this](const shared::EditTextViewItem&) { m_notes->refresh(); }, this));
     m_subscriptions.push_back(m_controller->contactItem.listen(
         [this](const std::optional<ContactViewItem>& contact) {
             if (contact) m_recipient->setText(contact->firstName + QStringLiteral("  ") + contact->lastName);
@@ -349,22 +367,21 @@ void SetIntentPopupPage::selectWhenInteraction() {
         return;
     }
     QPointer<SetIntentPopupPage> self(this);
-    shared::AppPopup::openCalendarWidgetPopUp(
-        false,
-        [self](const QList<common::DateTime>& dates) {
-            if (!self || dates.isEmpty()) return;
-            std::optional<ChipViewItem> chosen;
-            self->m_controller->whenItems.update([&](ChipListViewItem& list) {
-                for (ChipViewItem& chip : list.chips)
-                    if (chip.isSelected) {
-                        chip.date = dates.first();
-                        chosen = chip;
-                    }
-            });
-            self->m_controller->getSelectedItems(chosen);
-            self->moveOn();
-        },
-        {.initDate = when->date, .showTime = false, .titleKey = std::nullopt});
+    shared::AppPopup::openCalendarWidgetPopUp(false,
+                                              [self](const QList<common::DateTime>& dates) {
+                                                  if (!self || dates.isEmpty()) return;
+                                                  std::optional<ChipViewItem> chosen;
+                                                  self->m_controller->whenItems.update([&](ChipListViewItem& list) {
+                                                      for (ChipViewItem& chip : list.chips)
+                                                          if (chip.isSelected) {
+                                                              chip.date = dates.first();
+                                                              chosen = chip;
+                                                          }
+                                                  });
+                                                  self->m_controller->getSelectedItems(chosen);
+                                                  self->moveOn();
+                                              },
+                                              {.initDate = when->date, .showTime = false, .titleKey = std::nullopt});
 }
 
 void SetIntentPopupPage::editSelectedTags(int index) { m_pager->jumpTo(index); }

@@ -64,7 +64,8 @@ void ReminderContactDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
     const QRect row = option.rect;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const QRectF avatar(row.left() + kContactPad, row.center().y() - kContactAvatar / 2.0, kContactAvatar, kContactAvatar);
+    const QRectF avatar(row.left() + kContactPad, row.center().y() - kContactAvatar / 2.0, kContactAvatar,
+                        kContactAvatar);
     p->setPen(Qt::NoPen);
     p->setBrush(kContactTint);
     p->drawEllipse(avatar);
@@ -145,8 +146,8 @@ CategoryRemindersListWidget::CategoryRemindersListWidget(ReminderCategoryType ca
             m_onRowTap(*contact);
             return;
         }
-        AppPopup::openMenuPopupWidget(menuOf(*contact), *contact, [] { remindersController().getReminders(); },
-                                      contact->phone);
+        AppPopup::openMenuPopupWidget(
+            menuOf(*contact), *contact, [] { remindersController().getReminders(); }, contact->phone);
     });
     follow();
 }
@@ -186,9 +187,10 @@ void CategoryRemindersListWidget::update() {
         return;
     }
     const bool loading = remindersController().containPendingKey(QStringLiteral("getReminders"));
-    m_empty->setText(loading ? QString()
-                             : shared::tr(m_category == ReminderCategoryType::recent ? QStringLiteral("empty_contacts")
-                                                                                     : QStringLiteral("empty_reminders")));
+    m_empty->setText(loading
+                         ? QString()
+                         : shared::tr(m_category == ReminderCategoryType::recent ? QStringLiteral("empty_contacts")
+                                                                                 : QStringLiteral("empty_reminders")));
     m_stack->setCurrentWidget(m_empty);
 }
 

@@ -147,14 +147,14 @@ ReminderListWidget::ReminderListWidget(QList<ReminderViewItem> reminders, std::f
                                        QWidget* parent)
     : QWidget(parent), m_onChanged(std::move(onChanged)) {
     setObjectName(QStringLiteral("reminderList"));
-    m_model = new ReminderListModel([](const ReminderViewItem& r) { return r.id; },
-                                    [](const ReminderViewItem& a, const ReminderViewItem& b) {
-                                        return a.dateStart == b.dateStart && a.message == b.message &&
-                                               a.statusType == b.statusType && a.parentReminder == b.parentReminder &&
-                                               ReminderRowTexts::recurrenceText(a) ==
-                                                   ReminderRowTexts::recurrenceText(b);
-                                    },
-                                    this);
+    m_model =
+        new ReminderListModel([](const ReminderViewItem& r) { return r.id; },
+                              [](const ReminderViewItem& a, const ReminderViewItem& b) {
+                                  return a.dateStart == b.dateStart && a.message == b.message &&
+                                         a.statusType == b.statusType && a.parentReminder == b.parentReminder &&
+                                         ReminderRowTexts::recurrenceText(a) == ReminderRowTexts::recurrenceText(b);
+                              },
+                              this);
     m_delegate = new ReminderRowDelegate(this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("reminderRows"));

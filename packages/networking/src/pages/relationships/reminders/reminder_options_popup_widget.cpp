@@ -77,7 +77,8 @@ ReminderOptionsPopUpWidget::ReminderOptionsPopUpWidget(std::function<void()> onC
     column->addLayout(header);
     for (int i = 0; i < m_options.size(); ++i) {
         auto* row = new MenuPillRow(SimpleMenuPopupWidget::lookOf(m_options.at(i)), this);
-        row->setObjectName(QStringLiteral("reminderOption_") + textForm(std::any_cast<MenuItemType>(m_options.at(i).type)));
+        row->setObjectName(QStringLiteral("reminderOption_") +
+                           textForm(std::any_cast<MenuItemType>(m_options.at(i).type)));
         connect(row, &QAbstractButton::clicked, this, [this, i] { choose(i); });
         m_rows << row;
         column->addWidget(row);
@@ -87,11 +88,11 @@ ReminderOptionsPopUpWidget::ReminderOptionsPopUpWidget(std::function<void()> onC
 void ReminderOptionsPopUpWidget::choose(int row) {
     const auto* type = std::any_cast<MenuItemType>(&m_options.at(row).type);
     if (!type) return;
-    MapMenuItemTypeIcon::function(*type)(std::nullopt, {.contact = std::nullopt,
-                                                        .customReminderId = actedOnId(m_reminder),
-                                                        .onSave = m_onChanged,
-                                                        .reminderViewItem = m_reminder,
-                                                        .menu = this});
+    MapMenuItemTypeIcon::function (*type)(std::nullopt, {.contact = std::nullopt,
+                                                         .customReminderId = actedOnId(m_reminder),
+                                                         .onSave = m_onChanged,
+                                                         .reminderViewItem = m_reminder,
+                                                         .menu = this});
 }
 
 }  // namespace networking

@@ -14,7 +14,7 @@
 #include "networking/pages/relationships/intent/set_intent_controller.h"
 
 class QLabel;
-class QPropertyAnimation;
+class QVariantAnimation;
 class QPushButton;
 class QStackedLayout;
 
@@ -91,9 +91,9 @@ private:
     void place();
 
     QList<QWidget*> m_pages;
-    QWidget* m_strip;
-    QPropertyAnimation* m_slide;
+    QVariantAnimation* m_slide;
     int m_index = 0;
+    qreal m_offset = 0;  // the shown position, between two pages while sliding
 };
 
 // The catch-up sheet: the contact, a note and, by the intent's mode, the
@@ -105,7 +105,8 @@ private:
 class SetIntentPopupPage : public QWidget {
     Q_OBJECT
 public:
-    using OnSave = std::function<void(std::optional<QString> text, std::optional<QString> note, std::optional<qint64> id)>;
+    using OnSave =
+        std::function<void(std::optional<QString> text, std::optional<QString> note, std::optional<qint64> id)>;
     static constexpr std::chrono::milliseconds kInitialJump{300};
 
     SetIntentPopupPage(IntentViewItem intent, OnSave onSave, bool isEditing,
