@@ -13,10 +13,10 @@
 #include "networking/routing/app_popup.h"
 #include "networking/util/timer_source.h"
 #include "sample_user.h"
-#include "sheet_helpers.h"
 #include "shared/theme/motion.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/controls/fields/error_field_alert_widget.h"
+#include "sheet_helpers.h"
 #include "testing/animations.h"
 #include "testing/await.h"
 #include "testing/layout_checks.h"
@@ -48,7 +48,8 @@ CatchUpChip* chipOf(CatchUpWidget* row, const QString& title) {
 }
 
 void typeInto(shared::EditTextRoundedWidget* field, const QString& text) {
-    QWidget* input = field->textEdit() ? static_cast<QWidget*>(field->textEdit()) : static_cast<QWidget*>(field->lineEdit());
+    QWidget* input =
+        field->textEdit() ? static_cast<QWidget*>(field->textEdit()) : static_cast<QWidget*>(field->lineEdit());
     input->setFocus();
     QTest::keyClicks(input, text);
 }
@@ -239,9 +240,11 @@ TEST_F(ReminderSheets, EditingModeReturnsTheTextAndSendsNothing) {
         common::DateTime moment;
     };
     std::optional<Saved> saved;
-    SetIntentPopupPage* page =
-        openIntent(intent, true, [&](std::optional<QString> text, std::optional<QString> note, std::optional<qint64>,
-                                     const common::DateTime& moment) { saved = Saved{text, note, moment}; });
+    SetIntentPopupPage* page = openIntent(intent, true,
+                                          [&](std::optional<QString> text, std::optional<QString> note,
+                                              std::optional<qint64>, const common::DateTime& moment) {
+                                              saved = Saved{text, note, moment};
+                                          });
     ASSERT_TRUE(page);
     typeInto(page->notesField(), QStringLiteral("Wish a happy birthday"));
     click(chipOf(page->nextReminderRow(), "Today"));
