@@ -145,9 +145,10 @@ TEST_F(RemindersControllerTest, TheSampleCategoriesListEachContactOnceWithItsLat
             EXPECT_EQ(item.reminderId, later);
             EXPECT_EQ(item.reminderStatus, ReminderStatusType::missed);
         }
-    QStringList week = namesOf(reminders.getRemindersType(ReminderCategoryType::thisWeek));
-    week.sort();
-    EXPECT_EQ(week, (QStringList{"Elena", "Jonas", "Sofia"}));
+    // The sample's week; other tests of this program may have added more.
+    const QStringList week = namesOf(reminders.getRemindersType(ReminderCategoryType::thisWeek));
+    for (const char* name : {"Elena", "Jonas", "Sofia"}) EXPECT_EQ(week.count(name), 1) << name;
+    EXPECT_FALSE(week.contains("Ioana"));  // in 25 days
     const QStringList upcoming = namesOf(reminders.getRemindersType(ReminderCategoryType::upcoming));
     for (const char* name : {"Sofia", "Jonas", "Elena", "Daniel", "Ioana"}) EXPECT_TRUE(upcoming.contains(name));
     EXPECT_FALSE(upcoming.contains("Marco"));  // a recurring reminder is in no category

@@ -5,8 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "common/service_locator.h"
-#include "domain/modules/contacts/usecases/contact_use_cases.h"
+#include "networking/controllers/binding/root_binding.h"
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/contacts/section_row_delegate.h"
 #include "networking/pages/main/main_page.h"
@@ -82,7 +81,8 @@ QCoro::Task<QString> chooseAndSave(ScenarioSteps& steps, const QString& choice, 
     clickAt(chip);
     if (!co_await steps.until([&] { return sheet && sheet->saveButton()->isEnabled(); }, 5000)) co_return {};
     const QString text = sheet->controller()->nextReminderText.value();
-    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("reminder_%1").arg(choice.toLower().replace(u' ', u'_')));
+    saveScenarioShot(QStringLiteral("networking"),
+                     QStringLiteral("reminder_%1").arg(choice.toLower().replace(u' ', u'_')));
     clickAt(sheet->saveButton());
     if (!co_await steps.until([] { return !shownOne<networking::SetIntentPopupPage>(); }, 10000)) co_return {};
     co_return text;
@@ -152,11 +152,11 @@ QCoro::Task<> setAReminderAndMarkContacted(ScenarioSteps& steps, QPointer<networ
         co_return;
     }
     saveScenarioShot(QStringLiteral("networking"), QStringLiteral("mark_as_contacted"));
-    QWidget* sheet = mark->window();
-    QPushButton* save = nullptr;
-    for (QPushButton* button : sheet->findChildren<QPushButton*>(QStringLiteral("rightButton")))
-        if (button->isVisible() && mark->parentWidget() && button->window() == mark->window()) save = button;
-    if (!save) {
+    // The sheet's own save button, in the row under its content.
+    QWidget* sheet = mark;
+    while (sheet && sheet->objectName() != QLatin1String("bottomSheet")) sheet = sheet->parentWidget();
+    QWidget* save = sheet ? sheet->findChild<QWidget*>(QStringLiteral("rightButton")) : nullptr;
+    if (!save || !save->isVisible()) {
         steps.say(QStringLiteral("scenario: networking contacted sheet has no save"));
         co_return;
     }
@@ -167,19 +167,21 @@ QCoro::Task<> setAReminderAndMarkContacted(ScenarioSteps& steps, QPointer<networ
     }
     steps.say(QStringLiteral("scenario: networking contacted ") + contact.firstName);
 
-    // What the service now holds for the contact.
-    auto useCase = common::ServiceLocator::instance().get<domain::GetContactDetailsUseCase>();
-    const auto details = co_await useCase->call({id, std::nullopt});
-    if (details.isLeft()) {
+    // What the service now holds for the contact, read again from it.
+    std::optional<networking::ContactViewItem> held;
+    networking::contactsController().getContactDetails(
+        id, [&held](const networking::ContactViewItem& item) { held = item; });
+    if (!co_await steps.until([&] { return held.has_value(); }, 10000)) {
         steps.say(QStringLiteral("scenario: networking holds nothing"));
         co_return;
     }
     QStringList kinds;
-    for (const auto& interaction : details.right().interactions.value_or(QList<domain::InteractionEntity>{}))
-        if (interaction.datetime && !interaction.datetime->isBefore(started.addSeconds(-5)))
-            kinds << interaction.interactionType;
+    if (held->relationship)
+        for (const auto& interaction : held->relationship->interactions)
+            if (!interaction.datetime.isBefore(started.addSeconds(-5)))
+                kinds << networking::wireValue(interaction.interactionType);
     QStringList days;
-    for (const auto& reminder : details.right().reminders.value_or(QList<domain::ReminderEntity>{}))
+    for (const auto& reminder : held->reminders)
         if (!reminder.repetitionFreq && reminder.dateStart.isAfter(started))
             days << reminder.dateStart.toLocal().date().toString(Qt::ISODate);
     days.sort();

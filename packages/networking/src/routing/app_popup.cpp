@@ -10,6 +10,7 @@
 #include "networking/pages/relationships/reminders/reminders_page.h"
 #include "networking/util/enums_icons.h"
 #include "networking/view/map/connection_details_widget.h"
+#include "networking/view/popup/custom_reminder/custom_reminder_popup_widget.h"
 #include "networking/view/popup/menu_popup_widget.h"
 #include "networking/view/popup/related_contacts_popup_widget.h"
 #include "networking/view/popup/select_date_popup_widget.h"
@@ -170,6 +171,16 @@ void AppPopup::openMarkAsContactedPopUp(qint64 contactId, std::function<void()> 
                      {.onRightButtonTap = onState(QPointer<MarkAsContactedPage>(page), &MarkAsContactedPage::onSave),
                       .showCancelButton = false,
                       .titleKey = QStringLiteral("mark_as_contacted_title")});
+}
+
+void AppPopup::openCustomReminderPopupWidget(qint64 contactId, std::optional<RecurrenceViewItem> recurrence,
+                                             std::function<void(const ReminderViewModel&)> onSave) {
+    QPointer<CustomReminderPopUpWidget> key =
+        new CustomReminderPopUpWidget(std::move(recurrence), contactId, std::move(onSave));
+    _openBottomSheet(key, true, false,
+                     {.onRightButtonTap = onState(key, &CustomReminderPopUpWidget::saveItem),
+                      .showCancelButton = false,
+                      .titleKey = QStringLiteral("reminder_freq")});
 }
 
 }  // namespace networking

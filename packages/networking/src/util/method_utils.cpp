@@ -149,7 +149,11 @@ void MethodUtils::editReminder() {
     if (!reminderViewItem) return;
     if (reminderViewItem->parentReminderItem) {
         // A series is edited in the recurrence editor.
-        comingSoon();
+        AppPopup::openCustomReminderPopupWidget(reminderViewItem->contact,
+                                                initReminder(*reminderViewItem->parentReminderItem),
+                                                [onSave = onSave](const ReminderViewModel&) {
+                                                    if (onSave) onSave();
+                                                });
         return;
     }
     // A one-off reminder is moved in the catch-up sheet.

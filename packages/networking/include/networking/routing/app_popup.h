@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "networking/util/enums.h"
+#include "networking/view_items/form_items.h"
 #include "networking/view_items/section_items.h"
 #include "networking/view_items/view_items.h"
 #include "shared/popups/app_popup.h"
@@ -104,6 +105,10 @@ public:
     // The mark-as-contacted sheet, its header's button saving it; once saved
     // it closes and `onSave` runs.
     static void openMarkAsContactedPopUp(qint64 contactId, std::function<void()> onSave);
+    // The recurrence editor, "reminder_freq", its header's button saving it;
+    // a saved rule closes it and goes to `onSave`.
+    static void openCustomReminderPopupWidget(qint64 contactId, std::optional<RecurrenceViewItem> recurrence,
+                                              std::function<void(const ReminderViewModel&)> onSave);
 };
 
 }  // namespace networking
