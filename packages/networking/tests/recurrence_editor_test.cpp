@@ -11,6 +11,7 @@
 #include "sample_user.h"
 #include "sheet_helpers.h"
 #include "standin/relationship_service.h"
+#include "testing/animations.h"
 #include "testing/await.h"
 #include "testing/layout_checks.h"
 #include "testing/screenshot.h"
@@ -66,11 +67,17 @@ TEST(RecurrenceEditor, OpensFromTheRecurrenceItIsGiven) {
         QList<bool> days;
     } cases[] = {
         {"none", std::nullopt, RecurrenceType::day, 1, all},
-        {"weekly without days", recurrence(RecurrenceType::week, 2, {}), RecurrenceType::week, 2,
+        {"weekly without days",
+         recurrence(RecurrenceType::week, 2, {}),
+         RecurrenceType::week,
+         2,
          {false, false, false, false, false, false, true}},
         {"monthly with days", recurrence(RecurrenceType::month, 3, {"MO", "FR"}), RecurrenceType::month, 3, none},
         {"yearly", recurrence(RecurrenceType::year, 1, {}), RecurrenceType::year, std::nullopt, none},
-        {"daily with days", recurrence(RecurrenceType::day, 1, {"TU", "WE"}), RecurrenceType::day, 1,
+        {"daily with days",
+         recurrence(RecurrenceType::day, 1, {"TU", "WE"}),
+         RecurrenceType::day,
+         1,
          {false, true, true, false, false, false, false}},
     };
     for (const auto& c : cases) {
@@ -146,7 +153,8 @@ TEST(RecurrenceEditor, FiveMinutesOnlyForANewRuleOrAStartChosenHere) {
     const QString list = QStringLiteral("/relationship/reminders/");
     const auto save = [&](CustomReminderController& controller, std::optional<qint64> id) {
         std::optional<ReminderViewModel> saved;
-        controller.addReminder(contact, [&](const ReminderViewModel& model) { saved = model; }, id);
+        controller.addReminder(
+            contact, [&](const ReminderViewModel& model) { saved = model; }, id);
         EXPECT_TRUE(processEventsUntil([&] { return saved.has_value(); }));
         return saved;
     };
@@ -186,10 +194,12 @@ TEST(RecurrenceEditor, TheEditorIsTidyInBothLayouts) {
     networking_tests::startForTheSampleUser();
     for (const auto& layout : {std::pair{"narrow", 420}, std::pair{"wide", 1200}}) {
         nav()->resize(layout.second, 820);
+        networking_tests::dropSnackBar();
+        ASSERT_TRUE(testing_support::settleAnimations());
         AppPopup::openCustomReminderPopupWidget(5, recurrence(RecurrenceType::week, 2, {"MO", "TH"}), {});
         auto* editor = networking_tests::shown<CustomReminderPopUpWidget>();
         ASSERT_TRUE(editor);
-        testing_support::flushEvents();
+        ASSERT_TRUE(testing_support::settleAnimations());
         layout_checks::expectTidy(editor);
         saveScreenshot(nav(), QStringLiteral("networking_recurrence_editor_%1").arg(layout.first));
         networking_tests::popAll();

@@ -9,6 +9,7 @@
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
+#include "networking/pages/relationships/contacted/mark_as_contacted_page.h"
 #include "networking/pages/relationships/reminders/category_reminders_list_widget.h"
 #include "networking/pages/relationships/reminders/reminder_list_widget.h"
 #include "networking/pages/relationships/reminders/reminder_options_popup_widget.h"
@@ -19,6 +20,7 @@
 #include "sample_user.h"
 #include "shared/theme/motion.h"
 #include "sheet_helpers.h"
+#include "testing/animations.h"
 #include "testing/await.h"
 #include "testing/layout_checks.h"
 #include "testing/screenshot.h"
@@ -252,4 +254,43 @@ TEST_F(ReminderLists, TheRemindersPageOpensOnItsTabAndSearchesEveryTab) {
         saveScreenshot(nav(), QStringLiteral("networking_reminders_page_%1").arg(layout.first));
     }
     nav()->resize(420, 820);
+}
+
+// The options of a one-off reminder and of an occurrence, below and from 900
+// wide, for a person to look at.
+TEST_F(ReminderLists, TheOptionsAreTidyInBothLayouts) {
+    for (const auto& layout : {std::pair{"narrow", 420}, std::pair{"wide", 1200}}) {
+        nav()->resize(layout.second, 820);
+        for (const auto& [name, reminder] :
+             {std::pair{"one_off", oneOff(1, 3600)},
+              std::pair{"series", occurrence(2, 20, RecurrenceType::week, {"MO", "TH"})}}) {
+            networking_tests::dropSnackBar();
+            ASSERT_TRUE(testing_support::settleAnimations());
+            AppPopup::openReminderMenuPopUpWidget(reminder, {});
+            auto* options = shown<ReminderOptionsPopUpWidget>();
+            ASSERT_TRUE(options);
+            ASSERT_TRUE(testing_support::settleAnimations());
+            layout_checks::expectTidy(options);
+            saveScreenshot(nav(), QStringLiteral("networking_reminder_options_%1_%2").arg(name, layout.first));
+            popAll();
+        }
+    }
+    nav()->resize(420, 820);
+}
+
+// An interaction row: the kind's title and the date on one line, the
+// message below only when there is one.
+TEST_F(ReminderLists, AnInteractionRowShowsItsMessageOnlyWhenItHasOne) {
+    InteractionViewItem item;
+    item.interactionType = InteractionType::inPerson;
+    item.dateText = QStringLiteral("Mar 5, 2026 - 14:07");
+    InteractionWidget bare(item);
+    EXPECT_EQ(bare.message(), nullptr);
+    QStringList texts;
+    for (QLabel* label : bare.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_EQ(texts, (QStringList{"Met in person", "Mar 5, 2026 - 14:07"}));
+    item.message = QStringLiteral("Coffee at the fair");
+    InteractionWidget noted(item);
+    ASSERT_NE(noted.message(), nullptr);
+    EXPECT_EQ(noted.message()->text(), "Coffee at the fair");
 }

@@ -122,8 +122,7 @@ void CustomReminderController::addReminder(qint64 contactId, std::function<void(
         // Five minutes on for a new rule or a start chosen here; an edited
         // rule whose start was left alone keeps it.
         const bool chosenHere = !m_initialStart || !(item.dateStart == *m_initialStart);
-        const common::DateTime start =
-            !reminderId || chosenHere ? item.dateStart.addSeconds(5 * 60) : item.dateStart;
+        const common::DateTime start = !reminderId || chosenHere ? item.dateStart.addSeconds(5 * 60) : item.dateStart;
         domain::ReminderEntity reminder;
         reminder.dateStart = start;
         reminder.repetitionFreq = wireValue(*frequency.field.value);
@@ -169,9 +168,11 @@ CustomReminderPopUpWidget::CustomReminderPopUpWidget(std::optional<RecurrenceVie
     row->setSpacing(12);
     auto* repeat = new QLabel(shared::tr(QStringLiteral("repeat_every")), this);
     repeat->setFont(shared::TextStyles::medium.style(colors::ink, 15).font());
-    m_interval = new shared::SelectableFieldWidget(&m_controller->interval.field, [this] { chooseInterval(); }, this);
+    m_interval = new shared::SelectableFieldWidget(
+        &m_controller->interval.field, [this] { chooseInterval(); }, this);
     m_interval->setObjectName(QStringLiteral("recurrenceInterval"));
-    m_frequency = new shared::SelectableFieldWidget(&m_controller->frequency.field, [this] { chooseFrequency(); }, this);
+    m_frequency = new shared::SelectableFieldWidget(
+        &m_controller->frequency.field, [this] { chooseFrequency(); }, this);
     m_frequency->setObjectName(QStringLiteral("recurrenceFrequency"));
     row->addWidget(repeat);
     row->addWidget(m_interval, 1);
@@ -218,7 +219,8 @@ void CustomReminderPopUpWidget::refresh() {
     m_interval->setVisible(m_controller->frequency.field.value != RecurrenceType::year);
     bool any = false;
     for (int i = 0; i < m_dayButtons.size(); ++i) {
-        const bool selected = i < m_controller->weekDayItem.days.size() && m_controller->weekDayItem.days.at(i).isSelected;
+        const bool selected =
+            i < m_controller->weekDayItem.days.size() && m_controller->weekDayItem.days.at(i).isSelected;
         m_dayButtons.at(i)->setChecked(selected);
         any = any || selected;
     }
