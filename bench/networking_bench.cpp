@@ -12,7 +12,11 @@
 // 150 ms) and one frame of the laid-out map (aim 8 ms). The contact picker's
 // A-Z list over 10,000 contacts: the first screen from the contacts (aim
 // 50 ms), a scroll frame (aim 8 ms), a jump to a letter of the index bar in
-// one frame, and the memory its entries and rows take (aim 20 MiB).
+// one frame, and the memory its entries and rows take (aim 20 MiB). The
+// reminder categories: three of 1,000 reminders each matched to 10,000
+// contacts (aim 20 ms), and a category's list of 10,000 contacts: its first
+// screen (aim 50 ms), a scroll frame (aim 8 ms) and the memory its rows and
+// list take (aim 20 MiB).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -32,10 +36,12 @@
 
 #include "frame_checks.h"
 #include "networking/controllers/contacts_controller.h"
+#include "networking/controllers/reminders_controller.h"
 #include "networking/controllers/search_contacts_controller.h"
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/map/map_connections_page.h"
+#include "networking/pages/relationships/reminders/category_reminders_list_widget.h"
 #include "networking/util/model_mapping.h"
 #include "networking/util/view_item_mapping.h"
 #include "networking/view/map/connection_map_view.h"
@@ -354,6 +360,89 @@ void BM_PickerIndexJump(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PickerIndexJump)->Unit(benchmark::kMillisecond);
+
+// Three categories of 1,000 reminders, each for a contact among 10,000 and
+// some for the same contact twice, matched to the contact list.
+void BM_ThreeCategoriesMapped(benchmark::State& state) {
+    const DateTime now = DateTime::now();
+    QList<networking::ContactViewModel> models;
+    for (const auto& c : contacts(10000, now)) models << networking::ContactModelExtension::entityToModel(c, now);
+    QList<QList<networking::ReminderViewItem>> categories(3);
+    const networking::ReminderStatusType statuses[] = {networking::ReminderStatusType::missed,
+                                                       networking::ReminderStatusType::active,
+                                                       networking::ReminderStatusType::active};
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 1000; ++i) {
+            networking::ReminderViewItem item;
+            item.id = k * 1000 + i;
+            item.contact = (i * 7 + k) % 9000 + 1;
+            item.dateStart = now.addSeconds(3600 * i);
+            item.statusType = statuses[k];
+            categories[k] << item;
+        }
+    for (auto _ : state)
+        for (int k = 0; k < 3; ++k)
+            benchmark::DoNotOptimize(
+                networking::RemindersController::mapContactsReminders(models, categories[k], statuses[k], now));
+}
+BENCHMARK(BM_ThreeCategoriesMapped)->Unit(benchmark::kMillisecond);
+
+// A category's list as the reminders page shows it: one list view over the
+// keyed model with the painted contact rows.
+struct CategoryList {
+    QListView view;
+    networking::ContactRowsModel* model;
+    CategoryList()
+        : model(new networking::ContactRowsModel(
+              [](const networking::ContactViewItem& c) { return c.id.value_or(0); },
+              [](const networking::ContactViewItem&, const networking::ContactViewItem&) { return false; }, &view)) {
+        view.resize(420, 700);
+        view.setUniformItemSizes(true);
+        view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view.setModel(model);
+        view.setItemDelegate(new networking::ReminderContactDelegate(&view));
+    }
+};
+
+QList<networking::ContactViewItem> categoryContacts() {
+    const DateTime now = DateTime::now();
+    QList<networking::ContactViewItem> items;
+    for (const auto& c : contacts(10000, now)) {
+        networking::ContactViewItem item = networking::ContactEntityExtension::entityToViewItem(c, {}, now);
+        item.reminderId = item.id;
+        items << item;
+    }
+    return items;
+}
+
+void BM_ReminderCategoryFirstScreen(benchmark::State& state) {
+    const QList<networking::ContactViewItem> items = categoryContacts();
+    for (auto _ : state) {
+        CategoryList list;
+        list.model->setRecords(items);
+        list.view.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(list.view.viewport()->grab());
+    }
+}
+BENCHMARK(BM_ReminderCategoryFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_ReminderCategoryScrollFrame(benchmark::State& state) {
+    const QList<networking::ContactViewItem> items = categoryContacts();
+    const double before = heapInUseMiB();
+    CategoryList list;
+    list.model->setRecords(items);
+    list.view.show();
+    QApplication::processEvents();
+    // The rows, their kept layouts and the view (aim 20 MiB).
+    state.counters["category_MiB"] = heapInUseMiB() - before;
+    QScrollBar* bar = list.view.verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + 120 > bar->maximum() ? 0 : bar->value() + 120);
+        benchmark::DoNotOptimize(list.view.viewport()->grab());
+    }
+}
+BENCHMARK(BM_ReminderCategoryScrollFrame)->Unit(benchmark::kMillisecond);
 
 // Every service address on a local server that answers nothing it knows:
 // no session, and the contacts tab's loads fail quietly.

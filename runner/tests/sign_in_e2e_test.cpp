@@ -451,8 +451,9 @@ TEST_F(SignInEndToEndTest, TheLaunchersMailTileOpensMailAndBackClosesIt) {
 // however quickly the card is tapped twice, the home tab saying its content
 // is coming, the contacts tab with the sample network, a group opened to its
 // last page, a row's menu sharing the contact's card link to the clipboard,
-// the All header's picker finding a typed name, a name found from the bottom bar's search, the search switching
-// to contacts, and the bar's close button back to the applications.
+// the All header's picker finding a typed name, a name found from the bottom bar's search, the connections
+// map, a reminder set and the contact marked as contacted from a row's menu, the search switching to
+// contacts, and the bar's close button back to the applications.
 TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo networking")));
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
@@ -498,6 +499,17 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
         << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: networking map closed", 10000).isEmpty())
         << program.output().constData();
+    // A row's menu sets a reminder for tomorrow; the same contact is then
+    // marked as contacted with a call and a reminder noted for next week, and
+    // the service holds the interaction and both reminders.
+    const QByteArray set = program.waitForLine("scenario: networking reminder set", 30000);
+    EXPECT_TRUE(set.contains(" Tomorrow ")) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: networking contacted", 30000).isEmpty())
+        << program.output().constData();
+    const QByteArray holds = program.waitForLine("scenario: networking holds", 20000);
+    const QString days = QDate::currentDate().addDays(1).toString(Qt::ISODate) + QStringLiteral(" and ") +
+                         QDate::currentDate().addDays(7).toString(Qt::ISODate);
+    EXPECT_TRUE(holds.endsWith(": 1 new interaction call, reminders " + days.toUtf8())) << holds.constData();
     EXPECT_FALSE(program.waitForLine("scenario: networking search opened the contacts tab", 10000).isEmpty())
         << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: networking closed, applications shown", 20000).isEmpty())

@@ -65,16 +65,17 @@ TEST(RelationshipFrame, StartsOnceInOrderAndEachOpenPushesAMainPage) {
     NetworkingAppModule module([&frame] { return frame.storeDirectory(); });
     EXPECT_EQ(module.eventTag(), "openNetworking");
     await(module.init(frame.locator));
-    EXPECT_EQ(RootBinding::registrationOrder(),
-              (QStringList{"AppCurrentUserController", "GroupController", "ContactsController",
-                           "SearchContactsController", "NomenclatureNetworkingController", "CrmController"}));
+    EXPECT_EQ(
+        RootBinding::registrationOrder(),
+        (QStringList{"AppCurrentUserController", "GroupController", "ContactsController", "SearchContactsController",
+                     "RemindersController", "NomenclatureNetworkingController", "CrmController"}));
     EXPECT_TRUE(shared::Controllers::isRegistered<AppCurrentUserController>());
     EXPECT_TRUE(shared::Controllers::isRegistered<CrmController>());
     EXPECT_EQ(&appUserController(), &shared::Controllers::find<AppCurrentUserController>());
     EXPECT_FALSE(appUserController().isCurrentUserLoggedIn());
     EXPECT_EQ(relationshipRequests(), 0);  // constructors send nothing
     await(RootBinding::dependencies());    // again: nothing new
-    EXPECT_EQ(RootBinding::registrationOrder().size(), 6);
+    EXPECT_EQ(RootBinding::registrationOrder().size(), 7);
 
     setWorkspaceUser(shared::CurrentUserModel{1, "sso-demo-1", "Ana", "Petrescu", "demo@quorvel.test", {}, {}, {}, {}});
     module.open();

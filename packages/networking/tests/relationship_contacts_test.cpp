@@ -104,9 +104,10 @@ DeviceContactRecord deviceContact(const QString& id, const QString& first, QStri
 TEST(RelationshipContacts, SectionsAreBuiltFromTheServicesGroups) {
     networking_tests::startForTheSampleUser();
     ContactsController& contacts = contactsController();
-    EXPECT_EQ(RootBinding::registrationOrder(),
-              (QStringList{"AppCurrentUserController", "GroupController", "ContactsController",
-                           "SearchContactsController", "NomenclatureNetworkingController", "CrmController"}));
+    EXPECT_EQ(
+        RootBinding::registrationOrder(),
+        (QStringList{"AppCurrentUserController", "GroupController", "ContactsController", "SearchContactsController",
+                     "RemindersController", "NomenclatureNetworkingController", "CrmController"}));
     const QList<SectionPtr> fixed = contacts.groupParents.value();
     ASSERT_EQ(fixed.size(), 3);
     EXPECT_EQ(fixed[0]->groupTitle, "All");

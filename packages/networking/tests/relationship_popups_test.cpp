@@ -27,13 +27,20 @@
 #include "shared/framework/url_launcher.h"
 #include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "shared/theme/motion.h"
+#include "sheet_helpers.h"
 #include "testing/await.h"
 #include "testing/layout_checks.h"
 #include "testing/log_capture.h"
 #include "testing/screenshot.h"
 
 using namespace networking;
+using networking_tests::click;
+using networking_tests::closed;
+using networking_tests::dropSnackBar;
 using networking_tests::Frame;
+using networking_tests::nav;
+using networking_tests::popAll;
+using networking_tests::shown;
 using networking_tests::snackBarText;
 using networking_tests::wait;
 using testing_support::await;
@@ -96,37 +103,6 @@ protected:
         nomenclatureController().templates.assignAll({});
         shared::motion::setAnimationsDisabled(false);
     }
-    static shared::Navigator* nav() { return Frame::get().nav; }
-    static void popAll() {
-        while (nav()->pop()) {
-        }
-        processEventsUntil([] { return nav()->depth() == 0; });
-    }
-    static void dropSnackBar() {
-        if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
-    }
-    template <class T>
-    static T* shown() {
-        T* found = nullptr;
-        processEventsUntil([&] {
-            // Shown and laid out: a person taps what they see.
-            for (T* candidate : nav()->findChildren<T*>())
-                if (candidate->isVisible() && candidate->height() > 0) found = candidate;
-            return found != nullptr;
-        });
-        return found;
-    }
-    static bool closed() {
-        return processEventsUntil([] { return nav()->depth() == 0; });
-    }
-    // A person's click at the middle of `widget`: on whatever is drawn there.
-    static void click(QWidget* widget) {
-        const QPoint middle = widget->rect().center();
-        QWidget* target = widget->childAt(middle);
-        if (!target) target = widget;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, middle));
-    }
-
     std::shared_ptr<RecordingLauncher> launcher;
     std::shared_ptr<FakeCallStates> states;
     QList<qint64> marked;

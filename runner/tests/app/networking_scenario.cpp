@@ -1,6 +1,7 @@
 #include "networking_scenario.h"
 
 #include "connection_map_scenario.h"
+#include "reminders_scenario.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -301,6 +302,7 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
     co_await steps.until([&] { return !page || !bar->isChangingTab(); }, 5000);
     co_await browseTheContactsTab(steps, page);
     co_await openTheConnectionsMap(steps, page);
+    co_await setAReminderAndMarkContacted(steps, page);
     if (!page) co_return;
     QTest::mouseClick(reinterpret_cast<QWidget*>(bar->tabs().value(0)), Qt::LeftButton);
     co_await steps.until([&] { return page && page->tabView()->currentIndex() == 0; }, 5000);

@@ -16,7 +16,9 @@ namespace runner_scenarios {
 // dialog's "share_qr_code" ("scenario: networking shared contact <id>", the
 // card's link on the clipboard), the All header's picker finding a typed name
 // ("scenario: networking picker found <name>"), a name searched from the bottom bar
-// ("scenario: networking search found <name>"), the search that switches to
+// ("scenario: networking search found <name>"), the connections map and a
+// reminder set and a contact marked as contacted (reminders_scenario.h), the
+// search that switches to
 // the contacts tab, and the bar's close button back to the applications
 // ("scenario: networking closed, applications shown").
 QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps);

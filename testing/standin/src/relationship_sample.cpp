@@ -282,6 +282,7 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
     // Missed, this week, upcoming.
     once(ana, maraId, -3, 10, 0, "Send the proposal", "missed", QStringLiteral("She asked for the draft"));
     once(ana, tomId, -9, 15, 30, "Call back", "missed");
+    once(ana, maraId, -1, 12, 0, "Check the draft", "missed", QStringLiteral("Did she read it?"));
     once(ana, sofiaId, 1, 9, 30, "Coffee catch-up", "active", QStringLiteral("Ask about the new studio"));
     once(ana, jonasId, 3, 16, 0, "Birthday wishes", "active");
     once(ana, elenaId, 6, 11, 0, "Share the portfolio", "active");
@@ -303,6 +304,7 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
     interaction(ana, sofiaId, "email", -10, nullptr, "custom");
     interaction(ana, tomId, "in_person", -30, "Met at the fair", "custom");
     interaction(ana, jonasId, "text", -1, nullptr, "yesterday");
+    interaction(ana, elenaId, "other", -7, "Said hello at the gallery", "week_ago");
     interaction(lee, priyaId, "call", -5, nullptr, "custom");
 
     addSampleNotifications(ana, {maraId, tomId, sofiaId, jonasId, elenaId, danielId}, today);

@@ -1,6 +1,7 @@
 #include "standin/relationship_service.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QUrl>
 #include <QUuid>
@@ -89,7 +90,12 @@ std::optional<FakeReply> RelationshipService::open(const QString& path, const Re
 
 FakeReply RelationshipService::handle(const QString& path, const RecordedRequest& request, const Caller& caller) {
     const QByteArray& m = request.method;
-    if (m == "GET" && path == QLatin1String("reminders/")) return reminders(request, caller);
+    if (m == "GET" && path == QLatin1String("reminders/")) {
+        FakeReply reply = reminders(request, caller);
+        if (m_slowNextReminders.count() <= 0) return reply;
+        reply = reply.after(std::exchange(m_slowNextReminders, std::chrono::milliseconds(0)));
+        return reply;
+    }
 
     // A body that is not a JSON object is a type error, answered with 400.
     const Json body = RequestFields(request).json();

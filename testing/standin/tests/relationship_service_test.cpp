@@ -105,7 +105,7 @@ TEST_F(StandinTest, TheSampleUsersRemindersAreListedAndOneIsRescheduled) {
 
     const auto missed = await(desktop.get<GetMissedRemindersUseCase>()->call({day(0), QStringLiteral("missed")}));
     ASSERT_TRUE(missed.isRight());
-    ASSERT_EQ(missed.right().size(), 2);
+    ASSERT_EQ(missed.right().size(), 3);
     const auto upcoming = await(desktop.get<GetUpcomingRemindersUseCase>()->call({day(7)}));
     ASSERT_TRUE(upcoming.isRight());
     EXPECT_EQ(upcoming.right().size(), 2);
@@ -131,7 +131,7 @@ TEST_F(StandinTest, TheSampleUsersRemindersAreListedAndOneIsRescheduled) {
     ASSERT_TRUE(weekAfter.isRight());
     EXPECT_EQ(weekAfter.right().size(), 4);
     EXPECT_EQ(await(desktop.get<GetMissedRemindersUseCase>()->call({day(0), QStringLiteral("missed")})).right().size(),
-              1);
+              2);
 
     // Re-planned as a weekly reminder, then dismissed.
     ReminderEntity weekly = moved.right();

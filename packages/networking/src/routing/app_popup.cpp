@@ -1,10 +1,16 @@
 #include "networking/routing/app_popup.h"
 
 #include "common/detach.h"
+#include "common/logger.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/map/map_connections_page.h"
+#include "networking/pages/relationships/contacted/mark_as_contacted_page.h"
+#include "networking/pages/relationships/intent/set_intent_popup_page.h"
+#include "networking/pages/relationships/reminders/reminder_options_popup_widget.h"
+#include "networking/pages/relationships/reminders/reminders_page.h"
 #include "networking/util/enums_icons.h"
 #include "networking/view/map/connection_details_widget.h"
+#include "networking/view/popup/custom_reminder/custom_reminder_popup_widget.h"
 #include "networking/view/popup/menu_popup_widget.h"
 #include "networking/view/popup/related_contacts_popup_widget.h"
 #include "networking/view/popup/select_date_popup_widget.h"
@@ -121,6 +127,60 @@ void AppPopup::openContactsPopupWidget(bool fromCrm, std::optional<QString> titl
                      {.contentPadding = QMargins(),
                       .showCancelButton = false,
                       .titleKey = title.value_or(QStringLiteral("add_relationships"))});
+}
+
+void AppPopup::openReminderMenuPopUpWidget(const ReminderViewItem& reminder, std::function<void()> onChanged) {
+    _openBottomSheet(new ReminderOptionsPopUpWidget(std::move(onChanged), reminder), true, false,
+                     {.showCancelButton = false, .titleKey = QStringLiteral("reminder_options")});
+}
+
+void AppPopup::openViewAllReminders(std::optional<int> index) {
+    _openBottomSheet(new RemindersPage(index), true, false,
+                     {.showCancelButton = false, .titleKey = QStringLiteral("your_reminder")});
+}
+
+void AppPopup::newInteractionPopUpWidget(bool isEditing, const IntentViewItem& intent, IntentSave onSave) {
+    auto key = std::make_shared<QPointer<SetIntentPopupPage>>();
+    auto* page = new SetIntentPopupPage(
+        intent,
+        [key, onSave = std::move(onSave)](std::optional<QString> text, std::optional<QString> note,
+                                          std::optional<qint64> id) {
+            SetIntentPopupPage* shown = key->data();
+            const common::DateTime moment =
+                shown ? shown->controller()->nextReminderDate.value() : common::DateTime::now();
+            if (onSave) onSave(std::move(text), std::move(note), id, moment);
+            if (shown) shared::AppRouter::pop(shown);
+        },
+        isEditing);
+    *key = page;
+    const bool reminder = intent.pageType == InteractionPageType::reminder;
+    _openBottomSheet(page, true, false,
+                     {.showCancelButton = false,
+                      .titleKey = reminder ? QStringLiteral("set_reminder") : QStringLiteral("new_interaction")});
+}
+
+void AppPopup::openMarkAsContactedPopUp(qint64 contactId, std::function<void()> onSave) {
+    auto key = std::make_shared<QPointer<MarkAsContactedPage>>();
+    auto* page = new MarkAsContactedPage(contactId, [key, onSave = std::move(onSave)] {
+        common::consoleLog(QStringLiteral("openMarkAsContactedPopUp save "));
+        if (MarkAsContactedPage* shown = key->data()) shared::AppRouter::pop(shown);
+        if (onSave) onSave();
+    });
+    *key = page;
+    _openBottomSheet(page, true, false,
+                     {.onRightButtonTap = onState(QPointer<MarkAsContactedPage>(page), &MarkAsContactedPage::onSave),
+                      .showCancelButton = false,
+                      .titleKey = QStringLiteral("mark_as_contacted_title")});
+}
+
+void AppPopup::openCustomReminderPopupWidget(qint64 contactId, std::optional<RecurrenceViewItem> recurrence,
+                                             std::function<void(const ReminderViewModel&)> onSave) {
+    QPointer<CustomReminderPopUpWidget> key =
+        new CustomReminderPopUpWidget(std::move(recurrence), contactId, std::move(onSave));
+    _openBottomSheet(key, true, false,
+                     {.onRightButtonTap = onState(key, &CustomReminderPopUpWidget::saveItem),
+                      .showCancelButton = false,
+                      .titleKey = QStringLiteral("reminder_freq")});
 }
 
 }  // namespace networking

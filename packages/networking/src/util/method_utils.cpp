@@ -147,7 +147,27 @@ RecurrenceViewItem MethodUtils::initReminder(const ReminderViewItem& parent) {
 // the catch-up and the mark-as-contacted pop-ups come with the reminders.
 void MethodUtils::editReminder() {
     if (!reminderViewItem) return;
-    comingSoon();
+    if (reminderViewItem->parentReminderItem) {
+        // A series is edited in the recurrence editor.
+        AppPopup::openCustomReminderPopupWidget(reminderViewItem->contact,
+                                                initReminder(*reminderViewItem->parentReminderItem),
+                                                [onSave = onSave](const ReminderViewModel&) {
+                                                    if (onSave) onSave();
+                                                });
+        return;
+    }
+    // A one-off reminder is moved in the catch-up sheet.
+    IntentViewItem intent;
+    intent.id = reminderViewItem->id;
+    intent.date = reminderViewItem->dateStart;
+    intent.pageType = InteractionPageType::reminder;
+    intent.message = reminderViewItem->message.value_or(QString());
+    intent.contactId = reminderViewItem->contact;
+    AppPopup::newInteractionPopUpWidget(false, intent,
+                                        [onSave = onSave](std::optional<QString>, std::optional<QString>,
+                                                          std::optional<qint64>, const common::DateTime&) {
+                                            if (onSave) onSave();
+                                        });
 }
 
 void MethodUtils::editContact() {
@@ -161,18 +181,32 @@ std::optional<qint64> MethodUtils::reminderToDismiss() const {
 }
 
 void MethodUtils::dismissReminder() {
-    if (!reminderToDismiss()) return;
-    comingSoon();
+    const std::optional<qint64> id = reminderToDismiss();
+    if (!id) return;
+    const QPointer<QWidget> where = context;
+    remindersController().dismissReminder(
+        [where, onSave = onSave] {
+            shared::AppRouter::showSnackBar(where, QStringLiteral("success_dismiss"));
+            if (onSave) onSave();
+        },
+        *id);
 }
 
 void MethodUtils::setReminder() {
     if (!hasId()) return;
-    comingSoon();
+    IntentViewItem intent;
+    intent.pageType = InteractionPageType::reminder;
+    intent.contactId = *contact->id;
+    AppPopup::newInteractionPopUpWidget(false, intent,
+                                        [onSave = onSave](std::optional<QString>, std::optional<QString>,
+                                                          std::optional<qint64>, const common::DateTime&) {
+                                            if (onSave) onSave();
+                                        });
 }
 
 void MethodUtils::markAsContacted() {
     if (!hasUsableId()) return;
-    comingSoon();
+    AppPopup::openMarkAsContactedPopUp(*contact->id, onSave);
 }
 
 QCoro::Task<> MethodUtils::callUser() {

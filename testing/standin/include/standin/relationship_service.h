@@ -101,6 +101,9 @@ public:
     // Every list of the groups ("groups/") is answered `delay` late; a zero
     // delay answers it at once again.
     void slowGroupLists(std::chrono::milliseconds delay) { m_slowGroupLists = delay; }
+    // The next list of reminders ("reminders/") is answered `delay` late;
+    // the ones after it at once.
+    void slowNextReminderList(std::chrono::milliseconds delay) { m_slowNextReminders = delay; }
     // The next request of a page of group `groupId`'s contacts is answered
     // with 500; the one after it as usual.
     void failNextGroupPage(qint64 groupId);
@@ -292,6 +295,7 @@ private:
     QString m_base;
     QHash<QString, std::chrono::milliseconds> m_slowSearches;
     std::chrono::milliseconds m_slowGroupLists{0};
+    std::chrono::milliseconds m_slowNextReminders{0};
     QList<qint64> m_failingGroupPages;
     QHash<qint64, Profile> m_profiles;
     QList<Tag> m_tags;

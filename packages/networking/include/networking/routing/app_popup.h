@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "networking/util/enums.h"
+#include "networking/view_items/form_items.h"
 #include "networking/view_items/section_items.h"
 #include "networking/view_items/view_items.h"
 #include "shared/popups/app_popup.h"
@@ -87,6 +88,27 @@ public:
     // The contact picker: all contacts from A to Z, or with `fromCrm` the CRM
     // import; titled `title` or "add_relationships".
     static void openContactsPopupWidget(bool fromCrm = false, std::optional<QString> title = std::nullopt);
+
+    // The options of one reminder, without cancel button; `onChanged` runs
+    // after an option changed it.
+    static void openReminderMenuPopUpWidget(const ReminderViewItem& reminder, std::function<void()> onChanged);
+    // Every reminder category, "your_reminder", opened on tab `index`.
+    static void openViewAllReminders(std::optional<int> index = std::nullopt);
+
+    // The catch-up sheet, "new_interaction" or "set_reminder" by the intent's
+    // mode, without cancel button in its header. Its save hands the
+    // next-reminder text, the note, the record's id and the chosen moment to
+    // `onSave` and closes the sheet.
+    using IntentSave = std::function<void(std::optional<QString> text, std::optional<QString> note,
+                                          std::optional<qint64> id, const common::DateTime& moment)>;
+    static void newInteractionPopUpWidget(bool isEditing, const IntentViewItem& intent, IntentSave onSave);
+    // The mark-as-contacted sheet, its header's button saving it; once saved
+    // it closes and `onSave` runs.
+    static void openMarkAsContactedPopUp(qint64 contactId, std::function<void()> onSave);
+    // The recurrence editor, "reminder_freq", its header's button saving it;
+    // a saved rule closes it and goes to `onSave`.
+    static void openCustomReminderPopupWidget(qint64 contactId, std::optional<RecurrenceViewItem> recurrence,
+                                              std::function<void(const ReminderViewModel&)> onSave);
 };
 
 }  // namespace networking

@@ -63,6 +63,7 @@ struct RecurrencyReminderViewItem : shared::BaseViewItem {
 // The when-field of the mark-as-contacted form: today until chosen.
 struct SelectedContactedDateViewItem : shared::BaseViewItem {
     shared::SelectableRoundedItemViewItem<ContactedDateType> field;
+    std::optional<common::DateTime> date;  // the chosen option's moment; none for the first "today"
     qreal compactWidth = 120;
     SelectedContactedDateViewItem();
 };
@@ -70,11 +71,11 @@ struct SelectedContactedDateViewItem : shared::BaseViewItem {
 // The input of the set-intent pop-up.
 struct IntentViewItem : shared::BaseViewItem {
     std::optional<qint64> id;  // the reminder or interaction being edited
-    common::DateTime date;
+    std::optional<common::DateTime> date;
     InteractionPageType pageType = InteractionPageType::interaction;
     QString message;
     qint64 contactId = 0;
-    InteractionType interactionType = InteractionType::called;
+    std::optional<InteractionType> interactionType;
 };
 
 // One tile of the relationship page or the mark-as-contacted form.

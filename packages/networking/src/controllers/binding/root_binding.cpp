@@ -44,6 +44,7 @@ QCoro::Task<> RootBinding::dependencies() {
     registerOnce<GroupController>("GroupController");
     registerOnce<ContactsController>("ContactsController");
     registerOnce<SearchContactsController>("SearchContactsController");
+    registerOnce<RemindersController>("RemindersController");
     registerOnce<NomenclatureNetworkingController>("NomenclatureNetworkingController");
     registerOnce<CrmController>("CrmController");
     co_return;
@@ -59,6 +60,7 @@ void RootBinding::resetControllers() {
     resetIfMade<GroupController>();
     resetIfMade<ContactsController>();
     resetIfMade<SearchContactsController>();
+    resetIfMade<RemindersController>();
     resetIfMade<NomenclatureNetworkingController>();
     resetIfMade<CrmController>();
 }
@@ -67,6 +69,7 @@ AppCurrentUserController& appUserController() { return found<AppCurrentUserContr
 GroupController& groupController() { return found<GroupController>(); }
 ContactsController& contactsController() { return found<ContactsController>(); }
 SearchContactsController& searchContactsController() { return found<SearchContactsController>(); }
+RemindersController& remindersController() { return found<RemindersController>(); }
 NomenclatureNetworkingController& nomenclatureController() { return found<NomenclatureNetworkingController>(); }
 CrmController& crmController() { return found<CrmController>(); }
 

@@ -160,6 +160,8 @@ void MainPage::firstAppearance() {
             contacts.streamContacts();
         }(QPointer<MainPage>(this)),
         QStringLiteral("the device contacts"));
+    // The reminder categories and the recent contacts.
+    remindersController().getReminders();
     // The templates and the tour state load beside the contacts.
     NomenclatureNetworkingController& shared = nomenclatureController();
     common::detach(shared.getTemplates(), QStringLiteral("the templates"));

@@ -10,6 +10,7 @@
 #include "networking/controllers/crm_controller.h"
 #include "networking/controllers/group_controller.h"
 #include "networking/controllers/nomenclature_controller.h"
+#include "networking/controllers/reminders_controller.h"
 #include "networking/controllers/search_contacts_controller.h"
 
 namespace networking {
@@ -18,9 +19,8 @@ namespace networking {
 // once, owns it for the rest of the run (they go with the application
 // object), and registers it with the registry of controllers, which closes
 // it when it is removed but never deletes it. Made in this order: the
-// current user, the groups, the contacts, the contact search, the shared
-// mini-app data, then the CRM import; the reminders controller takes its
-// place before the shared data when it comes.
+// current user, the groups, the contacts, the contact search, the reminders,
+// the shared mini-app data, then the CRM import.
 struct RootBinding {
     // Registers the controllers one after the other, each started before the
     // next is made. Their constructors load nothing; a second call registers
@@ -40,6 +40,7 @@ AppCurrentUserController& appUserController();
 GroupController& groupController();
 ContactsController& contactsController();
 SearchContactsController& searchContactsController();
+RemindersController& remindersController();
 NomenclatureNetworkingController& nomenclatureController();
 CrmController& crmController();
 

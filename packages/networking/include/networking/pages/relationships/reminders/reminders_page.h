@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QList>
+#include <QWidget>
+
+#include "networking/view_items/form_items.h"
+#include "networking/view_items/view_items.h"
+
+class QStackedWidget;
+class QTabBar;
+
+namespace networking {
+
+class CategoryRemindersListWidget;
+class SearchWidget;
+
+// The reminder categories under a tab bar, one tab per category item; the
+// shown tab's list fills the rest. A tab's tap shows its list at once and
+// reports its index.
+class YourRemindersSectionWidget : public QWidget {
+    Q_OBJECT
+public:
+    YourRemindersSectionWidget(QList<ReminderCategoryViewItem> categories, std::optional<int> limit, bool searching,
+                               std::optional<int> initialIndex = std::nullopt,
+                               std::function<void(int)> onTabChange = {},
+                               std::function<void(const ContactViewItem&)> onRowTap = {}, QWidget* parent = nullptr);
+
+    QTabBar* tabBar() const { return m_tabs; }
+    int shownIndex() const;
+    CategoryRemindersListWidget* listAt(int index) const { return m_lists.value(index); }
+    void setSearching(bool searching);
+    // Shows tab `index`.
+    void changeTabPosition(int index);
+
+private:
+    QTabBar* m_tabs;
+    QStackedWidget* m_stack;
+    QList<CategoryRemindersListWidget*> m_lists;
+    std::function<void(int)> m_onTabChange;
+};
+
+// Every reminder category of the user, "your_reminder": the contact search
+// above the missed, this week's and upcoming tabs. Typing searches the
+// user's own contacts and every tab shows the results; clearing goes back.
+class RemindersPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit RemindersPage(std::optional<int> firstTab = std::nullopt, QWidget* parent = nullptr);
+
+    bool searching() const { return m_searching; }
+    SearchWidget* search() const { return m_search; }
+    YourRemindersSectionWidget* section() const { return m_section; }
+
+private:
+    void setSearching(bool searching);
+
+    bool m_searching = false;
+    SearchWidget* m_search;
+    YourRemindersSectionWidget* m_section;
+};
+
+}  // namespace networking

@@ -1,0 +1,112 @@
+#include "networking/pages/relationships/reminders/reminders_page.h"
+
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "common/detach.h"
+#include "networking/controllers/binding/root_binding.h"
+#include "networking/pages/contacts/contacts_popup_widget.h"
+#include "networking/pages/relationships/reminders/category_reminders_list_widget.h"
+#include "networking/util/enums_icons.h"
+#include "shared/framework/translations.h"
+#include "shared/theme/text_styles.h"
+
+namespace networking {
+
+namespace {
+
+ReminderCategoryType categoryOf(const ReminderCategoryViewItem& item) {
+    for (const ReminderCategoryType type : allValues<ReminderCategoryType>())
+        if (titleKey(type) == item.titleKey) return type;
+    return ReminderCategoryType::missed;
+}
+
+}  // namespace
+
+YourRemindersSectionWidget::YourRemindersSectionWidget(QList<ReminderCategoryViewItem> categories,
+                                                       std::optional<int> limit, bool searching,
+                                                       std::optional<int> initialIndex,
+                                                       std::function<void(int)> onTabChange,
+                                                       std::function<void(const ContactViewItem&)> onRowTap,
+                                                       QWidget* parent)
+    : QWidget(parent), m_onTabChange(std::move(onTabChange)) {
+    setObjectName(QStringLiteral("yourReminders"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("reminderTabs"));
+    m_tabs->setExpanding(true);
+    m_tabs->setDrawBase(false);
+    m_tabs->setFont(shared::TextStyles::medium.style(relationship_colors::ink, 14).font());
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 10px 12px; color: %1; border: none; }"
+                                         "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }")
+                              .arg(relationship_colors::grey.name(), relationship_colors::secondary.name()));
+    m_stack = new QStackedWidget(this);
+    for (const ReminderCategoryViewItem& item : categories) {
+        m_tabs->addTab(shared::tr(item.titleKey));
+        auto* list = new CategoryRemindersListWidget(categoryOf(item), searching, onRowTap, limit, m_stack);
+        m_lists << list;
+        m_stack->addWidget(list);
+    }
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(relationship_colors::divider.name()));
+    column->addWidget(m_tabs);
+    column->addWidget(divider);
+    column->addWidget(m_stack, 1);
+    const int first = std::clamp(initialIndex.value_or(0), 0, std::max(0, int(categories.size()) - 1));
+    m_tabs->setCurrentIndex(first);
+    m_stack->setCurrentIndex(first);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        m_stack->setCurrentIndex(index);
+        if (m_onTabChange) m_onTabChange(index);
+    });
+}
+
+int YourRemindersSectionWidget::shownIndex() const { return m_stack->currentIndex(); }
+
+void YourRemindersSectionWidget::setSearching(bool searching) {
+    for (CategoryRemindersListWidget* list : m_lists) list->setSearching(searching);
+}
+
+void YourRemindersSectionWidget::changeTabPosition(int index) { m_tabs->setCurrentIndex(index); }
+
+RemindersPage::RemindersPage(std::optional<int> firstTab, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("remindersPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_search = new SearchWidget(
+        false,
+        [this] {
+            searchContactsController().resetFiler();
+            setSearching(false);
+        },
+        [this](const QString& text) {
+            if (text.isEmpty()) return;
+            setSearching(true);
+            common::detach(searchContactsController().searchMyNetworkingContacts(text),
+                           QStringLiteral("search the reminders"));
+        },
+        this);
+    QList<ReminderCategoryViewItem> categories;
+    for (const ReminderCategoryType type :
+         {ReminderCategoryType::missed, ReminderCategoryType::thisWeek, ReminderCategoryType::upcoming}) {
+        ReminderCategoryViewItem item;
+        item.titleKey = titleKey(type);
+        categories << item;
+    }
+    m_section = new YourRemindersSectionWidget(categories, std::nullopt, false, firstTab, {}, {}, this);
+    column->addWidget(m_search);
+    column->addWidget(m_section, 1);
+    setMinimumHeight(480);
+}
+
+void RemindersPage::setSearching(bool searching) {
+    m_searching = searching;
+    m_section->setSearching(searching);
+}
+
+}  // namespace networking
