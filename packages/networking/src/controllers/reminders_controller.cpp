@@ -129,10 +129,11 @@ QList<ContactViewItem> RemindersController::mapContactsReminders(const QList<Con
         if (!contact.id) continue;
         const ReminderViewItem* reminder = byContact.value(*contact.id);
         if (!reminder) continue;
-        ContactViewModel model = contact;
-        model.reminderId = reminder->id;
-        model.reminderStatus = reminder->statusType;
-        out.append(ContactViewItemExtension::modelToViewItem(model, now));
+        // The contact as its list shows it, carrying the reminder's id and status.
+        ContactViewItem item = ContactViewItemExtension::modelToViewItem(contact, now);
+        item.reminderId = reminder->id;
+        item.reminderStatus = reminder->statusType;
+        out.append(std::move(item));
     }
     return out;
 }
