@@ -229,9 +229,10 @@ TEST(ModuleRegistry, TwoRelationshipEventsStartItOnceAndPushTwoMainPages) {
     await(std::move(first));
     await(std::move(second));
     EXPECT_EQ(counted->inits, 1);
-    EXPECT_EQ(networking::RootBinding::registrationOrder(),
-              (QStringList{"AppCurrentUserController", "GroupController", "ContactsController",
-                           "SearchContactsController", "NomenclatureNetworkingController", "CrmController"}));
+    EXPECT_EQ(
+        networking::RootBinding::registrationOrder(),
+        (QStringList{"AppCurrentUserController", "GroupController", "ContactsController", "SearchContactsController",
+                     "RemindersController", "NomenclatureNetworkingController", "CrmController"}));
     EXPECT_TRUE(QDir(folder).exists());
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return navigator.depth() == 3; }));
     EXPECT_EQ(navigator.routeNames(), (QStringList{"/", "MainPage", "MainPage"}));
