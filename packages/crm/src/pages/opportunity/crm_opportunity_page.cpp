@@ -21,8 +21,10 @@
 #include "crm/theme/crm_theme.h"
 #include "crm/widgets/crm_detail_widgets.h"
 #include "crm/widgets/crm_multi_select_sheet.h"
+#include "crm/widgets/crm_new_task_sheet.h"
 #include "crm/widgets/crm_photo_avatar.h"
 #include "crm/widgets/crm_record_lists.h"
+#include "crm/widgets/crm_record_picker_sheet.h"
 #include "crm/widgets/crm_tags_editor.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
@@ -600,6 +602,24 @@ QWidget* CrmOpportunityPage::linkRow(CrmOpportunityField field) {
     return row;
 }
 
+namespace {
+
+// The contact or company picker, its answer as the link to save.
+QCoro::Task<std::optional<CrmLinkPick>> pickWithSheet(CrmOpportunityField field, std::optional<qint64> current) {
+    if (field == CrmOpportunityField::contact) {
+        const auto pick = co_await CrmRecordPickerSheet::contact(current);
+        if (!pick) co_return std::nullopt;
+        if (!pick->record) co_return CrmLinkPick{std::nullopt, QString()};
+        co_return CrmLinkPick{pick->record->id, pick->record->name()};
+    }
+    const auto pick = co_await CrmRecordPickerSheet::company(current);
+    if (!pick) co_return std::nullopt;
+    if (!pick->record) co_return CrmLinkPick{std::nullopt, QString()};
+    co_return CrmLinkPick{pick->record->id, pick->record->name};
+}
+
+}  // namespace
+
 QCoro::Task<> CrmOpportunityPage::pickLink(QPointer<CrmOpportunityPage> self, CrmOpportunityField field) {
     if (!self) co_return;
     const auto& record = self->m_controller->opportunity();
@@ -609,11 +629,7 @@ QCoro::Task<> CrmOpportunityPage::pickLink(QPointer<CrmOpportunityPage> self, Cr
     if (contact && record->contact) current = record->contact->id;
     if (!contact && record->company) current = record->company->id;
     const auto& hooks = CrmOpportunityPageHooks::instance();
-    if (!hooks.pickRecord) {
-        self->showComingSoon();
-        co_return;
-    }
-    const auto pick = co_await hooks.pickRecord(field, current);
+    const auto pick = co_await (hooks.pickRecord ? hooks.pickRecord(field, current) : pickWithSheet(field, current));
     if (!pick || !self || pick->id == current) co_return;
     const crm_domain::CrmChangeValue value =
         pick->id ? crm_domain::CrmChangeValue(*pick->id) : crm_domain::CrmChangeValue(std::monostate{});
@@ -757,11 +773,13 @@ void CrmOpportunityPage::refreshList(CrmOpportunityTab tab) {
 QCoro::Task<> CrmOpportunityPage::addTask(QPointer<CrmOpportunityPage> self) {
     if (!self) co_return;
     const auto& hooks = CrmOpportunityPageHooks::instance();
-    if (!hooks.newTask) {
-        self->showComingSoon();
-        co_return;
-    }
-    const bool created = co_await hooks.newTask(self->m_controller->opportunityId, self->m_controller);
+    CrmOpportunityController* c = self->m_controller;
+    crm_domain::CrmNewTask task;
+    task.opportunity = c->opportunityId;
+    const bool created =
+        co_await (hooks.newTask ? hooks.newTask(c->opportunityId, c) : CrmNewTaskSheet::show(task, [c] {
+            return c->options(crm_domain::CrmFilterOptionKind::users);
+        }));
     if (created && self) co_await self->m_controller->loadTasks();
 }
 

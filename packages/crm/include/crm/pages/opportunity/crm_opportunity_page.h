@@ -35,8 +35,8 @@ struct CrmLinkPick {
     QString name;
 };
 
-// The pickers and sheets the page opens that live elsewhere. Until they are
-// set they say "coming_soon" and answer nothing.
+// Stand-ins for the record pickers and the new-task sheet the page opens
+// (the benchmarks and tests set them); unset, the real sheets open.
 struct CrmOpportunityPageHooks {
     // The contact (field contact) or company (field company) picker, with the
     // linked id preselected; none when dismissed.
