@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "common/detach.h"
@@ -178,6 +179,22 @@ TEST_F(CrmOpportunityPageTest, TheHeaderShowsTheDealAndTheNumberChipCopiesItsNum
     click(findShown<QWidget>("crmNumberChip"));
     EXPECT_EQ(QApplication::clipboard()->text(), "OPP-7");
     EXPECT_EQ(snackText(), "Copied OPP-7");
+}
+
+TEST_F(CrmOpportunityPageTest, ScrolledDownTheTabsStayPinnedAtTheTop) {
+    CrmOpportunityPage* page = openPage({"short", 420, 600});
+    // Scrolled down, the tabs stay pinned over the top and still switch the tab.
+    EXPECT_FALSE(page->pinnedTabBar()->isVisible());
+    page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+    settle();
+    ASSERT_TRUE(page->pinnedTabBar()->isVisible());
+    EXPECT_EQ(page->pinnedTabBar()->y(), 0);
+    look("details_scrolled_narrow");
+    click(page->pinnedTabBar()->tabAt(int(CrmOpportunityTab::activity)));
+    EXPECT_EQ(page->tab(), CrmOpportunityTab::activity);
+    page->scrollArea()->verticalScrollBar()->setValue(0);
+    settle();
+    EXPECT_FALSE(page->pinnedTabBar()->isVisible());
 }
 
 TEST_F(CrmOpportunityPageTest, WithoutANumberOrPipelineNameTheirChipsStayAwayAndAFailedLoadOffersTryAgain) {

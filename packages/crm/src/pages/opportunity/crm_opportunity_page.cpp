@@ -402,7 +402,26 @@ void CrmOpportunityPage::buildContent() {
         m_scroll, {.onRefresh = [this] { common::detach(refresh(), QStringLiteral("refreshing")); }}, holder);
     holderColumn->addWidget(m_refresher);
     m_state->addWidget(holder);
+    m_pinnedTabBar = new shared::MiniAppTabBar(
+        {.tabs = {}, .selected = 0, .onSelect = {}, .background = QColor(Qt::white)}, m_scroll);
+    m_pinnedTabBar->setObjectName(QStringLiteral("crmOpportunityPinnedTabs"));
+    m_pinnedTabBar->hide();
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placePinnedTabBar(); });
+    m_scroll->viewport()->installEventFilter(this);
     refreshTabBar();
+}
+
+void CrmOpportunityPage::placePinnedTabBar() {
+    if (!m_pinnedTabBar) return;
+    const bool pinned = m_scroll->verticalScrollBar()->value() > m_tabBar->y();
+    m_pinnedTabBar->setGeometry(0, 0, m_scroll->viewport()->width(), m_tabBar->height());
+    m_pinnedTabBar->setVisible(pinned);
+    if (pinned) m_pinnedTabBar->raise();
+}
+
+bool CrmOpportunityPage::eventFilter(QObject* watched, QEvent* event) {
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) placePinnedTabBar();
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* CrmOpportunityPage::tabContent(CrmOpportunityTab tab) const { return m_lists.value(int(tab)); }
@@ -436,10 +455,12 @@ void CrmOpportunityPage::refreshTabBar() {
         const QString count = texts[i].mid(label.size()).trimmed();
         items << shared::MiniAppTab{label, count.isEmpty() ? std::nullopt : std::optional(count)};
     }
-    m_tabBar->setArgs({.tabs = items,
-                       .selected = int(m_tab),
-                       .onSelect = [this](int i) { select(tabs().value(i).first); },
-                       .background = QColor(Qt::white)});
+    const shared::MiniAppTabBarArgs args{.tabs = items,
+                                         .selected = int(m_tab),
+                                         .onSelect = [this](int i) { select(tabs().value(i).first); },
+                                         .background = QColor(Qt::white)};
+    m_tabBar->setArgs(args);
+    if (m_pinnedTabBar) m_pinnedTabBar->setArgs(args);
 }
 
 void CrmOpportunityPage::refreshHeader() {
