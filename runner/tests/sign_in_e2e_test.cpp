@@ -239,6 +239,28 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: crm pipeline", 20000), "scenario: crm pipeline Pipeline: Renewals, 9 rows")
         << program.output().constData();
+    // A deal of it worked on its own page; opened again it shows what was stored.
+    const QByteArray deal = program.waitForLine("scenario: crm deal", 30000);
+    EXPECT_TRUE(deal.startsWith("scenario: crm deal ") && deal.endsWith(" at Up for renewal"))
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm deal stepped", 20000), "scenario: crm deal stepped to Renewed")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm deal lost", 20000),
+              "scenario: crm deal lost Churned, Went with a competitor")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm deal field", 20000),
+              "scenario: crm deal field Close notes Two-year term agreed")
+        << program.output().constData();
+    const QByteArray company = program.waitForLine("scenario: crm deal company", 20000);
+    EXPECT_TRUE(company.startsWith("scenario: crm deal company ") && !company.endsWith(" none"))
+        << program.output().constData();
+    const QByteArray dealTasks = program.waitForLine("scenario: crm deal tasks", 20000);
+    EXPECT_TRUE(dealTasks.startsWith("scenario: crm deal tasks ")) << program.output().constData();
+    const QByteArray reopened = program.waitForLine("scenario: crm deal reopened", 30000);
+    EXPECT_TRUE(
+        reopened.startsWith("scenario: crm deal reopened Churned, Went with a competitor, Two-year term agreed, " +
+                            company.mid(QByteArray("scenario: crm deal company ").size())))
+        << program.output().constData();
     const QByteArray dragged = program.waitForLine("scenario: crm dragged", 30000);
     EXPECT_TRUE(dragged.endsWith(" to Proposal yes")) << program.output().constData();
     const QByteArray reloaded = program.waitForLine("scenario: crm reloaded", 30000);

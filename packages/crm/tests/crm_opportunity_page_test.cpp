@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "common/detach.h"
@@ -20,6 +21,8 @@
 #include "crm/widgets/crm_detail_widgets.h"
 #include "crm/widgets/crm_field_sections.h"
 #include "crm/widgets/crm_multi_select_sheet.h"
+#include "crm/widgets/crm_new_task_sheet.h"
+#include "crm/widgets/crm_record_picker_sheet.h"
 #include "crm/widgets/crm_tags_editor.h"
 #include "crm_domain/di/crm_domain_module.h"
 #include "crm_domain/modules/contacts/entities/crm_phone_digits.h"
@@ -176,6 +179,22 @@ TEST_F(CrmOpportunityPageTest, TheHeaderShowsTheDealAndTheNumberChipCopiesItsNum
     click(findShown<QWidget>("crmNumberChip"));
     EXPECT_EQ(QApplication::clipboard()->text(), "OPP-7");
     EXPECT_EQ(snackText(), "Copied OPP-7");
+}
+
+TEST_F(CrmOpportunityPageTest, ScrolledDownTheTabsStayPinnedAtTheTop) {
+    CrmOpportunityPage* page = openPage({"short", 420, 600});
+    // Scrolled down, the tabs stay pinned over the top and still switch the tab.
+    EXPECT_FALSE(page->pinnedTabBar()->isVisible());
+    page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+    settle();
+    ASSERT_TRUE(page->pinnedTabBar()->isVisible());
+    EXPECT_EQ(page->pinnedTabBar()->y(), 0);
+    look("details_scrolled_narrow");
+    click(page->pinnedTabBar()->tabAt(int(CrmOpportunityTab::activity)));
+    EXPECT_EQ(page->tab(), CrmOpportunityTab::activity);
+    page->scrollArea()->verticalScrollBar()->setValue(0);
+    settle();
+    EXPECT_FALSE(page->pinnedTabBar()->isVisible());
 }
 
 TEST_F(CrmOpportunityPageTest, WithoutANumberOrPipelineNameTheirChipsStayAwayAndAFailedLoadOffersTryAgain) {
@@ -376,9 +395,14 @@ TEST_F(CrmOpportunityPageTest, ContactAndCompanyAreLinkedChangedAndRemovedWithTh
     EXPECT_EQ(contactRow->subtitleLabel()->text(), "mara@example.test");  // no phone: the e-mail
     EXPECT_EQ(companyRow->valueLabel()->text(), "Northwind Studio");
     EXPECT_FALSE(companyRow->hasDivider());
-    // Until the pickers are there, the page says so.
+    // The chevron opens the contact picker on the linked contact; dismissing it changes nothing.
     click(findShown<QWidget>("crmLinkChange"));
-    EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
+    waitUntil([] { return findShown<CrmRecordPickerSheet>() != nullptr; });
+    settle();
+    EXPECT_EQ(findShown<CrmRecordPickerSheet>()->title()->text(), "Contact");
+    escape();
+    waitUntil([] { return findShown<CrmRecordPickerSheet>() == nullptr; });
+    EXPECT_EQ(lastPatch(), Json());
 
     std::optional<CrmLinkPick> answer = CrmLinkPick{std::nullopt, QString()};
     CrmOpportunityPageHooks::instance().pickRecord =
@@ -442,8 +466,14 @@ TEST_F(CrmOpportunityPageTest, TabsLoadOnFirstShowCountTheirRowsAndSayWhatIsNotB
     EXPECT_TRUE(overdue->styleSheet().contains("C9372C", Qt::CaseInsensitive) ||
                 overdue->palette().color(QPalette::WindowText) == QColor(0xFFC9372C));
     look("tasks_narrow");
+    // "+ Add task" opens the new-task sheet for this deal; dismissed, the list stays as it was.
     click(findShown<QWidget>("crmAddTask"));
-    EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
+    waitUntil([] { return findShown<CrmNewTaskSheet>() != nullptr; });
+    settle();
+    escape();
+    waitUntil([] { return findShown<CrmNewTaskSheet>() == nullptr; });
+    EXPECT_EQ(count("POST", "/crm/tasks"), 0);
+    EXPECT_EQ(count("GET", "/crm/tasks"), 1);
     click(findShown<QWidget>("crmTaskRow"));
     EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
     // Back from the task, its list is read again.

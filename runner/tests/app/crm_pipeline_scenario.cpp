@@ -1,5 +1,6 @@
 #include "crm_pipeline_scenario.h"
 
+#include "crm_deal_scenario.h"
 #include "crm_filter_scenario.h"
 #include "crm_new_deal_scenario.h"
 
@@ -140,6 +141,7 @@ QCoro::Task<> useCrmPipelines(ScenarioSteps steps, QPointer<crm::CrmMainPage> pa
     co_await steps.until(windowsAtRest, 5000);
     steps.say(QStringLiteral("scenario: crm pipeline %1, %2 rows")
                   .arg(list ? list->chipTexts().value(0) : QString(), shownRows(list)));
+    co_await useCrmDeal(steps, list);
 
     // The board, from the create sheet's "Deal".
     const auto openBoard = [&]() -> QCoro::Task<QPointer<crm::CrmPipelinePage>> {

@@ -1057,6 +1057,14 @@ void CrmService::addSampleOpportunities(qint64 organizationId, const QList<User>
         org.opportunities.insert(id, deal);
     }
     varySampleDeals(org.opportunities, sampleOwners(organizationId, users), users, organizationId, now);
+    // The first renewal holds a value of each kind its pipeline has, and every detail field.
+    Json& first = org.opportunities[101];
+    storeFieldValues(org.fields, first["custom_field_values"],
+                     Json::array({{{"field_id", 402}, {"values", Json::array({{{"value", "Wants a two-year term"}}})}},
+                                  {{"field_id", 404}, {"values", Json::array({{{"value", "2026-09-30"}}})}}}));
+    first["notes"] = "Renewal talks after the spring fair";
+    first["close_date"] = "2026-09-30";
+    first["tags"].push_back({{"id", 3}, {"name", "Partner"}, {"color", "#1D4FB8"}});
 }
 
 std::optional<FakeReply> CrmService::opportunities(Organization& org, const QString& path,
@@ -1082,7 +1090,19 @@ std::optional<FakeReply> CrmService::opportunities(Organization& org, const QStr
         bool ok = false;
         const qint64 id = RequestFields::query(request, "opportunity").toLongLong(&ok);
         Json results = Json::array();
-        if (ok && org.opportunities.contains(id))
+        if (ok && id == 101)
+            // One deal sells in two currencies.
+            results = Json::array({{{"id", 1011},
+                                    {"product", {{"id", 1}, {"name", "Design retainer"}}},
+                                    {"quantity", "2.00"},
+                                    {"unit_price", "10.50"},
+                                    {"currency", {{"symbol", "EUR"}}}},
+                                   {{"id", 1012},
+                                    {"product", {{"id", 2}, {"name", "Hosting"}}},
+                                    {"quantity", 1},
+                                    {"unit_price", "3"},
+                                    {"currency", {{"symbol", "USD"}}}}});
+        else if (ok && org.opportunities.contains(id))
             results = Json::array({{{"id", id * 10 + 1},
                                     {"product", {{"id", 1}, {"name", "Design retainer"}}},
                                     {"quantity", "2.00"},
@@ -1210,8 +1230,11 @@ std::optional<FakeReply> CrmService::applyChange(const Organization& org, Json& 
             opportunity["phone_number"] = value;
         } else if (key == "owner") {
             Json owner = nullptr;
+            // By SSO id, or by the id the users list gives.
             for (const User& u : users)
-                if (value.is_string() && u.ssoId.toStdString() == value.get<std::string>()) owner = personOf(u);
+                if (value.is_string() && (u.ssoId.toStdString() == value.get<std::string>() ||
+                                          std::to_string(u.id) == value.get<std::string>()))
+                    owner = personOf(u);
             if (!value.is_null() && owner.is_null())
                 return FakeReply::json(400, Json{{"owner", Json::array({"No such user."})}});
             opportunity["owner"] = owner;
@@ -1225,8 +1248,23 @@ std::optional<FakeReply> CrmService::applyChange(const Organization& org, Json& 
         } else if (key == "custom_field_values") {
             if (!value.is_array()) return FakeReply::json(400, Json{{key, Json::array({"Expected a list."})}});
             storeFieldValues(org.fields, opportunity["custom_field_values"], value);
-        } else if (key == "notes" || key == "close_date" || key == "close_comment" || key == "is_tender" ||
-                   key == "source" || key == "reason" || key == "company" || key == "contact") {
+        } else if (key == "source" || key == "reason") {
+            // Stored as the record names them: the option's id and label.
+            const Json named = namedOption(
+                org.options.value(key == "source" ? QStringLiteral("sources/list") : QStringLiteral("reasons/list"),
+                                  Json::array()),
+                value);
+            if (!value.is_null() && named.is_null())
+                return FakeReply::json(400, Json{{key, Json::array({"Invalid pk - object does not exist."})}});
+            opportunity[key] = named;
+        } else if (key == "company" || key == "contact") {
+            Json linked = nullptr;
+            for (const Json& row : key == "company" ? org.companies : org.contacts)
+                if (row["id"] == value) linked = key == "company" ? Json{{"id", value}, {"name", row["name"]}} : row;
+            if (!value.is_null() && linked.is_null())
+                return FakeReply::json(400, Json{{key, Json::array({"Invalid pk - object does not exist."})}});
+            opportunity[key] = linked;
+        } else if (key == "notes" || key == "close_date" || key == "close_comment" || key == "is_tender") {
             opportunity[key] = value;
         } else {
             return FakeReply::json(400, Json{{key, Json::array({"Unknown field."})}});

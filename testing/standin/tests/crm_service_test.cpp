@@ -344,10 +344,43 @@ TEST_F(CrmStandinTest, TheSampleUserWorksAnOpportunityThroughItsStages) {
     ASSERT_TRUE(stages.isRight());
     ASSERT_EQ(stages.right().size(), 5);
     EXPECT_EQ(stages.right().first().name, "Qualified");
-    const auto products = run<GetCrmOpportunityProductsUseCase>(qint64(101));
+    const auto products = run<GetCrmOpportunityProductsUseCase>(qint64(102));
     ASSERT_TRUE(products.isRight());
     ASSERT_EQ(products.right().size(), 2);
     EXPECT_EQ(products.right()[1].price, 900);
+    // The first renewal sells in two currencies.
+    const auto mixed = run<GetCrmOpportunityProductsUseCase>(qint64(101));
+    ASSERT_TRUE(mixed.isRight());
+    ASSERT_EQ(mixed.right().size(), 2);
+    EXPECT_EQ(mixed.right()[0].currency, "EUR");
+    EXPECT_EQ(mixed.right()[1].currency, "USD");
+
+    // The source, the close reason and the company are stored as the record names them; the
+    // responsible is chosen by the id of the users list.
+    const auto sourced = run<UpdateCrmOpportunityUseCase>(
+        UpdateCrmOpportunityUseCaseParams{id, {CrmOpportunityField::source, qint64(2)}});
+    ASSERT_TRUE(sourced.isRight());
+    EXPECT_EQ(sourced.right().sourceName, "Referral");
+    const auto reasoned = run<UpdateCrmOpportunityUseCase>(
+        UpdateCrmOpportunityUseCaseParams{id, {CrmOpportunityField::reason, qint64(1)}});
+    ASSERT_TRUE(reasoned.isRight());
+    ASSERT_TRUE(reasoned.right().reason);
+    EXPECT_EQ(reasoned.right().reason->name, "Price too high");
+    const auto companies = run<GetCrmCompaniesUseCase>(CrmRecordsPageUseCaseParams{std::nullopt, std::nullopt, 30});
+    ASSERT_TRUE(companies.isRight());
+    const auto company = companies.right().items.first();
+    const auto linked = run<UpdateCrmOpportunityUseCase>(
+        UpdateCrmOpportunityUseCaseParams{id, {CrmOpportunityField::company, company.id}});
+    ASSERT_TRUE(linked.isRight());
+    ASSERT_TRUE(linked.right().company);
+    EXPECT_EQ(linked.right().company->name, company.name);
+    const auto users = run<GetCrmFilterOptionsUseCase>(CrmFilterOptionKind::users);
+    ASSERT_TRUE(users.isRight());
+    const auto owned = run<UpdateCrmOpportunityUseCase>(
+        UpdateCrmOpportunityUseCaseParams{id, {CrmOpportunityField::owner, QString::number(users.right().last().id)}});
+    ASSERT_TRUE(owned.isRight());
+    ASSERT_TRUE(owned.right().owner);
+    EXPECT_EQ(owned.right().owner->name, users.right().last().label);
 }
 
 }  // namespace

@@ -21,8 +21,10 @@
 #include "crm/theme/crm_theme.h"
 #include "crm/widgets/crm_detail_widgets.h"
 #include "crm/widgets/crm_multi_select_sheet.h"
+#include "crm/widgets/crm_new_task_sheet.h"
 #include "crm/widgets/crm_photo_avatar.h"
 #include "crm/widgets/crm_record_lists.h"
+#include "crm/widgets/crm_record_picker_sheet.h"
 #include "crm/widgets/crm_tags_editor.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
@@ -400,7 +402,26 @@ void CrmOpportunityPage::buildContent() {
         m_scroll, {.onRefresh = [this] { common::detach(refresh(), QStringLiteral("refreshing")); }}, holder);
     holderColumn->addWidget(m_refresher);
     m_state->addWidget(holder);
+    m_pinnedTabBar = new shared::MiniAppTabBar(
+        {.tabs = {}, .selected = 0, .onSelect = {}, .background = QColor(Qt::white)}, m_scroll);
+    m_pinnedTabBar->setObjectName(QStringLiteral("crmOpportunityPinnedTabs"));
+    m_pinnedTabBar->hide();
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placePinnedTabBar(); });
+    m_scroll->viewport()->installEventFilter(this);
     refreshTabBar();
+}
+
+void CrmOpportunityPage::placePinnedTabBar() {
+    if (!m_pinnedTabBar) return;
+    const bool pinned = m_scroll->verticalScrollBar()->value() > m_tabBar->y();
+    m_pinnedTabBar->setGeometry(0, 0, m_scroll->viewport()->width(), m_tabBar->height());
+    m_pinnedTabBar->setVisible(pinned);
+    if (pinned) m_pinnedTabBar->raise();
+}
+
+bool CrmOpportunityPage::eventFilter(QObject* watched, QEvent* event) {
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) placePinnedTabBar();
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* CrmOpportunityPage::tabContent(CrmOpportunityTab tab) const { return m_lists.value(int(tab)); }
@@ -434,10 +455,12 @@ void CrmOpportunityPage::refreshTabBar() {
         const QString count = texts[i].mid(label.size()).trimmed();
         items << shared::MiniAppTab{label, count.isEmpty() ? std::nullopt : std::optional(count)};
     }
-    m_tabBar->setArgs({.tabs = items,
-                       .selected = int(m_tab),
-                       .onSelect = [this](int i) { select(tabs().value(i).first); },
-                       .background = QColor(Qt::white)});
+    const shared::MiniAppTabBarArgs args{.tabs = items,
+                                         .selected = int(m_tab),
+                                         .onSelect = [this](int i) { select(tabs().value(i).first); },
+                                         .background = QColor(Qt::white)};
+    m_tabBar->setArgs(args);
+    if (m_pinnedTabBar) m_pinnedTabBar->setArgs(args);
 }
 
 void CrmOpportunityPage::refreshHeader() {
@@ -600,6 +623,24 @@ QWidget* CrmOpportunityPage::linkRow(CrmOpportunityField field) {
     return row;
 }
 
+namespace {
+
+// The contact or company picker, its answer as the link to save.
+QCoro::Task<std::optional<CrmLinkPick>> pickWithSheet(CrmOpportunityField field, std::optional<qint64> current) {
+    if (field == CrmOpportunityField::contact) {
+        const auto pick = co_await CrmRecordPickerSheet::contact(current);
+        if (!pick) co_return std::nullopt;
+        if (!pick->record) co_return CrmLinkPick{std::nullopt, QString()};
+        co_return CrmLinkPick{pick->record->id, pick->record->name()};
+    }
+    const auto pick = co_await CrmRecordPickerSheet::company(current);
+    if (!pick) co_return std::nullopt;
+    if (!pick->record) co_return CrmLinkPick{std::nullopt, QString()};
+    co_return CrmLinkPick{pick->record->id, pick->record->name};
+}
+
+}  // namespace
+
 QCoro::Task<> CrmOpportunityPage::pickLink(QPointer<CrmOpportunityPage> self, CrmOpportunityField field) {
     if (!self) co_return;
     const auto& record = self->m_controller->opportunity();
@@ -609,11 +650,7 @@ QCoro::Task<> CrmOpportunityPage::pickLink(QPointer<CrmOpportunityPage> self, Cr
     if (contact && record->contact) current = record->contact->id;
     if (!contact && record->company) current = record->company->id;
     const auto& hooks = CrmOpportunityPageHooks::instance();
-    if (!hooks.pickRecord) {
-        self->showComingSoon();
-        co_return;
-    }
-    const auto pick = co_await hooks.pickRecord(field, current);
+    const auto pick = co_await (hooks.pickRecord ? hooks.pickRecord(field, current) : pickWithSheet(field, current));
     if (!pick || !self || pick->id == current) co_return;
     const crm_domain::CrmChangeValue value =
         pick->id ? crm_domain::CrmChangeValue(*pick->id) : crm_domain::CrmChangeValue(std::monostate{});
@@ -757,11 +794,13 @@ void CrmOpportunityPage::refreshList(CrmOpportunityTab tab) {
 QCoro::Task<> CrmOpportunityPage::addTask(QPointer<CrmOpportunityPage> self) {
     if (!self) co_return;
     const auto& hooks = CrmOpportunityPageHooks::instance();
-    if (!hooks.newTask) {
-        self->showComingSoon();
-        co_return;
-    }
-    const bool created = co_await hooks.newTask(self->m_controller->opportunityId, self->m_controller);
+    CrmOpportunityController* c = self->m_controller;
+    crm_domain::CrmNewTask task;
+    task.opportunity = c->opportunityId;
+    const bool created =
+        co_await (hooks.newTask ? hooks.newTask(c->opportunityId, c) : CrmNewTaskSheet::show(task, [c] {
+            return c->options(crm_domain::CrmFilterOptionKind::users);
+        }));
     if (created && self) co_await self->m_controller->loadTasks();
 }
 

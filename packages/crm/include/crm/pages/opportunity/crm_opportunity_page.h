@@ -35,8 +35,8 @@ struct CrmLinkPick {
     QString name;
 };
 
-// The pickers and sheets the page opens that live elsewhere. Until they are
-// set they say "coming_soon" and answer nothing.
+// Stand-ins for the record pickers and the new-task sheet the page opens
+// (the benchmarks and tests set them); unset, the real sheets open.
 struct CrmOpportunityPageHooks {
     // The contact (field contact) or company (field company) picker, with the
     // linked id preselected; none when dismissed.
@@ -81,6 +81,7 @@ public:
     // The tab bar's texts, with their counts ("Tasks 3").
     QStringList tabTexts() const;
     shared::MiniAppTabBar* tabBar() const { return m_tabBar; }
+    shared::MiniAppTabBar* pinnedTabBar() const { return m_pinnedTabBar; }
     CrmOpportunityStageBar* stageBar() const { return m_stageBar; }
     CrmOpportunityFields* fields() const { return m_fields; }
     QWidget* tabContent(CrmOpportunityTab tab) const;
@@ -95,11 +96,15 @@ public:
                                 crm_domain::CrmStageEntity stage);
     static QCoro::Task<> pickStage(QPointer<CrmOpportunityPage> self);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildContent();
     void showState();
     void refreshHeader();
     void refreshTabBar();
+    void placePinnedTabBar();
     void refreshList(CrmOpportunityTab tab);
     void refreshLinks();
     QWidget* avatar(const QString& name, const std::optional<QString>& photo, const QString& seed, qreal size = 26);
@@ -131,6 +136,8 @@ private:
     QLabel* m_amount = nullptr;
     CrmOpportunityStageBar* m_stageBar = nullptr;
     shared::MiniAppTabBar* m_tabBar = nullptr;
+    // The same tabs over the top of the scroll area once the bar has scrolled under it.
+    shared::MiniAppTabBar* m_pinnedTabBar = nullptr;
     QStackedWidget* m_tabs = nullptr;
     CrmOpportunityFields* m_fields = nullptr;
     QWidget* m_links = nullptr;
