@@ -7,6 +7,7 @@
 #include "crm/pages/meetings/crm_new_meeting_page.h"
 #include "crm/pages/opportunity/crm_opportunity_page.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
+#include "crm/pages/tasks/crm_tasks_page.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
@@ -63,7 +64,12 @@ QCoro::Task<> CrmAppRouter::openOpportunityPage(qint64 opportunityId) {
             {.opportunityId = opportunityId, .onBack = [context] { shared::AppRouter::pop(context); }}, context);
     });
 }
-QCoro::Task<> CrmAppRouter::openTasksPage() { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openTasksPage() {
+    return openFullScreen([](QWidget* context) -> QWidget* {
+        return new CrmTasksPage({.onBack = [context] { shared::AppRouter::pop(context); }}, context);
+    });
+}
+QCoro::Task<> CrmAppRouter::openTaskPage(CrmTasksController*, qint64) { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openMeetingsPage() {
     return openFullScreen([](QWidget* context) -> QWidget* {
         return new CrmCalendarPage({.onBack = [context] { shared::AppRouter::pop(context); }}, context);
