@@ -125,9 +125,10 @@ TEST_F(CrmTasksControllerTest, PinnedTasksStayOnTheBoardOnce) {
 
 TEST_F(CrmTasksControllerTest, AStatusChangeMovesAtOnceAndARefusalPutsItOnTopOfItsColumn) {
     start();
-    api.server.on("PATCH", "/crm/tasks/12",
-                  FakeReply::json(200, Json{{"id", 12}, {"title", "Plan (saved)"}, {"status", {{"id", 2}, {"name", "Doing"}}}})
-                      .after(100ms));
+    api.server.on(
+        "PATCH", "/crm/tasks/12",
+        FakeReply::json(200, Json{{"id", 12}, {"title", "Plan (saved)"}, {"status", {{"id", 2}, {"name", "Doing"}}}})
+            .after(100ms));
     auto moving = c->setStatus(12, QStringLiteral("2"));
     EXPECT_EQ(board(), "1:11; 2:12 21; 3:31");  // at once, at the top
     EXPECT_EQ(task(12).status->name, "Doing");
@@ -226,6 +227,16 @@ TEST_F(CrmTasksControllerTest, CompleteAndReopenAreSavedAsStatusChanges) {
     EXPECT_FALSE(task(11).completedAt);
     EXPECT_EQ(task(11).completionResult, "Called, all good");
 
+    // Reopened before the completion's answer: the answer does not complete it again.
+    api.server.onSequence(
+        "PATCH", "/crm/tasks/11",
+        {FakeReply::json(200, CrmTasksServer::task(11, "Call Ana", 3)).after(200ms), FakeReply::empty(204)});
+    auto completing = c->complete(11, std::nullopt);
+    EXPECT_TRUE(await(c->reopen(11)));
+    EXPECT_TRUE(await(std::move(completing)));
+    EXPECT_FALSE(task(11).completedAt);
+    EXPECT_EQ(c->find(11)->column.key, "1");
+
     // Refused: column and completion time come back, and the caller hears it.
     api.server.on("PATCH", "/crm/tasks/12", FakeReply::json(400, Json{{"detail", "Locked."}}));
     EXPECT_FALSE(await(c->complete(12, std::nullopt)));
@@ -276,8 +287,8 @@ TEST_F(CrmTasksControllerTest, TheDoneColumnAndThePrioritiesFollowTheBoard) {
 
 TEST_F(CrmTasksControllerTest, SubtasksShowAtOnceWithAPlaceholderAndGoAgainWhenRefused) {
     Json b = CrmTasksServer::board();
-    b["columns"][0]["cards"][0]["checklist_items"] =
-        Json::array({{{"id", 1}, {"name", "a"}, {"is_completed", true}}, {{"id", 2}, {"name", "b"}, {"is_completed", false}}});
+    b["columns"][0]["cards"][0]["checklist_items"] = Json::array(
+        {{{"id", 1}, {"name", "a"}, {"is_completed", true}}, {{"id", 2}, {"name", "b"}, {"is_completed", false}}});
     b["columns"][0]["cards"][0]["checklist_progress"] = {{"completed", 1}, {"total", 2}};
     start(b);
     api.server.onSequence("POST", "/crm/tasks/11/checklist-items",
@@ -316,8 +327,9 @@ TEST_F(CrmTasksControllerTest, TheOwnerIsSetOrTakenAwayOnlyWhenItChanges) {
     EXPECT_TRUE(api.patches(12).isEmpty());
     EXPECT_TRUE(await(c->setOwner(11, crm_domain::CrmFilterOptionEntity{42, QStringLiteral("Ana")})));
     EXPECT_TRUE(api.patches(11).isEmpty());
-    api.server.onSequence("PATCH", "/crm/tasks/11",
-                          {FakeReply::json(200, Json{{"detail", "ok"}}), FakeReply::json(400, Json{{"detail", "No."}})});
+    api.server.onSequence(
+        "PATCH", "/crm/tasks/11",
+        {FakeReply::json(200, Json{{"detail", "ok"}}), FakeReply::json(400, Json{{"detail", "No."}})});
     EXPECT_TRUE(await(c->setOwner(11, std::nullopt)));
     EXPECT_EQ(api.patches(11)[0].body, R"({"owner":null})");
     EXPECT_FALSE(task(11).owner);
@@ -331,8 +343,7 @@ TEST_F(CrmTasksControllerTest, AReloadedTaskIsAskedForOnceAndMovesWithItsStatus)
     start();
     Json moved = CrmTasksServer::task(11, "Call Ana (full)", 2);
     moved["checklist_items"] = Json::array({{{"id", 5}, {"name", "x"}, {"is_completed", false}}});
-    api.server.onSequence("GET", "/crm/tasks/11",
-                          {FakeReply::json(200, moved).after(150ms), FakeReply::empty(500)});
+    api.server.onSequence("GET", "/crm/tasks/11", {FakeReply::json(200, moved).after(150ms), FakeReply::empty(500)});
     auto one = c->loadTask(11);
     auto two = c->loadTask(11);
     EXPECT_TRUE(c->loadingTaskIds.value().contains(11));

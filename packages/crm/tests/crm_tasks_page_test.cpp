@@ -165,10 +165,10 @@ TEST(CrmTaskTexts, AColumnLineCountsEarlierTodayAsOverdue) {
         return t;
     };
     EXPECT_EQ(CrmTaskTexts::columnLine({due(std::nullopt)}, now).text, "Nothing overdue");
-    const CrmTaskDue both = CrmTaskTexts::columnLine(
-        {due(DateTime::local(2026, 6, 10, 9, 0)), due(DateTime::local(2026, 6, 1, 9, 0)),
-         due(DateTime::local(2026, 6, 10, 18, 0)), due(DateTime::local(2026, 6, 11, 9, 0))},
-        now);
+    const CrmTaskDue both =
+        CrmTaskTexts::columnLine({due(DateTime::local(2026, 6, 10, 9, 0)), due(DateTime::local(2026, 6, 1, 9, 0)),
+                                  due(DateTime::local(2026, 6, 10, 18, 0)), due(DateTime::local(2026, 6, 11, 9, 0))},
+                                 now);
     EXPECT_EQ(both.text, "2 overdue \u00B7 1 due today");
     EXPECT_EQ(both.color, QColor(0xC9, 0x37, 0x2C));
     const CrmTaskDue today = CrmTaskTexts::columnLine({due(DateTime::local(2026, 6, 10, 18, 0))}, now);

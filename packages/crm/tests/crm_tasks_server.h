@@ -44,9 +44,10 @@ struct CrmTasksServer : CrmFixture {
     }
     // "To do" (1: tasks 11 and 12), "Doing" (2: task 21), "Done" (3, coded "done": task 31).
     static Json board() {
-        return {{"columns", Json::array({column("1", "To do", Json::array({task(11, "Call Ana", 1), task(12, "Plan", 1)})),
-                                         column("2", "Doing", Json::array({task(21, "Write offer", 2)})),
-                                         column("3", "Done", Json::array({task(31, "Filed", 3)}), "done")})}};
+        return {
+            {"columns", Json::array({column("1", "To do", Json::array({task(11, "Call Ana", 1), task(12, "Plan", 1)})),
+                                     column("2", "Doing", Json::array({task(21, "Write offer", 2)})),
+                                     column("3", "Done", Json::array({task(31, "Filed", 3)}), "done")})}};
     }
 };
 

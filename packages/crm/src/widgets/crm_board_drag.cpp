@@ -157,7 +157,8 @@ void CrmDragOverlay::paintEvent(QPaintEvent*) {
 
 // ---- CrmBoardDrag ----
 
-CrmBoardDrag::CrmBoardDrag(QWidget* page, CrmBoardDragArgs args) : QObject(page), m_page(page), m_args(std::move(args)) {
+CrmBoardDrag::CrmBoardDrag(QWidget* page, CrmBoardDragArgs args)
+    : QObject(page), m_page(page), m_args(std::move(args)) {
     m_pressTimer.setSingleShot(true);
     connect(&m_pressTimer, &QTimer::timeout, this, [this] { startDrag(); });
 }
@@ -180,8 +181,8 @@ bool CrmBoardDrag::eventFilter(QObject* watched, QEvent* event) {
         auto* me = static_cast<QMouseEvent*>(event);
         auto* viewport = qobject_cast<QWidget*>(watched);
         auto* list = viewport ? qobject_cast<QListView*>(viewport->parentWidget()) : nullptr;
-        auto* column = viewport ? qobject_cast<CrmBoardColumn*>(viewport->property("crmBoardColumn").value<QObject*>())
-                                : nullptr;
+        auto* column =
+            viewport ? qobject_cast<CrmBoardColumn*>(viewport->property("crmBoardColumn").value<QObject*>()) : nullptr;
         if (me->button() == Qt::LeftButton && list && column) {
             const QModelIndex index = list->indexAt(me->position().toPoint());
             if (index.isValid()) begin(column, list, index, me->globalPosition().toPoint());

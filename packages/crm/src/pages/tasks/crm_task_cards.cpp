@@ -48,7 +48,8 @@ CrmTaskDue CrmTaskTexts::due(const std::optional<common::DateTime>& deadline, co
     }
     if (days == 0) return {QStringLiteral("Today ") + clock(at), kAmber};
     if (days == -1) return {QStringLiteral("Tomorrow ") + clock(at), kDark};
-    const QString pattern = at.date().year() == today.year() ? QStringLiteral("ddd d MMM") : QStringLiteral("d MMM yyyy");
+    const QString pattern =
+        at.date().year() == today.year() ? QStringLiteral("ddd d MMM") : QStringLiteral("d MMM yyyy");
     return {QLocale().toString(at.date(), pattern), kDark};
 }
 
@@ -221,7 +222,8 @@ void CrmTaskCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         case CrmTaskCardModel::Item::add: {
             const QFont font = shared::MiniAppText::small({.color = CrmColors::accent, .weight = 700}).font();
             const qreal icon = units::h(14);
-            const qreal w = pad() * 2 + icon + units::w(6) + QFontMetricsF(font).horizontalAdvance(QStringLiteral("Add task"));
+            const qreal w =
+                pad() * 2 + icon + units::w(6) + QFontMetricsF(font).horizontalAdvance(QStringLiteral("Add task"));
             const QRectF button(box.left(), box.top(), std::min(w, box.width()), box.height());
             if (option.state & QStyle::State_MouseOver) {
                 p->setPen(Qt::NoPen);

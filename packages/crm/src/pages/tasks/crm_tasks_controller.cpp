@@ -246,7 +246,9 @@ QCoro::Task<bool> CrmTasksController::complete(qint64 taskId, std::optional<QStr
     const bool saved = co_await setStatus(taskId, done->key);
     if (!self) co_return saved;
     if (saved) {
-        // The service's copy knows nothing of the completion: it stays as made here.
+        // The service's copy knows nothing of the completion: it stays as made
+        // here, unless the task was moved out of the done column meanwhile.
+        if (const auto now = find(taskId); !now || now->column.key != done->key) co_return true;
         updateTask(taskId, [&](TaskEntity t) {
             t.completedAt = at;
             t.completionResult = result;
@@ -288,8 +290,8 @@ void CrmTasksController::postpone(qint64 taskId, int days, std::optional<QString
     const common::DateTime today = now().toLocal();
     updateTask(taskId, [&](TaskEntity t) {
         // Calendar days at the same clock time, across a change of the clock too.
-        const QDateTime from = t.deadline ? t.deadline->toLocal().toQDateTime()
-                                          : QDateTime(today.date(), QTime(23, 59));
+        const QDateTime from =
+            t.deadline ? t.deadline->toLocal().toQDateTime() : QDateTime(today.date(), QTime(23, 59));
         t.deadline = common::DateTime::fromQDateTime(QDateTime(from.date().addDays(days), from.time())).toLocal();
         t.comment = orKeep(note, t.comment);
         return t;
@@ -357,8 +359,8 @@ QCoro::Task<bool> CrmTasksController::setPriority(qint64 taskId, TaskLabelEntity
     });
     const int change = begin(taskId, Field::priority);
     QPointer<CrmTasksController> self(this);
-    auto answer = co_await getUseCase<crm_domain::UpdateTaskPriorityUseCase>()->call(
-        {.taskId = taskId, .priority = priority.id});
+    auto answer =
+        co_await getUseCase<crm_domain::UpdateTaskPriorityUseCase>()->call({.taskId = taskId, .priority = priority.id});
     if (!self) co_return answer.isRight();
     if (answer.isRight()) {
         if (answer.right() && isLatest(taskId, Field::priority, change)) {
@@ -418,8 +420,7 @@ QCoro::Task<> CrmTasksController::loadTask(qint64 taskId) {
         failedTaskIds.update([&](QSet<qint64>& ids) { ids.insert(taskId); });
         co_return;
     }
-    if (failedTaskIds.value().contains(taskId))
-        failedTaskIds.update([&](QSet<qint64>& ids) { ids.remove(taskId); });
+    if (failedTaskIds.value().contains(taskId)) failedTaskIds.update([&](QSet<qint64>& ids) { ids.remove(taskId); });
     const auto found = find(taskId);
     if (!found) co_return;
     const TaskEntity received = answer.right();

@@ -102,15 +102,15 @@ CrmTasksPage::CrmTasksPage(CrmTasksPageArgs args, QWidget* parent)
         shared::AppIcons::plusIcon, [this] { comingSoon(); }, true);
     m_addButton->setObjectName(QStringLiteral("crmTasksAddButton"));
     CrmTasksController* controller = m_controller;
-    auto* header = new shared::MiniAppPageHeader(
-        {.title = QStringLiteral("Tasks"),
-         .subtitleOf = [this] { return subtitle(); },
-         .watchSubtitle =
-             [controller](std::function<void()> onChange) {
-                 return controller->columns.listen([onChange](const auto&) { onChange(); });
-             },
-         .actions = {m_addButton},
-         .onBack = m_args.onBack});
+    auto* header = new shared::MiniAppPageHeader({.title = QStringLiteral("Tasks"),
+                                                  .subtitleOf = [this] { return subtitle(); },
+                                                  .watchSubtitle =
+                                                      [controller](std::function<void()> onChange) {
+                                                          return controller->columns.listen(
+                                                              [onChange](const auto&) { onChange(); });
+                                                      },
+                                                  .actions = {m_addButton},
+                                                  .onBack = m_args.onBack});
     header->setObjectName(QStringLiteral("crmTasksHeader"));
 
     // The chips answer a press with their tint and do nothing more yet.
@@ -150,49 +150,51 @@ CrmTasksPage::CrmTasksPage(CrmTasksPageArgs args, QWidget* parent)
     column->addWidget(top, 0);
     column->addWidget(m_forms, 1);
 
-    m_drag = new CrmBoardDrag(
-        this,
-        {.longPressMs = m_args.longPressMs,
-         .schedule = m_args.schedule,
-         .columns =
-             [this] {
-                 QList<CrmBoardColumn*> out;
-                 for (CrmTaskColumn* c : m_columns) out << c;
-                 return out;
-             },
-         .press = [this](CrmBoardColumn* board, int row) -> std::optional<QSizeF> {
-             auto* c = static_cast<CrmTaskColumn*>(board);
-             if (c->model()->itemAt(row) != CrmTaskCardModel::Item::card) return std::nullopt;
-             m_pressed = c->model()->at(row);
-             m_pressedColumn = c;
-             const qreal width = std::max<qreal>(40, c->width() - units::w(20));
-             return QSizeF(width, c->delegate()->cardHeight(*m_pressed, width));
-         },
-         .start =
-             [this] {
-                 if (!m_pressed || !m_pressedColumn) return;
-                 m_dragged = CrmDraggedTask{*m_pressed, m_pressedColumn->key()};
-                 m_pressedColumn->model()->setDragging(m_pressed->id);
-             },
-         .paint =
-             [this](QPainter& p, const QRectF& rect) {
-                 if (m_pressed && m_pressedColumn)
-                     m_pressedColumn->delegate()->paintCard(p, rect, *m_pressed, m_pressedColumn->model()->color());
-             },
-         .accepts =
-             [this](CrmBoardColumn* board) {
-                 return m_dragged && static_cast<CrmTaskColumn*>(board)->key() != m_dragged->fromKey;
-             },
-         .index = [this] { return m_index; },
-         .turn = [this](int target, int ms) { m_pager->goToPage(target, true, ms); },
-         .drop =
-             [this](CrmBoardColumn* target) {
-                 for (CrmTaskColumn* c : m_columns) c->model()->setDragging(std::nullopt);
-                 const auto dragged = m_dragged;
-                 m_dragged.reset();
-                 m_pressed.reset();
-                 if (dragged && target) move(*dragged, static_cast<CrmTaskColumn*>(target)->key());
-             }});
+    m_drag = new CrmBoardDrag(this, {.longPressMs = m_args.longPressMs,
+                                     .schedule = m_args.schedule,
+                                     .columns =
+                                         [this] {
+                                             QList<CrmBoardColumn*> out;
+                                             for (CrmTaskColumn* c : m_columns) out << c;
+                                             return out;
+                                         },
+                                     .press = [this](CrmBoardColumn* board, int row) -> std::optional<QSizeF> {
+                                         auto* c = static_cast<CrmTaskColumn*>(board);
+                                         if (c->model()->itemAt(row) != CrmTaskCardModel::Item::card)
+                                             return std::nullopt;
+                                         m_pressed = c->model()->at(row);
+                                         m_pressedColumn = c;
+                                         const qreal width = std::max<qreal>(40, c->width() - units::w(20));
+                                         return QSizeF(width, c->delegate()->cardHeight(*m_pressed, width));
+                                     },
+                                     .start =
+                                         [this] {
+                                             if (!m_pressed || !m_pressedColumn) return;
+                                             m_dragged = CrmDraggedTask{*m_pressed, m_pressedColumn->key()};
+                                             m_pressedColumn->model()->setDragging(m_pressed->id);
+                                         },
+                                     .paint =
+                                         [this](QPainter& p, const QRectF& rect) {
+                                             if (m_pressed && m_pressedColumn)
+                                                 m_pressedColumn->delegate()->paintCard(
+                                                     p, rect, *m_pressed, m_pressedColumn->model()->color());
+                                         },
+                                     .accepts =
+                                         [this](CrmBoardColumn* board) {
+                                             return m_dragged &&
+                                                    static_cast<CrmTaskColumn*>(board)->key() != m_dragged->fromKey;
+                                         },
+                                     .index = [this] { return m_index; },
+                                     .turn = [this](int target, int ms) { m_pager->goToPage(target, true, ms); },
+                                     .drop =
+                                         [this](CrmBoardColumn* target) {
+                                             for (CrmTaskColumn* c : m_columns) c->model()->setDragging(std::nullopt);
+                                             const auto dragged = m_dragged;
+                                             m_dragged.reset();
+                                             m_pressed.reset();
+                                             if (dragged && target)
+                                                 move(*dragged, static_cast<CrmTaskColumn*>(target)->key());
+                                         }});
 
     m_columnsChanged = m_controller->columns.listen([this](const auto&) { refresh(); }, this);
     m_loadingChanged = m_controller->loading.listen([this](const bool&) { refresh(); }, this);
@@ -243,10 +245,10 @@ void CrmTasksPage::refresh() {
         m_forms->setCurrentWidget(m_placeholder);
         const bool failed = m_controller->failed.value();
         const bool busy = !failed && m_controller->loading.value();
-        m_placeholderState->showState(busy, failed,
-                                      failed ? QStringLiteral("Couldn't load the tasks") : QStringLiteral("No tasks yet"),
-                                      failed ? QStringLiteral("Check the connection and try again.")
-                                             : QStringLiteral("Tasks set up in the CRM show here."));
+        m_placeholderState->showState(
+            busy, failed, failed ? QStringLiteral("Couldn't load the tasks") : QStringLiteral("No tasks yet"),
+            failed ? QStringLiteral("Check the connection and try again.")
+                   : QStringLiteral("Tasks set up in the CRM show here."));
         return;
     }
     m_forms->setCurrentWidget(m_board);
@@ -306,7 +308,9 @@ void CrmTasksPage::rebuildBoard() {
         connect(list, &QListView::clicked, this, [this, page](const QModelIndex& index) {
             if (m_dragged || !index.isValid()) return;
             switch (page->model()->itemAt(index.row())) {
-                case CrmTaskCardModel::Item::card: m_args.openTask(m_controller, page->model()->at(index.row()).id); break;
+                case CrmTaskCardModel::Item::card:
+                    m_args.openTask(m_controller, page->model()->at(index.row()).id);
+                    break;
                 case CrmTaskCardModel::Item::add: comingSoon(); break;
                 case CrmTaskCardModel::Item::more: break;
             }
