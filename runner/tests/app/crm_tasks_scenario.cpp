@@ -13,6 +13,7 @@
 #include "crm/pages/tasks/crm_tasks_page.h"
 #include "crm/pages/tasks/task_detail/crm_task_detail.h"
 #include "crm/widgets/crm_bottom_nav.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/scaffolds/mini_app_scaffolds.h"
 
 namespace runner_scenarios {
@@ -21,9 +22,13 @@ namespace {
 
 void shoot(const QString& what) { saveScenarioShot(QStringLiteral("crm"), what); }
 
+// A click on the page's back button (of its header, or of its top bar).
 void back(QWidget* page) {
-    if (QWidget* button = page ? page->findChild<QWidget*>(QStringLiteral("miniAppBack")) : nullptr)
-        QTest::mouseClick(button->findChildren<QWidget*>().value(0, button), Qt::LeftButton);
+    if (!page) return;
+    if (QWidget* header = page->findChild<QWidget*>(QStringLiteral("miniAppBack")))
+        QTest::mouseClick(header->findChildren<QWidget*>().value(0, header), Qt::LeftButton);
+    else if (auto* bar = page->findChild<shared::AppNavBarBackButton*>())
+        QTest::mouseClick(bar->findChildren<QWidget*>().value(0, bar), Qt::LeftButton);
 }
 
 bool loaded(const QPointer<crm::CrmTasksPage>& board) {
@@ -118,8 +123,10 @@ QCoro::Task<> useCrmTasks(ScenarioSteps steps, QPointer<crm::CrmMainPage> page) 
                          3000);
     QString chosen;
     if (menu) {
+        // "High" when it is another, else the first other one.
         for (QAction* action : menu->actions())
-            if (action->text() != before && chosen.isEmpty()) chosen = action->text();
+            if (action->text() != before && (chosen.isEmpty() || action->text() == QLatin1String("High")))
+                chosen = action->text();
         for (QAction* action : menu->actions()) {
             QTest::keyClick(menu, Qt::Key_Down);
             if (action->text() == chosen) break;

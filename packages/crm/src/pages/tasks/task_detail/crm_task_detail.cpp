@@ -44,12 +44,12 @@ using shared::MiniAppText;
 
 namespace {
 
-const QColor kInk = argb(0xFF1F2328);
-const QColor kGrey = argb(0xFF5B6470);
-const QColor kLight = argb(0xFF8A94A0);
-const QColor kDark = argb(0xFF3D4550);
-const QColor kGreen = argb(0xFF0F7B5F);
-const QColor kRed = argb(0xFFC9372C);
+const QColor kDetailInk = argb(0xFF1F2328);
+const QColor kDetailGrey = argb(0xFF5B6470);
+const QColor kDetailLight = argb(0xFF8A94A0);
+const QColor kDetailDark = argb(0xFF3D4550);
+const QColor kDetailGreen = argb(0xFF0F7B5F);
+const QColor kDetailRed = argb(0xFFC9372C);
 
 QLabel* label(const QString& text, const shared::MiniAppTextStyle& style, QWidget* parent = nullptr) {
     auto* l = new QLabel(text, parent);
@@ -175,7 +175,7 @@ QPushButton* chip(const QString& text, shared::IconBuilder glyph, std::function<
     auto* b = new QPushButton(text, parent);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedHeight(qRound(units::h(26)));
-    if (glyph) b->setIcon(glyph({.color = kDark, .width = units::h(15)}).icon());
+    if (glyph) b->setIcon(glyph({.color = kDetailDark, .width = units::h(15)}).icon());
     b->setStyleSheet(QStringLiteral("QPushButton{background:white;color:#3D4550;border:1px solid %1;border-radius:6px;"
                                     "padding:0 %2px;font-weight:700;font-size:%3px;}"
                                     "QPushButton:pressed{background:#F1F3F5;}")
@@ -193,8 +193,8 @@ QWidget* fieldRow(shared::IconBuilder glyph, const QString& name, QWidget* value
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(qRound(units::w(8)));
-    line->addWidget(icon(glyph, kGrey, 16, row));
-    auto* text = label(name, MiniAppText::body({.color = kGrey, .weight = 500}), row);
+    line->addWidget(icon(glyph, kDetailGrey, 16, row));
+    auto* text = label(name, MiniAppText::body({.color = kDetailGrey, .weight = 500}), row);
     text->setFixedWidth(qRound(units::w(96)));
     line->addWidget(text);
     line->addWidget(value, 1);
@@ -315,7 +315,7 @@ CrmTaskDetail::CrmTaskDetail(CrmTasksController* controller, qint64 taskId, std:
     auto* goneColumn = new QVBoxLayout(m_gone);
     goneColumn->addStretch(1);
     auto* goneText = label(QStringLiteral("This task is no longer on the board"),
-                           MiniAppText::body({.color = kInk, .weight = 700, .size = 15}));
+                           MiniAppText::body({.color = kDetailInk, .weight = 700, .size = 15}));
     goneText->setAlignment(Qt::AlignCenter);
     goneColumn->addWidget(goneText);
     goneColumn->addWidget(shared::makeMiniAppTextButton(QStringLiteral("Close"), [this] { m_onClose(); }), 0,
@@ -371,11 +371,11 @@ QWidget* CrmTaskDetail::buildBody() {
     rows->addSpacing(qRound(units::h(12)));
 
     // The title row.
-    m_typeChip = label(QString(), MiniAppText::body({.color = kInk, .weight = 700, .size = 13}), body);
+    m_typeChip = label(QString(), MiniAppText::body({.color = kDetailInk, .weight = 700, .size = 13}), body);
     m_typeChip->setObjectName(QStringLiteral("crmTaskType"));
     rows->addWidget(m_typeChip, 0, Qt::AlignLeft);
     rows->addSpacing(qRound(units::h(6)));
-    m_title = label(QString(), MiniAppText::body({.color = kInk, .weight = 900, .size = 20}), body);
+    m_title = label(QString(), MiniAppText::body({.color = kDetailInk, .weight = 900, .size = 20}), body);
     m_title->setObjectName(QStringLiteral("crmTaskTitle"));
     m_title->setWordWrap(true);
     m_title->setTextFormat(Qt::PlainText);
@@ -391,7 +391,7 @@ QWidget* CrmTaskDetail::buildBody() {
     auto* owner = new QHBoxLayout(m_responsible);
     owner->setContentsMargins(0, 0, 0, 0);
     owner->setSpacing(qRound(units::w(8)));
-    m_ownerName = label(QString(), MiniAppText::body({.color = kInk, .weight = 500}), m_responsible);
+    m_ownerName = label(QString(), MiniAppText::body({.color = kDetailInk, .weight = 500}), m_responsible);
     m_ownerName->setMinimumWidth(1);
     owner->addWidget(m_ownerName, 1);
     fields->addWidget(fieldRow(shared::AppIcons::taskPerson, QStringLiteral("Responsible"), m_responsible, fieldsCard));
@@ -400,9 +400,9 @@ QWidget* CrmTaskDetail::buildBody() {
     auto* deadline = new QHBoxLayout(m_deadline);
     deadline->setContentsMargins(0, 0, 0, 0);
     deadline->setSpacing(qRound(units::w(6)));
-    m_deadlineIcon = icon(shared::AppIcons::taskCalendar, kInk, 15, m_deadline);
+    m_deadlineIcon = icon(shared::AppIcons::taskCalendar, kDetailInk, 15, m_deadline);
     deadline->addWidget(m_deadlineIcon);
-    m_deadlineText = label(QString(), MiniAppText::body({.color = kInk, .weight = 500}), m_deadline);
+    m_deadlineText = label(QString(), MiniAppText::body({.color = kDetailInk, .weight = 500}), m_deadline);
     deadline->addWidget(m_deadlineText, 1);
     fields->addWidget(fieldRow(shared::AppIcons::taskCalendar, QStringLiteral("Deadline"), m_deadline, fieldsCard));
     m_status = new Tap([this] { openStatusMenu(); }, fieldsCard);
@@ -429,14 +429,14 @@ QWidget* CrmTaskDetail::buildBody() {
     // The description, the subtasks and the attachments.
     QVBoxLayout* inner = nullptr;
     QWidget* bodyCard = card(body, &inner, QStringLiteral("crmTaskBodyCard"));
-    m_description = label(QString(), MiniAppText::body({.color = kInk}), bodyCard);
+    m_description = label(QString(), MiniAppText::body({.color = kDetailInk}), bodyCard);
     m_description->setObjectName(QStringLiteral("crmTaskDescription"));
     m_description->setWordWrap(true);
     m_description->setTextFormat(Qt::PlainText);
     m_description->setTextInteractionFlags(Qt::TextSelectableByMouse);
     inner->addWidget(m_description);
     inner->addSpacing(qRound(units::h(14)));
-    m_progress = label(QString(), MiniAppText::body({.color = kGrey, .weight = 500, .size = 13}), bodyCard);
+    m_progress = label(QString(), MiniAppText::body({.color = kDetailGrey, .weight = 500, .size = 13}), bodyCard);
     m_progress->setObjectName(QStringLiteral("crmTaskProgress"));
     inner->addWidget(m_progress);
     m_subtasks = new QVBoxLayout;
@@ -448,9 +448,10 @@ QWidget* CrmTaskDetail::buildBody() {
     auto* add = new QHBoxLayout(m_addSubtask);
     add->setContentsMargins(0, 0, 0, 0);
     add->setSpacing(qRound(units::w(10)));
-    add->addWidget(icon(shared::AppIcons::cardChecklist, kGreen, 16, m_addSubtask));
+    add->addWidget(icon(shared::AppIcons::cardChecklist, kDetailGreen, 16, m_addSubtask));
     add->addWidget(
-        label(QStringLiteral("Add a subtask"), MiniAppText::body({.color = kGreen, .weight = 600}), m_addSubtask), 1);
+        label(QStringLiteral("Add a subtask"), MiniAppText::body({.color = kDetailGreen, .weight = 600}), m_addSubtask),
+        1);
     inner->addWidget(m_addSubtask);
     m_subtaskInput = new QWidget(bodyCard);
     m_subtaskInput->setMinimumHeight(qRound(units::h(36)));
@@ -477,12 +478,12 @@ QWidget* CrmTaskDetail::buildBody() {
     auto* attach = new QHBoxLayout(attachments);
     attach->setContentsMargins(0, 0, 0, 0);
     attach->setSpacing(qRound(units::w(8)));
-    m_attachmentsChevron = icon(shared::AppIcons::chevronDown, kGrey, 14, attachments);
+    m_attachmentsChevron = icon(shared::AppIcons::chevronDown, kDetailGrey, 14, attachments);
     attach->addWidget(m_attachmentsChevron);
-    attach->addWidget(icon(shared::AppIcons::attachDocument, kGrey, 15, attachments));
+    attach->addWidget(icon(shared::AppIcons::attachDocument, kDetailGrey, 15, attachments));
     attach->addWidget(
-        label(QStringLiteral("Attachments"), MiniAppText::body({.color = kInk, .weight = 600}), attachments));
-    m_attachmentsCount = label(QString(), MiniAppText::body({.color = kInk, .weight = 700}), attachments);
+        label(QStringLiteral("Attachments"), MiniAppText::body({.color = kDetailInk, .weight = 600}), attachments));
+    m_attachmentsCount = label(QString(), MiniAppText::body({.color = kDetailInk, .weight = 700}), attachments);
     attach->addWidget(m_attachmentsCount);
     attach->addStretch(1);
     inner->addWidget(attachments);
@@ -493,8 +494,9 @@ QWidget* CrmTaskDetail::buildBody() {
                                   .arg(shared::AppColors::neutral.border.name()));
     auto* drop = new QVBoxLayout(m_dropZone);
     drop->setContentsMargins(qRound(units::w(12)), qRound(units::h(14)), qRound(units::w(12)), qRound(units::h(14)));
-    drop->addWidget(icon(shared::AppIcons::attachDocument, kGreen, 18, m_dropZone), 0, Qt::AlignHCenter);
-    auto* choose = label(QStringLiteral("Choose files"), MiniAppText::body({.color = kInk, .weight = 600}), m_dropZone);
+    drop->addWidget(icon(shared::AppIcons::attachDocument, kDetailGreen, 18, m_dropZone), 0, Qt::AlignHCenter);
+    auto* choose =
+        label(QStringLiteral("Choose files"), MiniAppText::body({.color = kDetailInk, .weight = 600}), m_dropZone);
     choose->setAlignment(Qt::AlignCenter);
     drop->addWidget(choose);
     auto* kinds = label(QStringLiteral("PDF, Word, Excel, JPG, PNG"), MiniAppText::small(), m_dropZone);
@@ -510,9 +512,9 @@ QWidget* CrmTaskDetail::buildBody() {
                            QLabel** count, QWidget** seeAll, std::function<void()> open) {
         auto* line = new QHBoxLayout;
         line->setSpacing(qRound(units::w(8)));
-        line->addWidget(icon(glyph, kInk, 17, parent));
-        line->addWidget(label(title, MiniAppText::body({.color = kInk, .weight = 900, .size = 16}), parent));
-        *count = label(QString(), MiniAppText::body({.color = kGrey, .weight = 700, .size = 13}), parent);
+        line->addWidget(icon(glyph, kDetailInk, 17, parent));
+        line->addWidget(label(title, MiniAppText::body({.color = kDetailInk, .weight = 900, .size = 16}), parent));
+        *count = label(QString(), MiniAppText::body({.color = kDetailGrey, .weight = 700, .size = 13}), parent);
         line->addWidget(*count);
         line->addStretch(1);
         auto* link = shared::makeMiniAppTextButton(QStringLiteral("See all"), std::move(open), parent);
@@ -533,8 +535,8 @@ QWidget* CrmTaskDetail::buildBody() {
     m_commentsEmpty = new QWidget(m_commentsCard);
     auto* empty = new QVBoxLayout(m_commentsEmpty);
     empty->setContentsMargins(0, qRound(units::h(12)), 0, 0);
-    empty->addWidget(icon(shared::AppIcons::taskComment, kGrey, 20, m_commentsEmpty), 0, Qt::AlignHCenter);
-    m_commentsEmptyTitle = label(QString(), MiniAppText::body({.color = kInk, .weight = 700}), m_commentsEmpty);
+    empty->addWidget(icon(shared::AppIcons::taskComment, kDetailGrey, 20, m_commentsEmpty), 0, Qt::AlignHCenter);
+    m_commentsEmptyTitle = label(QString(), MiniAppText::body({.color = kDetailInk, .weight = 700}), m_commentsEmpty);
     m_commentsEmptyTitle->setObjectName(QStringLiteral("crmTaskCommentsTitle"));
     m_commentsEmptyTitle->setAlignment(Qt::AlignCenter);
     empty->addWidget(m_commentsEmptyTitle);
@@ -605,7 +607,7 @@ QWidget* CrmTaskDetail::buildFooter() {
     auto* second = new QHBoxLayout;
     second->setSpacing(qRound(units::w(6)));
     second->addWidget(
-        label(QStringLiteral("Postpone"), MiniAppText::body({.color = kGrey, .weight = 500, .size = 13}), open));
+        label(QStringLiteral("Postpone"), MiniAppText::body({.color = kDetailGrey, .weight = 500, .size = 13}), open));
     second->addStretch(1);
     for (const auto& [text, days] : {std::pair{"+1 day", 1}, std::pair{"+3 days", 3}, std::pair{"+1 week", 7}}) {
         auto* b = chip(
@@ -630,8 +632,8 @@ QWidget* CrmTaskDetail::buildFooter() {
     auto* doneRow = new QHBoxLayout(done);
     doneRow->setContentsMargins(0, 0, 0, 0);
     doneRow->setSpacing(qRound(units::w(8)));
-    doneRow->addWidget(icon(shared::AppIcons::taskCheckCircle, kGreen, 18, done));
-    m_doneText = label(QString(), MiniAppText::body({.color = kGreen, .weight = 700}), done);
+    doneRow->addWidget(icon(shared::AppIcons::taskCheckCircle, kDetailGreen, 18, done));
+    m_doneText = label(QString(), MiniAppText::body({.color = kDetailGreen, .weight = 700}), done);
     m_doneText->setObjectName(QStringLiteral("crmTaskDoneText"));
     doneRow->addWidget(m_doneText, 1);
     auto* reopen = chip(
@@ -690,12 +692,12 @@ void CrmTaskDetail::refresh() {
     m_banner->setVisible(m_controller->failedTaskIds.value().contains(m_taskId));
 
     // The type and the title.
-    const QColor typeColour = !task.type ? kLight : crmHexColor(task.type->iconColor).value_or(kDark);
+    const QColor typeColour = !task.type ? kDetailLight : crmHexColor(task.type->iconColor).value_or(kDetailDark);
     m_typeChip->setText(task.type ? task.type->name : QStringLiteral("Task Type"));
     m_typeChip->setStyleSheet(
         QStringLiteral("#crmTaskType{background:white;border:1px solid %1;border-radius:6px;"
                        "padding:3px 8px;color:%2;}")
-            .arg(shared::AppColors::neutral.border.name(), task.type ? kInk.name() : kGrey.name()));
+            .arg(shared::AppColors::neutral.border.name(), task.type ? kDetailInk.name() : kDetailGrey.name()));
     m_typeChip->setToolTip(typeColour.name());
     m_title->setText(task.title);
 
@@ -708,32 +710,32 @@ void CrmTaskDetail::refresh() {
             m_responsible);
         static_cast<QHBoxLayout*>(m_responsible->layout())->insertWidget(0, m_avatar);
         m_ownerName->setText(QFontMetrics(m_ownerName->font()).elidedText(task.owner->name, Qt::ElideRight, 400));
-        setColour(m_ownerName, kInk);
+        setColour(m_ownerName, kDetailInk);
     } else {
         m_ownerName->setText(QStringLiteral("Unassigned"));
-        setColour(m_ownerName, kGrey);
+        setColour(m_ownerName, kDetailGrey);
     }
 
     // The deadline: red while it has passed and the task is not completed.
     if (task.deadline) {
         const bool late = !task.completedAt && task.deadline->isBefore(now);
         m_deadlineText->setText(deadlineLabel(*task.deadline, now));
-        setColour(m_deadlineText, late ? kRed : kInk);
-        recolour(m_deadlineIcon, shared::AppIcons::taskCalendar, late ? kRed : kInk);
+        setColour(m_deadlineText, late ? kDetailRed : kDetailInk);
+        recolour(m_deadlineIcon, shared::AppIcons::taskCalendar, late ? kDetailRed : kDetailInk);
         m_deadlineIcon->show();
     } else {
         m_deadlineText->setText(QStringLiteral("Deadline"));
-        setColour(m_deadlineText, kGrey);
+        setColour(m_deadlineText, kDetailGrey);
         m_deadlineIcon->hide();
     }
 
     // The status and the priority.
     const bool hasStatus = column.key != QLatin1String("unspecified");
-    const QColor statusColor = hasStatus ? statusColour(column.color, kGrey) : argb(0xFFB5BCC5);
+    const QColor statusColor = hasStatus ? statusColour(column.color, kDetailGrey) : argb(0xFFB5BCC5);
     m_statusText->setText(hasStatus && !column.label.isEmpty() ? column.label : QStringLiteral("No status"));
     setColour(m_statusText, statusColor);
     m_statusText->setToolTip(statusColor.name());
-    const QColor priorityColor = task.priority ? statusColour(task.priority->color, kDark) : kLight;
+    const QColor priorityColor = task.priority ? statusColour(task.priority->color, kDetailDark) : kDetailLight;
     m_priorityText->setText(task.priority ? task.priority->name : QStringLiteral("Priority"));
     setColour(m_priorityText, priorityColor);
 
@@ -757,8 +759,8 @@ void CrmTaskDetail::refresh() {
         auto* chipRow = new QHBoxLayout(chipBox);
         chipRow->setContentsMargins(qRound(units::w(6)), qRound(units::h(3)), qRound(units::w(8)), qRound(units::h(3)));
         chipRow->setSpacing(qRound(units::w(4)));
-        chipRow->addWidget(icon(glyph, kGrey, 14, chipBox));
-        auto* text = label(QString(), MiniAppText::body({.color = kInk, .weight = 500, .size = 13}), chipBox);
+        chipRow->addWidget(icon(glyph, kDetailGrey, 14, chipBox));
+        auto* text = label(QString(), MiniAppText::body({.color = kDetailInk, .weight = 500, .size = 13}), chipBox);
         // At most 240 wide with its icon: a longer name ends in an ellipsis.
         const qreal room = units::w(240) - units::h(14) - units::w(18);
         text->setText(QFontMetricsF(text->font()).elidedText(tidy, Qt::ElideRight, room));
@@ -771,18 +773,18 @@ void CrmTaskDetail::refresh() {
     auto* associate = shared::makeMiniAppTextButton(
         QStringLiteral("Associate"), [this] { comingSoon(); }, m_links);
     associate->setObjectName(QStringLiteral("crmTaskAssociate"));
-    associate->setIcon(shared::AppIcons::plusIcon({.color = kGreen, .width = 14}).icon());
+    associate->setIcon(shared::AppIcons::plusIcon({.color = kDetailGreen, .width = 14}).icon());
     linkRow->addWidget(associate);
 
     // The description.
     const QString description = plainText(task.description);
     m_description->setText(description.isEmpty() ? QStringLiteral("No description") : description);
-    setColour(m_description, description.isEmpty() ? kLight : kInk);
+    setColour(m_description, description.isEmpty() ? kDetailLight : kDetailInk);
 
     refreshSubtasks(task);
     m_attachmentsCount->setText(task.attachmentsCount > 0 ? QString::number(task.attachmentsCount) : QString());
     recolour(m_attachmentsChevron,
-             m_attachmentsOpen ? shared::AppIcons::chevronDown : shared::AppIcons::chevronRightThin, kGrey);
+             m_attachmentsOpen ? shared::AppIcons::chevronDown : shared::AppIcons::chevronRightThin, kDetailGrey);
     m_dropZone->setVisible(m_attachmentsOpen);
     refreshCards(task);
 
@@ -817,8 +819,8 @@ void CrmTaskDetail::refreshSubtasks(const TaskEntity& task) {
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(qRound(units::w(10)));
         line->addWidget(new CrmDeskRing(item.isCompleted, row));
-        auto* name =
-            label(item.name, MiniAppText::body({.color = item.isCompleted ? kLight : kInk, .weight = 500}), row);
+        auto* name = label(
+            item.name, MiniAppText::body({.color = item.isCompleted ? kDetailLight : kDetailInk, .weight = 500}), row);
         QFont f = name->font();
         f.setStrikeOut(item.isCompleted);
         name->setFont(f);
@@ -869,7 +871,7 @@ void CrmTaskDetail::refreshCards(const TaskEntity& task) {
     m_activityCount->setText(items.isEmpty() ? QString() : QString::number(items.size()));
     m_activitySeeAll->setVisible(!items.isEmpty());
     if (items.isEmpty()) {
-        auto* none = label(QStringLiteral("No activity yet"), MiniAppText::body({.color = kGrey, .weight = 500}));
+        auto* none = label(QStringLiteral("No activity yet"), MiniAppText::body({.color = kDetailGrey, .weight = 500}));
         none->setObjectName(QStringLiteral("crmTaskNoActivity"));
         m_activityRows->addWidget(none);
     }
@@ -886,7 +888,7 @@ void CrmTaskDetail::openStatusMenu() {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const TaskBoardColumnEntity& status : m_controller->statuses()) {
         QAction* action =
-            menu->addAction(statusIcon(statusColour(status.color, kGrey), qRound(units::h(15))), status.label);
+            menu->addAction(statusIcon(statusColour(status.color, kDetailGrey), qRound(units::h(15))), status.label);
         QFont f = menu->font();
         f.setBold(status.key == found->column.key);
         action->setFont(f);
@@ -912,10 +914,11 @@ void CrmTaskDetail::openPriorityMenu() {
     menu->setObjectName(QStringLiteral("crmTaskPriorityMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const auto& priority : priorities) {
-        QAction* action = menu->addAction(
-            shared::AppIcons::taskFlagFilled({.color = statusColour(priority.color, kDark), .width = units::h(15)})
-                .icon(),
-            priority.name);
+        QAction* action =
+            menu->addAction(shared::AppIcons::taskFlagFilled(
+                                {.color = statusColour(priority.color, kDetailDark), .width = units::h(15)})
+                                .icon(),
+                            priority.name);
         QFont f = menu->font();
         f.setBold(found->task.priority && found->task.priority->id == priority.id);
         action->setFont(f);
