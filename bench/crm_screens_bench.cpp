@@ -31,6 +31,10 @@
 //     frame 34-56 ms (47 CPU); a drag frame 5.5-9.7 ms (5.2-7.3 CPU; 8.4 ms
 //     before the tilted card was drawn once and placed); the list's scroll
 //     frame 3.4-5.0 ms.
+//   the task board of eight statuses of 2,000 tasks: first frame 496 ms
+//     (over its 50 ms aim: every card's height lays its title out, for all
+//     16,000 cards, before the first frame), a drag frame 5.5 ms, a status
+//     change's move on this device 0.39 ms.
 //   company picker: a page of 30 taken in 1.2 ms (0.9 CPU) over the
 //     first 100 pages and 2.1 ms (1.7 CPU) over 1,000 pages, where the
 //     list view's own relayout of every row on an insert starts to count
@@ -55,6 +59,7 @@
 #include "crm/pages/crm_main_page.h"
 #include "crm/pages/pipeline/crm_new_opportunity_sheet.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
+#include "crm/pages/tasks/crm_tasks_page.h"
 #include "crm/widgets/crm_field_editing.h"
 #include "crm/widgets/crm_message_bubble.h"
 #include "crm/widgets/crm_record_picker_sheet.h"
@@ -65,6 +70,7 @@
 #include "crm_domain/modules/lifecycle/repositories/crm_lifecycle_repository.h"
 #include "crm_domain/modules/meetings/repositories/crm_meetings_repository.h"
 #include "crm_domain/modules/opportunities/repositories/crm_opportunities_repository.h"
+#include "crm_domain/modules/tasks/repositories/tasks_repository.h"
 #include "frame_checks.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
@@ -999,6 +1005,171 @@ void BM_CompanyPickerOf3000ScrollFrame(benchmark::State& state) {
     if (sheet.model()->rows().size() != 3000 || !showsRows(frame)) state.SkipWithError("the frames show no rows");
 }
 BENCHMARK(BM_CompanyPickerOf3000ScrollFrame)->Unit(benchmark::kMillisecond);
+
+// ---- The task board ----
+
+// Eight statuses of 2,000 tasks each, with a type, a priority, an owner, a
+// record, subtasks and deadlines around today; a status change is taken at once.
+class BoardTasks : public TasksRepository {
+public:
+    BoardTasks() {
+        const common::DateTime now = common::DateTime::now();
+        for (int s = 0; s < 8; ++s) {
+            TaskBoardColumnEntity column;
+            column.key = QString::number(s + 1);
+            column.label = QStringLiteral("Status %1").arg(s + 1);
+            column.color = QStringLiteral("#2563EB");
+            column.code = s == 7 ? std::optional(QStringLiteral("done")) : std::nullopt;
+            for (int i = 0; i < 2000; ++i) {
+                TaskEntity t;
+                t.id = s * 2000 + i + 1;
+                t.title = QStringLiteral("Follow up on the website relaunch offer number %1").arg(t.id);
+                t.type = TaskTypeEntity{1, QStringLiteral("Call"), std::nullopt, std::nullopt};
+                t.priority =
+                    TaskLabelEntity{1 + i % 3, QStringLiteral("Normal"), std::nullopt, QStringLiteral("#DC2626")};
+                t.status = TaskLabelEntity{s + 1, column.label, std::nullopt, column.color};
+                t.owner = TaskPersonEntity{QString::number(i % 7), QStringLiteral("Ana Petrescu"), std::nullopt,
+                                           std::nullopt};
+                t.opportunity =
+                    TaskOpportunityEntity{i, QStringLiteral("Website relaunch"), std::nullopt, std::nullopt};
+                t.deadline = now.addSeconds(qint64(i % 40 - 20) * 86400);
+                t.checklistTotal = i % 4;
+                t.checklistDone = i % 2;
+                column.tasks << t;
+            }
+            board << column;
+        }
+    }
+    QCoro::Task<common::Result<TasksPageEntity>> getTasks(std::optional<qint64>, std::optional<QString>,
+                                                          std::optional<qint64>, std::optional<qint64>,
+                                                          std::optional<qint64>, std::optional<qint64>) override {
+        co_return TasksPageEntity{};
+    }
+    QCoro::Task<common::Result<TaskEntity>> getTask(qint64) override { co_return TaskEntity{}; }
+    QCoro::Task<common::Result<QList<TaskBoardColumnEntity>>> getBoard() override { co_return board; }
+    QCoro::Task<common::Result<std::optional<TaskEntity>>> createTask(CrmNewTask) override {
+        co_return std::optional<TaskEntity>();
+    }
+    QCoro::Task<common::Result<std::optional<TaskChecklistItemEntity>>> addChecklistItem(qint64, QString,
+                                                                                         qint64) override {
+        co_return std::optional<TaskChecklistItemEntity>();
+    }
+    QCoro::Task<common::Result<std::optional<TaskEntity>>> updateOwner(qint64, std::optional<QString>) override {
+        co_return std::optional<TaskEntity>();
+    }
+    QCoro::Task<common::Result<std::optional<TaskEntity>>> updatePriority(qint64, qint64) override {
+        co_return std::optional<TaskEntity>();
+    }
+    QCoro::Task<common::Result<std::optional<TaskEntity>>> updateStatus(qint64, std::optional<qint64>) override {
+        co_return std::optional<TaskEntity>();
+    }
+
+    QList<TaskBoardColumnEntity> board;
+};
+
+void useBoardTasks() {
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    locator.registerSingleton<TasksRepository>(std::make_shared<BoardTasks>());
+    configureCrmDomainDependencies(locator);
+}
+
+// The board of eight statuses of 2,000 tasks: from the page's making to its
+// first painted frame, the board's answer coming in on the event loop (aim 50 ms).
+void BM_TaskBoardFirstFrame(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    useBoardTasks();
+    QWidget window;
+    window.resize(420, 820);
+    window.show();
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    int cards = 0;
+    for (auto _ : state) {
+        auto* page = new crm::CrmTasksPage({}, &window);
+        page->setGeometry(window.rect());
+        page->show();
+        // The board's answer resumes the load a few turns of the loop later.
+        for (int i = 0; i < 200 && page->columns().isEmpty(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        cards = page->columns().isEmpty() ? 0 : int(page->columns().first()->model()->rows().size());
+        delete page;
+        // The controller it registered goes with it before the next page comes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (cards != 2000 || !showsRows(frame)) state.SkipWithError("the first frame shows no cards");
+    shared::Controllers::reset();
+    common::ServiceLocator::instance().reset();
+}
+BENCHMARK(BM_TaskBoardFirstFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of a drag over that board: the card under the pointer, the
+// column it hovers framed, and a column turned at the edge (aim 8 ms).
+void BM_TaskBoardDragFrame(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    useBoardTasks();
+    QWidget window;
+    window.resize(420, 820);
+    window.show();
+    // The edge's pause ends at once: every frame at the edge may turn a column.
+    auto* page = new crm::CrmTasksPage(
+        {.longPressMs = 0, .schedule = [](int, QObject*, std::function<void()> then) { then(); }}, &window);
+    page->setGeometry(window.rect());
+    page->show();
+    for (int i = 0; i < 5 && page->columns().isEmpty(); ++i) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (page->columns().isEmpty()) {
+        state.SkipWithError("no board");
+        return;
+    }
+    QListView* list = page->columns().first()->list();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    for (int i = 0; i < 5 && !page->dragged(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    const QList<QPoint> path{{200, 300}, {380, 320}, {415, 340}, {200, 360}, {5, 380}, {120, 400}};
+    int step = 0;
+    for (auto _ : state) {
+        QTest::mouseMove(&window, path[step++ % path.size()]);
+        QCoreApplication::processEvents();
+    }
+    window.render(&frame);
+    if (!page->dragged() || !showsRows(frame)) state.SkipWithError("no drag under way");
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(200, 300));
+    delete page;
+    shared::Controllers::reset();
+    common::ServiceLocator::instance().reset();
+}
+BENCHMARK(BM_TaskBoardDragFrame)->Unit(benchmark::kMillisecond);
+
+// A status change's move on this device over that board: the card leaves a
+// column of 2,000 for the top of another (aim 1 ms).
+void BM_TaskStatusLocalMove(benchmark::State& state) {
+    useBoardTasks();
+    crm::CrmTasksController controller;
+    testing_support::await(controller.load());
+    if (controller.loadedCount() != 16000) {
+        state.SkipWithError("no board");
+        return;
+    }
+    bool there = false;
+    for (auto _ : state) {
+        // Back and forth between the first two statuses; the answer needs no reload.
+        common::detach(controller.setStatus(1000, there ? QStringLiteral("1") : QStringLiteral("2")),
+                       QStringLiteral("moving a task"));
+        there = !there;
+    }
+    QCoreApplication::processEvents();
+    if (!controller.find(1000) ||
+        controller.columns.value()[0].tasks.size() + controller.columns.value()[1].tasks.size() != 4000)
+        state.SkipWithError("the task got lost");
+    common::ServiceLocator::instance().reset();
+}
+BENCHMARK(BM_TaskStatusLocalMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

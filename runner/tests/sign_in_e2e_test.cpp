@@ -291,6 +291,18 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
     EXPECT_EQ(program.waitForLine("scenario: crm view applied", 20000),
               "scenario: crm view applied Filters \u00B7 1 on Pipeline: Renewals, same person yes")
         << program.output().constData();
+    // The task board: a card dragged to "Done", another completed in its detail, and both there after a reload.
+    EXPECT_EQ(program.waitForLine("scenario: crm task board", 30000), "scenario: crm task board 74+ tasks, 5 columns")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm task dragged", 30000),
+              "scenario: crm task dragged Call Radu about the renewal to Done yes")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm task completed", 30000),
+              "scenario: crm task completed Prepare the quarterly review yes, priority High, subtask saved")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm task reloaded", 30000),
+              "scenario: crm task reloaded both in Done yes, priority High")
+        << program.output().constData();
     quit(program);
 }
 

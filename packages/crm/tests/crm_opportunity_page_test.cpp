@@ -17,6 +17,7 @@
 #include "crm/pages/opportunity/crm_opportunity_stage_bar.h"
 #include "crm/pages/opportunity/crm_stage_picker_sheet.h"
 #include "crm/pages/pipeline/crm_new_opportunity_sheet.h"
+#include "crm/pages/tasks/task_detail/crm_task_detail.h"
 #include "crm/routing/crm_router.h"
 #include "crm/widgets/crm_detail_widgets.h"
 #include "crm/widgets/crm_field_sections.h"
@@ -32,6 +33,7 @@
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/motion.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/controls/toggles/animated_switch.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 #include "testing/animations.h"
@@ -474,10 +476,23 @@ TEST_F(CrmOpportunityPageTest, TabsLoadOnFirstShowCountTheirRowsAndSayWhatIsNotB
     waitUntil([] { return findShown<CrmNewTaskSheet>() == nullptr; });
     EXPECT_EQ(count("POST", "/crm/tasks"), 0);
     EXPECT_EQ(count("GET", "/crm/tasks"), 1);
+    // A task row opens the task on a board of its own; back from it, the list is read again.
     click(findShown<QWidget>("crmTaskRow"));
-    EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
-    // Back from the task, its list is read again.
+    CrmTaskPage* opened = nullptr;
+    waitUntil([&] { return (opened = findShown<CrmTaskPage>()) != nullptr; });
+    EXPECT_EQ(opened->detail()->taskId(), 1);
+    EXPECT_TRUE(opened->tag().startsWith(QStringLiteral("crm_task_")));
+    EXPECT_TRUE(shared::Controllers::isRegistered<CrmTasksController>(opened->tag()));
+    const QString tag = opened->tag();
+    EXPECT_EQ(count("GET", "/crm/tasks"), 1);
+    auto* back = opened->findChild<shared::AppNavBarBackButton*>();
+    click(back->findChildren<QWidget*>().value(0, back));
     waitUntil([&] { return count("GET", "/crm/tasks") == 2; });
+    // Gone with its page.
+    waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !shared::Controllers::isRegistered<CrmTasksController>(tag);
+    });
 
     clickTab(page, CrmOpportunityTab::meetings);
     waitUntil([&] { return page->tabTexts()[5] == "Meetings 2"; });

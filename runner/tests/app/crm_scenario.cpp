@@ -2,6 +2,7 @@
 
 #include "crm_meetings_scenario.h"
 #include "crm_pipeline_scenario.h"
+#include "crm_tasks_scenario.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -241,6 +242,7 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
                   .arg(first ? crm::crmTabLabel(first->current()) : QString()));
 
     co_await useCrmPipelines(steps, first);
+    co_await useCrmTasks(steps, first);
 }
 
 namespace {

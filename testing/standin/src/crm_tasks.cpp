@@ -14,6 +14,10 @@ using testing_support::RecordedRequest;
 namespace {
 
 constexpr qsizetype kTasksPage = 10;
+// The board sends at most this many cards a column, and says when there are more.
+constexpr qsizetype kBoardCards = 30;
+// The task whose status the service refuses to change, and why.
+constexpr const char* kLockedTask = "Audit the locked supplier contract";
 
 struct Label {
     qint64 id;
@@ -156,6 +160,46 @@ void CrmService::addSampleTasks(qint64 organizationId, const QList<User>& users,
                                {"currency", nullptr}};
     }
     add(QStringLiteral("Check Lee's pipeline"), lee, at(today, 12, 0))["created_by"] = personOf(lee);
+    // The rest of the board: of the others and of nobody, of every type and
+    // priority, some with subtasks and records, a few without a status;
+    // "To do" gets more than the board sends.
+    const Json types[] = {{{"id", 1}, {"name", "To-do"}, {"icon", {{"name", "check"}, {"color", "#2563EB"}}}},
+                          {{"id", 2}, {"name", "Call"}, {"icon", {{"name", "phone"}, {"color", "#16A34A"}}}},
+                          {{"id", 3}, {"name", "Email"}, {"icon", {{"name", "mail"}, {"color", "#D97706"}}}},
+                          {{"id", 4}, {"name", "Meeting"}, {"icon", {{"name", "people"}, {"color", "#7C3AED"}}}}};
+    const char* subjects[] = {"Confirm the delivery window", "Chase the unpaid invoice", "Book the showroom visit",
+                              "Update the price list",       "Send the onboarding pack", "Review the draft contract",
+                              "Ask for a referral",          "Prepare the demo"};
+    const qint64 statusOf[] = {1, 1, 1, 2, 4, 3, 1, 0};  // 0: no status
+    for (int i = 0; i < 57; ++i) {
+        const User* owner = i % 5 == 4 ? nullptr : members.value(1 + i % std::max<qsizetype>(1, members.size() - 1));
+        if (owner == &me) owner = &lee;
+        const QString title = QStringLiteral("%1 #%2").arg(QString::fromUtf8(subjects[i % 8])).arg(i + 1);
+        const std::optional<QDateTime> due =
+            i % 3 == 0 ? std::nullopt : std::optional(at(today.addDays(i % 11 - 4), 9 + i % 8, i % 2 ? 30 : 0));
+        Json& more = add(title, owner ? *owner : lee, due);
+        if (!owner) more["owner"] = nullptr;
+        more["type"] = types[i % 4];
+        more["priority"] = labelOf(kPriorities, 1 + i % 3);
+        const qint64 status = statusOf[i % 8];
+        more["status"] = status ? labelOf(kStatuses, status) : Json(nullptr);
+        if (status == 3) more["completed_at"] = wire::isoTime(at(today.addDays(-(i % 6) - 1), 16, 0));
+        if (i % 4 == 1) more["company"] = {{"id", 610 + i % 5}, {"name", "Harbor Print Studio"}};
+        if (i % 4 == 2) more["lead"] = {{"id", 720 + i % 7}, {"name", "Inbound lead from the fair"}};
+        if (i % 3 == 1) {
+            Json items = Json::array();
+            for (int k = 0; k < 1 + i % 4; ++k)
+                items.push_back({{"id", ++org.nextChecklistItemId},
+                                 {"name", wire::text(QStringLiteral("Step %1").arg(k + 1))},
+                                 {"is_completed", k < i % 3}});
+            more["checklist_items"] = items;
+            countChecklist(more);
+        }
+    }
+    Json& locked = add(QString::fromUtf8(kLockedTask), lee, at(today.addDays(2), 10, 0));
+    locked["status"] = labelOf(kStatuses, 2);
+    locked["type"] = types[0];
+    locked["company"] = {{"id", 615}, {"name", "Northwind Supply"}};
 }
 
 std::optional<FakeReply> CrmService::tasks(Organization& org, const QString& path, const RecordedRequest& request,
@@ -164,17 +208,23 @@ std::optional<FakeReply> CrmService::tasks(Organization& org, const QString& pat
     if (path == QLatin1String("v2/tasks/board") && m == "GET") {
         // The keys as the service sends them: some numbers, some texts.
         Json columns = Json::array();
-        for (const Label& status : kStatuses) {
+        const auto column = [&](Json key, const char* label, Json code, Json color, const auto& holds) {
             Json cards = Json::array();
+            qsizetype count = 0;
             for (const Json& task : org.tasks)
-                if (task["status"].is_object() && task["status"]["id"] == status.id) cards.push_back(task);
-            columns.push_back({{"key", status.id % 2 ? Json(status.id) : wire::text(QString::number(status.id))},
-                               {"label", status.name},
-                               {"code", status.code},
-                               {"color", status.color},
+                if (holds(task) && count++ < kBoardCards) cards.push_back(task);
+            columns.push_back({{"key", std::move(key)},
+                               {"label", label},
+                               {"code", std::move(code)},
+                               {"color", std::move(color)},
                                {"cards", cards},
-                               {"has_more", false}});
-        }
+                               {"has_more", count > kBoardCards}});
+        };
+        for (const Label& status : kStatuses)
+            column(status.id % 2 ? Json(status.id) : wire::text(QString::number(status.id)), status.name, status.code,
+                   status.color,
+                   [&](const Json& task) { return task["status"].is_object() && task["status"]["id"] == status.id; });
+        column("unspecified", "No status", nullptr, nullptr, [](const Json& task) { return task["status"].is_null(); });
         return FakeReply::json(200, Json{{"columns", columns}});
     }
     if (path == QLatin1String("tasks") && m == "GET") {
@@ -260,6 +310,9 @@ std::optional<FakeReply> CrmService::tasks(Organization& org, const QString& pat
             if (!value.is_null() && !owner)
                 return FakeReply::json(400, Json{{"owner", Json::array({"Unknown user."})}});
             changed["owner"] = owner ? personOf(*owner) : Json(nullptr);
+        } else if (key == "status" && task["title"] == kLockedTask) {
+            return FakeReply::json(400,
+                                   Json{{"status", Json::array({"This task is locked until its approval ends."})}});
         } else if (key == "status" || key == "priority") {
             const Json label = key == "status" ? labelOf(kStatuses, value) : labelOf(kPriorities, value);
             if (label.is_null() && !(key == "status" && value.is_null()))

@@ -953,12 +953,16 @@ TEST_F(CrmStandinTest, TheSampleUsersDueTasksAndTheBoard) {
     QStringList keys;
     qsizetype cards = 0;
     for (const auto& column : board.right()) {
-        keys << column.key + u' ' + column.label;
+        keys << column.key + u' ' + column.label + (column.hasMore ? QStringLiteral(" +") : QString());
         cards += column.tasks.size();
-        for (const auto& t : column.tasks) EXPECT_EQ(QString::number(t.status->id), column.key);
+        for (const auto& t : column.tasks)
+            EXPECT_EQ(t.status ? QString::number(t.status->id) : QStringLiteral("unspecified"), column.key);
     }
-    EXPECT_EQ(keys, (QStringList{"1 To do", "2 In progress", "4 Waiting", "3 Done"}));
-    EXPECT_EQ(cards, 22);
+    // 80 tasks; "To do" holds 36, of which the board sends 30.
+    EXPECT_EQ(keys, (QStringList{"1 To do +", "2 In progress", "4 Waiting", "3 Done", "unspecified No status"}));
+    EXPECT_EQ(cards, 74);
+    EXPECT_EQ(board.right()[3].code, "done");
+    EXPECT_EQ(board.right()[4].color, std::nullopt);
 
     // A task of an opportunity page, its checklist, and a move on the board.
     const auto created = run<CreateTaskUseCase>(
@@ -978,6 +982,17 @@ TEST_F(CrmStandinTest, TheSampleUsersDueTasksAndTheBoard) {
         run<UpdateTaskStatusUseCase>(UpdateTaskStatusUseCaseParams{id, board.right()[1].key.toLongLong()});
     ASSERT_TRUE(moved.isRight());
     EXPECT_EQ(moved.right()->status->name, "In progress");
+    // One task's status is refused with the service's reason; it stays where it was.
+    std::optional<qint64> locked;
+    for (const auto& t : board.right()[1].tasks)
+        if (t.title == "Audit the locked supplier contract") locked = t.id;
+    ASSERT_TRUE(locked);
+    const auto lockedMove = run<UpdateTaskStatusUseCase>(UpdateTaskStatusUseCaseParams{*locked, 3});
+    ASSERT_TRUE(lockedMove.isLeft());
+    const auto* server = lockedMove.left()->as<common::ServerFailure>();
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->statusCode(), 400);
+    EXPECT_EQ(run<GetTaskUseCase>(*locked).right().status->id, 2);
     ASSERT_TRUE(run<UpdateTaskPriorityUseCase>(UpdateTaskPriorityUseCaseParams{id, 3}).isRight());
     ASSERT_TRUE(run<UpdateTaskOwnerUseCase>(UpdateTaskOwnerUseCaseParams{id, QStringLiteral("sso-demo-2")}).isRight());
     const auto stored = run<GetTaskUseCase>(id);

@@ -7,6 +7,9 @@
 #include "crm/pages/meetings/crm_new_meeting_page.h"
 #include "crm/pages/opportunity/crm_opportunity_page.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
+#include "crm/pages/tasks/crm_tasks_page.h"
+#include "crm/pages/tasks/task_detail/crm_task_detail.h"
+#include "crm/pages/tasks/task_detail/crm_task_feed.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
@@ -63,7 +66,47 @@ QCoro::Task<> CrmAppRouter::openOpportunityPage(qint64 opportunityId) {
             {.opportunityId = opportunityId, .onBack = [context] { shared::AppRouter::pop(context); }}, context);
     });
 }
-QCoro::Task<> CrmAppRouter::openTasksPage() { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openTasksPage() {
+    return openFullScreen([](QWidget* context) -> QWidget* {
+        return new CrmTasksPage({.onBack = [context] { shared::AppRouter::pop(context); }}, context);
+    });
+}
+QCoro::Task<> CrmAppRouter::openTaskPage(CrmTasksController* controller, qint64 taskId) {
+    QPointer<CrmTasksController> held(controller);
+    return openFullScreen([held, taskId](QWidget* context) -> QWidget* {
+        return new CrmTaskDetail(
+            held, taskId, [context] { shared::AppRouter::pop(context); }, context);
+    });
+}
+QCoro::Task<> CrmAppRouter::openTaskActivityPage(CrmTasksController* controller, qint64 taskId) {
+    QPointer<CrmTasksController> held(controller);
+    return openFullScreen([held, taskId](QWidget* context) -> QWidget* {
+        return new CrmTaskActivityPage(
+            held, taskId, [context] { shared::AppRouter::pop(context); }, context);
+    });
+}
+QCoro::Task<> CrmAppRouter::openTaskCommentsPage(CrmTasksController* controller, qint64 taskId) {
+    QPointer<CrmTasksController> held(controller);
+    return openFullScreen([held, taskId](QWidget* context) -> QWidget* {
+        return new CrmTaskCommentsPage(
+            held, taskId, [context] { shared::AppRouter::pop(context); }, context);
+    });
+}
+QCoro::Task<> CrmAppRouter::openTaskCommentComposer(CrmTasksController* controller, qint64 taskId) {
+    QPointer<CrmTasksController> held(controller);
+    return openFullScreen(
+        [held, taskId](QWidget* context) -> QWidget* {
+            return new CrmTaskCommentComposerPage(
+                held, taskId, [context] { shared::AppRouter::pop(context); }, context);
+        },
+        Qt::white);
+}
+QCoro::Task<> CrmAppRouter::openTask(crm_domain::TaskEntity task) {
+    return openFullScreen([task](QWidget* context) -> QWidget* {
+        return new CrmTaskPage(
+            task, [context] { shared::AppRouter::pop(context); }, context);
+    });
+}
 QCoro::Task<> CrmAppRouter::openMeetingsPage() {
     return openFullScreen([](QWidget* context) -> QWidget* {
         return new CrmCalendarPage({.onBack = [context] { shared::AppRouter::pop(context); }}, context);
@@ -75,7 +118,6 @@ QCoro::Task<> CrmAppRouter::openNewMeetingPage() {
                                      context);
     });
 }
-QCoro::Task<> CrmAppRouter::openTask(crm_domain::TaskEntity) { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openConversationPage(crm_domain::CrmConversationEntity conversation) {
     return openFullScreen(
         [conversation](QWidget* context) -> QWidget* { return new CrmConversationPage(conversation, context); });

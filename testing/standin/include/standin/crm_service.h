@@ -71,8 +71,12 @@ public:
     // one completed, linked to opportunities, a contact, a company and a
     // lead; more of both first users without a deadline; ten to a page. The
     // board's columns are keyed by status ids, some as numbers and some as
-    // texts. New tasks, checklist items and changes of owner, priority and
-    // status are stored.
+    // texts, with a fifth, "unspecified", of the tasks without a status; about
+    // 80 in all, of every type and priority, owned by the others or by
+    // nobody, with subtasks and records; a column sends 30 cards at most and
+    // says it has more ("To do"). New tasks, checklist items and changes of
+    // owner, priority and status are stored; the status of "Audit the locked
+    // supplier contract" is refused with a 400 and its reason.
     void addSampleTasks(qint64 organizationId, const QList<User>& users, const QDateTime& now);
     // The organisation's opportunities: 150 in "New business" over its
     // stages, nine in "Renewals" ("Locked renewal" refuses every move with a

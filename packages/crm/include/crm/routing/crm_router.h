@@ -12,6 +12,8 @@
 
 namespace crm {
 
+class CrmTasksController;
+
 // The tabs of the contacts directory.
 enum class CrmRecordType { people, companies };
 
@@ -34,6 +36,12 @@ public:
     static QCoro::Task<> openMeetingsPage();
     static QCoro::Task<> openNewMeetingPage();
     static QCoro::Task<> openTask(crm_domain::TaskEntity task);
+    // The detail of a task of `controller`'s board, on that controller.
+    static QCoro::Task<> openTaskPage(CrmTasksController* controller, qint64 taskId);
+    static QCoro::Task<> openTaskActivityPage(CrmTasksController* controller, qint64 taskId);
+    static QCoro::Task<> openTaskCommentsPage(CrmTasksController* controller, qint64 taskId);
+    // The comment composer, full screen on white.
+    static QCoro::Task<> openTaskCommentComposer(CrmTasksController* controller, qint64 taskId);
     static QCoro::Task<> openConversationPage(crm_domain::CrmConversationEntity conversation);
 
     // The frame of a full-screen CRM page: no pending ids, square top

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 
 #include <QAbstractListModel>
 #include <QList>
@@ -32,6 +33,31 @@ public:
 
 protected:
     QList<Row> m_rows;
+};
+
+// The cards of a board's column, by their ids: the one being dragged away
+// is drawn faint in its place.
+template <class Row>
+class CrmCardsModel : public CrmRowsModel<Row> {
+public:
+    using CrmRowsModel<Row>::CrmRowsModel;
+    int rowOfId(qint64 id) const {
+        for (qsizetype i = 0; i < this->m_rows.size(); ++i)
+            if (this->m_rows[i].id == id) return int(i);
+        return -1;
+    }
+    void setDragging(std::optional<qint64> id) {
+        if (id == m_dragging) return;
+        const int before = m_dragging ? rowOfId(*m_dragging) : -1;
+        m_dragging = id;
+        const int after = id ? rowOfId(*id) : -1;
+        for (int row : {before, after})
+            if (row >= 0) emit this->dataChanged(this->index(row), this->index(row));
+    }
+    std::optional<qint64> dragging() const { return m_dragging; }
+
+private:
+    std::optional<qint64> m_dragging;
 };
 
 }  // namespace crm

@@ -69,6 +69,16 @@ QColor CrmCardTexts::ownerColor(const QString& ownerId) {
     return palette[shared::textHash(ownerId) % palette.size()];
 }
 
+void CrmCardTexts::paintOwner(QPainter& p, const QRectF& box, const QString& name, const QString& id,
+                              const std::optional<QString>& photoUrl, qreal fontSize, shared::ChatPictures* pictures) {
+    shared::mini_app_paint::paintAvatar(p, box,
+                                        {.initials = initials(name),
+                                         .color = ownerColor(id),
+                                         .font = shared::TextStyles::black.builder(fontSize, Qt::white).font(),
+                                         .photoUrl = photoUrl.value_or(QString())},
+                                        pictures);
+}
+
 int CrmPipelineCardModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size()) + (m_trailer.isEmpty() ? 0 : 1);
 }
@@ -99,12 +109,6 @@ QVariant CrmPipelineCardModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-int CrmPipelineCardModel::rowOfId(qint64 id) const {
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].id == id) return int(i);
-    return -1;
-}
-
 void CrmPipelineCardModel::setStages(QHash<qint64, CrmStageEntity> stages) {
     m_stages = std::move(stages);
     m_showStages = true;
@@ -115,15 +119,6 @@ const CrmStageEntity* CrmPipelineCardModel::stageOf(const CrmOpportunityEntity& 
     if (!row.stageId) return nullptr;
     const auto it = m_stages.constFind(*row.stageId);
     return it == m_stages.constEnd() ? nullptr : &*it;
-}
-
-void CrmPipelineCardModel::setDragging(std::optional<qint64> id) {
-    if (id == m_dragging) return;
-    const int before = m_dragging ? rowOfId(*m_dragging) : -1;
-    m_dragging = id;
-    const int after = id ? rowOfId(*id) : -1;
-    for (int row : {before, after})
-        if (row >= 0) emit dataChanged(index(row), index(row));
 }
 
 CrmPipelineCardDelegate::CrmPipelineCardDelegate(shared::ChatPictures* pictures, std::function<common::DateTime()> now,
@@ -262,12 +257,7 @@ void CrmPipelineCardDelegate::paintCard(QPainter& p, const QRectF& rect, const C
     qreal right = inner.right();
     if (row.owner) {
         const QRectF box(right - avatar, y + (lineH - avatar) / 2, avatar, avatar);
-        shared::mini_app_paint::paintAvatar(p, box,
-                                            {.initials = CrmCardTexts::initials(row.owner->name),
-                                             .color = CrmCardTexts::ownerColor(row.owner->id),
-                                             .font = shared::TextStyles::black.builder(avatar * 0.4, Qt::white).font(),
-                                             .photoUrl = row.owner->photoUrl.value_or(QString())},
-                                            m_pictures);
+        CrmCardTexts::paintOwner(p, box, row.owner->name, row.owner->id, row.owner->photoUrl, avatar * 0.4, m_pictures);
         right = box.left() - units::w(8);
     }
     qreal x = inner.left();

@@ -1,7 +1,6 @@
 #include "crm/pages/pipeline/crm_pipeline_page.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +12,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include "common/detach.h"
 #include "crm/pages/chats/crm_chats_page.h"
@@ -23,6 +21,7 @@
 #include "crm/pages/pipeline/crm_pipeline_picker_sheet.h"
 #include "crm/routing/crm_router.h"
 #include "crm/theme/crm_theme.h"
+#include "crm/widgets/crm_chip.h"
 #include "crm/widgets/crm_multi_select_sheet.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
@@ -53,8 +52,6 @@ using crm_domain::CrmStageKind;
 
 namespace {
 
-constexpr int kPressSlop = 6;
-
 QString kindText(CrmStageKind kind) {
     switch (kind) {
         case CrmStageKind::open: return QStringLiteral("Open");
@@ -64,133 +61,6 @@ QString kindText(CrmStageKind kind) {
     }
     return {};
 }
-
-// A chip of the chip row: highlighted (tint, green border, bolder text) while
-// active; a leading glyph and a trailing expand mark when given.
-class PipelineChip : public QAbstractButton {
-public:
-    PipelineChip(shared::IconBuilder leading, bool expands, QWidget* parent)
-        : QAbstractButton(parent), m_leading(leading), m_expands(expands) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setFixedHeight(qRound(units::h(34)));
-    }
-    void setState(const QString& label, bool active) {
-        setText(label);
-        m_active = active;
-        setFixedWidth(qRound(widthFor(label)));
-        update();
-    }
-    bool active() const { return m_active; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal r = box.height() / 2;
-        p.setPen(
-            QPen(m_active ? shared::MiniAppColors::accentBorder : shared::MiniAppColors::border, m_active ? 1.5 : 1));
-        p.setBrush(m_active ? shared::MiniAppColors::accentSoft : QColor(Qt::white));
-        p.drawRoundedRect(box, r, r);
-        if (hasFocus()) {
-            p.setPen(QPen(shared::MiniAppColors::accent, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), r - 1, r - 1);
-        }
-        const QColor ink = m_active ? shared::MiniAppColors::accentDeep : shared::MiniAppColors::groupLabel;
-        qreal x = units::w(12);
-        const qreal glyph = units::h(14);
-        if (m_leading) {
-            m_leading({.color = ink, .width = glyph}).paint(p, QRectF(x, (height() - glyph) / 2, glyph, glyph));
-            x += glyph + units::w(6);
-        }
-        p.setFont(font(m_active));
-        p.setPen(ink);
-        p.drawText(QRectF(x, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-        if (m_expands) {
-            const qreal w = units::h(12);
-            shared::AppIcons::chevronDown({.color = ink, .width = w})
-                .paint(p, QRectF(width() - units::w(12) - w, (height() - w) / 2, w, w));
-        }
-    }
-
-private:
-    QFont font(bool bold) const {
-        QFont f = (bold ? shared::TextStyles::bold : shared::TextStyles::medium).builder(units::h(13), {}).font();
-        return f;
-    }
-    qreal widthFor(const QString& label) const {
-        qreal w = units::w(24) + QFontMetricsF(font(true)).horizontalAdvance(label);
-        if (m_leading) w += units::h(14) + units::w(6);
-        if (m_expands) w += units::h(12) + units::w(6);
-        return w;
-    }
-
-    shared::IconBuilder m_leading;
-    bool m_expands;
-    bool m_active = false;
-};
-
-// Draws the dragged card under the pointer, raised and tilted: the tilted
-// card and its shadow are drawn once into a picture, which every move only
-// places again, repainting where it was and where it goes.
-class DragOverlay : public QWidget {
-public:
-    DragOverlay(const QPixmap& card, QWidget* parent) : QWidget(parent), m_cardSize(card.deviceIndependentSize()) {
-        setObjectName(QStringLiteral("crmDragOverlay"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setGeometry(parent->rect());
-        // The tilted card with its shadow, around the card's centre.
-        const qreal grow = m_cardSize.width() * std::sin(CrmPipelinePage::kTilt) + 12;
-        m_around = QRectF(QPointF(0, 0), m_cardSize).adjusted(-grow, -grow, grow, grow);
-        const qreal dpr = card.devicePixelRatio();
-        m_raised = QPixmap((m_around.size() * dpr).toSize());
-        m_raised.setDevicePixelRatio(dpr);
-        m_raised.fill(Qt::transparent);
-        QPainter p(&m_raised);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.translate(-m_around.topLeft() + QPointF(m_cardSize.width() / 2, m_cardSize.height() / 2));
-        p.rotate(CrmPipelinePage::kTilt * 180.0 / M_PI);
-        p.translate(-m_cardSize.width() / 2, -m_cardSize.height() / 2);
-        // Raised: a soft shadow under it.
-        p.setPen(Qt::NoPen);
-        for (int i = 6; i >= 1; --i) {
-            p.setBrush(QColor(16, 24, 40, 6));
-            p.drawRoundedRect(QRectF(-i, 2 - i + 4, m_cardSize.width() + 2 * i, m_cardSize.height() + 2 * i), 14 + i,
-                              14 + i);
-        }
-        p.drawPixmap(QPointF(0, 0), card);
-    }
-    void moveCard(QPointF topLeft) {
-        const QRect before = shownRect().toAlignedRect();
-        m_topLeft = topLeft;
-        update(QRegion(before) + QRegion(shownRect().toAlignedRect()));
-    }
-    QRectF cardRect() const { return {m_topLeft, m_cardSize}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawPixmap(shownRect().topLeft(), m_raised);
-    }
-
-private:
-    QRectF shownRect() const { return m_around.translated(m_topLeft); }
-    QSizeF m_cardSize;
-    QRectF m_around;  // the tilted card and its shadow, from the card's top left
-    QPixmap m_raised;
-    QPointF m_topLeft;
-};
 
 void showActionSnack(const QString& message, std::function<void()> onTap) {
     shared::Navigator* overlay = shared::AppRouter::navigator();
@@ -212,16 +82,7 @@ CrmPipelineCardList::CrmPipelineCardList(shared::ChatPictures* pictures, std::fu
     : QWidget(parent) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
-    m_list = new QListView(this);
-    m_list->setObjectName(QStringLiteral("crmPipelineCards"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_list->setMouseTracking(true);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView{background:transparent;}"));
+    m_list = CrmBoardColumn::newCardList(QStringLiteral("crmPipelineCards"), this);
     m_model = new CrmPipelineCardModel(m_list);
     m_list->setModel(m_model);
     m_delegate = new CrmPipelineCardDelegate(pictures, std::move(now), m_list);
@@ -329,32 +190,10 @@ QString CrmPipelineEmptyState::state() const {
 // ---- CrmPipelineColumn ----
 
 CrmPipelineColumn::CrmPipelineColumn(CrmStageEntity stage, CrmPipelineCardList* cards, QWidget* parent)
-    : QWidget(parent), m_stage(std::move(stage)), m_cards(cards) {
+    : CrmBoardColumn(2.5, parent), m_stage(std::move(stage)), m_cards(cards) {
     setObjectName(QStringLiteral("crmPipelineColumn"));
-    auto* column = new QVBoxLayout(this);
-    const int pad = qRound(units::w(10));
-    column->setContentsMargins(pad, qRound(units::h(12)), pad, qRound(units::h(10)));
-    column->setSpacing(qRound(units::h(6)));
-    auto* top = new QHBoxLayout;
-    top->setSpacing(qRound(units::w(8)));
-    auto* square = new QWidget(this);
-    const int side = qRound(units::h(10));
-    square->setFixedSize(side, side);
-    square->setStyleSheet(QStringLiteral("background:%1;border-radius:3px;")
-                              .arg(crmHexColor(m_stage.color).value_or(CrmColors::faint).name()));
-    top->addWidget(square);
-    auto* name = new QLabel(m_stage.name, this);
-    name->setObjectName(QStringLiteral("crmColumnName"));
-    shared::MiniAppText::rowTitle({.weight = 700}).applyTo(name);
-    name->setMinimumWidth(1);
-    top->addWidget(name, 1);
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("crmColumnCount"));
-    m_count->setAlignment(Qt::AlignCenter);
-    m_count->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:9px;padding:1px 8px;font-weight:700;")
-                               .arg(shared::AppColors::neutral.fill.name(), shared::AppColors::neutral.ink.name()));
-    top->addWidget(m_count);
-    column->addLayout(top);
+    setHead(m_stage.name, crmHexColor(m_stage.color).value_or(CrmColors::faint));
+    QVBoxLayout* column = this->column();
     auto* kind = new QLabel(kindText(m_stage.kind) + QStringLiteral(" \u00B7 ") +
                                 QString::number(qRound(m_stage.probability)) + QStringLiteral("% probability"),
                             this);
@@ -363,46 +202,10 @@ CrmPipelineColumn::CrmPipelineColumn(CrmStageEntity stage, CrmPipelineCardList* 
     column->addWidget(kind);
     cards->setParent(this);
     column->addWidget(cards, 1);
-    m_fade = new QVariantAnimation(this);
-    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_highlight = v.toReal();
-        update();
-    });
 }
 
-void CrmPipelineColumn::setCount(const QString& count) { m_count->setText(count); }
 void CrmPipelineColumn::setAddItem(const QString& label, std::function<void()> onAdd) {
     m_cards->setAddItem(label, std::move(onAdd));
-}
-
-void CrmPipelineColumn::setHighlighted(bool on) {
-    if (on == m_highlightOn) return;
-    m_highlightOn = on;
-    m_fade->stop();
-    m_fade->setDuration(shared::motion::duration(160));
-    m_fade->setStartValue(m_highlight);
-    m_fade->setEndValue(on ? 1.0 : 0.0);
-    m_fade->start();
-    if (m_fade->duration() == 0) {
-        m_highlight = on ? 1 : 0;
-        update();
-    }
-}
-
-void CrmPipelineColumn::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal width = 1 + m_highlight * 1.5;
-    const QRectF box = QRectF(rect()).adjusted(units::w(4), 2, -units::w(4), -2);
-    QColor fill = shared::AppColors::neutral.fill;
-    const QColor tint = CrmColors::green.background;
-    fill = QColor::fromRgbF(fill.redF() + (tint.redF() - fill.redF()) * m_highlight,
-                            fill.greenF() + (tint.greenF() - fill.greenF()) * m_highlight,
-                            fill.blueF() + (tint.blueF() - fill.blueF()) * m_highlight);
-    const QColor border = m_highlight > 0 ? CrmColors::accent : shared::MiniAppColors::border;
-    p.setPen(QPen(border, width));
-    p.setBrush(fill);
-    p.drawRoundedRect(box, units::h(16), units::h(16));
 }
 
 // ---- CrmPipelinePage ----
@@ -434,36 +237,20 @@ CrmPipelinePage::CrmPipelinePage(CrmPipelinePageArgs args, QWidget* parent)
     m_titleLabel = header->findChild<QLabel*>(QStringLiteral("miniAppPageTitle"));
     m_search =
         new shared::MiniAppSearchReveal(false, QString(), [this](const QString& text) { m_controller->search(text); });
-    auto* chips = new QWidget;
-    chips->setObjectName(QStringLiteral("crmPipelineChips"));
-    auto* chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(qRound(units::w(8)));
-    m_pipelineChip = new PipelineChip(nullptr, true, chips);
+    m_pipelineChip = new CrmChip(nullptr, true);
     m_pipelineChip->setObjectName(QStringLiteral("crmChipPipeline"));
-    m_stageChip = new PipelineChip(nullptr, true, chips);
+    m_stageChip = new CrmChip(nullptr, true);
     m_stageChip->setObjectName(QStringLiteral("crmChipStage"));
-    m_filtersChip = new PipelineChip(shared::AppIcons::settingsOutline, false, chips);
+    m_filtersChip = new CrmChip(shared::AppIcons::settingsOutline, false);
     m_filtersChip->setObjectName(QStringLiteral("crmChipFilters"));
-    m_sortChip = new PipelineChip(shared::AppIcons::calendarArrowDown, false, chips);
+    m_sortChip = new CrmChip(shared::AppIcons::calendarArrowDown, false);
     m_sortChip->setObjectName(QStringLiteral("crmChipSort"));
-    for (QAbstractButton* chip : {m_pipelineChip, m_stageChip, m_filtersChip, m_sortChip}) chipRow->addWidget(chip);
-    chipRow->addStretch(1);
     connect(m_pipelineChip, &QAbstractButton::clicked, this, [this] { pickPipeline(); });
     connect(m_stageChip, &QAbstractButton::clicked, this, [this] { pickStages(); });
     connect(m_filtersChip, &QAbstractButton::clicked, this, [this] { openFilters(); });
     connect(m_sortChip, &QAbstractButton::clicked, this, [this] { pickSort(); });
-    auto* chipScroll = new QScrollArea;
-    chipScroll->setObjectName(QStringLiteral("crmPipelineChipScroll"));
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setFixedHeight(qRound(units::h(36)));
-    chipScroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-    chips->setStyleSheet(QStringLiteral("#crmPipelineChips{background:transparent;}"));
-    chipScroll->setWidget(chips);
-    chipScroll->viewport()->setAutoFillBackground(false);
+    QWidget* chipScroll =
+        CrmChip::row(QStringLiteral("crmPipelineChips"), {m_pipelineChip, m_stageChip, m_filtersChip, m_sortChip});
 
     // The header band goes up to the tab host, like every kit page's.
     auto* top = new shared::MiniAppScrollPage({header, m_search, chipScroll}, 8, 3);
@@ -486,15 +273,56 @@ CrmPipelinePage::CrmPipelinePage(CrmPipelinePageArgs args, QWidget* parent)
     column->setSpacing(0);
     column->addWidget(top, 0);
     column->addWidget(m_forms, 1);
-    m_pressTimer.setSingleShot(true);
-    connect(&m_pressTimer, &QTimer::timeout, this, [this] { startDrag(); });
+    m_drag = new CrmBoardDrag(
+        this, {.longPressMs = m_args.longPressMs,
+               .schedule = m_args.schedule,
+               .columns =
+                   [this] {
+                       QList<CrmBoardColumn*> out;
+                       for (CrmPipelineColumn* c : columns()) out << c;
+                       return out;
+                   },
+               .press = [this](CrmBoardColumn* board, int row) -> std::optional<QSizeF> {
+                   auto* column = static_cast<CrmPipelineColumn*>(board);
+                   if (m_args.asList || column->cards()->model()->isTrailer(row)) return std::nullopt;
+                   m_pressColumn = column;
+                   m_pressRow = column->cards()->model()->at(row);
+                   return QSizeF(std::max<qreal>(40, column->width() - units::w(20)),
+                                 CrmPipelineCardDelegate::cardHeight(*m_pressRow));
+               },
+               .start =
+                   [this] {
+                       if (!m_pressColumn || !m_pressRow) return;
+                       m_dragged = DraggedCard{*m_pressRow, m_pressColumn->stage().id};
+                       m_pressColumn->cards()->model()->setDragging(m_pressRow->id);
+                   },
+               .paint =
+                   [this](QPainter& p, const QRectF& rect) {
+                       if (m_pressColumn && m_pressRow)
+                           m_pressColumn->cards()->delegate()->paintCard(p, rect, *m_pressRow, nullptr, false);
+                   },
+               .accepts =
+                   [this](CrmBoardColumn* board) {
+                       return m_dragged && static_cast<CrmPipelineColumn*>(board)->stage().id != m_dragged->fromStageId;
+                   },
+               .index =
+                   [this] {
+                       const auto id = m_controller->pipelineId.value();
+                       return id ? m_stageIndex.value(*id) : 0;
+                   },
+               .turn =
+                   [this](int target, int ms) {
+                       if (const auto id = m_controller->pipelineId.value(); id && m_boards.contains(*id))
+                           m_boards[*id].pager->goToPage(target, true, ms);
+                   },
+               .drop = [this](CrmBoardColumn* target) { dropOn(static_cast<CrmPipelineColumn*>(target)); }});
     m_changes = m_controller->changes.listen([this](const int&) { refresh(); }, this);
     refresh();
 }
 
 CrmPipelinePage::~CrmPipelinePage() {
-    if (m_watchingApp) qApp->removeEventFilter(this);
-    delete m_overlay.data();
+    delete m_drag;
+    m_drag = nullptr;
     m_changes.cancel();
     shared::Controllers::remove<CrmPipelinesController>(m_tag);
 }
@@ -552,7 +380,6 @@ CrmPipelineCardList* CrmPipelinePage::newCardList(QWidget* parent) {
         parent);
     *holder = cards;
     QListView* list = cards->list();
-    list->viewport()->installEventFilter(this);
     connect(list, &QListView::clicked, this, [this, cards](const QModelIndex& index) {
         if (!m_dragged && index.isValid() && !cards->model()->isTrailer(index.row()))
             open(cards->model()->at(index.row()));
@@ -589,7 +416,7 @@ QStringList CrmPipelinePage::chipTexts() const {
     return texts;
 }
 
-bool CrmPipelinePage::chipActive(QAbstractButton* chip) const { return static_cast<PipelineChip*>(chip)->active(); }
+bool CrmPipelinePage::chipActive(QAbstractButton* chip) const { return static_cast<CrmChip*>(chip)->active(); }
 
 QString CrmPipelinePage::placeholderState() const {
     return m_forms->currentWidget() == m_placeholder ? m_placeholderState->state() : QString();
@@ -624,7 +451,7 @@ void CrmPipelinePage::refresh() {
 
 void CrmPipelinePage::refreshChips() {
     const auto pipeline = m_controller->selectedPipeline();
-    auto* pipelineChip = static_cast<PipelineChip*>(m_pipelineChip);
+    auto* pipelineChip = static_cast<CrmChip*>(m_pipelineChip);
     pipelineChip->setState(QStringLiteral("Pipeline: ") + (pipeline ? pipeline->name : QString()), true);
     const bool stages = m_args.asList && pipeline && !pipeline->stages.isEmpty();
     m_stageChip->setVisible(stages);
@@ -638,13 +465,13 @@ void CrmPipelinePage::refreshChips() {
         const QString text = names.isEmpty()     ? QStringLiteral("Stage: All")
                              : names.size() == 1 ? QStringLiteral("Stage: ") + names.first()
                                                  : QStringLiteral("Stage \u00B7 ") + QString::number(names.size());
-        static_cast<PipelineChip*>(m_stageChip)->setState(text, !names.isEmpty());
+        static_cast<CrmChip*>(m_stageChip)->setState(text, !names.isEmpty());
     }
     const int n = m_controller->filter.value()->count();
-    static_cast<PipelineChip*>(m_filtersChip)
+    static_cast<CrmChip*>(m_filtersChip)
         ->setState(n == 0 ? QStringLiteral("Filters") : QStringLiteral("Filters \u00B7 ") + QString::number(n), n > 0);
     const auto sort = m_controller->sort.value();
-    static_cast<PipelineChip*>(m_sortChip)
+    static_cast<CrmChip*>(m_sortChip)
         ->setState(sort ? crmSortLabel(*sort) +
                               (m_controller->descending.value() ? QStringLiteral(" \u2193") : QStringLiteral(" \u2191"))
                         : QStringLiteral("Sort"),
@@ -708,6 +535,7 @@ CrmPipelinePage::Board& CrmPipelinePage::boardOf(const CrmPipelineEntity& pipeli
     for (const CrmStageEntity& s : pipeline.stages) {
         auto* cards = newCardList(nullptr);
         auto* stageColumn = new CrmPipelineColumn(s, cards);
+        m_drag->watch(stageColumn, cards->list());
         board.columns << stageColumn;
         pages << stageColumn;
     }
@@ -904,160 +732,14 @@ void CrmPipelinePage::pickSort() {
 
 // ---- dragging ----
 
-void CrmPipelinePage::after(int ms, std::function<void()> then) {
-    if (m_args.schedule) {
-        m_args.schedule(ms, this, std::move(then));
-        return;
-    }
-    QTimer::singleShot(ms, this, std::move(then));
-}
-
-bool CrmPipelinePage::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress && !m_dragged && !m_watchingApp) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        auto* viewport = qobject_cast<QWidget*>(watched);
-        auto* list = viewport ? qobject_cast<QListView*>(viewport->parentWidget()) : nullptr;
-        if (me->button() == Qt::LeftButton && list && !m_args.asList) {
-            const QModelIndex index = list->indexAt(me->position().toPoint());
-            CrmPipelineColumn* column = nullptr;
-            for (QWidget* w = list; w && !column; w = w->parentWidget()) column = qobject_cast<CrmPipelineColumn*>(w);
-            if (index.isValid() && column && !column->cards()->model()->isTrailer(index.row()))
-                beginPress(column, list, index, me->globalPosition().toPoint());
-        }
-        return false;
-    }
-    // While a press may become a drag, the application's events come here
-    // first: the pagers around the cards do not see a drag as a swipe.
-    if (m_watchingApp && watched->isWidgetType() && (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        const QPoint global = me->globalPosition().toPoint();
-        if (type == QEvent::MouseMove) {
-            if (m_dragged) {
-                moveDrag(global);
-                return true;
-            }
-            if ((global - m_pressAt).manhattanLength() > kPressSlop) cancelPress();
-            return false;
-        }
-        if (m_dragged) {
-            endDrag(global);
-            return true;
-        }
-        cancelPress();
-        return false;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void CrmPipelinePage::beginPress(CrmPipelineColumn* column, QListView* list, const QModelIndex& index,
-                                 QPoint globalPos) {
-    const CrmPipelineCardModel* model = column->cards()->model();
-    m_pressColumn = column;
-    m_pressRow = model->at(index.row());
-    m_pressAt = globalPos;
-    const QRect item = list->visualRect(index);
-    const QPoint local = list->viewport()->mapFromGlobal(globalPos);
-    m_grabOffset = QPointF(local - item.topLeft());
-    m_cardSize =
-        QSizeF(std::max<qreal>(40, column->width() - units::w(20)), CrmPipelineCardDelegate::cardHeight(*m_pressRow));
-    if (!m_watchingApp) {
-        qApp->installEventFilter(this);
-        m_watchingApp = true;
-    }
-    m_pressTimer.start(m_args.longPressMs);
-}
-
-void CrmPipelinePage::cancelPress() {
-    m_pressTimer.stop();
-    m_pressColumn = nullptr;
-    m_pressRow.reset();
-    if (m_watchingApp && !m_dragged) {
-        qApp->removeEventFilter(this);
-        m_watchingApp = false;
-    }
-}
-
-void CrmPipelinePage::startDrag() {
-    if (!m_pressColumn || !m_pressRow || !window()) {
-        cancelPress();
-        return;
-    }
-    m_dragged = DraggedCard{*m_pressRow, m_pressColumn->stage().id};
-    shared::Haptics::selectionClick();
-    m_pressColumn->cards()->model()->setDragging(m_pressRow->id);
-    // The card drawn at the column's width less 20.
-    const qreal dpr = devicePixelRatioF();
-    QPixmap picture((m_cardSize * dpr).toSize());
-    picture.setDevicePixelRatio(dpr);
-    picture.fill(Qt::transparent);
-    {
-        QPainter p(&picture);
-        m_pressColumn->cards()->delegate()->paintCard(p, QRectF(QPointF(0, 0), m_cardSize), *m_pressRow, nullptr,
-                                                      false);
-    }
-    m_grabOffset.setX(std::min(m_grabOffset.x(), m_cardSize.width() - 8));
-    m_overlay = new DragOverlay(picture, window());
-    m_overlay->show();
-    m_overlay->raise();
-    moveDrag(m_pressAt);
-}
-
-QRectF CrmPipelinePage::draggedRect() const {
-    return m_overlay ? static_cast<DragOverlay*>(m_overlay.data())->cardRect() : QRectF();
-}
-
-CrmPipelineColumn* CrmPipelinePage::columnAt(QPoint globalPos) const {
-    for (CrmPipelineColumn* c : columns()) {
-        if (!c->isVisible()) continue;
-        const QRect area(c->mapToGlobal(QPoint(0, 0)), c->size());
-        if (area.contains(globalPos)) return c;
-    }
-    return nullptr;
-}
-
-void CrmPipelinePage::moveDrag(QPoint globalPos) {
-    if (!m_dragged || !m_overlay) return;
-    m_dragAt = globalPos;
-    const QPointF local = m_overlay->mapFromGlobal(QPointF(globalPos));
-    static_cast<DragOverlay*>(m_overlay.data())->moveCard(local - m_grabOffset);
-    CrmPipelineColumn* over = columnAt(globalPos);
-    if (over && over->stage().id == m_dragged->fromStageId) over = nullptr;
-    if (over != m_hovered) {
-        if (m_hovered) m_hovered->setHighlighted(false);
-        m_hovered = over;
-        if (over) over->setHighlighted(true);
-    }
-    turnAtEdge(globalPos);
-}
-
-void CrmPipelinePage::turnAtEdge(QPoint globalPos) {
-    const auto id = m_controller->pipelineId.value();
-    if (m_autoScrolling || !id || !m_boards.contains(*id) || !window()) return;
-    const int width = window()->width();
-    const int x = window()->mapFromGlobal(globalPos).x();
-    const qreal edge = units::w(40);
-    const int direction = x > width - edge ? 1 : x < edge ? -1 : 0;
-    if (direction == 0) return;
-    Board& board = m_boards[*id];
-    const int target = m_stageIndex.value(*id) + direction;
-    if (target < 0 || target >= board.columns.size()) return;
-    m_autoScrolling = true;
-    shared::Haptics::selectionClick();
-    board.pager->goToPage(target, true, kEdgeTurnMs);
-    after(kEdgeTurnMs + kEdgePauseMs, [this] { m_autoScrolling = false; });
-}
-
-void CrmPipelinePage::endDrag(QPoint globalPos) {
-    const DraggedCard card = *m_dragged;
-    CrmPipelineColumn* target = columnAt(globalPos);
-    if (m_hovered) m_hovered->setHighlighted(false);
-    m_hovered = nullptr;
+void CrmPipelinePage::dropOn(CrmPipelineColumn* target) {
     for (CrmPipelineColumn* c : columns()) c->cards()->model()->setDragging(std::nullopt);
-    delete m_overlay.data();
+    const std::optional<DraggedCard> dragged = m_dragged;
     m_dragged.reset();
-    cancelPress();
-    if (!target || target->stage().id == card.fromStageId) return;
+    m_pressRow.reset();
+    if (!dragged || !target) return;
+    const DraggedCard card = *dragged;
+    if (target->stage().id == card.fromStageId) return;
     const qint64 stageId = target->stage().id;
     shared::Haptics::mediumImpact();
     if (m_controller->needsReason(stageId)) {

@@ -34,13 +34,17 @@ struct CrmCardTexts {
     static QString initials(const QString& name);
     // One of six colours, by the owner id's stable text hash.
     static QColor ownerColor(const QString& ownerId);
+    // The owner's round avatar in `box`: the photo, else (and while it loads
+    // or when it fails) the white initials at `fontSize` on the owner's colour.
+    static void paintOwner(QPainter& p, const QRectF& box, const QString& name, const QString& id,
+                           const std::optional<QString>& photoUrl, qreal fontSize, shared::ChatPictures* pictures);
 };
 
 // The rows of one column or of the list.
-class CrmPipelineCardModel : public CrmRowsModel<crm_domain::CrmOpportunityEntity> {
+class CrmPipelineCardModel : public CrmCardsModel<crm_domain::CrmOpportunityEntity> {
     Q_OBJECT
 public:
-    using CrmRowsModel::CrmRowsModel;
+    using CrmCardsModel::CrmCardsModel;
     // The cards, then the trailing add item when there is one.
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -48,20 +52,15 @@ public:
     void setTrailer(const QString& label);
     const QString& trailer() const { return m_trailer; }
     bool isTrailer(int row) const { return !m_trailer.isEmpty() && row == m_rows.size(); }
-    int rowOfId(qint64 id) const;
     // The stages shown on the cards (the list form); none on the board.
     void setStages(QHash<qint64, crm_domain::CrmStageEntity> stages);
     const crm_domain::CrmStageEntity* stageOf(const crm_domain::CrmOpportunityEntity& row) const;
     bool showsStages() const { return m_showStages; }
-    // The card being dragged away, drawn faint in its place.
-    void setDragging(std::optional<qint64> id);
-    std::optional<qint64> dragging() const { return m_dragging; }
 
 private:
     QHash<qint64, crm_domain::CrmStageEntity> m_stages;
     QString m_trailer;
     bool m_showStages = false;
-    std::optional<qint64> m_dragging;
 };
 
 // Paints an opportunity card: its name and amount, the contact and company,

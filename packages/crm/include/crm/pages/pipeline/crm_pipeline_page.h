@@ -12,6 +12,7 @@
 #include "common/stream.h"
 #include "crm/pages/pipeline/crm_pipeline_cards.h"
 #include "crm/pages/pipeline/crm_pipelines_controller.h"
+#include "crm/widgets/crm_board_drag.h"
 
 class QAbstractButton;
 class QLabel;
@@ -93,29 +94,18 @@ private:
 
 // One stage of the board: its header and its cards, the last item adding one;
 // the target of a dragged card of another stage, framed while one hovers.
-class CrmPipelineColumn : public QWidget {
+class CrmPipelineColumn : public CrmBoardColumn {
     Q_OBJECT
 public:
     CrmPipelineColumn(crm_domain::CrmStageEntity stage, CrmPipelineCardList* cards, QWidget* parent = nullptr);
     const crm_domain::CrmStageEntity& stage() const { return m_stage; }
     CrmPipelineCardList* cards() const { return m_cards; }
-    QLabel* countBadge() const { return m_count; }
-    void setCount(const QString& count);
     // The add item's label and what it runs.
     void setAddItem(const QString& label, std::function<void()> onAdd);
-    void setHighlighted(bool on);
-    bool isHighlighted() const { return m_highlightOn; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     crm_domain::CrmStageEntity m_stage;
     CrmPipelineCardList* m_cards;
-    QLabel* m_count = nullptr;
-    bool m_highlightOn = false;
-    qreal m_highlight = 0;
-    QVariantAnimation* m_fade = nullptr;
 };
 
 struct CrmPipelinePageArgs {
@@ -135,8 +125,6 @@ class CrmPipelinePage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kStripTurnMs = 300;
-    static constexpr int kEdgeTurnMs = 320;
-    static constexpr int kEdgePauseMs = 450;
 
     explicit CrmPipelinePage(CrmPipelinePageArgs args = {}, QWidget* parent = nullptr);
     ~CrmPipelinePage() override;
@@ -172,16 +160,12 @@ public:
 
     // The card under way, if any.
     std::optional<DraggedCard> dragged() const { return m_dragged; }
-    QWidget* dragOverlay() const { return m_overlay; }
-    // The dragged card's drawn rectangle and tilt, in the overlay's coordinates.
-    QRectF draggedRect() const;
-    static constexpr qreal kTilt = 0.03;
+    QWidget* dragOverlay() const { return m_drag->overlay(); }
+    // The dragged card's drawn rectangle, in the overlay's coordinates.
+    QRectF draggedRect() const { return m_drag->draggedRect(); }
 
     void toggleSearch();
     void selectStage(int index);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Board {
@@ -208,15 +192,7 @@ private:
     void pickSort();
     void openFilters();
     void newOpportunity(std::optional<crm_domain::CrmStageEntity> stage);
-    // Dragging.
-    void beginPress(CrmPipelineColumn* column, QListView* list, const QModelIndex& index, QPoint globalPos);
-    void startDrag();
-    void moveDrag(QPoint globalPos);
-    void endDrag(QPoint globalPos);
-    void cancelPress();
-    void turnAtEdge(QPoint globalPos);
-    CrmPipelineColumn* columnAt(QPoint globalPos) const;
-    void after(int ms, std::function<void()> then);
+    void dropOn(CrmPipelineColumn* target);
 
     CrmPipelinePageArgs m_args;
     QString m_tag;
@@ -226,7 +202,6 @@ private:
     QHash<qint64, Board> m_boards;
     bool m_animating = false;
     int m_stripTaps = 0;
-    bool m_autoScrolling = false;
     bool m_searching = false;
 
     QLabel* m_titleLabel = nullptr;
@@ -244,17 +219,10 @@ private:
     QStackedWidget* m_boardStack = nullptr;
 
     // The press that may become a drag, and the drag.
-    QTimer m_pressTimer;
+    CrmBoardDrag* m_drag = nullptr;
     QPointer<CrmPipelineColumn> m_pressColumn;
     std::optional<crm_domain::CrmOpportunityEntity> m_pressRow;
-    QPoint m_pressAt;
-    QPointF m_grabOffset;  // the press inside the card
-    QSizeF m_cardSize;
-    bool m_watchingApp = false;
     std::optional<DraggedCard> m_dragged;
-    QPoint m_dragAt;
-    QPointer<QWidget> m_overlay;
-    QPointer<CrmPipelineColumn> m_hovered;
 
     common::Subscription m_changes;
 };
