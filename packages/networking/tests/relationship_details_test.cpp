@@ -19,11 +19,11 @@
 #include "networking/view/groups/select_group_popup_widget.h"
 #include "networking/view/popup/menu_popup_widget.h"
 #include "networking/view/tags/tags_widgets.h"
-#include "sheet_helpers.h"
 #include "shared/framework/translations.h"
 #include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
+#include "sheet_test.h"
 #include "standin/relationship_service.h"
 #include "testing/layout_checks.h"
 #include "testing/screenshot.h"
@@ -114,9 +114,12 @@ TEST(RelationshipTiles, TheNextReminderReadsTodayTomorrowOrItsDate) {
         qint64 minutes;
         QString shown;
     };
-    const QList<Case> cases{{7 * 60 + 59, shared::tr("today")},     {8 * 60, shared::tr("tomorrow")},
-                            {23 * 60 + 59, shared::tr("tomorrow")}, {24 * 60, "March 5"},
-                            {-60, shared::tr("today")},             {-25 * 60, shared::tr("today")}};
+    const QList<Case> cases{{7 * 60 + 59, shared::tr("today")},
+                            {8 * 60, shared::tr("tomorrow")},
+                            {23 * 60 + 59, shared::tr("tomorrow")},
+                            {24 * 60, "March 5"},
+                            {-60, shared::tr("today")},
+                            {-25 * 60, shared::tr("today")}};
     for (const Case& c : cases)
         EXPECT_EQ(controller.formatDate(kNow.addSeconds(c.minutes * 60)).value_or("none"), c.shown) << c.minutes;
     EXPECT_FALSE(controller.formatDate(std::nullopt).has_value());
@@ -151,7 +154,8 @@ TEST(RelationshipTiles, ARecordIsShownAsItIs) {
     summary.lastContact = DateTime::utc(2026, 3, 3);
     summary.frequencyText = "Every week";
     summary.nextReminder = kNow.addSeconds(26 * 3600);
-    summary.interactions = {interaction(1, DateTime::utc(2026, 3, 2, 23, 0)), interaction(2, DateTime::utc(2026, 3, 3, 9)),
+    summary.interactions = {interaction(1, DateTime::utc(2026, 3, 2, 23, 0)),
+                            interaction(2, DateTime::utc(2026, 3, 3, 9)),
                             interaction(3, DateTime::utc(2026, 3, 3, 18))};
     full.relationship = summary;
     full.reminders = {reminder(10, kNow.addSeconds(-3 * 86400), RecurrenceType::week),
@@ -210,8 +214,8 @@ TEST_F(RelationshipDetails, LoadsShowTheContactAndTheLastRequestWins) {
     EXPECT_EQ(controller.contactInfoItems.value().notes->text.value_or(""), "Prefers calls in the morning");
     // Her sub-group comes nested in its group's chip.
     const QList<GroupChipViewItem> groups = controller.getGroups();
-    const auto nested = std::find_if(groups.cbegin(), groups.cend(),
-                                     [](const GroupChipViewItem& g) { return !g.subgroups.isEmpty(); });
+    const auto nested =
+        std::find_if(groups.cbegin(), groups.cend(), [](const GroupChipViewItem& g) { return !g.subgroups.isEmpty(); });
     ASSERT_NE(nested, groups.cend());
     EXPECT_EQ(nested->title, "Studio Nord");
     ASSERT_EQ(nested->subgroups.size(), 1);
@@ -289,8 +293,7 @@ TEST_F(RelationshipDetails, ThePageShowsItsTabsMenusAndLeads) {
     auto* page = shown<RelationshipPage>();
     ASSERT_TRUE(page);
     ASSERT_TRUE(processEventsUntil([&] { return page->tabBar() != nullptr; }));
-    EXPECT_EQ(page->tabLabels(),
-              (QStringList{"contact_details", "crm", "all_interactions", "all_reminders"}));
+    EXPECT_EQ(page->tabLabels(), (QStringList{"contact_details", "crm", "all_interactions", "all_reminders"}));
     EXPECT_EQ(page->tabBar()->count(), 4);
     EXPECT_EQ(page->nameLabel()->text(), "Jonas Weber");
     EXPECT_TRUE(page->groupRow()->isVisible());
@@ -330,7 +333,8 @@ TEST_F(RelationshipDetails, ThePageShowsItsTabsMenusAndLeads) {
     click(link);
     auto* lead = shown<LeadDetailsPopUpWidget>();
     ASSERT_TRUE(lead);
-    EXPECT_EQ(lead->findChild<QLabel*>("leadDetailsTitle")->text(), shared::tr("lead_details_args", {shared::tr("nom")}));
+    EXPECT_EQ(lead->findChild<QLabel*>("leadDetailsTitle")->text(),
+              shared::tr("lead_details_args", {shared::tr("nom")}));
     EXPECT_TRUE(lead->findChild<QLabel*>("notAvailable"));
     EXPECT_TRUE(lead->findChild<QWidget*>("leadRelatedContacts"));
     wait(300);

@@ -15,9 +15,9 @@
 #include "networking/view/groups/select_group_popup_widget.h"
 #include "networking/view/tags/tags_widgets.h"
 #include "networking/view_items/group_selection.h"
-#include "sheet_helpers.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
+#include "sheet_test.h"
 #include "standin/relationship_service.h"
 #include "testing/layout_checks.h"
 #include "testing/screenshot.h"
@@ -287,7 +287,8 @@ TEST(TagChoice, ChipsShowLongestTitleFirstAndTheAddButtonLast) {
     list.chips = {tagChip(1, "a"), tagChip(2, "abc"), tagChip(3, "ab")};
     QList<qint64> changed;
     int added = 0;
-    SquareChipListWidget chips(&list, [&](const ChipViewItem& c) { changed << c.id; }, [&] { ++added; });
+    SquareChipListWidget chips(
+        &list, [&](const ChipViewItem& c) { changed << c.id; }, [&] { ++added; });
     chips.resize(360, chips.heightForWidth(360));
     chips.show();
     QList<qint64> order;
@@ -330,7 +331,8 @@ TEST_F(TagPicker, TheChoiceIncludesChosenTagsThatAreGone) {
         {tagChip(999, "Old tag", true)});
     auto* picker = shown<TagsPopUpWidget>();
     ASSERT_TRUE(picker);
-    ASSERT_TRUE(processEventsUntil([&] { return picker->chipList() && picker->chipList()->shownChips().size() >= 12; }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return picker->chipList() && picker->chipList()->shownChips().size() >= 12; }));
     SquareChipListWidget* list = picker->chipList();
     qsizetype family = -1;
     for (qsizetype i = 0; i < list->shownChips().size(); ++i)

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "sample_user.h"
-#include "sheet_helpers.h"
 #include "shared/theme/motion.h"
+#include "sheet_helpers.h"
 
 namespace networking_tests {
 

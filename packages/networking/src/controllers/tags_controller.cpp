@@ -30,21 +30,19 @@ void TagsController::getTags(std::function<void(const QList<TagViewItem>&)> onTa
         loaded.set(true);
     }
     m_subscription.cancel();
-    m_subscription = getUseCase<domain::StreamTagsUseCase>()
-                         ->callStream({})
-                         .listen(
-                             [this, onTags = std::move(onTags)](const domain::TagList& list) {
-                                 common::consoleLog(QStringLiteral("get tags stream"));
-                                 addPendingIds({QStringLiteral("getTags")});
-                                 pageLoader.onLoadComplete(false, false);
-                                 loaded.set(true);
-                                 QList<TagViewItem> items;
-                                 items.reserve(list.size());
-                                 for (const domain::TagEntity& tag : list) items.append(tagItemOf(tag));
-                                 if (onTags) onTags(items);
-                                 removePendingIds({QStringLiteral("getTags")});
-                             },
-                             this);
+    m_subscription = getUseCase<domain::StreamTagsUseCase>()->callStream({}).listen(
+        [this, onTags = std::move(onTags)](const domain::TagList& list) {
+            common::consoleLog(QStringLiteral("get tags stream"));
+            addPendingIds({QStringLiteral("getTags")});
+            pageLoader.onLoadComplete(false, false);
+            loaded.set(true);
+            QList<TagViewItem> items;
+            items.reserve(list.size());
+            for (const domain::TagEntity& tag : list) items.append(tagItemOf(tag));
+            if (onTags) onTags(items);
+            removePendingIds({QStringLiteral("getTags")});
+        },
+        this);
 }
 
 void TagsController::deleteTag(qint64 id) {

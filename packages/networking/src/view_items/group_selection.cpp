@@ -50,9 +50,8 @@ GroupChipViewItem chipOfGroup(const GroupViewItem& group) {
 
 QList<ChipViewItem> chipsByTitleLength(const QList<ChipViewItem>& chips) {
     QList<ChipViewItem> sorted = chips;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const ChipViewItem& a, const ChipViewItem& b) {
-        return a.title.size() > b.title.size();
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ChipViewItem& a, const ChipViewItem& b) { return a.title.size() > b.title.size(); });
     return sorted;
 }
 

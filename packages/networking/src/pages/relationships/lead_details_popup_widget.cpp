@@ -24,9 +24,10 @@ QWidget* card() {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("leadCard"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#leadCard { background: white; border: 1px solid %1; border-radius: %2px; }")
-                           .arg(relationship_colors::divider.name())
-                           .arg(int(units::r(12))));
+    box->setStyleSheet(
+        QStringLiteral("QWidget#leadCard { background: white; border: 1px solid %1; border-radius: %2px; }")
+            .arg(relationship_colors::divider.name())
+            .arg(int(units::r(12))));
     return box;
 }
 
@@ -80,12 +81,10 @@ void CrmOptionsWidget::setLeads(QList<LeadViewItem> leads) {
     clearLayout(column);
     m_cards.clear();
     if (leads.isEmpty()) {
-        column->addWidget(new shared::EmptyDataWidget({.text = QStringLiteral("empty_leads"),
-                                                       .buttonText = QStringLiteral("reload"),
-                                                       .onButtonPressed =
-                                                           [this] {
-                                                               if (m_onReload) m_onReload();
-                                                           }}));
+        column->addWidget(new shared::EmptyDataWidget(
+            {.text = QStringLiteral("empty_leads"), .buttonText = QStringLiteral("reload"), .onButtonPressed = [this] {
+                 if (m_onReload) m_onReload();
+             }}));
         column->addStretch(1);
         return;
     }
@@ -101,9 +100,9 @@ void CrmOptionsWidget::setLeads(QList<LeadViewItem> leads) {
         addRow(grid, row++, shared::tr(QStringLiteral("responsive_contact")), valueOrNotAvailable(lead.phoneNumber));
         QWidget* opportunities = nullptr;
         if (!lead.opportunities.isEmpty()) {
-            auto* link = linkButton(shared::tr(QStringLiteral("view_all_args"),
-                                               {QString::number(lead.opportunities.size())}),
-                                    [lead] { AppPopup::openLeadDetailsWidgetPopUp(lead); });
+            auto* link =
+                linkButton(shared::tr(QStringLiteral("view_all_args"), {QString::number(lead.opportunities.size())}),
+                           [lead] { AppPopup::openLeadDetailsWidgetPopUp(lead); });
             link->setObjectName(QStringLiteral("viewAllOpportunities"));
             opportunities = link;
         } else {
@@ -133,7 +132,8 @@ LeadDetailsPopUpWidget::LeadDetailsPopUpWidget(LeadViewItem lead, QWidget* paren
     QWidget* main = card();
     auto* grid = new QGridLayout(main);
     grid->setContentsMargins(int(units::w(12)), int(units::h(10)), int(units::w(12)), int(units::h(10)));
-    addRow(grid, 0, shared::tr(QStringLiteral("lead_name")) + QStringLiteral(" :"), valueOrNotAvailable(m_lead.leadName));
+    addRow(grid, 0, shared::tr(QStringLiteral("lead_name")) + QStringLiteral(" :"),
+           valueOrNotAvailable(m_lead.leadName));
     addRow(grid, 1, shared::tr(QStringLiteral("contact_data")), valueOrNotAvailable(m_lead.phoneNumber));
     QWidget* related = new QWidget;
     if (m_lead.id) {
@@ -146,7 +146,8 @@ LeadDetailsPopUpWidget::LeadDetailsPopUpWidget(LeadViewItem lead, QWidget* paren
     addRow(grid, 2, shared::tr(QStringLiteral("related_contacts")), related);
     column->addWidget(main);
 
-    column->addWidget(text(shared::tr(QStringLiteral("opportunities")), shared::TextStyles::bold.style(relationship_colors::ink, 16)));
+    column->addWidget(text(shared::tr(QStringLiteral("opportunities")),
+                           shared::TextStyles::bold.style(relationship_colors::ink, 16)));
     for (const OpportunityViewItem& opportunity : m_lead.opportunities) {
         QWidget* box = card();
         box->setObjectName(QStringLiteral("opportunityCard"));

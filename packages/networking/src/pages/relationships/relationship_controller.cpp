@@ -4,10 +4,10 @@
 
 #include "common/logger.h"
 #include "domain/modules/contacts/usecases/contact_use_cases.h"
-#include "domain/modules/reminders/usecases/reminder_use_cases.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/group_controller.h"
+#include "networking/controllers/reminders_controller.h"
 #include "networking/util/model_mapping.h"
 #include "networking/util/view_item_mapping.h"
 #include "networking/view_items/group_selection.h"
@@ -137,8 +137,8 @@ void RelationshipController::initContactInfoItems() {
     }
     // One notes record for the page's life: the field keeps what is typed
     // into it while a reload brings the stored text.
-    info.notes = contactInfoItems.value().notes ? contactInfoItems.value().notes
-                                                : std::make_shared<shared::EditTextViewItem>();
+    info.notes =
+        contactInfoItems.value().notes ? contactInfoItems.value().notes : std::make_shared<shared::EditTextViewItem>();
     shared::EditTextViewItem& notes = *info.notes;
     notes.text = c && c->relationship ? c->relationship->generalNotes : std::nullopt;
     notes.labelKey = QStringLiteral("notes");
@@ -155,8 +155,8 @@ std::optional<InteractionViewItem> RelationshipController::getCurrentInteraction
     QString line = QStringLiteral("getCurrentInteraction ");
     if (c && c->relationship)
         for (const InteractionViewItem& i : c->relationship->interactions)
-            line += QStringLiteral("(%1, %2) ").arg(c->relationship->lastContact.toIso8601String(),
-                                                    i.datetime.toUtc().toIso8601String());
+            line += QStringLiteral("(%1, %2) ")
+                        .arg(c->relationship->lastContact.toIso8601String(), i.datetime.toUtc().toIso8601String());
     common::consoleLog(line);
     if (!c || !c->relationship) return std::nullopt;
     for (const InteractionViewItem& i : c->relationship->interactions)
@@ -190,14 +190,12 @@ void RelationshipController::updateReminderStart(const std::optional<common::Dat
     reminder.name = (c ? c->firstName : QString()) + QStringLiteral("  ") + (c ? c->lastName : QString());
     reminder.specificDays = QList<QString>{};
     QPointer<RelationshipController> self(this);
-    launchUseCase<domain::ReminderEntity, domain::ReminderEntity>(
-        getUseCase<domain::AddReminderUseCase>(), reminder, {QStringLiteral("addReminder")},
-        [self](const common::Result<domain::ReminderEntity>& result) {
-            if (!self || result.isLeft()) return;
-            const ReminderViewItem item =
-                ReminderItemExtension::modelToItem(ReminderModelExtension::entityToModel(result.right()));
-            self->initContact(std::nullopt, item.contact);
-        });
+    remindersController().addReminder(reminder, [self](const domain::ReminderEntity& created) {
+        if (!self) return;
+        const ReminderViewItem item =
+            ReminderItemExtension::modelToItem(ReminderModelExtension::entityToModel(created));
+        self->initContact(std::nullopt, item.contact);
+    });
 }
 
 QList<GroupChipViewItem> RelationshipController::getGroups() const {
@@ -237,8 +235,8 @@ void RelationshipController::sendNotes(const QString& text) {
     QPointer<RelationshipController> self(this);
     launchUseCase<domain::ContactEntity, domain::UpdateContactParams>(
         getUseCase<domain::UpdateContactUseCase>(),
-        domain::UpdateContactParams{*c->id, domain::PostContactEntity::fromJson(common::Json::object({{"general_notes", text}})),
-                                    std::nullopt},
+        domain::UpdateContactParams{
+            *c->id, domain::PostContactEntity::fromJson(common::Json::object({{"general_notes", text}})), std::nullopt},
         {QStringLiteral("updateContact")}, [self](const common::Result<domain::ContactEntity>& result) {
             if (!self) return;
             self->m_notesInFlight = false;

@@ -13,10 +13,11 @@
 #include <QVBoxLayout>
 
 #include "networking/pages/relationships/lead_details_popup_widget.h"
+#include "networking/pages/relationships/reminders/reminder_list_widget.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/enums_icons.h"
-#include "networking/view/layout_helpers.h"
 #include "networking/view/groups/group_chip_widget.h"
+#include "networking/view/layout_helpers.h"
 #include "networking/view/tags/tags_widgets.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
@@ -37,12 +38,12 @@ namespace units = shared::units;
 
 namespace {
 
-constexpr qreal kRowPad = 12;
+constexpr qreal kInteractionPad = 12;
 
-int kAvatar() { return int(std::round(units::h(56))); }
-constexpr qreal kIcon = 36;
+int avatarSize() { return int(std::round(units::h(56))); }
+constexpr qreal kInteractionIcon = 36;
 
-QString interactionTitleKey(InteractionType type) {
+QString interactionTitleKeyOf(InteractionType type) {
     switch (type) {
         case InteractionType::contacted: return QStringLiteral("contacted");
         case InteractionType::emailed: return QStringLiteral("emailed");
@@ -53,7 +54,7 @@ QString interactionTitleKey(InteractionType type) {
     return QStringLiteral("contacted");
 }
 
-QString tileCaptionKey(InteractionActionType type) {
+QString tileCaptionKeyOf(InteractionActionType type) {
     switch (type) {
         case InteractionActionType::frequency: return QStringLiteral("select_recurrence");
         case InteractionActionType::nextReminder: return QStringLiteral("one_time_reminder");
@@ -62,11 +63,11 @@ QString tileCaptionKey(InteractionActionType type) {
     }
 }
 
-shared::TextStyle titleStyle() { return shared::TextStyles::bold.style(relationship_colors::ink, 16); }
-shared::TextStyle dateStyle() { return shared::TextStyles::regular.style(relationship_colors::grey, 13); }
-shared::TextStyle messageStyle() { return shared::TextStyles::regular.style(relationship_colors::ink, 14); }
+shared::TextStyle interactionTitleStyle() { return shared::TextStyles::bold.style(relationship_colors::ink, 16); }
+shared::TextStyle interactionDateStyle() { return shared::TextStyles::regular.style(relationship_colors::grey, 13); }
+shared::TextStyle interactionMessageStyle() { return shared::TextStyles::regular.style(relationship_colors::ink, 14); }
 
-QStringList wrapped(const QString& text, const QFont& font, qreal width) {
+QStringList wrappedLines(const QString& text, const QFont& font, qreal width) {
     QStringList lines;
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -78,7 +79,7 @@ QStringList wrapped(const QString& text, const QFont& font, qreal width) {
     return lines;
 }
 
-void comingSoon(QWidget* where) { shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); }
+void notYetBuilt(QWidget* where) { shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); }
 
 // One summary tile: the kind's icon and caption over the value, or the
 // placeholder's text in grey.
@@ -91,7 +92,7 @@ public:
     }
     void setItem(const InteractionsInfoViewItem& item) {
         m_item = item;
-        setAccessibleName(shared::tr(tileCaptionKey(item.actionType)));
+        setAccessibleName(shared::tr(tileCaptionKeyOf(item.actionType)));
         update();
     }
     QString shownValue() const { return m_item.text.value_or(shared::tr(m_item.placeholder)); }
@@ -114,12 +115,12 @@ protected:
         painter.setPen(caption.color);
         const QRectF captionBox(box.left() + pad, box.top() + pad + size + units::h(4), box.width() - 2 * pad,
                                 QFontMetricsF(caption.font()).height());
-        painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(caption.font())
-                             .elidedText(shared::tr(tileCaptionKey(m_item.actionType)), Qt::ElideRight, captionBox.width()));
-        const shared::TextStyle value =
-            m_item.text ? shared::TextStyles::bold.style(relationship_colors::ink, 14)
-                        : shared::TextStyles::medium.style(relationship_colors::grey, 14);
+        painter.drawText(
+            captionBox, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(caption.font())
+                .elidedText(shared::tr(tileCaptionKeyOf(m_item.actionType)), Qt::ElideRight, captionBox.width()));
+        const shared::TextStyle value = m_item.text ? shared::TextStyles::bold.style(relationship_colors::ink, 14)
+                                                    : shared::TextStyles::medium.style(relationship_colors::grey, 14);
         painter.setFont(value.font());
         painter.setPen(value.color);
         const QRectF valueBox(captionBox.left(), captionBox.bottom() + units::h(2), captionBox.width(),
@@ -144,13 +145,15 @@ const InteractionRowDelegate::Layout& InteractionRowDelegate::layoutOf(const QMo
     layout.width = width;
     layout.revision = revision;
     if (!item) return layout;
-    layout.title = shared::tr(interactionTitleKey(item->interactionType));
-    const qreal textWidth = width - 2 * units::w(kRowPad) - units::w(kIcon) - units::w(10);
+    layout.title = shared::tr(interactionTitleKeyOf(item->interactionType));
+    const qreal textWidth = width - 2 * units::w(kInteractionPad) - units::w(kInteractionIcon) - units::w(10);
     if (item->message && !item->message->isEmpty())
-        layout.message = wrapped(*item->message, messageStyle().font(), std::max<qreal>(textWidth, 40));
-    const qreal lines = QFontMetricsF(titleStyle().font()).height() + QFontMetricsF(dateStyle().font()).height() +
-                        layout.message.size() * QFontMetricsF(messageStyle().font()).lineSpacing();
-    layout.height = int(std::ceil(std::max<qreal>(lines, units::h(kIcon)) + 2 * units::h(kRowPad) + units::h(8)));
+        layout.message = wrappedLines(*item->message, interactionMessageStyle().font(), std::max<qreal>(textWidth, 40));
+    const qreal lines = QFontMetricsF(interactionTitleStyle().font()).height() +
+                        QFontMetricsF(interactionDateStyle().font()).height() +
+                        layout.message.size() * QFontMetricsF(interactionMessageStyle().font()).lineSpacing();
+    layout.height = int(
+        std::ceil(std::max<qreal>(lines, units::h(kInteractionIcon)) + 2 * units::h(kInteractionPad) + units::h(8)));
     return layout;
 }
 
@@ -170,8 +173,9 @@ void InteractionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setPen(QPen(relationship_colors::divider, 1));
     painter->setBrush(Qt::white);
     painter->drawRoundedRect(box, units::r(12), units::r(12));
-    const qreal pad = units::w(kRowPad);
-    const QRectF circle(box.left() + pad, box.top() + units::h(kRowPad), units::w(kIcon), units::w(kIcon));
+    const qreal pad = units::w(kInteractionPad);
+    const QRectF circle(box.left() + pad, box.top() + units::h(kInteractionPad), units::w(kInteractionIcon),
+                        units::w(kInteractionIcon));
     QColor tint = relationship_colors::secondary;
     tint.setAlphaF(0.12);
     painter->setPen(Qt::NoPen);
@@ -184,19 +188,19 @@ void InteractionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const qreal left = circle.right() + units::w(10);
     const qreal right = box.right() - pad;
     qreal y = circle.top();
-    const shared::TextStyle title = titleStyle();
+    const shared::TextStyle title = interactionTitleStyle();
     painter->setFont(title.font());
     painter->setPen(title.color);
     const qreal titleHeight = QFontMetricsF(title.font()).height();
     painter->drawText(QRectF(left, y, right - left, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, layout.title);
     y += titleHeight;
-    const shared::TextStyle date = dateStyle();
+    const shared::TextStyle date = interactionDateStyle();
     painter->setFont(date.font());
     painter->setPen(date.color);
     const qreal dateHeight = QFontMetricsF(date.font()).height();
     painter->drawText(QRectF(left, y, right - left, dateHeight), Qt::AlignLeft | Qt::AlignVCenter, item->dateText);
     y += dateHeight;
-    const shared::TextStyle message = messageStyle();
+    const shared::TextStyle message = interactionMessageStyle();
     painter->setFont(message.font());
     painter->setPen(message.color);
     const qreal lineHeight = QFontMetricsF(message.font()).lineSpacing();
@@ -324,8 +328,8 @@ RelationshipPage::RelationshipPage(std::optional<qint64> contactId, std::optiona
     waitingLayout->addStretch(1);
     m_stack->addWidget(m_waiting);
     setMinimumHeight(int(units::h(560)));
-    m_subscriptions.push_back(m_controller.isLoading.listen([spinner](const bool& loading) { spinner->setVisible(loading); },
-                                                              this));
+    m_subscriptions.push_back(
+        m_controller.isLoading.listen([spinner](const bool& loading) { spinner->setVisible(loading); }, this));
     spinner->setVisible(m_controller.isLoading.value());
     QPointer<RelationshipPage> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -374,7 +378,7 @@ void RelationshipPage::buildContent() {
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(0, 0, 0, 0);
     m_avatarBox = new QWidget;
-    m_avatarBox->setFixedSize(kAvatar(), kAvatar());
+    m_avatarBox->setFixedSize(avatarSize(), avatarSize());
     new QHBoxLayout(m_avatarBox);
     m_avatarBox->layout()->setContentsMargins(0, 0, 0, 0);
     cardRow->addWidget(m_avatarBox);
@@ -438,10 +442,9 @@ void RelationshipPage::buildContent() {
             m_interactions->setContentsMargins(side, int(units::h(8)), side, 0);
             m_body->addWidget(m_interactions);
         } else {
-            auto* reminders = new QLabel(shared::tr(QStringLiteral("empty_reminders")));
-            reminders->setObjectName(QStringLiteral("remindersTab"));
-            reminders->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            m_body->addWidget(reminders);
+            m_reminders = new ReminderListWidget({}, [this] { m_controller.reload(); });
+            m_reminders->setContentsMargins(side, int(units::h(8)), side, 0);
+            m_body->addWidget(verticalScroll(m_reminders));
         }
     }
     connect(m_tabBar, &QTabBar::currentChanged, m_body, &QStackedWidget::setCurrentIndex);
@@ -463,14 +466,14 @@ void RelationshipPage::buildContent() {
                                              .borderColor = relationship_colors::secondary,
                                              .textColor = relationship_colors::secondary});
     m_getInTouch->setObjectName(QStringLiteral("getInTouch"));
-    m_markContacted = new shared::ButtonWidget({.onPressed =
-                                                    [this] {
-                                                        const auto& c = m_controller.contact.value();
-                                                        if (!c || c->id.value_or(0) == 0) return;
-                                                        // The mark-as-contacted sheet comes with the reminders.
-                                                        comingSoon(this);
-                                                    },
-                                                .text = QStringLiteral("mark_as_contacted")});
+    m_markContacted =
+        new shared::ButtonWidget({.onPressed =
+                                      [this] {
+                                          const auto& c = m_controller.contact.value();
+                                          if (!c || c->id.value_or(0) == 0) return;
+                                          AppPopup::openMarkAsContactedPopUp(*c->id, [this] { m_controller.reload(); });
+                                      },
+                                  .text = QStringLiteral("mark_as_contacted")});
     m_markContacted->setObjectName(QStringLiteral("markAsContacted"));
     buttons->addWidget(m_getInTouch, 1);
     buttons->addWidget(m_markContacted, 1);
@@ -492,6 +495,7 @@ void RelationshipPage::showState() {
     if (m_details) m_details->setItems(m_controller.contactInfoItems.value());
     if (m_crm) m_crm->setLeads(c ? c->leadViewItems : QList<LeadViewItem>{});
     if (m_interactions) m_interactions->setInteractions(m_controller.getInteractionList());
+    if (m_reminders) m_reminders->setReminders(m_controller.getReminderList());
 }
 
 void RelationshipPage::showCard() {
@@ -509,7 +513,7 @@ void RelationshipPage::showCard() {
     m_avatarKey = avatarKey;
     QLayout* box = m_avatarBox->layout();
     clearLayout(box);
-    auto* avatar = new shared::UserAvatarWidget(fullName, card->photoUrl, kAvatar(), 18);
+    auto* avatar = new shared::UserAvatarWidget(fullName, card->photoUrl, avatarSize(), 18);
     avatar->setObjectName(QStringLiteral("relationshipAvatar"));
     box->addWidget(avatar);
 }
@@ -544,7 +548,8 @@ QList<MenuItemType> RelationshipPage::contactMenuItems() const {
 
 void RelationshipPage::detailsCallBack() {
     const auto& c = m_controller.contact.value();
-    AppPopup::openMenuPopupWidget(contactMenuItems(), c, [this] { m_controller.reload(); }, c ? c->phone : QString());
+    AppPopup::openMenuPopupWidget(
+        contactMenuItems(), c, [this] { m_controller.reload(); }, c ? c->phone : QString());
 }
 
 IntentViewItem RelationshipPage::getViewItem() const {
@@ -566,12 +571,13 @@ void RelationshipPage::selectInteractionType(const InteractionsInfoViewItem& til
     switch (tile.actionType) {
         case InteractionActionType::frequency: {
             if (c) {
-                const auto recurring = std::find_if(c->reminders.cbegin(), c->reminders.cend(),
-                                                    [](const ReminderViewItem& r) { return r.repetitionFreq.has_value(); });
+                const auto recurring =
+                    std::find_if(c->reminders.cbegin(), c->reminders.cend(),
+                                 [](const ReminderViewItem& r) { return r.repetitionFreq.has_value(); });
                 if (recurring != c->reminders.cend()) m_controller.initReminder(*recurring);
             }
-            // The recurrence editor comes with the reminders.
-            comingSoon(this);
+            // The recurrence editor is not part of this build.
+            notYetBuilt(this);
             return;
         }
         case InteractionActionType::nextReminder: {
@@ -588,8 +594,11 @@ void RelationshipPage::selectInteractionType(const InteractionsInfoViewItem& til
         }
         case InteractionActionType::lastInteraction:
             if (!c || c->id.value_or(0) == 0) return;
-            // The interaction pop-up comes with the reminders.
-            comingSoon(this);
+            AppPopup::newInteractionPopUpWidget(
+                false, getViewItem(),
+                [this](std::optional<QString>, std::optional<QString>, std::optional<qint64>, const common::DateTime&) {
+                    m_controller.reload();
+                });
             return;
         default: return;
     }

@@ -10,8 +10,8 @@
 #include "networking/controllers/group_controller.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/enums_icons.h"
-#include "networking/view/layout_helpers.h"
 #include "networking/view/groups/group_chip_widget.h"
+#include "networking/view/layout_helpers.h"
 #include "networking/view_items/group_selection.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
@@ -70,7 +70,7 @@ shared::CheckBoxViewItem optionOf(const GroupViewItem& group) {
     return option;
 }
 
-void comingSoon(QWidget* where) { shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); }
+void groupEditorComingSoon(QWidget* where) { shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); }
 
 }  // namespace
 
@@ -105,19 +105,19 @@ GroupDropdownWidget::GroupDropdownWidget(GroupViewItem* group, std::function<voi
     }
     column->addWidget(header);
     if (!m_group->subgroups.isEmpty()) {
-        m_subBox = new shared::CheckBoxWidget(&m_subOptions,
-                                              {.onChanged =
-                                                   [this](bool) {
-                                                       if (m_onChanged) m_onChanged(*m_group);
-                                                       refresh();
-                                                   },
-                                               .onItemChanged =
-                                                   [this](shared::CheckBoxViewItem& option) {
-                                                       tickSubgroup(*m_group, option.value.value_or(QString()).toLongLong(),
-                                                                    option.isChecked);
-                                                   },
-                                               .withPadding = true},
-                                              this);
+        m_subBox = new shared::CheckBoxWidget(
+            &m_subOptions,
+            {.onChanged =
+                 [this](bool) {
+                     if (m_onChanged) m_onChanged(*m_group);
+                     refresh();
+                 },
+             .onItemChanged =
+                 [this](shared::CheckBoxViewItem& option) {
+                     tickSubgroup(*m_group, option.value.value_or(QString()).toLongLong(), option.isChecked);
+                 },
+             .withPadding = true},
+            this);
         m_subBox->setContentsMargins(int(units::w(24)), 0, 0, 0);
         column->addWidget(m_subBox);
     }
@@ -163,8 +163,7 @@ SelectGroupPopUpWidget::SelectGroupPopUpWidget(
     m_layout->setSpacing(int(units::h(8)));
     connect(&m_controller, &SelectGroupsController::changed, this, &SelectGroupPopUpWidget::rebuild);
     GroupController& groups = groupController();
-    m_subscription =
-        groups.items.listen([this](const QList<GroupViewItem>& list) { onGroups(list); }, this);
+    m_subscription = groups.items.listen([this](const QList<GroupViewItem>& list) { onGroups(list); }, this);
     onGroups(groups.items.value());
 }
 
@@ -177,7 +176,8 @@ void SelectGroupPopUpWidget::onGroups(const QList<GroupViewItem>& groups) {
         // A list that arrives later brings the groups created meanwhile.
         for (const GroupViewItem& group : groups) {
             const auto& known = m_controller.state()->groups;
-            if (std::none_of(known.cbegin(), known.cend(), [&group](const GroupViewItem& g) { return g.id == group.id; }))
+            if (std::none_of(known.cbegin(), known.cend(),
+                             [&group](const GroupViewItem& g) { return g.id == group.id; }))
                 m_controller.addGroup(group);
         }
         return;
@@ -201,17 +201,17 @@ void SelectGroupPopUpWidget::rebuild() {
         m_layout->addWidget(empty, 1);
         return;
     }
-    auto* add = new shared::ButtonWidget({.onPressed = [this] { addGroup(); },
-                                          .icon = shared::AppIcons::plusIcon(
-                                              {.color = relationship_colors::ink, .width = units::w(16)}),
-                                          .text = QStringLiteral("add_group"),
-                                          .color = Qt::white,
-                                          .borderColor = relationship_colors::divider,
-                                          .height = units::h(36),
-                                          .fontSize = 14,
-                                          .textColor = relationship_colors::ink,
-                                          .textStyle = shared::TextStyles::bold.style(relationship_colors::ink, 14),
-                                          .contentSize = shared::ContentSize::min});
+    auto* add = new shared::ButtonWidget(
+        {.onPressed = [this] { addGroup(); },
+         .icon = shared::AppIcons::plusIcon({.color = relationship_colors::ink, .width = units::w(16)}),
+         .text = QStringLiteral("add_group"),
+         .color = Qt::white,
+         .borderColor = relationship_colors::divider,
+         .height = units::h(36),
+         .fontSize = 14,
+         .textColor = relationship_colors::ink,
+         .textStyle = shared::TextStyles::bold.style(relationship_colors::ink, 14),
+         .contentSize = shared::ContentSize::min});
     add->setObjectName(QStringLiteral("addGroupButton"));
     m_addGroup = add;
     m_layout->addWidget(add, 0, Qt::AlignLeft);
@@ -260,7 +260,7 @@ void SelectGroupPopUpWidget::rebuild() {
 
 void SelectGroupPopUpWidget::addGroup() {
     // The group editor comes with the groups settings.
-    comingSoon(this);
+    groupEditorComingSoon(this);
 }
 
 void SelectGroupPopUpWidget::onSave() {
@@ -309,9 +309,9 @@ void GroupSelectWidget::refresh() {
     static_cast<QLabel*>(m_title)->setText(m_item->title ? shared::tr(*m_item->title) : QString());
     m_title->setVisible(m_item->title.has_value());
     const bool empty = m_item->chips.isEmpty();
-    static_cast<BorderedBox*>(m_content)
-        ->setColors(empty ? relationship_colors::groupBox : QColor(Qt::white),
-                    empty ? relationship_colors::divider : relationship_colors::secondary);
+    static_cast<BorderedBox*>(m_content)->setColors(
+        empty ? relationship_colors::groupBox : QColor(Qt::white),
+        empty ? relationship_colors::divider : relationship_colors::secondary);
     auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
     clearLayout(layout);
     m_chips.clear();

@@ -47,9 +47,10 @@ QWidget* tagPill(const QString& title) {
     label->setObjectName(QStringLiteral("tagPill"));
     shared::TextStyles::medium.style(relationship_colors::ink, 14).applyTo(label);
     label->setContentsMargins(int(units::w(10)), int(units::h(4)), int(units::w(10)), int(units::h(4)));
-    label->setStyleSheet(QStringLiteral("QLabel#tagPill { border: 1px solid %1; border-radius: %2px; background: white; }")
-                             .arg(relationship_colors::divider.name())
-                             .arg(int(units::r(14))));
+    label->setStyleSheet(
+        QStringLiteral("QLabel#tagPill { border: 1px solid %1; border-radius: %2px; background: white; }")
+            .arg(relationship_colors::divider.name())
+            .arg(int(units::r(14))));
     return label;
 }
 
@@ -130,15 +131,18 @@ void SquareChipListWidget::paintEvent(QPaintEvent* event) {
         const QRectF markBox(box.left() + units::w(kChipPad), box.center().y() - mark / 2, mark, mark);
         if (add) {
             painter.setPen(QPen(relationship_colors::ink, 1.5));
-            painter.drawLine(QPointF(markBox.center().x(), markBox.top() + 3), QPointF(markBox.center().x(), markBox.bottom() - 3));
-            painter.drawLine(QPointF(markBox.left() + 3, markBox.center().y()), QPointF(markBox.right() - 3, markBox.center().y()));
+            painter.drawLine(QPointF(markBox.center().x(), markBox.top() + 3),
+                             QPointF(markBox.center().x(), markBox.bottom() - 3));
+            painter.drawLine(QPointF(markBox.left() + 3, markBox.center().y()),
+                             QPointF(markBox.right() - 3, markBox.center().y()));
         } else {
             painter.setPen(QPen(selected ? relationship_colors::secondary : relationship_colors::grey, 1.5));
             painter.setBrush(selected ? relationship_colors::secondary : QColor(Qt::transparent));
             painter.drawEllipse(markBox.adjusted(1, 1, -1, -1));
         }
         painter.setPen(style.color);
-        const QRectF textBox(markBox.right() + units::w(6), box.top(), box.right() - markBox.right() - units::w(6), box.height());
+        const QRectF textBox(markBox.right() + units::w(6), box.top(), box.right() - markBox.right() - units::w(6),
+                             box.height());
         painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
                          QFontMetricsF(style.font()).elidedText(text, Qt::ElideRight, textBox.width()));
     };
@@ -327,23 +331,23 @@ void TagsPage::show(const QList<TagViewItem>& tags) {
         line->setContentsMargins(0, 0, 0, 0);
         line->addWidget(tagPill(tag.title));
         line->addStretch(1);
-        auto* edit = new shared::BouncingWidget(
-            new shared::VectorIconWidget(shared::AppIcons::headerEdit({.color = relationship_colors::ink, .width = units::w(18)})),
-            [this, tag] {
-                QPointer<TagsPage> self(this);
-                AppPopup::openAddTagPopUp(
-                    [self] {
-                        if (self) self->m_controller.initTags();
-                    },
-                    true, tag);
-            });
+        auto* edit = new shared::BouncingWidget(new shared::VectorIconWidget(shared::AppIcons::headerEdit(
+                                                    {.color = relationship_colors::ink, .width = units::w(18)})),
+                                                [this, tag] {
+                                                    QPointer<TagsPage> self(this);
+                                                    AppPopup::openAddTagPopUp(
+                                                        [self] {
+                                                            if (self) self->m_controller.initTags();
+                                                        },
+                                                        true, tag);
+                                                });
         edit->setObjectName(QStringLiteral("tagEdit"));
         line->addWidget(edit);
-        auto* remove = new shared::BouncingWidget(
-            new shared::VectorIconWidget(shared::AppIcons::bin({.color = relationship_colors::red, .width = units::w(18)})),
-            [this, id = tag.id] {
-                if (id != 0) m_controller.deleteTag(id);
-            });
+        auto* remove = new shared::BouncingWidget(new shared::VectorIconWidget(shared::AppIcons::bin(
+                                                      {.color = relationship_colors::red, .width = units::w(18)})),
+                                                  [this, id = tag.id] {
+                                                      if (id != 0) m_controller.deleteTag(id);
+                                                  });
         remove->setObjectName(QStringLiteral("tagRemove"));
         line->addWidget(remove);
         m_rows.append(row);
