@@ -14,6 +14,7 @@
 #include "networking/pages/relationships/lead_details_popup_widget.h"
 #include "networking/pages/relationships/relationship_controller.h"
 #include "networking/pages/relationships/relationship_page.h"
+#include "networking/pages/relationships/reminders/reminder_list_widget.h"
 #include "networking/routing/app_popup.h"
 #include "networking/view/groups/group_chip_widget.h"
 #include "networking/view/groups/select_group_popup_widget.h"
@@ -326,7 +327,6 @@ TEST_F(RelationshipDetails, ThePageShowsItsTabsMenusAndLeads) {
     auto* link = cards[2]->findChild<shared::ButtonWidget*>("viewAllOpportunities");
     ASSERT_TRUE(link);
     EXPECT_EQ(link->shownText(), shared::tr("view_all_args", {"1"}));
-    saveScreenshot(page->window(), "relationship_page_crm");
     layout_checks::expectTidy(page);
 
     // The lead sheet of the lead without a name.
@@ -435,4 +435,29 @@ TEST_F(RelationshipDetails, NotesGoOncePerSettledTextAndInOrder) {
     wait(300);
     EXPECT_EQ(patchesOf(sofia), before + 2);
     EXPECT_TRUE(notes->toPlainText().endsWith(" Met at the fair"));
+}
+
+// Every tab of a CRM contact's page, on a phone-sized window and on one from
+// 900 wide (the sheet as a dialog), laid out tidily.
+TEST_F(RelationshipDetails, EveryTabIsTidyBelowAndFrom900) {
+    const qint64 mara = service().contactIdOfCrm(7001);
+    const QSize before = nav()->size();
+    const auto restore = qScopeGuard([before] { nav()->resize(before); });
+    for (const int width : {420, 1000}) {
+        popAll();
+        nav()->resize(width, 820);
+        AppPopup::openRelationshipPopUpWidget(mara, 7001);
+        auto* page = shown<RelationshipPage>();
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(processEventsUntil([&] { return page->tabBar() != nullptr; }));
+        for (int tab = 0; tab < page->tabBar()->count(); ++tab) {
+            QTest::mouseClick(page->tabBar(), Qt::LeftButton, {}, page->tabBar()->tabRect(tab).center());
+            ASSERT_EQ(page->tabBar()->currentIndex(), tab);
+            wait(400);
+            saveScreenshot(page->window(),
+                           QStringLiteral("relationship_%1_%2").arg(page->tabLabels().at(tab)).arg(width));
+            layout_checks::expectTidy(page);
+        }
+        EXPECT_FALSE(page->remindersTab()->showsEmpty() && page->interactionsTab()->showsEmpty());
+    }
 }

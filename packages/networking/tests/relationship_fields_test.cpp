@@ -249,6 +249,7 @@ TEST_F(GroupSelection, TicksByMouseReachTheFieldOnlyOnConfirm) {
     ASSERT_TRUE(processEventsUntil(
         [&] { return popup->stripChips().size() == 2 && popup->stripChips()[0]->chip().subgroups.size() == 2; }));
     EXPECT_EQ(popup->stripChips()[1]->chip().title, "Family");
+    wait(400);  // the sheet at rest
     saveScreenshot(popup->window(), QStringLiteral("relationship_group_selection"));
     layout_checks::expectTidy(popup);
 
@@ -340,6 +341,7 @@ TEST_F(TagPicker, TheChoiceIncludesChosenTagsThatAreGone) {
     ASSERT_GE(family, 0);
     EXPECT_FALSE(list->shownChips()[family].isSelected);
     QTest::mouseClick(list, Qt::LeftButton, {}, list->chipRect(family).center().toPoint());
+    wait(400);
     saveScreenshot(picker->window(), QStringLiteral("relationship_tag_picker"));
     layout_checks::expectTidy(picker);
     picker->returnTags();
@@ -401,6 +403,7 @@ TEST_F(TagPicker, AddingTagsClosesOnlyWhenEveryNameWasCreated) {
             if (row->accessibleName() == "Volunteers") return true;
         return false;
     }));
+    wait(400);
     saveScreenshot(page->window(), QStringLiteral("relationship_tags_page"));
     layout_checks::expectTidy(page);
     std::optional<TagViewItem> volunteers;

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/detach.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/controllers/group_controller.h"
 #include "networking/routing/app_popup.h"
@@ -165,6 +166,8 @@ SelectGroupPopUpWidget::SelectGroupPopUpWidget(
     GroupController& groups = groupController();
     m_subscription = groups.items.listen([this](const QList<GroupViewItem>& list) { onGroups(list); }, this);
     onGroups(groups.items.value());
+    // Nothing loaded the groups from the service yet: the selection asks for them.
+    if (!groups.hasGroups()) common::detach(groups.initItem(true), QStringLiteral("load the groups"));
 }
 
 void SelectGroupPopUpWidget::onGroups(const QList<GroupViewItem>& groups) {

@@ -34,6 +34,7 @@ public:
                         QWidget* parent = nullptr);
 
     bool isExpanded() const { return m_group->isExpanded; }
+    const QString& title() const { return m_group->title; }
     void setExpanded(bool expanded);
     QWidget* groupRow() const;
     QWidget* chevron() const { return m_chevron; }
