@@ -42,8 +42,7 @@ void clickMiddle(QWidget* widget) {
 // The button of the sheet that holds `content`, found by its name.
 QWidget* sheetButton(QWidget* content, const char* name) {
     for (QWidget* up = content; up; up = up->parentWidget())
-        if (up->objectName() == QLatin1String("bottomSheet"))
-            return up->findChild<QWidget*>(QString::fromLatin1(name));
+        if (up->objectName() == QLatin1String("bottomSheet")) return up->findChild<QWidget*>(QString::fromLatin1(name));
     return nullptr;
 }
 
@@ -77,7 +76,7 @@ bool hasPhoto(networking::RelationshipPage* page) {
 }
 
 QCoro::Task<QPointer<networking::RelationshipPage>> openedPage(ScenarioSteps& steps,
-                                                              const std::function<void()>& tapRow) {
+                                                               const std::function<void()>& tapRow) {
     tapRow();
     QPointer<networking::RelationshipPage> page;
     co_await steps.until(
@@ -92,7 +91,7 @@ QCoro::Task<QPointer<networking::RelationshipPage>> openedPage(ScenarioSteps& st
 }  // namespace
 
 QCoro::Task<QPointer<networking::RelationshipPage>> changeARelationship(ScenarioSteps& steps,
-                                                                       std::function<void()> tapRow) {
+                                                                        std::function<void()> tapRow) {
     QPointer<networking::RelationshipPage> page = co_await openedPage(steps, tapRow);
     if (!page) {
         steps.say(QStringLiteral("scenario: networking relationship did not open"));

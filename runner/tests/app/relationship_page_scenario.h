@@ -22,6 +22,6 @@ namespace runner_scenarios {
 // networking relationship reopened notes <text>, tags <titles>, groups
 // <titles>, photo <yes|no>"). Hands back the reopened page.
 QCoro::Task<QPointer<networking::RelationshipPage>> changeARelationship(ScenarioSteps& steps,
-                                                                       std::function<void()> tapRow);
+                                                                        std::function<void()> tapRow);
 
 }  // namespace runner_scenarios

@@ -95,7 +95,14 @@ const SquareChipListWidget::Layout& SquareChipListWidget::layoutFor(int width) c
         return box;
     };
     m_layout.chips.reserve(m_shown.size());
-    for (const ChipViewItem& chip : m_shown) m_layout.chips.append(place(chipWidth(chip.title, true)));
+    m_layout.texts.reserve(m_shown.size());
+    const QFontMetricsF metrics(chipStyle().font());
+    const qreal inner = 2 * units::w(kChipPad) + units::w(kMark) + units::w(6);
+    for (const ChipViewItem& chip : m_shown) {
+        const QRectF box = place(chipWidth(chip.title, true));
+        m_layout.chips.append(box);
+        m_layout.texts.append(metrics.elidedText(chip.title, Qt::ElideRight, box.width() - inner + 1));
+    }
     m_layout.add = place(chipWidth(shared::tr(QStringLiteral("other_key")), true));
     m_layout.height = y + h + (m_item->errorKey ? units::h(24) : 0);
     return m_layout;
@@ -123,6 +130,10 @@ void SquareChipListWidget::paintEvent(QPaintEvent* event) {
     }
     const qreal radius = units::r(8);
     const qreal mark = units::w(kMark);
+    const QFontMetricsF metrics(style.font());
+    const auto baseline = [&metrics](const QRectF& box) {
+        return box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    };
     const auto drawChip = [&](const QRectF& box, const QString& text, bool selected, bool add) {
         if (!box.intersects(event->rect())) return;
         painter.setPen(QPen(selected ? relationship_colors::secondary : relationship_colors::divider, 1));
@@ -141,13 +152,10 @@ void SquareChipListWidget::paintEvent(QPaintEvent* event) {
             painter.drawEllipse(markBox.adjusted(1, 1, -1, -1));
         }
         painter.setPen(style.color);
-        const QRectF textBox(markBox.right() + units::w(6), box.top(), box.right() - markBox.right() - units::w(6),
-                             box.height());
-        painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetricsF(style.font()).elidedText(text, Qt::ElideRight, textBox.width()));
+        painter.drawText(QPointF(markBox.right() + units::w(6), baseline(box)), text);
     };
     for (qsizetype i = 0; i < m_shown.size(); ++i)
-        drawChip(layout.chips.at(i), m_shown.at(i).title, m_shown.at(i).isSelected, false);
+        drawChip(layout.chips.at(i), layout.texts.at(i), m_shown.at(i).isSelected, false);
     drawChip(layout.add, shared::tr(QStringLiteral("other_key")), false, true);
     if (m_item->errorKey) {
         painter.setPen(relationship_colors::red);

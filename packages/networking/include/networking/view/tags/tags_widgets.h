@@ -52,6 +52,7 @@ private:
     struct Layout {
         int width = -1;
         QList<QRectF> chips;
+        QList<QString> texts;  // each chip's title as it fits
         QRectF add;
         qreal height = 0;
     };
