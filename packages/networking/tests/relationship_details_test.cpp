@@ -273,10 +273,12 @@ TEST_F(RelationshipDetails, ChangesAreSentAndReloaded) {
     ASSERT_TRUE(processEventsUntil([&] { return controller.contact.value()->tags.isEmpty(); }));
 
     controller.updateReminderStart(kNow.addSeconds(86400 * 400));
-    const auto posted = [] {
+    const auto posted = [sofia] {
+        std::optional<common::Json> last;
         for (const auto& r : Frame::get().services.server().requests())
-            if (r.method == "POST" && r.path.endsWith("/reminders/")) return std::optional(r.json());
-        return std::optional<common::Json>();
+            if (r.method == "POST" && r.path.endsWith("/reminders/") && r.json().value("contact", qint64(0)) == sofia)
+                last = r.json();
+        return last;
     };
     ASSERT_TRUE(processEventsUntil([&] { return posted().has_value(); }));
     EXPECT_EQ(posted()->at("name"), "Sofia  Rossi");

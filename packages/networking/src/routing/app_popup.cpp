@@ -185,6 +185,8 @@ void AppPopup::openCustomReminderPopupWidget(qint64 contactId, std::optional<Rec
                      {.onRightButtonTap = onState(key, &CustomReminderPopUpWidget::saveItem),
                       .showCancelButton = false,
                       .titleKey = QStringLiteral("reminder_freq")});
+}
+
 void AppPopup::openRelationshipPopUpWidget(qint64 contactId, std::optional<qint64> crmId,
                                            std::optional<ContactViewItem> model) {
     QPointer<RelationshipPage> key = new RelationshipPage(contactId, crmId, std::move(model));
