@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 
@@ -41,11 +42,13 @@
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/map/map_connections_page.h"
+#include "networking/pages/relationships/relationship_page.h"
 #include "networking/pages/relationships/reminders/category_reminders_list_widget.h"
 #include "networking/util/model_mapping.h"
 #include "networking/util/view_item_mapping.h"
 #include "networking/view/map/connection_map_view.h"
 #include "networking/view/map/force_directed_layout.h"
+#include "networking/view/tags/tags_widgets.h"
 #include "testing/benchmark_main.h"
 
 namespace {
@@ -443,6 +446,106 @@ void BM_ReminderCategoryScrollFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReminderCategoryScrollFrame)->Unit(benchmark::kMillisecond);
+// A contact with a long history: 10,000 interactions and 1,000 reminders,
+// every tenth recurring.
+networking::ContactViewItem longHistory(const DateTime& now) {
+    networking::ContactViewItem contact;
+    contact.firstName = QStringLiteral("Mara");
+    contact.lastName = QStringLiteral("Ionescu");
+    contact.phone = QStringLiteral("+40721555014");
+    contact.email = QStringLiteral("mara@studionord.test");
+    networking::RelationshipViewItem summary;
+    summary.generalNotes = QStringLiteral("Prefers calls in the morning");
+    summary.lastContact = now;
+    for (int i = 0; i < 10000; ++i) {
+        networking::InteractionViewItem interaction;
+        interaction.id = i + 1;
+        interaction.datetime = now.addSeconds(-3600 * i);
+        interaction.dateText = QStringLiteral("Mar %1, 2026 - 14:07").arg(1 + i % 28);
+        interaction.interactionType = networking::InteractionType(i % 5);
+        if (i % 3 == 0)
+            interaction.message = QStringLiteral("Talked about the launch and the spring catalogue, %1").arg(i);
+        summary.interactions.append(interaction);
+    }
+    contact.relationship = summary;
+    for (int i = 0; i < 1000; ++i) {
+        networking::ReminderViewItem reminder;
+        reminder.id = i + 1;
+        reminder.dateStart = now.addSeconds(3600 * (i + 1));
+        reminder.statusType = networking::ReminderStatusType::active;
+        if (i % 10 == 0)
+            reminder.repetitionFreq = networking::RecurrenceType::week;
+        else
+            reminder.parentReminder = 1;
+        if (i % 2 == 0) reminder.message = QStringLiteral("Send the proposal");
+        contact.reminders.append(reminder);
+    }
+    return contact;
+}
+
+// From the contact's answer to the page on screen: every tab built, the
+// first one painted (aim 50 ms).
+void BM_RelationshipPageBuiltAndPainted(benchmark::State& state) {
+    const networking::ContactViewItem contact = longHistory(DateTime::now());
+    for (auto _ : state) {
+        networking::RelationshipPage page(std::nullopt, std::nullopt, contact);
+        page.resize(460, 820);
+        page.show();
+        testing_support::processEventsUntil([&] { return page.tabBar() != nullptr; });
+        benchmark::DoNotOptimize(page.grab());
+    }
+}
+BENCHMARK(BM_RelationshipPageBuiltAndPainted)->Unit(benchmark::kMillisecond);
+
+// One scroll step of the interactions tab (aim 8 ms), and what its rows
+// weigh once every row was shown (aim 20 MiB).
+void BM_RelationshipTimelineScrollFrame(benchmark::State& state) {
+    const networking::ContactViewItem contact = longHistory(DateTime::now());
+    const double before = heapInUseMiB();
+    networking::RelationshipPage page(std::nullopt, std::nullopt, contact);
+    page.resize(460, 820);
+    page.show();
+    testing_support::processEventsUntil([&] { return page.tabBar() != nullptr; });
+    page.tabBar()->setCurrentIndex(1);
+    QApplication::processEvents();
+    QListView* list = page.interactionsTab()->listView();
+    QScrollBar* bar = list->verticalScrollBar();
+    for (int at = 0; at <= bar->maximum(); at += list->viewport()->height()) {
+        bar->setValue(at);
+        QApplication::processEvents();
+    }
+    state.counters["timeline_rows_MiB"] = heapInUseMiB() - before;
+    bar->setValue(0);
+    for (auto _ : state) {
+        bar->setValue(bar->value() + 120 > bar->maximum() ? 0 : bar->value() + 120);
+        benchmark::DoNotOptimize(list->viewport()->grab());
+    }
+    if (page.interactionsTab()->model()->rowCount() != 10000) state.SkipWithError("the timeline lost rows");
+}
+BENCHMARK(BM_RelationshipTimelineScrollFrame)->Unit(benchmark::kMillisecond);
+
+// A frame of the tag picker's chips with 300 tags (aim 8 ms).
+void BM_TagPickerFrame(benchmark::State& state) {
+    networking::ChipListViewItem tags;
+    for (int i = 0; i < 300; ++i) {
+        networking::ChipViewItem chip;
+        chip.id = i + 1;
+        chip.title = QStringLiteral("Tag %1").arg(i) + QString(i % 7, u'x');
+        chip.isSelected = i % 11 == 0;
+        tags.chips.append(chip);
+    }
+    networking::SquareChipListWidget chips(&tags, {}, {});
+    chips.resize(420, chips.heightForWidth(420));
+    chips.show();
+    QApplication::processEvents();
+    QImage frame(chips.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(Qt::white);
+        chips.render(&frame);
+        benchmark::DoNotOptimize(frame.bits());
+    }
+}
+BENCHMARK(BM_TagPickerFrame)->Unit(benchmark::kMillisecond);
 
 // Every service address on a local server that answers nothing it knows:
 // no session, and the contacts tab's loads fail quietly.

@@ -522,8 +522,20 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     EXPECT_EQ(program.waitForLine("scenario: networking search found", 20000),
               "scenario: networking search found Jonas Weber")
         << program.output().constData();
-    // The CRM-linked contact's row opens its connections map: the contact and
-    // its first lead, then the lead's six links, then one of them in its card.
+    // The CRM-linked contact's row opens her relationship page: notes, a tag
+    // and a group changed there are what the page shows when opened again,
+    // and her photo stays.
+    EXPECT_EQ(program.waitForLine("scenario: networking relationship Mara", 30000),
+              "scenario: networking relationship Mara Ionescu, 4 tabs, photo yes")
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: networking relationship changed", 40000).isEmpty())
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking relationship reopened", 20000),
+              "scenario: networking relationship reopened notes Met at the harbour fair, wants the spring catalogue, "
+              "tags Client+Design+Investor, groups Family+Studio Nord, photo yes")
+        << program.output().constData();
+    // The page's menu opens her connections map: the contact and her first
+    // lead, then the lead's six links, then one of them in its card.
     EXPECT_EQ(program.waitForLine("scenario: networking map", 20000), "scenario: networking map Mara: 2 nodes")
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking map unfolded", 20000),

@@ -7,7 +7,10 @@
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/main/main_page.h"
 #include "networking/pages/map/map_connections_page.h"
+#include "networking/pages/relationships/relationship_page.h"
 #include "networking/view/map/connection_details_widget.h"
+#include "networking/view/popup/menu_popup_widget.h"
+#include "relationship_page_scenario.h"
 
 namespace runner_scenarios {
 
@@ -67,7 +70,28 @@ QCoro::Task<> openTheConnectionsMap(ScenarioSteps& steps, QPointer<networking::M
         co_return;
     }
     const QString name = networking::SectionTreeModel::nodeOf(row)->contact().firstName;
-    tapRow(tree, row);
+    // The row opens the contact's relationship page; its menu has the map.
+    QPointer<networking::RelationshipPage> relationship = co_await changeARelationship(steps, [tree, row] {
+        if (tree) tapRow(tree, row);
+    });
+    if (!relationship) co_return;
+    QWidget* more = nullptr;
+    for (QWidget* up = relationship; up && !more; up = up->parentWidget())
+        if (up->objectName() == QLatin1String("bottomSheet"))
+            more = up->findChild<QWidget*>(QStringLiteral("toolbarMore"));
+    if (more) QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    QPointer<networking::MenuPopupWidget> menu;
+    if (!co_await steps.until([&] { return (menu = shownWidget<networking::MenuPopupWidget>()) && windowsAtRest(); },
+                              10000)) {
+        steps.say(QStringLiteral("scenario: networking relationship menu did not open"));
+        co_return;
+    }
+    QWidget* mapRow = menu->rowOf(networking::MenuItemType::internalRelationships);
+    if (!mapRow) {
+        steps.say(QStringLiteral("scenario: networking relationship menu has no map"));
+        co_return;
+    }
+    QTest::mouseClick(mapRow, Qt::LeftButton, {}, mapRow->rect().center());
 
     QPointer<networking::MapConnectionsPage> map;
     if (!co_await steps.until(
@@ -126,6 +150,14 @@ QCoro::Task<> openTheConnectionsMap(ScenarioSteps& steps, QPointer<networking::M
         co_return;
     }
     steps.say(QStringLiteral("scenario: networking map closed"));
+    // Back from the relationship page to the contacts tab.
+    for (QWidget* up = relationship; up; up = up->parentWidget())
+        if (up->objectName() == QLatin1String("bottomSheet")) {
+            if (QWidget* back = up->findChild<QWidget*>(QStringLiteral("toolbarBack")))
+                QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+            break;
+        }
+    co_await steps.until([&] { return !relationship && windowsAtRest(); }, 10000);
 }
 
 }  // namespace runner_scenarios

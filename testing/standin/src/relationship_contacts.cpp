@@ -99,9 +99,14 @@ std::optional<FakeReply> RelationshipService::contacts(const QString& path, cons
     if (parts.size() == 2) {
         if (m == "GET") {
             contact->lastOpened = QDateTime::currentDateTimeUtc();
-            return FakeReply::json(200, contactJson(*contact));
+            const FakeReply reply = FakeReply::json(200, contactJson(*contact));
+            const auto slow = m_slowContacts.constFind(*id);
+            return slow == m_slowContacts.cend() ? reply : reply.after(*slow);
         }
-        if (m == "PATCH") return saveContact(*contact, body, caller, false);
+        if (m == "PATCH") {
+            const FakeReply reply = saveContact(*contact, body, caller, false);
+            return m_slowUpdates.count() > 0 ? reply.after(m_slowUpdates) : reply;
+        }
         if (m == "DELETE") {
             m_contacts.removeIf([&](const Contact& c) { return c.id == *id; });
             m_reminders.removeIf([&](const Reminder& r) { return r.contact == *id; });
@@ -315,7 +320,7 @@ Json RelationshipService::leadJson(const Lead& lead) const {
                                          {"product", text(o->product)},
                                          {"price", text(o->price)}});
     return Json{{"id", lead.id},
-                {"name", text(lead.name)},
+                {"name", lead.name.isEmpty() ? Json(nullptr) : text(lead.name)},
                 {"owner", text(lead.owner)},
                 {"phone", lead.phone ? Json(*lead.phone) : Json(nullptr)},
                 {"opportunities", opportunities}};

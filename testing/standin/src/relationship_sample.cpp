@@ -191,6 +191,9 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
     m_leads.insert(502, {502, QStringLiteral("Atelier 9 catalogue"), QStringLiteral("Lee Moran"), std::nullopt, {603}});
     // 606 was closed and removed: the lead still links to it, and the
     // connections graph has no entry of its own for it.
+    // A lead not named yet, and one without opportunities.
+    m_leads.insert(504, {504, QString(), QStringLiteral("Lee Moran"), 4915123456789, {607}});
+    m_leads.insert(505, {505, QStringLiteral("Atelier 9 reprint"), QStringLiteral("Ana Petrescu"), std::nullopt, {}});
     m_leads.insert(
         503,
         {503, QStringLiteral("Harbor Labs workshop"), QStringLiteral("Ana Petrescu"), 40722333444, {604, 605, 606}});
@@ -235,7 +238,7 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
     const qint64 sofiaId = addContact(sofia);
     Contact jonas = named(ana, "Jonas", "Weber", QStringLiteral("+49 151 2345 6789"), std::nullopt);
     jonas.crmId = 7003;
-    jonas.leadIds = {502, 503};
+    jonas.leadIds = {502, 503, 504, 505};
     jonas.opportunityIds = {603};
     jonas.tagIds = {tags["Mentor"], tags["Book club"], tags["Travel"]};
     const qint64 jonasId = addContact(jonas);

@@ -373,12 +373,16 @@ void ContactsController::changeGroupMultiSelect() {
 }
 
 void ContactsController::getContactDetails(qint64 contactId, std::function<void(const ContactViewItem&)> onContact,
-                                           std::optional<qint64> crmId) {
+                                           std::optional<qint64> crmId, std::function<void()> onError) {
     launchUseCase<domain::ContactEntity, domain::GetContactDetailsParams>(
         getUseCase<domain::GetContactDetailsUseCase>(), domain::GetContactDetailsParams{contactId, crmId},
         {QStringLiteral("getContactDetails")},
-        [this, onContact = std::move(onContact)](const common::Result<domain::ContactEntity>& result) {
-            if (result.isLeft()) return;
+        [this, onContact = std::move(onContact),
+         onError = std::move(onError)](const common::Result<domain::ContactEntity>& result) {
+            if (result.isLeft()) {
+                if (onError) onError();
+                return;
+            }
             const ContactViewItem item =
                 ContactViewItemExtension::modelToViewItem(ContactModelExtension::entityToModel(result.right()));
             selectedContact.set(item);

@@ -6,14 +6,18 @@
 #include "networking/pages/map/map_connections_page.h"
 #include "networking/pages/relationships/contacted/mark_as_contacted_page.h"
 #include "networking/pages/relationships/intent/set_intent_popup_page.h"
+#include "networking/pages/relationships/lead_details_popup_widget.h"
+#include "networking/pages/relationships/relationship_page.h"
 #include "networking/pages/relationships/reminders/reminder_options_popup_widget.h"
 #include "networking/pages/relationships/reminders/reminders_page.h"
 #include "networking/util/enums_icons.h"
+#include "networking/view/groups/select_group_popup_widget.h"
 #include "networking/view/map/connection_details_widget.h"
 #include "networking/view/popup/custom_reminder/custom_reminder_popup_widget.h"
 #include "networking/view/popup/menu_popup_widget.h"
 #include "networking/view/popup/related_contacts_popup_widget.h"
 #include "networking/view/popup/select_date_popup_widget.h"
+#include "networking/view/tags/tags_widgets.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
@@ -181,6 +185,64 @@ void AppPopup::openCustomReminderPopupWidget(qint64 contactId, std::optional<Rec
                      {.onRightButtonTap = onState(key, &CustomReminderPopUpWidget::saveItem),
                       .showCancelButton = false,
                       .titleKey = QStringLiteral("reminder_freq")});
+}
+
+void AppPopup::openRelationshipPopUpWidget(qint64 contactId, std::optional<qint64> crmId,
+                                           std::optional<ContactViewItem> model) {
+    QPointer<RelationshipPage> key = new RelationshipPage(contactId, crmId, std::move(model));
+    _openBottomSheet(key, true, false,
+                     {.contentPadding = QMargins(),
+                      .onDetailsTap = onState(key, &RelationshipPage::detailsCallBack),
+                      .showBack = true,
+                      .titleKey = QStringLiteral("contact_details")});
+}
+
+void AppPopup::openLeadDetailsWidgetPopUp(const LeadViewItem& lead) {
+    QPointer<LeadDetailsPopUpWidget> key = new LeadDetailsPopUpWidget(lead);
+    _openBottomSheet(key, true, false,
+                     {.onRightButtonTap =
+                          [key] {
+                              if (key) shared::AppRouter::pop(key);
+                          },
+                      .rightButtonText = QStringLiteral("done"),
+                      .showCancelButton = false,
+                      .titleKey = QStringLiteral("lead_details")});
+}
+
+void AppPopup::openGroupPopupWidget(
+    QList<GroupChipViewItem> selected,
+    std::function<void(const std::optional<QList<GroupChipViewItem>>&, QWidget* popup)> onSave) {
+    auto* popup = new SelectGroupPopUpWidget(std::move(selected), {});
+    QPointer<SelectGroupPopUpWidget> key = popup;
+    popup->setOnSave([onSave = std::move(onSave), key](const std::optional<QList<GroupChipViewItem>>& chips) {
+        if (onSave) onSave(chips, key.data());
+    });
+    _openBottomSheet(key, true, false,
+                     {.onRightButtonTap = onState(key, &SelectGroupPopUpWidget::onSave),
+                      .showCancelButton = false,
+                      .titleKey = QStringLiteral("groups_and_subgroups")});
+}
+
+void AppPopup::tagsPopUpWidget(std::function<void(const QList<ChipViewItem>&)> onSave, QList<ChipViewItem> selected) {
+    QPointer<TagsPopUpWidget> key = new TagsPopUpWidget(std::move(selected), std::move(onSave));
+    _openBottomSheet(key, true, false,
+                     {.onRightButtonTap = onState(key, &TagsPopUpWidget::returnTags),
+                      .showCancelButton = false,
+                      .titleKey = QStringLiteral("tags")});
+}
+
+void AppPopup::openAddTagPopUp(std::function<void()> onDone, bool editMode, std::optional<TagViewItem> tag) {
+    QPointer<AddTagPopupWidget> key = new AddTagPopupWidget(std::move(onDone), editMode, std::move(tag));
+    _openBottomSheet(key, true, false,
+                     {.onRightButtonTap = onState(key, &AddTagPopupWidget::onSaveItems),
+                      .showCancelButton = false,
+                      .titleKey = editMode ? QStringLiteral("edit_tag") : QStringLiteral("add_tag")});
+}
+
+void AppPopup::openTagsPage() {
+    QPointer<TagsPage> key = new TagsPage;
+    _openBottomSheet(key, true, false,
+                     {.showCancelButton = false, .topWidget = new HeaderSyncWidget(onState(key, &TagsPage::onAdd))});
 }
 
 }  // namespace networking

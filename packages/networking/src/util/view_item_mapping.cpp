@@ -273,6 +273,7 @@ ContactViewItem ContactViewItemExtension::modelToViewItem(const ContactViewModel
     item.contactFullName = model.fullName;
     item.companyName = model.organization;
     item.website = model.webLink;
+    item.linkedIn = model.linkedin;
     if (model.image) item.photo = PhotoViewItemExtension::modelToEntity(*model.image);
     if (model.address) item.address = AddressViewItemExtension::modelToItem(*model.address);
     for (const auto& lead : model.leads) item.leadViewItems.append(MapLeadModelToItem::toItem(lead));

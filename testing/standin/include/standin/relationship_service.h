@@ -47,8 +47,10 @@ namespace standin {
 //   created (a "parent" of "" for a top-level group), changed, read and
 //   deleted (with their sub-groups); a group's contacts five at a time from
 //   an "offset" ("groups/<id>/contacts/").
-// - For tests: a contact search for one text answered late (slowSearch) and
-//   one group's next page failing once with 500 (failNextGroupPage).
+// - For tests: a contact search for one text answered late (slowSearch),
+//   contact changes and reads answered late (slowContactUpdates,
+//   slowContact) and one group's next
+//   page failing once with 500 (failNextGroupPage).
 // - The caller's profile ("users/current"), changed with a PATCH of
 //   "users/<own id>/" (its texts, a picture of the caller's by id, an
 //   address of five parts), and the QR code of the caller's card
@@ -104,6 +106,17 @@ public:
     // The next list of reminders ("reminders/") is answered `delay` late;
     // the ones after it at once.
     void slowNextReminderList(std::chrono::milliseconds delay) { m_slowNextReminders = delay; }
+    // Every change of a contact ("contacts/<id>/", PATCH) is answered `delay`
+    // late; a zero delay answers at once again.
+    void slowContactUpdates(std::chrono::milliseconds delay) { m_slowUpdates = delay; }
+    // Every read of contact `contactId` ("contacts/<id>/") is answered
+    // `delay` late; a zero delay answers it at once again.
+    void slowContact(qint64 contactId, std::chrono::milliseconds delay) {
+        if (delay.count() > 0)
+            m_slowContacts.insert(contactId, delay);
+        else
+            m_slowContacts.remove(contactId);
+    }
     // The next request of a page of group `groupId`'s contacts is answered
     // with 500; the one after it as usual.
     void failNextGroupPage(qint64 groupId);
@@ -296,6 +309,8 @@ private:
     QHash<QString, std::chrono::milliseconds> m_slowSearches;
     std::chrono::milliseconds m_slowGroupLists{0};
     std::chrono::milliseconds m_slowNextReminders{0};
+    std::chrono::milliseconds m_slowUpdates{0};
+    QHash<qint64, std::chrono::milliseconds> m_slowContacts;
     QList<qint64> m_failingGroupPages;
     QHash<qint64, Profile> m_profiles;
     QList<Tag> m_tags;

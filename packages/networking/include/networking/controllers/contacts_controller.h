@@ -114,10 +114,10 @@ public:
     void removeGroup(qint64 groupId);
     // Ends group multi-select: every section's group unselected.
     void changeGroupMultiSelect();
-    // Loads one contact under "getContactDetails", silently; the callback
-    // only on success.
+    // Loads one contact under "getContactDetails", silently: `onContact`
+    // with the loaded contact, `onError` when it cannot be loaded.
     void getContactDetails(qint64 contactId, std::function<void(const ContactViewItem&)> onContact,
-                           std::optional<qint64> crmId = std::nullopt);
+                           std::optional<qint64> crmId = std::nullopt, std::function<void()> onError = {});
     // The QR picture of contact `id`, or of the signed-in user without one.
     void getContactShareLink(std::function<void(std::optional<QByteArray>, bool)> onImage,
                              std::optional<qint64> id = std::nullopt);

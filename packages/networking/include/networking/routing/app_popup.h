@@ -109,6 +109,26 @@ public:
     // a saved rule closes it and goes to `onSave`.
     static void openCustomReminderPopupWidget(qint64 contactId, std::optional<RecurrenceViewItem> recurrence,
                                               std::function<void(const ReminderViewModel&)> onSave);
+    // The relationship page of a contact as the sheet "contact_details" with
+    // a back button and the contact menu in its header.
+    static void openRelationshipPopUpWidget(qint64 contactId, std::optional<qint64> crmId = std::nullopt,
+                                            std::optional<ContactViewItem> model = std::nullopt);
+    // A lead's card with its opportunities, closed by "done".
+    static void openLeadDetailsWidgetPopUp(const LeadViewItem& lead);
+    // The group selection "groups_and_subgroups" over a copy of `selected`;
+    // its confirm hands the choice (none when no groups were there to
+    // choose from) and the pop-up to close to `onSave`.
+    static void openGroupPopupWidget(
+        QList<GroupChipViewItem> selected,
+        std::function<void(const std::optional<QList<GroupChipViewItem>>&, QWidget* popup)> onSave);
+    // The tag picker "tags"; its confirm hands the chosen tags to `onSave`.
+    static void tagsPopUpWidget(std::function<void(const QList<ChipViewItem>&)> onSave, QList<ChipViewItem> selected);
+    // The add/edit tag pop-up ("edit_tag" or "add_tag"); `onDone` once saved,
+    // after which it closes.
+    static void openAddTagPopUp(std::function<void()> onDone, bool editMode = false,
+                                std::optional<TagViewItem> tag = std::nullopt);
+    // The user's tags under their header with the add button.
+    static void openTagsPage();
 };
 
 }  // namespace networking

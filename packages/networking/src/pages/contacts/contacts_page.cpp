@@ -335,13 +335,11 @@ void ContactsPage::activate(const QModelIndex& index, const QPoint& at) {
             }
             // A server contact without an id does nothing.
             if (!contact.localData && !contact.id) return;
-            if (contact.id && contact.crmId) {
-                // Until the relationship page comes, a CRM-linked contact's row
-                // opens what that page's menu offers for it: its connections map.
-                AppPopup::openMapConnectionsPagePopUp(*contact.id);
+            if (contact.id && !contact.localData) {
+                AppPopup::openRelationshipPopUpWidget(*contact.id, contact.crmId, contact);
                 return;
             }
-            // The relationship and set-reminder pop-ups are not part of this build.
+            // A device contact becomes a relationship through the contact form, not part of this build.
             comingSoon();
             return;
         }

@@ -1,0 +1,199 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+#include "networking/controllers/tags_controller.h"
+#include "networking/view_items/view_items.h"
+
+class QVBoxLayout;
+
+namespace shared {
+class EditTextRoundedWidget;
+}
+
+namespace networking {
+
+// The wrapping list of the tag picker: the chips, longest title first (the
+// item keeps its own order), each with its selection circle, then the
+// "other_key" add button, and the error line. One painted widget: its rows
+// are laid out once per width.
+class SquareChipListWidget : public QWidget {
+    Q_OBJECT
+public:
+    // `item` must outlive the list.
+    SquareChipListWidget(ChipListViewItem* item, std::function<void(const ChipViewItem&)> onChanged,
+                         std::function<void()> onAddNew, QWidget* parent = nullptr);
+
+    // Shows the item again after its chips changed.
+    void refresh();
+    // The chips in their shown order; the add button's box; the chips' boxes
+    // at the current width.
+    const QList<ChipViewItem>& shownChips() const { return m_shown; }
+    QRectF addButtonRect() const;
+    QRectF chipRect(qsizetype shownIndex) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Layout {
+        int width = -1;
+        QList<QRectF> chips;
+        QList<QString> texts;  // each chip's title as it fits
+        QRectF add;
+        qreal height = 0;
+    };
+    const Layout& layoutFor(int width) const;
+    qreal top() const;
+
+    ChipListViewItem* m_item;
+    std::function<void(const ChipViewItem&)> m_onChanged;
+    std::function<void()> m_onAddNew;
+    QList<ChipViewItem> m_shown;
+    mutable Layout m_layout;
+};
+
+// The tag picker: every tag of the service as a chip, the ones in
+// `selected` ticked, and "other_key" to add tags. Works on its own copy of
+// the choice; the sheet's confirm hands it to `onSave` and closes it.
+// Chosen chips that are no longer among the tags stay in the choice.
+class TagsPopUpWidget : public QWidget {
+    Q_OBJECT
+public:
+    TagsPopUpWidget(QList<ChipViewItem> selected, std::function<void(const QList<ChipViewItem>&)> onSave,
+                    QWidget* parent = nullptr);
+
+    void returnTags();
+    const QList<ChipViewItem>& selection() const { return m_selection; }
+    TagsController& controller() { return m_controller; }
+    SquareChipListWidget* chipList() const { return m_chips; }
+    QWidget* emptyState() const { return m_empty; }
+
+private:
+    void show(const QList<TagViewItem>& tags);
+    void addTag();
+
+    QList<ChipViewItem> m_selection;
+    std::function<void(const QList<ChipViewItem>&)> m_onSave;
+    TagsController m_controller;
+    ChipListViewItem m_list;
+    QVBoxLayout* m_layout = nullptr;
+    SquareChipListWidget* m_chips = nullptr;
+    QWidget* m_empty = nullptr;
+    common::Subscription m_subscription;
+};
+
+// The add/edit tag pop-up: "add_tag" adds another name field; the sheet's
+// confirm sends the names (or the new name of `tag` in edit mode).
+class AddTagPopupWidget : public QWidget {
+    Q_OBJECT
+public:
+    AddTagPopupWidget(std::function<void()> onDone, bool editMode = false,
+                      std::optional<TagViewItem> tag = std::nullopt, QWidget* parent = nullptr);
+
+    void onSaveItems();
+    AddTagController& controller() { return m_controller; }
+    QList<shared::EditTextRoundedWidget*> fieldWidgets() const { return m_fields; }
+    QWidget* addButton() const { return m_add; }
+
+private:
+    void showFields();
+
+    std::function<void()> m_onDone;
+    bool m_editMode;
+    AddTagController m_controller;
+    QVBoxLayout* m_fieldsLayout = nullptr;
+    QWidget* m_add = nullptr;
+    QList<shared::EditTextRoundedWidget*> m_fields;
+};
+
+// The tags page of the settings: one row per tag with its rename and remove
+// buttons, or the empty state "no_tags" once a list arrived.
+class TagsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TagsPage(QWidget* parent = nullptr);
+
+    // The header's "add_tag".
+    void onAdd();
+    TagsController& controller() { return m_controller; }
+    QList<QWidget*> rows() const { return m_rows; }
+
+private:
+    void show(const QList<TagViewItem>& tags);
+
+    TagsController m_controller;
+    QVBoxLayout* m_layout = nullptr;
+    QList<QWidget*> m_rows;
+    common::Subscription m_subscription;
+    common::Subscription m_loadedSubscription;
+};
+
+// The tags page's header: the bold title "tags" and an outlined "add_tag".
+class HeaderSyncWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit HeaderSyncWidget(std::function<void()> onAdd, QWidget* parent = nullptr);
+};
+
+// The tags field of a contact form: "tags", then a box with the hint
+// "add_tags" or the chosen tags; a tap opens the tag picker, whose choice
+// replaces the tags.
+struct TagSelectViewItem {
+    QList<ChipViewItem> chips;
+    std::optional<QString> title;
+};
+
+class TagSelectWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit TagSelectWidget(TagSelectViewItem* item, QWidget* parent = nullptr);
+    void refresh();
+    QWidget* box() const { return m_box; }
+
+private:
+    TagSelectViewItem* m_item;
+    QWidget* m_box = nullptr;
+    QWidget* m_content = nullptr;
+};
+
+// A contact's tags in one row, 45 high: at most six chips, "+N" for the
+// rest, and "add_tags" while there are fewer than three. Every tap opens
+// the tag picker with the tags; its choice goes to `onChanged`.
+class HorizontalTagListWidget : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMaxShown = 6;
+
+    HorizontalTagListWidget(QList<ChipViewItem> tags, std::function<void(const QList<ChipViewItem>&)> onChanged,
+                            QWidget* parent = nullptr);
+
+    void setTags(QList<ChipViewItem> tags);
+    QList<QWidget*> chipWidgets() const { return m_chips; }
+    QWidget* moreButton() const { return m_more; }
+    QWidget* addButton() const { return m_add; }
+    void openPicker();
+
+private:
+    QList<ChipViewItem> m_tags;
+    std::function<void(const QList<ChipViewItem>&)> m_onChanged;
+    QWidget* m_row = nullptr;
+    QList<QWidget*> m_chips;
+    QWidget* m_more = nullptr;
+    QWidget* m_add = nullptr;
+};
+
+}  // namespace networking

@@ -1,0 +1,500 @@
+#include "networking/view/tags/tags_widgets.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "networking/routing/app_popup.h"
+#include "networking/util/enums_icons.h"
+#include "networking/view/layout_helpers.h"
+#include "networking/view_items/group_selection.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/translations.h"
+#include "shared/icons/app_icons.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/theme/text_styles.h"
+#include "shared/widgets/cards/section_card_widget.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
+#include "shared/widgets/controls/fields/error_field_alert_widget.h"
+
+namespace networking {
+
+namespace units = shared::units;
+
+namespace {
+
+constexpr qreal kChipHeight = 32;
+constexpr qreal kChipPad = 10;
+constexpr qreal kMark = 16;
+constexpr qreal kSpacing = 8;
+
+shared::TextStyle chipStyle() { return shared::TextStyles::medium.style(relationship_colors::ink, 14); }
+
+qreal chipWidth(const QString& text, bool withMark) {
+    const qreal textWidth = QFontMetricsF(chipStyle().font()).horizontalAdvance(text);
+    return textWidth + 2 * units::w(kChipPad) + (withMark ? units::w(kMark) + units::w(6) : 0);
+}
+
+// A small tag chip of the tag rows and fields: the title in a light pill.
+QWidget* tagPill(const QString& title) {
+    auto* label = new QLabel(title);
+    label->setObjectName(QStringLiteral("tagPill"));
+    shared::TextStyles::medium.style(relationship_colors::ink, 14).applyTo(label);
+    label->setContentsMargins(int(units::w(10)), int(units::h(4)), int(units::w(10)), int(units::h(4)));
+    label->setStyleSheet(
+        QStringLiteral("QLabel#tagPill { border: 1px solid %1; border-radius: %2px; background: white; }")
+            .arg(relationship_colors::divider.name())
+            .arg(int(units::r(14))));
+    return label;
+}
+
+}  // namespace
+
+SquareChipListWidget::SquareChipListWidget(ChipListViewItem* item, std::function<void(const ChipViewItem&)> onChanged,
+                                           std::function<void()> onAddNew, QWidget* parent)
+    : QWidget(parent), m_item(item), m_onChanged(std::move(onChanged)), m_onAddNew(std::move(onAddNew)) {
+    setObjectName(QStringLiteral("squareChipList"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    refresh();
+}
+
+void SquareChipListWidget::refresh() {
+    m_shown = chipsByTitleLength(m_item->chips);
+    m_layout.width = -1;
+    updateGeometry();
+    update();
+}
+
+qreal SquareChipListWidget::top() const {
+    return m_item->title.isEmpty() ? 0 : QFontMetricsF(chipStyle().font()).height() + units::h(kSpacing);
+}
+
+const SquareChipListWidget::Layout& SquareChipListWidget::layoutFor(int width) const {
+    if (m_layout.width == width) return m_layout;
+    m_layout = Layout{};
+    m_layout.width = width;
+    const qreal h = units::h(kChipHeight);
+    const qreal gap = units::w(kSpacing);
+    qreal x = 0;
+    qreal y = top();
+    const auto place = [&](qreal w) {
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += h + gap;
+        }
+        const QRectF box(x, y, std::min<qreal>(w, width), h);
+        x += w + gap;
+        return box;
+    };
+    m_layout.chips.reserve(m_shown.size());
+    m_layout.texts.reserve(m_shown.size());
+    const QFontMetricsF metrics(chipStyle().font());
+    const qreal inner = 2 * units::w(kChipPad) + units::w(kMark) + units::w(6);
+    for (const ChipViewItem& chip : m_shown) {
+        const QRectF box = place(chipWidth(chip.title, true));
+        m_layout.chips.append(box);
+        m_layout.texts.append(metrics.elidedText(chip.title, Qt::ElideRight, box.width() - inner + 1));
+    }
+    m_layout.add = place(chipWidth(shared::tr(QStringLiteral("other_key")), true));
+    m_layout.height = y + h + (m_item->errorKey ? units::h(24) : 0);
+    return m_layout;
+}
+
+QRectF SquareChipListWidget::addButtonRect() const { return layoutFor(width()).add; }
+QRectF SquareChipListWidget::chipRect(qsizetype shownIndex) const { return layoutFor(width()).chips.value(shownIndex); }
+int SquareChipListWidget::heightForWidth(int width) const { return int(std::ceil(layoutFor(width).height)); }
+QSize SquareChipListWidget::sizeHint() const { return QSize(int(units::w(320)), heightForWidth(int(units::w(320)))); }
+
+void SquareChipListWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (height() != heightForWidth(width())) updateGeometry();
+}
+
+void SquareChipListWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Layout& layout = layoutFor(width());
+    const shared::TextStyle style = chipStyle();
+    painter.setFont(style.font());
+    if (!m_item->title.isEmpty()) {
+        painter.setPen(style.color);
+        painter.drawText(QRectF(0, 0, width(), top()), Qt::AlignLeft | Qt::AlignTop, m_item->title);
+    }
+    const qreal radius = units::r(8);
+    const qreal mark = units::w(kMark);
+    const QFontMetricsF metrics(style.font());
+    const auto baseline = [&metrics](const QRectF& box) {
+        return box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    };
+    const auto drawChip = [&](const QRectF& box, const QString& text, bool selected, bool add) {
+        if (!box.intersects(event->rect())) return;
+        painter.setPen(QPen(selected ? relationship_colors::secondary : relationship_colors::divider, 1));
+        painter.setBrush(add ? relationship_colors::groupBox : QColor(Qt::white));
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        const QRectF markBox(box.left() + units::w(kChipPad), box.center().y() - mark / 2, mark, mark);
+        if (add) {
+            painter.setPen(QPen(relationship_colors::ink, 1.5));
+            painter.drawLine(QPointF(markBox.center().x(), markBox.top() + 3),
+                             QPointF(markBox.center().x(), markBox.bottom() - 3));
+            painter.drawLine(QPointF(markBox.left() + 3, markBox.center().y()),
+                             QPointF(markBox.right() - 3, markBox.center().y()));
+        } else {
+            painter.setPen(QPen(selected ? relationship_colors::secondary : relationship_colors::grey, 1.5));
+            painter.setBrush(selected ? relationship_colors::secondary : QColor(Qt::transparent));
+            painter.drawEllipse(markBox.adjusted(1, 1, -1, -1));
+        }
+        painter.setPen(style.color);
+        painter.drawText(QPointF(markBox.right() + units::w(6), baseline(box)), text);
+    };
+    for (qsizetype i = 0; i < m_shown.size(); ++i)
+        drawChip(layout.chips.at(i), layout.texts.at(i), m_shown.at(i).isSelected, false);
+    drawChip(layout.add, shared::tr(QStringLiteral("other_key")), false, true);
+    if (m_item->errorKey) {
+        painter.setPen(relationship_colors::red);
+        painter.drawText(QRectF(0, layout.add.bottom() + 4, width(), units::h(20)), Qt::AlignLeft,
+                         shared::tr(*m_item->errorKey));
+    }
+}
+
+void SquareChipListWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const Layout& layout = layoutFor(width());
+    const QPointF at = event->position();
+    if (layout.add.contains(at)) {
+        if (m_onAddNew) m_onAddNew();
+        return;
+    }
+    for (qsizetype i = 0; i < layout.chips.size(); ++i) {
+        if (!layout.chips.at(i).contains(at)) continue;
+        ChipViewItem& shown = m_shown[i];
+        shown.isSelected = !shown.isSelected;
+        for (ChipViewItem& own : m_item->chips)
+            if (own.id == shown.id) own.isSelected = shown.isSelected;
+        const ChipViewItem chip = shown;
+        update();
+        if (m_onChanged) m_onChanged(chip);
+        return;
+    }
+}
+
+TagsPopUpWidget::TagsPopUpWidget(QList<ChipViewItem> selected, std::function<void(const QList<ChipViewItem>&)> onSave,
+                                 QWidget* parent)
+    : QWidget(parent), m_selection(std::move(selected)), m_onSave(std::move(onSave)) {
+    setObjectName(QStringLiteral("tagsPopUp"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_subscription = m_controller.tags.listen([this](const QList<TagViewItem>& tags) { show(tags); }, this);
+    show({});
+    // The picker always asks the service for the tags.
+    m_controller.initTags(true);
+}
+
+void TagsPopUpWidget::show(const QList<TagViewItem>& tags) {
+    if (tags.isEmpty()) {
+        if (m_chips) m_chips->hide();
+        if (!m_empty) {
+            m_empty = new shared::EmptyDataWidget({.text = QStringLiteral("empty_tags"),
+                                                   .buttonText = QStringLiteral("add_new"),
+                                                   .onButtonPressed = [this] { addTag(); }},
+                                                  this);
+            m_layout->insertWidget(0, m_empty);
+        }
+        m_empty->show();
+        return;
+    }
+    if (m_empty) m_empty->hide();
+    m_list.chips.clear();
+    for (const TagViewItem& tag : tags) {
+        ChipViewItem chip;
+        chip.title = tag.title;
+        chip.id = tag.id;
+        chip.isSelected = std::any_of(m_selection.cbegin(), m_selection.cend(),
+                                      [&tag](const ChipViewItem& c) { return c.id == tag.id; });
+        m_list.chips.append(chip);
+    }
+    if (!m_chips) {
+        m_chips = new SquareChipListWidget(
+            &m_list, [this](const ChipViewItem& chip) { toggleTagSelection(m_selection, chip); }, [this] { addTag(); },
+            this);
+        m_layout->addWidget(m_chips);
+        m_layout->addStretch(1);
+    }
+    m_chips->show();
+    m_chips->refresh();
+}
+
+void TagsPopUpWidget::addTag() {
+    QPointer<TagsPopUpWidget> self(this);
+    AppPopup::openAddTagPopUp([self] {
+        if (self) self->m_controller.initTags(true);
+    });
+}
+
+void TagsPopUpWidget::returnTags() {
+    if (m_onSave) m_onSave(m_selection);
+    shared::AppRouter::pop(this);
+}
+
+AddTagPopupWidget::AddTagPopupWidget(std::function<void()> onDone, bool editMode, std::optional<TagViewItem> tag,
+                                     QWidget* parent)
+    : QWidget(parent), m_onDone(std::move(onDone)), m_editMode(editMode) {
+    setObjectName(QStringLiteral("addTagPopUp"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(int(units::h(8)));
+    auto* add = new shared::ButtonWidget(
+        {.onPressed =
+             [this] {
+                 m_controller.addMore([this] {
+                     QPointer<AddTagPopupWidget> self(this);
+                     QTimer::singleShot(500, this, [self] {
+                         if (self && !self->m_fields.isEmpty()) {
+                             if (QWidget* input = self->m_fields.last()->item()->focusNode) input->setFocus();
+                         }
+                     });
+                 });
+             },
+         .icon = shared::AppIcons::plusIcon({.color = relationship_colors::ink, .width = units::w(16)}),
+         .text = QStringLiteral("add_tag"),
+         .color = Qt::white,
+         .borderColor = relationship_colors::divider,
+         .height = units::h(36),
+         .fontSize = 14,
+         .textColor = relationship_colors::ink,
+         .contentSize = shared::ContentSize::min},
+        this);
+    add->setObjectName(QStringLiteral("addTagMore"));
+    m_add = add;
+    column->addWidget(add, 0, Qt::AlignHCenter);
+    auto* fields = new QWidget(this);
+    m_fieldsLayout = new QVBoxLayout(fields);
+    m_fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(fields);
+    column->addStretch(1);
+    connect(&m_controller, &AddTagController::fieldsChanged, this, &AddTagPopupWidget::showFields);
+    m_controller.initItems(std::move(tag));
+}
+
+void AddTagPopupWidget::showFields() {
+    for (shared::EditTextRoundedWidget* field : m_fields) field->hide();
+    clearLayout(m_fieldsLayout);
+    m_fields.clear();
+    for (const AddTagController::Field& field : m_controller.fields) {
+        auto* widget = new shared::EditTextRoundedWidget(field.get());
+        // The record lives as long as its field, which may go only later.
+        connect(widget, &QObject::destroyed, [field] {});
+        m_fields.append(widget);
+        m_fieldsLayout->addWidget(widget);
+    }
+}
+
+void AddTagPopupWidget::onSaveItems() {
+    QPointer<AddTagPopupWidget> self(this);
+    m_controller.saveItems(m_editMode, [self] {
+        if (self && self->m_onDone) self->m_onDone();
+        if (self) shared::AppRouter::pop(self);
+    });
+}
+
+TagsPage::TagsPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("tagsPage"));
+    setMinimumHeight(int(units::h(420)));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* body = new QWidget;
+    m_layout = new QVBoxLayout(body);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(int(units::h(8)));
+    outer->addWidget(verticalScroll(body, this));
+    m_subscription = m_controller.tags.listen([this](const QList<TagViewItem>& tags) { show(tags); }, this);
+    m_loadedSubscription = m_controller.loaded.listen([this](const bool&) { show(m_controller.tags.value()); }, this);
+    show({});
+    m_controller.initTags();
+}
+
+void TagsPage::show(const QList<TagViewItem>& tags) {
+    clearLayout(m_layout);
+    m_rows.clear();
+    if (tags.isEmpty()) {
+        if (!m_controller.loaded.value())
+            m_layout->addWidget(new QLabel(QStringLiteral("…")), 0, Qt::AlignCenter);
+        else
+            m_layout->addWidget(new shared::EmptyDataWidget({.text = QStringLiteral("no_tags")}));
+        m_layout->addStretch(1);
+        return;
+    }
+    for (const TagViewItem& tag : tags) {
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("tagRow"));
+        row->setAccessibleName(tag.title);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(tagPill(tag.title));
+        line->addStretch(1);
+        auto* edit = new shared::BouncingWidget(new shared::VectorIconWidget(shared::AppIcons::headerEdit(
+                                                    {.color = relationship_colors::ink, .width = units::w(18)})),
+                                                [this, tag] {
+                                                    QPointer<TagsPage> self(this);
+                                                    AppPopup::openAddTagPopUp(
+                                                        [self] {
+                                                            if (self) self->m_controller.initTags();
+                                                        },
+                                                        true, tag);
+                                                });
+        edit->setObjectName(QStringLiteral("tagEdit"));
+        line->addWidget(edit);
+        auto* remove = new shared::BouncingWidget(new shared::VectorIconWidget(shared::AppIcons::bin(
+                                                      {.color = relationship_colors::red, .width = units::w(18)})),
+                                                  [this, id = tag.id] {
+                                                      if (id != 0) m_controller.deleteTag(id);
+                                                  });
+        remove->setObjectName(QStringLiteral("tagRemove"));
+        line->addWidget(remove);
+        m_rows.append(row);
+        m_layout->addWidget(row);
+    }
+    m_layout->addStretch(1);
+}
+
+void TagsPage::onAdd() {
+    QPointer<TagsPage> self(this);
+    AppPopup::openAddTagPopUp([self] {
+        if (self) self->m_controller.initTags(true);
+    });
+}
+
+HeaderSyncWidget::HeaderSyncWidget(std::function<void()> onAdd, QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(int(units::w(16)), int(units::h(12)), int(units::w(16)), int(units::h(4)));
+    auto* title = new QLabel(shared::tr(QStringLiteral("tags")), this);
+    shared::TextStyles::bold.style(relationship_colors::ink, 20).applyTo(title);
+    row->addWidget(title);
+    row->addStretch(1);
+    auto* add = new shared::ButtonWidget({.onPressed = std::move(onAdd),
+                                          .text = QStringLiteral("add_tag"),
+                                          .color = Qt::white,
+                                          .borderColor = relationship_colors::divider,
+                                          .height = units::h(34),
+                                          .fontSize = 14,
+                                          .textColor = relationship_colors::ink,
+                                          .contentSize = shared::ContentSize::min},
+                                         this);
+    add->setObjectName(QStringLiteral("headerAddTag"));
+    row->addWidget(add);
+}
+
+TagSelectWidget::TagSelectWidget(TagSelectViewItem* item, QWidget* parent) : QWidget(parent), m_item(item) {
+    setObjectName(QStringLiteral("tagSelect"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(shared::tr(QStringLiteral("tags")), this);
+    shared::TextStyles::medium.style(relationship_colors::ink, 14).applyTo(title);
+    column->addWidget(title);
+    m_content = new QWidget;
+    m_content->setMinimumHeight(int(units::h(48)));
+    new QHBoxLayout(m_content);
+    m_box = new shared::BouncingWidget(m_content, [this] {
+        QPointer<TagSelectWidget> self(this);
+        AppPopup::tagsPopUpWidget(
+            [self](const QList<ChipViewItem>& chips) {
+                if (!self) return;
+                self->m_item->chips = chips;
+                self->refresh();
+            },
+            m_item->chips);
+    });
+    m_box->setObjectName(QStringLiteral("tagSelectBox"));
+    column->addWidget(m_box);
+    refresh();
+}
+
+void TagSelectWidget::refresh() {
+    auto* row = static_cast<QHBoxLayout*>(m_content->layout());
+    clearLayout(row);
+    const bool empty = m_item->chips.isEmpty();
+    m_content->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+                                 .arg(empty ? relationship_colors::groupBox.name() : QStringLiteral("white"))
+                                 .arg(int(units::r(12))));
+    if (empty) {
+        auto* hint = new QLabel(shared::tr(QStringLiteral("add_tags")));
+        shared::TextStyles::regular.style(relationship_colors::grey, 14).applyTo(hint);
+        row->addWidget(hint, 1);
+        row->addWidget(new shared::VectorIconWidget(
+            shared::AppIcons::addIcon({.color = relationship_colors::grey, .width = units::w(16)})));
+        return;
+    }
+    for (const ChipViewItem& chip : m_item->chips) row->addWidget(tagPill(chip.title));
+    row->addStretch(1);
+}
+
+HorizontalTagListWidget::HorizontalTagListWidget(QList<ChipViewItem> tags,
+                                                 std::function<void(const QList<ChipViewItem>&)> onChanged,
+                                                 QWidget* parent)
+    : QWidget(parent), m_onChanged(std::move(onChanged)) {
+    setObjectName(QStringLiteral("horizontalTagList"));
+    setFixedHeight(int(units::h(45)));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_row = new QWidget;
+    new QHBoxLayout(m_row);
+    outer->addWidget(sidewaysScroll(m_row, this));
+    setTags(std::move(tags));
+}
+
+void HorizontalTagListWidget::openPicker() {
+    QPointer<HorizontalTagListWidget> self(this);
+    AppPopup::tagsPopUpWidget(
+        [self](const QList<ChipViewItem>& chips) {
+            if (self && self->m_onChanged) self->m_onChanged(chips);
+        },
+        m_tags);
+}
+
+void HorizontalTagListWidget::setTags(QList<ChipViewItem> tags) {
+    m_tags = std::move(tags);
+    auto* row = static_cast<QHBoxLayout*>(m_row->layout());
+    clearLayout(row);
+    m_chips.clear();
+    m_more = m_add = nullptr;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(units::w(6)));
+    const qsizetype shown = std::min<qsizetype>(kMaxShown, m_tags.size());
+    for (qsizetype i = 0; i < shown; ++i) {
+        auto* chip = new shared::BouncingWidget(tagPill(m_tags.at(i).title), [this] { openPicker(); });
+        m_chips.append(chip);
+        row->addWidget(chip);
+    }
+    const auto button = [this](const QString& text, std::optional<shared::VectorIcon> icon) {
+        return new shared::ButtonWidget({.onPressed = [this] { openPicker(); },
+                                         .icon = icon,
+                                         .text = text,
+                                         .color = Qt::white,
+                                         .borderColor = relationship_colors::divider,
+                                         .height = units::h(30),
+                                         .fontSize = 14,
+                                         .textColor = relationship_colors::ink,
+                                         .contentSize = shared::ContentSize::min});
+    };
+    if (m_tags.size() > kMaxShown) {
+        m_more = button(u'+' + QString::number(m_tags.size() - kMaxShown), std::nullopt);
+        m_more->setObjectName(QStringLiteral("tagListMore"));
+        row->addWidget(m_more);
+    }
+    if (m_tags.size() < 3) {
+        m_add = button(QStringLiteral("add_tags"),
+                       shared::AppIcons::tagPrice({.color = relationship_colors::ink, .width = units::w(16)}));
+        m_add->setObjectName(QStringLiteral("tagListAdd"));
+        row->addWidget(m_add);
+    }
+    row->addStretch(1);
+}
+
+}  // namespace networking
