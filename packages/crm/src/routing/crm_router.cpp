@@ -2,6 +2,7 @@
 
 #include "common/detach.h"
 #include "crm/pages/calendar/crm_calendar_page.h"
+#include "crm/pages/contacts/crm_contacts_page.h"
 #include "crm/pages/conversation/crm_conversation_page.h"
 #include "crm/pages/crm_main_page.h"
 #include "crm/pages/meetings/crm_new_meeting_page.h"
@@ -53,7 +54,11 @@ QCoro::Task<> CrmAppRouter::openPipelinePage(bool asList, bool leads) {
             {.asList = asList, .leads = leads, .onBack = [context] { shared::AppRouter::pop(context); }}, context);
     });
 }
-QCoro::Task<> CrmAppRouter::openContactsPage(CrmRecordType) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openContactsPage(CrmRecordType type) {
+    return openFullScreen([type](QWidget* context) -> QWidget* {
+        return new CrmContactsPage({.type = type, .onBack = [context] { shared::AppRouter::pop(context); }}, context);
+    });
+}
 QCoro::Task<> CrmAppRouter::openContactPage(qint64) { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openCompanyPage(qint64) { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openLeadPage(qint64) { return comingSoon(); }
