@@ -224,6 +224,18 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: crm page kept", 20000), "scenario: crm page kept yes on More")
         << program.output().constData();
+    // The directory from the more tab: the people by letter, a search, the companies.
+    EXPECT_EQ(program.waitForLine("scenario: crm directory People", 30000),
+              "scenario: crm directory People 400: [2], 24/7 Support Desk, [A], Ana Barbu")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm directory found", 20000),
+              "scenario: crm directory found [R], Radu Dobre")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm directory Companies", 20000),
+              "scenario: crm directory Companies 120, field \"\": [7], 7 Seas Trading, [C]")
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: crm directory closed, back on More", 20000).isEmpty())
+        << program.output().constData();
     // The pipelines: the list of "New business", searched, filtered by stage,
     // sorted by value, another pipeline; a card dragged on the board stays
     // moved when the board is opened again.

@@ -1,9 +1,9 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+#include "common/detach.h"
 #include "crm/pages/contacts/crm_contacts_controller.h"
 #include "crm/pages/contacts/crm_contacts_page.h"
-#include "common/detach.h"
 #include "crm/pages/contacts/crm_directory_rows.h"
 #include "crm/theme/crm_theme.h"
 #include "crm_screen_fixture.h"
@@ -34,8 +34,8 @@ TEST(CrmDirectoryRows, LettersAreTheFirstCharacterUpperCased) {
         {"", "#"},
         {"   ", "#"},
         {"  mara Pop", "M"},
-        {"\u00E9lodie", "\u00C9"},         // a lower-case accented letter
-        {"e\u0301lodie", "E\u0301"},       // an accent that follows its letter: one character
+        {"\u00E9lodie", "\u00C9"},    // a lower-case accented letter
+        {"e\u0301lodie", "E\u0301"},  // an accent that follows its letter: one character
         {"7 Seas Trading", "7"},
         {"\u0219tefan", "\u0218"},
         {"(unnamed)", "("},
@@ -61,16 +61,15 @@ TEST(CrmDirectoryRows, GroupsKeepTheOrderOfTheirFirstRowAndPagesJoinThemInPlace)
     // A later page: rows of known letters join their groups, new letters follow.
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    model.append({named(7, "Eva"), named(8, "Matei"), named(9, "Zoe")});
-    EXPECT_EQ(model.lines(), (QStringList{"M", "  Mara", "  mihai", "  Matei", "#", "  ", "\u00C9", "  \u00E9lodie",
-                                          "7", "  7 Seas", "E", "  Elena", "  Eva", "Z", "  Zoe"}));
+    model.append({named(7, "Eva"), named(8, "Matei"), named(10, "Mona"), named(9, "Zoe")});
+    EXPECT_EQ(model.lines(), (QStringList{"M", "  Mara", "  mihai", "  Matei", "  Mona", "#", "  ", "\u00C9",
+                                          "  \u00E9lodie", "7", "  7 Seas", "E", "  Elena", "  Eva", "Z", "  Zoe"}));
     EXPECT_EQ(resets.size(), 0);
-    EXPECT_EQ(inserted.size(), 3);  // Eva at the end, Matei in place, then Z and Zoe at the end
+    EXPECT_EQ(inserted.size(), 3);  // Eva at the end, Matei and Mona in place, then Z and Zoe at the end
     // The same rows again change nothing; other rows start again.
-    QList<crm::CrmDirectoryEntry> same;
-    for (int row = 0; row < model.rowCount(); ++row)
-        if (!model.isHeader(row)) same << model.entryAt(row);
-    std::sort(same.begin(), same.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    const QList<crm::CrmDirectoryEntry> same{
+        named(1, "Mara"),  named(2, ""),    named(3, "mihai"), named(4, "\u00E9lodie"), named(5, "7 Seas"),
+        named(6, "Elena"), named(7, "Eva"), named(8, "Matei"), named(10, "Mona"),       named(9, "Zoe")};
     model.setEntries(same);
     EXPECT_EQ(resets.size(), 0);
     model.setEntries({named(9, "Zoe")});
@@ -112,8 +111,9 @@ TEST(CrmDirectoryRows, PersonRowsSayWhoAndHowToReachThem) {
     EXPECT_EQ(withPhone.title, "Mara Pop");
     EXPECT_EQ(withPhone.avatarSeed, "42");
     EXPECT_FALSE(withPhone.squareAvatar);
-    EXPECT_EQ(withPhone.actions, (QList<CrmQuickAction>{{CrmQuickActionKind::call, QStringLiteral("+40721555014")},
-                                                        {CrmQuickActionKind::whatsApp, QStringLiteral("40721555014")}}));
+    EXPECT_EQ(withPhone.actions,
+              (QList<CrmQuickAction>{{CrmQuickActionKind::call, QStringLiteral("+40721555014")},
+                                     {CrmQuickActionKind::whatsApp, QStringLiteral("40721555014")}}));
     const crm::CrmDirectoryEntry without = person({}, {}, QStringLiteral("m@x.test"), {});
     EXPECT_FALSE(without.actions[0].enabled());
     EXPECT_FALSE(without.actions[1].enabled());
@@ -149,8 +149,9 @@ TEST(CrmDirectoryRows, CompanyAndLeadRowsLeaveOutWhatIsMissing) {
     const crm::CrmDirectoryEntry row = company({}, {}, {});
     EXPECT_TRUE(row.squareAvatar);
     EXPECT_EQ(row.avatarSeed, "company:9");
-    EXPECT_EQ(row.actions, (QList<CrmQuickAction>{{CrmQuickActionKind::call, std::nullopt},
-                                                  {CrmQuickActionKind::email, QStringLiteral("office@northwind.test")}}));
+    EXPECT_EQ(row.actions,
+              (QList<CrmQuickAction>{{CrmQuickActionKind::call, std::nullopt},
+                                     {CrmQuickActionKind::email, QStringLiteral("office@northwind.test")}}));
 
     CrmLeadListItemEntity lead;
     lead.id = 3;
@@ -175,8 +176,12 @@ TEST(CrmDirectoryRows, CompanyAndLeadRowsLeaveOutWhatIsMissing) {
 // The page, against the CRM client on the fake server.
 
 common::Json contactJson(qint64 id, const char* first, const char* last, const char* phone = nullptr) {
-    common::Json c = {{"id", id}, {"first_name", first}, {"last_name", last}, {"job_title", "Buyer"},
-                      {"company", {{"name", "Northwind"}}}, {"is_client", id % 2 == 0}};
+    common::Json c = {{"id", id},
+                      {"first_name", first},
+                      {"last_name", last},
+                      {"job_title", "Buyer"},
+                      {"company", {{"name", "Northwind"}}},
+                      {"is_client", id % 2 == 0}};
     if (phone) c["phone_numbers"] = common::Json::array({{{"number", phone}, {"is_primary", true}}});
     return c;
 }
@@ -186,8 +191,8 @@ protected:
     void SetUp() override {
         CrmScreenTest::SetUp();
         common::ServiceLocator::instance().registerSingleton<crm_domain::CrmContactsRepository>(
-            std::make_shared<crm_data::CrmContactsRepositoryImpl>(
-                std::make_shared<crm_data::CrmContactsApiService>(crm_data::CrmDataModule::getCrmDio(pipelines.parts))));
+            std::make_shared<crm_data::CrmContactsRepositoryImpl>(std::make_shared<crm_data::CrmContactsApiService>(
+                crm_data::CrmDataModule::getCrmDio(pipelines.parts))));
         shared::UrlLauncherUtils::setLauncher(launcher);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
@@ -220,12 +225,12 @@ protected:
                                                          1)));
         pipelines.server.on(
             "GET", QStringLiteral("/crm/leads"),
-            FakeReply::json(200, CrmPipelineServer::page(common::Json::array({{{"id", 801},
-                                                                               {"name", "Fair visitor"},
-                                                                               {"status", {{"name", "New"},
-                                                                                           {"color", "#22AA66"}}},
-                                                                               {"source", {{"name", "Website"}}}}}),
-                                                         1)));
+            FakeReply::json(
+                200, CrmPipelineServer::page(common::Json::array({{{"id", 801},
+                                                                   {"name", "Fair visitor"},
+                                                                   {"status", {{"name", "New"}, {"color", "#22AA66"}}},
+                                                                   {"source", {{"name", "Website"}}}}}),
+                                             1)));
     }
     QList<testing_support::RecordedRequest> asked(const char* path) const {
         return pipelines.server.requestsTo(QString::fromUtf8(path));
@@ -251,8 +256,8 @@ TEST_F(CrmDirectoryPageTest, TheFirstTabLoadsAloneAndShowsItsLettersAndCount) {
     crm::CrmContactsPage* page = openPage();
     crm::CrmDirectoryList* people = page->list(CrmRecordType::people);
     waitUntil([&] { return people->directory()->rowCount() > 0; });
-    EXPECT_EQ(people->directory()->lines(), (QStringList{"A", "  Ana Marin", "  andrei Pop", "\u00C9", "  \u00C9lise Dobre",
-                                                         "#", "  #14"}));
+    EXPECT_EQ(people->directory()->lines(),
+              (QStringList{"A", "  Ana Marin", "  andrei Pop", "\u00C9", "  \u00C9lise Dobre", "#", "  #14"}));
     EXPECT_EQ(page->countOf(CrmRecordType::people), "1,234");
     EXPECT_EQ(page->countOf(CrmRecordType::companies), std::nullopt);
     EXPECT_TRUE(asked("/crm/companies").isEmpty());
@@ -273,6 +278,16 @@ TEST_F(CrmDirectoryPageTest, TheFirstTabLoadsAloneAndShowsItsLettersAndCount) {
     click(page->tabBar()->tabAt(0));
     testing_support::flushEvents();
     EXPECT_EQ(asked("/crm/contacts").size(), 1);
+
+    // The back button closes the directory.
+    QPointer<crm::CrmContactsPage> shown(page);
+    QWidget* back = page->findChild<QWidget*>(QStringLiteral("miniAppBack"));
+    ASSERT_NE(back, nullptr);
+    QWidget* button = back->findChildren<QWidget*>().value(0, back);
+    click(button->focusProxy() ? button->focusProxy() : button);
+    settle();
+    EXPECT_EQ(m_navigator->depth(), 0);
+    waitUntil([&] { return shown.isNull(); });
 }
 
 TEST_F(CrmDirectoryPageTest, TypingSearchesTheTabShownAndAnotherTabStartsWithAnEmptyField) {
@@ -343,8 +358,7 @@ TEST_F(CrmDirectoryPageTest, AnEmptyOrFailedTabSaysSoAndTryAgainLoadsIt) {
                                  FakeReply::json(200, CrmPipelineServer::page(common::Json::array(), 0))});
     crm::CrmContactsPage* page = openPage();
     waitUntil([&] { return !page->controller()->people().isLoading.value() && page->controller()->people().loaded; });
-    EXPECT_EQ(page->emptyState(CrmRecordType::people),
-              "Couldn't load the people\nCheck the connection and try again.");
+    EXPECT_EQ(page->emptyState(CrmRecordType::people), "Couldn't load the people\nCheck the connection and try again.");
     look(QStringLiteral("directory_failed_narrow"));
     click(page->retryButton(CrmRecordType::people));
     waitUntil([&] { return page->emptyState(CrmRecordType::people) == QStringLiteral("No people yet."); });
@@ -357,8 +371,8 @@ TEST_F(CrmDirectoryPageTest, ScrollingToTheEndAsksForTheNextPage) {
         common::Json rows = common::Json::array();
         for (int i = 0; i < 50; ++i)
             rows.push_back(contactJson(number * 100 + i, number == 1 ? "Ana" : "Bogdan", "Pop"));
-        return FakeReply::json(200, CrmPipelineServer::page(rows, 100, number == 1 ? std::optional<qint64>(2)
-                                                                                   : std::nullopt));
+        return FakeReply::json(
+            200, CrmPipelineServer::page(rows, 100, number == 1 ? std::optional<qint64>(2) : std::nullopt));
     });
     crm::CrmContactsPage* page = openPage();
     crm::CrmDirectoryList* people = page->list(CrmRecordType::people);

@@ -33,8 +33,9 @@ protected:
     void SetUp() override {
         auto& locator = common::ServiceLocator::instance();
         locator.reset();
-        locator.registerSingleton<crm_domain::CrmContactsRepository>(std::make_shared<crm_data::CrmContactsRepositoryImpl>(
-            std::make_shared<crm_data::CrmContactsApiService>(crm_data::CrmDataModule::getCrmDio(f.parts))));
+        locator.registerSingleton<crm_domain::CrmContactsRepository>(
+            std::make_shared<crm_data::CrmContactsRepositoryImpl>(
+                std::make_shared<crm_data::CrmContactsApiService>(crm_data::CrmDataModule::getCrmDio(f.parts))));
         crm_domain::configureCrmDomainDependencies(locator);
     }
     void TearDown() override {
@@ -127,8 +128,7 @@ TEST_F(CrmRecordListTest, AnOlderAnswerThatComesLastChangesNothing) {
 TEST_F(CrmRecordListTest, NextPagesFollowTheirRules) {
     bool failNext = false;
     answerWith([&failNext](const QString&, const QString& number) {
-        if (number.isEmpty())
-            return FakeReply::json(200, page(Json::array({contact(1, "A"), contact(2, "B")}), 5, 2));
+        if (number.isEmpty()) return FakeReply::json(200, page(Json::array({contact(1, "A"), contact(2, "B")}), 5, 2));
         if (failNext) return FakeReply::json(500, Json{{"detail", "boom"}});
         if (number == "2")  // repeats the row 2 already shown
             return FakeReply::json(200, page(Json::array({contact(2, "B"), contact(3, "C"), contact(3, "C")}), 7, 3));
@@ -174,9 +174,8 @@ TEST_F(CrmRecordListTest, ANextPageOvertakenByAReloadIsDropped) {
     crm::CrmPeopleList& list = controller.people();
     await(list.load());
     std::optional<CrmLoadMore> answer;
-    common::detach([](crm::CrmPeopleList& l, std::optional<CrmLoadMore>& out) -> QCoro::Task<> {
-        out = co_await l.loadMore();
-    }(list, answer),
+    common::detach([](crm::CrmPeopleList& l,
+                      std::optional<CrmLoadMore>& out) -> QCoro::Task<> { out = co_await l.loadMore(); }(list, answer),
                    QStringLiteral("test"));
     ASSERT_TRUE(waitFor([&] { return asked().size() == 2; }));
     await(list.load());
@@ -188,10 +187,10 @@ TEST_F(CrmRecordListTest, ANextPageOvertakenByAReloadIsDropped) {
 }
 
 TEST_F(CrmRecordListTest, AFailedReloadKeepsTheRowsAndAFailedFirstLoadSaysSo) {
-    f.server.onSequence("GET", QStringLiteral("/crm/contacts"),
-                        {FakeReply::json(503, Json{{"detail", "down"}}),
-                         FakeReply::json(200, page(Json::array({contact(1, "A")}), 1)),
-                         FakeReply::json(503, Json{{"detail", "down"}})});
+    f.server.onSequence(
+        "GET", QStringLiteral("/crm/contacts"),
+        {FakeReply::json(503, Json{{"detail", "down"}}), FakeReply::json(200, page(Json::array({contact(1, "A")}), 1)),
+         FakeReply::json(503, Json{{"detail", "down"}})});
     crm::CrmPeopleList& list = controller.people();
     await(list.load());
     EXPECT_TRUE(list.hasError.value());

@@ -46,9 +46,9 @@ CrmRecordListState& CrmContactsController::listOf(CrmRecordType type) {
 }
 
 void CrmContactsController::onClose() {
-    for (CrmRecordListState* list : {static_cast<CrmRecordListState*>(m_people.get()),
-                                     static_cast<CrmRecordListState*>(m_companies.get()),
-                                     static_cast<CrmRecordListState*>(m_leads.get())})
+    for (CrmRecordListState* list :
+         {static_cast<CrmRecordListState*>(m_people.get()), static_cast<CrmRecordListState*>(m_companies.get()),
+          static_cast<CrmRecordListState*>(m_leads.get())})
         if (list) list->dispose();
     BaseGetXController::onClose();
 }

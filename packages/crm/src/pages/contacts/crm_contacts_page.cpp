@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "common/detach.h"
+#include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/contacts/crm_contacts_controller.h"
 #include "crm/pages/contacts/crm_directory_rows.h"
-#include "crm/pages/chats/crm_chats_page.h"
 #include "crm/theme/crm_theme.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
@@ -58,8 +58,8 @@ QList<CrmDirectoryEntry> directoryEntriesOf(const QList<T>& rows, qsizetype from
 // Keeps `model` on the rows of `list`: a later page is added in place,
 // a first page replaces what was shown.
 template <class T>
-common::Subscription followRecords(CrmRecordList<T>& list, CrmDirectoryModel* model, CrmDirectoryEntry (*make)(const T&),
-                            QObject* context) {
+common::Subscription followRecords(CrmRecordList<T>& list, CrmDirectoryModel* model,
+                                   CrmDirectoryEntry (*make)(const T&), QObject* context) {
     const auto apply = [&list, model, make, seen = std::make_shared<int>(-1)](const QList<T>& rows) {
         if (*seen == list.resets && rows.size() > model->entryCount())
             model->append(directoryEntriesOf(rows, model->entryCount(), make));
@@ -103,9 +103,8 @@ CrmContactsPage::CrmContactsPage(CrmContactsPageArgs args, QWidget* parent)
       m_type(m_args.type) {
     setObjectName(QStringLiteral("crmContactsPage"));
     m_controller = shared::Controllers::put(std::make_unique<CrmContactsController>(), m_tag);
-    m_scan = new shared::MiniAppSquareButton(shared::AppIcons::scanIcon, [this] {
-        shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon"));
-    });
+    m_scan = new shared::MiniAppSquareButton(
+        shared::AppIcons::scanIcon, [this] { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); });
     m_scan->setObjectName(QStringLiteral("crmContactsScan"));
     m_add = new shared::MiniAppSquareButton(
         shared::AppIcons::profileAddIcon,
@@ -118,9 +117,8 @@ CrmContactsPage::CrmContactsPage(CrmContactsPageArgs args, QWidget* parent)
     header->setObjectName(QStringLiteral("crmContactsHeader"));
     m_tabs = new shared::MiniAppTabBar({});
     m_tabs->setObjectName(QStringLiteral("crmContactsTabs"));
-    m_search = new shared::MiniAppSearchField(crmRecordTypeHint(m_type), [this](const QString& text) {
-        m_controller->listOf(m_type).search(text);
-    });
+    m_search = new shared::MiniAppSearchField(
+        crmRecordTypeHint(m_type), [this](const QString& text) { m_controller->listOf(m_type).search(text); });
     m_search->setObjectName(QStringLiteral("crmContactsSearch"));
     auto* top = new shared::MiniAppScrollPage({header, m_tabs, m_search}, 12, 3);
     top->scrollArea()->hide();
@@ -149,8 +147,7 @@ void CrmContactsPage::buildView(CrmRecordType type) {
     auto* stack = new QVBoxLayout(view.page);
     stack->setContentsMargins(0, qRound(units::h(8)), 0, 0);
     view.list = new CrmDirectoryList(
-        type != CrmRecordType::leads, [this, type](const CrmDirectoryEntry& entry) { open(type, entry); },
-        view.page);
+        type != CrmRecordType::leads, [this, type](const CrmDirectoryEntry& entry) { open(type, entry); }, view.page);
     view.refresher = new shared::SmartRefresher(
         view.list,
         {.enablePullUp = true,
@@ -205,7 +202,8 @@ void CrmContactsPage::watch(CrmRecordType type) {
             m_subscriptions.push_back(followRecords(m_controller->people(), model, &CrmDirectoryRows::person, this));
             break;
         case CrmRecordType::companies:
-            m_subscriptions.push_back(followRecords(m_controller->companies(), model, &CrmDirectoryRows::company, this));
+            m_subscriptions.push_back(
+                followRecords(m_controller->companies(), model, &CrmDirectoryRows::company, this));
             break;
         case CrmRecordType::leads:
             m_subscriptions.push_back(followRecords(m_controller->leads(), model, &CrmDirectoryRows::lead, this));

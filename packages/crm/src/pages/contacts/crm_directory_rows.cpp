@@ -1,5 +1,7 @@
 #include "crm/pages/contacts/crm_directory_rows.h"
 
+#include <utility>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,11 +39,17 @@ const QString kDirectoryDot = QStringLiteral(" \u00B7 ");
 }  // namespace
 
 QString CrmDirectoryRows::letterOf(const QString& name) {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) return QStringLiteral("#");
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    qsizetype from = 0;
+    while (from < name.size() && name[from].isSpace()) ++from;
+    if (from == name.size()) return QStringLiteral("#");
+    // Most names start with a plain letter or digit that nothing joins.
+    const QChar first = name[from];
+    if (first.unicode() < 0x80 && (from + 1 == name.size() || name[from + 1].unicode() < 0x300))
+        return QString(first.toUpper());
+    const QString rest = name.mid(from);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, rest);
     const qsizetype end = graphemes.toNextBoundary();
-    return trimmed.left(end > 0 ? end : trimmed.size()).toUpper();
+    return rest.left(end > 0 ? end : rest.size()).toUpper();
 }
 
 QList<CrmQuickAction> CrmDirectoryRows::reach(const std::optional<QString>& phone, const std::optional<QString>& email,
@@ -126,7 +134,8 @@ CrmDirectoryEntry CrmDirectoryRows::lead(const crm_domain::CrmLeadListItemEntity
     const auto unlessName = [&l](const std::optional<QString>& text) {
         return text && text->trimmed() != l.name.trimmed() ? text : std::nullopt;
     };
-    e.subtitle = joinedTexts({unlessName(l.contactName), unlessName(l.companyName), unlessName(l.sourceName)}, kDirectoryDot);
+    e.subtitle =
+        joinedTexts({unlessName(l.contactName), unlessName(l.companyName), unlessName(l.sourceName)}, kDirectoryDot);
     e.avatarName = l.name;
     e.avatarSeed = QStringLiteral("lead:") + QString::number(l.id);
     if (l.statusName) {
@@ -150,7 +159,8 @@ QVariant CrmDirectoryModel::data(const QModelIndex& index, int role) const {
 
 QStringList CrmDirectoryModel::lines() const {
     QStringList out;
-    for (int i = 0; i < m_rows.size(); ++i) out << (isHeader(i) ? headerAt(i) : QStringLiteral("  ") + entryAt(i).title);
+    for (int i = 0; i < m_rows.size(); ++i)
+        out << (isHeader(i) ? headerAt(i) : QStringLiteral("  ") + entryAt(i).title);
     return out;
 }
 
@@ -169,47 +179,50 @@ void CrmDirectoryModel::setEntries(QList<CrmDirectoryEntry> entries) {
     m_groupOf.clear();
     m_groupEnd.clear();
     endResetModel();
-    append(entries);
+    append(std::move(entries));
 }
 
-void CrmDirectoryModel::append(const QList<CrmDirectoryEntry>& added) {
-    // Rows that go after the last one are gathered and inserted together;
-    // one that joins an earlier group goes in by itself.
-    QList<Row> tail;
+void CrmDirectoryModel::append(QList<CrmDirectoryEntry> added) {
+    // Rows that go in one after the other (the next names of a letter, or
+    // new letters at the end) are gathered and inserted together.
+    int runAt = 0;
+    QList<Row> run;
     const auto flush = [&] {
-        if (tail.isEmpty()) return;
-        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + tail.size()) - 1);
-        m_rows.append(tail);
-        tail.clear();
+        if (run.isEmpty()) return;
+        beginInsertRows({}, runAt, runAt + int(run.size()) - 1);
+        m_rows.insert(runAt, run.size(), Row{});
+        std::move(run.begin(), run.end(), m_rows.begin() + runAt);
+        run.clear();
         endInsertRows();
     };
-    for (const CrmDirectoryEntry& entry : added) {
+    const auto put = [&](int at, std::initializer_list<Row> rows) {
+        if (run.isEmpty() || at != runAt + run.size()) {
+            flush();
+            runAt = at;
+        }
+        run.append(rows);
+    };
+    if (m_entries.isEmpty()) m_entries.reserve(added.size());
+    for (CrmDirectoryEntry& entry : added) {
         const int index = int(m_entries.size());
-        m_entries << entry;
+        const QString key = m_grouped ? CrmDirectoryRows::letterOf(entry.groupName) : QString();
+        m_entries << std::move(entry);
+        const int end = int(m_rows.size() + run.size());
         if (!m_grouped) {
-            tail << Row{index, {}};
+            put(end, {Row{index, {}}});
             continue;
         }
-        const QString key = CrmDirectoryRows::letterOf(entry.groupName);
         const auto found = m_groupOf.constFind(key);
-        const int end = int(m_rows.size() + tail.size());
         if (found == m_groupOf.constEnd()) {
             m_groupOf.insert(key, int(m_groupEnd.size()));
-            tail << Row{-1, key} << Row{index, {}};
             m_groupEnd << end + 2;
+            put(end, {Row{-1, key}, Row{index, {}}});
             continue;
         }
         const int group = *found;
         const int at = m_groupEnd[group];
         for (int g = group; g < m_groupEnd.size(); ++g) ++m_groupEnd[g];
-        if (at == end) {
-            tail << Row{index, {}};
-            continue;
-        }
-        flush();
-        beginInsertRows({}, at, at);
-        m_rows.insert(at, Row{index, {}});
-        endInsertRows();
+        put(at, {Row{index, {}}});
     }
     flush();
 }
@@ -270,9 +283,9 @@ void CrmDirectoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     if (!last) shape.addRect(card.adjusted(0, card.height() / 2, 0, 0));
     shape.setFillRule(Qt::WindingFill);
     const bool header = model->isHeader(row);
-    const QColor ground = header                                      ? argb(0xFFF8F9FA)
-                          : option.state & QStyle::State_MouseOver    ? shared::MiniAppColors::selectedRow
-                                                                      : QColor(Qt::white);
+    const QColor ground = header                                   ? argb(0xFFF8F9FA)
+                          : option.state & QStyle::State_MouseOver ? shared::MiniAppColors::selectedRow
+                                                                   : QColor(Qt::white);
     p->fillPath(shape.simplified(), ground);
     if (header) {
         p->fillRect(QRectF(card.left(), card.bottom() - 1, card.width(), 1), shared::MiniAppColors::border);
@@ -306,7 +319,8 @@ void CrmDirectoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         p->setBrush(argb(0xFFF1F3F5));
         p->drawRoundedRect(box, units::r(12), units::r(12));
         const qreal icon = units::h(19);
-        quickActionIcon(e.actions[i].kind)({.color = e.actions[i].enabled() ? argb(0xFF0B5E48) : argb(0xFF5B6470), .width = icon})
+        quickActionIcon(e.actions[i].kind)(
+            {.color = e.actions[i].enabled() ? argb(0xFF0B5E48) : argb(0xFF5B6470), .width = icon})
             .paint(*p, QRectF(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon));
     }
     const qreal left = avatar.right() + units::w(12);
@@ -368,11 +382,17 @@ int CrmDirectoryList::rowOf(qint64 id) const {
     return -1;
 }
 
+void CrmDirectoryList::mousePressEvent(QMouseEvent* event) {
+    QListView::mousePressEvent(event);
+    m_pressedRow = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
+}
+
 void CrmDirectoryList::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (!index.isValid() || m_model->isHeader(index.row())) return;
+    const int pressed = std::exchange(m_pressedRow, -1);
+    if (!index.isValid() || index.row() != pressed || m_model->isHeader(index.row())) return;
     const CrmDirectoryEntry entry = m_model->entryAt(index.row());
     const QList<QRectF> actions = CrmDirectoryDelegate::actionRects(visualRect(index), entry.actions.size());
     for (qsizetype i = 0; i < actions.size(); ++i)

@@ -30,7 +30,7 @@ struct CrmQuickAction {
 struct CrmDirectoryEntry {
     qint64 id = 0;
     QString title;
-    QString subtitle;  // empty: no second line
+    QString subtitle;   // empty: no second line
     QString groupName;  // the name its letter is taken from
     QString avatarName;
     QString avatarSeed;
@@ -77,7 +77,7 @@ public:
     // any other change starts again.
     void setEntries(QList<CrmDirectoryEntry> entries);
     // Rows of a later page, after those shown.
-    void append(const QList<CrmDirectoryEntry>& added);
+    void append(QList<CrmDirectoryEntry> added);
     qsizetype entryCount() const { return m_entries.size(); }
 
     bool isHeader(int row) const { return m_rows[row].entry < 0; }
@@ -131,10 +131,12 @@ public:
     int rowOf(qint64 id) const;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    int m_pressedRow = -1;  // a tap opens the row it began on
     CrmDirectoryModel* m_model;
     shared::ChatPictures* m_pictures;
     std::function<void(const CrmDirectoryEntry&)> m_onOpen;
