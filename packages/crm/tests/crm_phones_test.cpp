@@ -25,9 +25,9 @@ TEST(CrmPhoneNumbers, OnlyNumbersWithTheirCountryCodeAndSevenToFifteenDigitsAreT
     } cases[] = {
         {"+373 69 123 456", "+37369123456"},
         {"+40 (721) 555-014", "+40721555014"},
-        {"0040 721 555 014", "+40721555014"},  // "00" for "+"
-        {"+123456", ""},                       // 6 digits
-        {"+1234567", "+1234567"},              // 7
+        {"0040 721 555 014", "+40721555014"},      // "00" for "+"
+        {"+123456", ""},                           // 6 digits
+        {"+1234567", "+1234567"},                  // 7
         {"+123456789012345", "+123456789012345"},  // 15
         {"+1234567890123456", ""},                 // 16
         {"+", ""},                                 // what a new phone starts with
@@ -75,13 +75,26 @@ TEST(CrmPhoneNumbers, EveryChangeLeavesExactlyOneMainNumber) {
          std::nullopt,
          {true, "+409"},
          Phones{phone(1, "+401", false), {std::nullopt, "+409", true}}},
-        {"an edit keeps the id", three, 0, {false, "+4011"}, Phones{phone(1, "+4011"), phone(2, "+402", true), phone(3, "+403")}},
-        {"an edit marked main takes the mark", three, 2, {true, "+403"},
+        {"an edit keeps the id",
+         three,
+         0,
+         {false, "+4011"},
+         Phones{phone(1, "+4011"), phone(2, "+402", true), phone(3, "+403")}},
+        {"an edit marked main takes the mark",
+         three,
+         2,
+         {true, "+403"},
          Phones{phone(1, "+401"), phone(2, "+402"), phone(3, "+403", true)}},
-        {"removing the main one makes the first main", three, 1, {false, std::nullopt},
+        {"removing the main one makes the first main",
+         three,
+         1,
+         {false, std::nullopt},
          Phones{phone(1, "+401", true), phone(3, "+403")}},
         {"removing the only one leaves none", {phone(1, "+401", true)}, 0, {false, std::nullopt}, Phones{}},
-        {"a list without a mark gets one", {phone(1, "+401"), phone(2, "+402")}, 1, {false, "+402"},
+        {"a list without a mark gets one",
+         {phone(1, "+401"), phone(2, "+402")},
+         1,
+         {false, "+402"},
          Phones{phone(1, "+401", true), phone(2, "+402")}},
         {"removing a phone not yet made changes nothing", three, std::nullopt, {false, std::nullopt}, std::nullopt},
     };
@@ -111,15 +124,14 @@ protected:
         host = new QWidget(m_shown.window());
         host->setGeometry(0, 0, std::min(layout.width, 480), 300);
         card = new CrmPhonesCard({.phones = std::move(phones),
-                                  .onChanged =
-                                      [this](Phones next) -> QCoro::Task<> {
-                                          saved << next;
-                                          card->setArgs({.phones = next,
-                                                         .onChanged = card->args().onChanged,
-                                                         .mainLabel = card->args().mainLabel,
-                                                         .single = card->args().single});
-                                          co_return;
-                                      },
+                                  .onChanged = [this](Phones next) -> QCoro::Task<> {
+                                      saved << next;
+                                      card->setArgs({.phones = next,
+                                                     .onChanged = card->args().onChanged,
+                                                     .mainLabel = card->args().mainLabel,
+                                                     .single = card->args().single});
+                                      co_return;
+                                  },
                                   .mainLabel = std::move(mainLabel),
                                   .single = single},
                                  host);

@@ -1,13 +1,21 @@
 #include "crm_records_scenario.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include "crm/pages/contacts/crm_contacts_controller.h"
 #include "crm/pages/contacts/crm_contacts_page.h"
 #include "crm/pages/contacts/crm_directory_rows.h"
+#include "crm/pages/contacts/crm_phones_card.h"
 #include "crm/pages/crm_main_page.h"
+#include "crm/pages/lead/crm_lead_page.h"
 #include "crm/pages/more/crm_more_page.h"
+#include "crm/pages/pipeline/crm_pipeline_cards.h"
+#include "crm/pages/pipeline/crm_pipeline_page.h"
+#include "crm/widgets/crm_multi_select_sheet.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 
 namespace runner_scenarios {
@@ -25,7 +33,139 @@ QString firstRows(crm::CrmDirectoryList* list, int count) {
     return out.join(QStringLiteral(", "));
 }
 
+// A click on a page's back button.
+void pressBack(QWidget* page) {
+    QWidget* back = page ? page->findChild<QWidget*>(QStringLiteral("miniAppBack")) : nullptr;
+    QWidget* button = back ? back->findChild<QWidget*>(QStringLiteral("navBarBackButton")) : nullptr;
+    if (!button && page) button = page->findChild<QWidget*>(QStringLiteral("navBarBackButton"));
+    if (button) QTest::mouseClick(button->focusProxy() ? button->focusProxy() : button, Qt::LeftButton);
+}
+
+// More -> Leads, then the first lead's card; the lead page once it shows its lead.
+QCoro::Task<QPointer<crm::CrmLeadPage>> openFirstLead(ScenarioSteps& steps, crm::CrmMorePage* more) {
+    QPointer<crm::CrmLeadPage> lead;
+    QWidget* row = more ? more->row(QStringLiteral("Leads")) : nullptr;
+    if (!row) co_return lead;
+    QTest::mouseClick(row, Qt::LeftButton);
+    QPointer<crm::CrmPipelinePage> leads;
+    if (!co_await steps.until(
+            [&] {
+                leads = shownWidget<crm::CrmPipelinePage>();
+                return leads && leads->listForm() && leads->listForm()->model()->rowCount() > 0;
+            },
+            20000))
+        co_return lead;
+    co_await steps.until(windowsAtRest, 5000);
+    QListView* list = leads->listForm()->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    co_await steps.until(
+        [&] {
+            lead = shownWidget<crm::CrmLeadPage>();
+            return lead && lead->controller()->record().has_value();
+        },
+        20000);
+    co_await steps.until(windowsAtRest, 5000);
+    co_return lead;
+}
+
+// The lead's phone and status as its page shows them.
+QString leadShows(const QPointer<crm::CrmLeadPage>& lead) {
+    if (!lead) return QStringLiteral("nothing");
+    const auto& phones = lead->phonesCard()->args().phones;
+    return QStringLiteral("%1, phone %2, status %3")
+        .arg(lead->nameLabel()->text(), phones.isEmpty() ? QStringLiteral("none") : phones.first().number,
+             lead->statusLabel()->text());
+}
+
 }  // namespace
+
+QCoro::Task<> useCrmLead(ScenarioSteps steps, crm::CrmMorePage* more) {
+    QPointer<crm::CrmLeadPage> lead = co_await openFirstLead(steps, more);
+    if (!lead) {
+        steps.say(QStringLiteral("scenario: crm lead did not open"));
+        co_return;
+    }
+    shootRecords(QStringLiteral("lead"));
+    steps.say(QStringLiteral("scenario: crm lead %1").arg(leadShows(lead)));
+
+    // Its phone: a national number is refused, one with its country code kept.
+    crm::CrmPhonesCard* card = lead->phonesCard();
+    QWidget* target = card->rows().isEmpty() ? card->addButton() : card->rows().first();
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(8, target->height() / 2));
+    QPointer<crm::CrmPhoneSheet> sheet;
+    if (!co_await steps.until([&] { return (sheet = shownWidget<crm::CrmPhoneSheet>()) != nullptr; }, 5000)) {
+        steps.say(QStringLiteral("scenario: crm lead no phone sheet"));
+        co_return;
+    }
+    co_await steps.until(windowsAtRest, 5000);
+    const auto typeNumber = [&](const QString& text) {
+        sheet->field()->selectAll();
+        QTest::keyClick(sheet->field(), Qt::Key_Backspace);
+        QTest::keyClicks(sheet->field(), text);
+        QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    };
+    typeNumber(QStringLiteral("0721 123 456"));
+    co_await steps.until([&] { return sheet && sheet->error()->isVisible(); }, 5000);
+    shootRecords(QStringLiteral("lead_phone_refused"));
+    steps.say(QStringLiteral("scenario: crm lead phone refused: %1").arg(sheet ? sheet->error()->text() : QString()));
+    if (!sheet) co_return;
+    typeNumber(QStringLiteral("+40 721 555 014"));
+    co_await steps.until(
+        [&] {
+            return lead && !shownWidget<crm::CrmPhoneSheet>() && lead->controller()->record()->phone &&
+                   *lead->controller()->record()->phone == QLatin1String("+40721555014");
+        },
+        10000);
+    co_await steps.until(windowsAtRest, 5000);
+
+    // Its status, from the chip's list.
+    if (!lead) co_return;
+    QTest::mouseClick(lead->statusChip(), Qt::LeftButton);
+    QPointer<crm::CrmMultiSelectSheet> statuses;
+    if (!co_await steps.until([&] { return (statuses = shownWidget<crm::CrmMultiSelectSheet>()) != nullptr; }, 10000)) {
+        steps.say(QStringLiteral("scenario: crm lead no status list"));
+        co_return;
+    }
+    co_await steps.until(windowsAtRest, 5000);
+    QListWidget* list = statuses->list();
+    const int contacted = statuses->rowOf(QStringLiteral("Contacted"));
+    if (contacted >= 0)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(contacted)).center());
+    co_await steps.until(
+        [&] {
+            return lead && !shownWidget<crm::CrmMultiSelectSheet>() && lead->controller()->record()->status &&
+                   lead->controller()->record()->status->name == QLatin1String("Contacted") &&
+                   lead->controller()->savingKeys().isEmpty();
+        },
+        10000);
+    co_await steps.until(windowsAtRest, 5000);
+    shootRecords(QStringLiteral("lead_changed"));
+    steps.say(QStringLiteral("scenario: crm lead changed %1").arg(leadShows(lead)));
+
+    // Closed and opened again: what was stored.
+    pressBack(lead);
+    co_await steps.until([&] { return !lead; }, 10000);
+    co_await steps.until(windowsAtRest, 5000);
+    QPointer<crm::CrmPipelinePage> leads = shownWidget<crm::CrmPipelinePage>();
+    QListView* cards = leads && leads->listForm() ? leads->listForm()->list() : nullptr;
+    if (cards)
+        QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
+                          cards->visualRect(cards->model()->index(0, 0)).center());
+    co_await steps.until(
+        [&] {
+            lead = shownWidget<crm::CrmLeadPage>();
+            return lead && lead->controller()->record().has_value();
+        },
+        20000);
+    co_await steps.until(windowsAtRest, 5000);
+    steps.say(QStringLiteral("scenario: crm lead reopened %1").arg(leadShows(lead)));
+    pressBack(lead);
+    co_await steps.until([&] { return !lead; }, 10000);
+    co_await steps.until(windowsAtRest, 5000);
+    pressBack(leads);
+    if (!co_await steps.until([&] { return !leads; }, 10000)) steps.say(QStringLiteral("scenario: crm leads stay"));
+    co_await steps.until(windowsAtRest, 5000);
+}
 
 QCoro::Task<> useCrmRecords(ScenarioSteps steps, QPointer<crm::CrmMainPage> page) {
     auto* more = page ? qobject_cast<crm::CrmMorePage*>(page->tabPage(crm::CrmTabItem::more)) : nullptr;
@@ -88,15 +228,14 @@ QCoro::Task<> useCrmRecords(ScenarioSteps steps, QPointer<crm::CrmMainPage> page
                   .arg(directory->countOf(crm::CrmRecordType::companies).value_or(QString()), input->text(),
                        firstRows(directory->list(crm::CrmRecordType::companies), 3)));
 
-    QWidget* back = directory->findChild<QWidget*>(QStringLiteral("miniAppBack"));
-    QWidget* button = back ? back->findChild<QWidget*>() : nullptr;
-    if (button) QTest::mouseClick(button->focusProxy() ? button->focusProxy() : button, Qt::LeftButton);
+    pressBack(directory);
     if (!co_await steps.until([&] { return !directory && more && more->isVisible(); }, 10000)) {
         steps.say(QStringLiteral("scenario: crm directory stays"));
         co_return;
     }
     co_await steps.until(windowsAtRest, 5000);
     steps.say(QStringLiteral("scenario: crm directory closed, back on More"));
+    co_await useCrmLead(steps, more);
 }
 
 }  // namespace runner_scenarios

@@ -1119,7 +1119,7 @@ void CrmService::addSampleOpportunities(qint64 organizationId, const QList<User>
         const qint64 id = 401 + i;
         Json deal = sampleOpportunity(org.domains, id, QStringLiteral("Inbound lead %1").arg(i + 1), leadStages[i % 4],
                                       i % 2 ? *ana : *lee, now.addDays(-3 * i));
-        deal["lead"] = 700 + id;
+        deal["lead"] = 801 + i;  // the sample's leads
         org.opportunities.insert(id, deal);
     }
     varySampleDeals(org.opportunities, sampleOwners(organizationId, users), users, organizationId, now);

@@ -1017,9 +1017,9 @@ TEST_F(CrmStandinTest, PickerPagesOfThirtyAndATaskOwnedByAListedUser) {
     ASSERT_TRUE(first.isRight());
     EXPECT_EQ(first.right().items.size(), 30);
     EXPECT_EQ(first.right().nextPage, 2);
-    const auto last = run<GetCrmCompaniesUseCase>(CrmRecordsPageUseCaseParams{std::nullopt, 3, 30});
+    const auto last = run<GetCrmCompaniesUseCase>(CrmRecordsPageUseCaseParams{std::nullopt, 4, 30});
     ASSERT_TRUE(last.isRight());
-    EXPECT_EQ(last.right().items.size(), 4);
+    EXPECT_EQ(last.right().items.size(), 30);  // 120 companies
     EXPECT_EQ(last.right().nextPage, std::nullopt);
     const auto found = run<GetCrmContactsUseCase>(CrmRecordsPageUseCaseParams{QStringLiteral("mara"), 1, 30});
     ASSERT_TRUE(found.isRight());

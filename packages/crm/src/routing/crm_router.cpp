@@ -5,6 +5,7 @@
 #include "crm/pages/contacts/crm_contacts_page.h"
 #include "crm/pages/conversation/crm_conversation_page.h"
 #include "crm/pages/crm_main_page.h"
+#include "crm/pages/lead/crm_lead_page.h"
 #include "crm/pages/meetings/crm_new_meeting_page.h"
 #include "crm/pages/opportunity/crm_opportunity_page.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
@@ -61,7 +62,11 @@ QCoro::Task<> CrmAppRouter::openContactsPage(CrmRecordType type) {
 }
 QCoro::Task<> CrmAppRouter::openContactPage(qint64) { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openCompanyPage(qint64) { return comingSoon(); }
-QCoro::Task<> CrmAppRouter::openLeadPage(qint64) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openLeadPage(qint64 leadId) {
+    return openFullScreen([leadId](QWidget* context) -> QWidget* {
+        return new CrmLeadPage({.leadId = leadId, .onBack = [context] { shared::AppRouter::pop(context); }}, context);
+    });
+}
 QCoro::Task<> CrmAppRouter::openOpportunityPage(qint64 opportunityId) {
     return openFullScreen([opportunityId](QWidget* context) -> QWidget* {
         return new CrmOpportunityPage(

@@ -47,9 +47,7 @@ common::Result<QString> CrmPhoneSheet::numberOf(const QString& text) {
 }
 
 CrmPhoneSheet::CrmPhoneSheet(CrmPhoneSheetArgs args, QWidget* parent)
-    : QWidget(parent),
-      m_wasMain(args.onlyPhone || (args.phone && args.phone->isPrimary)),
-      m_isMain(m_wasMain) {
+    : QWidget(parent), m_wasMain(args.onlyPhone || (args.phone && args.phone->isPrimary)), m_isMain(m_wasMain) {
     setObjectName(QStringLiteral("crmPhoneSheet"));
     const bool adding = !args.phone;
     m_frame = new CrmSheetFrame(adding ? QStringLiteral("Add phone") : QStringLiteral("Edit phone"), this);
@@ -62,12 +60,12 @@ CrmPhoneSheet::CrmPhoneSheet(CrmPhoneSheetArgs args, QWidget* parent)
     m_field->setObjectName(QStringLiteral("crmPhoneField"));
     m_field->setPlaceholderText(kHint);
     m_field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_field->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\d+ ()-]*")), m_field));
+    m_field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\d+ ()-]*")), m_field));
     m_field->setMinimumHeight(qRound(units::h(46)));
     m_field->setFont(MiniAppText::body({.color = MiniAppColors::ink, .size = 16}).font());
-    m_field->setStyleSheet(QStringLiteral("QLineEdit{background:white;border:1px solid #E4E7EB;border-radius:12px;"
-                                          "padding:0 12px;}QLineEdit:focus{border:2px solid #0F7B5F;}"));
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit{background:white;border:1px solid #E4E7EB;border-radius:12px;"
+                       "padding:0 12px;}QLineEdit:focus{border:2px solid #0F7B5F;}"));
     column->addWidget(m_field);
     connect(m_field, &QLineEdit::textEdited, this, [this] {
         if (!m_error->isHidden()) m_error->hide();
@@ -108,8 +106,12 @@ CrmPhoneSheet::CrmPhoneSheet(CrmPhoneSheetArgs args, QWidget* parent)
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     column->addWidget(m_save);
     if (!adding) {
-        auto* remove = shared::makeMiniAppTextButton(QStringLiteral("Remove"), [this] { close({false, std::nullopt}); },
-                                                     m_frame);
+        auto* remove = shared::makeMiniAppTextButton(
+            QStringLiteral("Remove"),
+            [this] {
+                close({false, std::nullopt});
+            },
+            m_frame);
         remove->setObjectName(QStringLiteral("crmPhoneRemove"));
         remove->setStyleSheet(remove->styleSheet().replace(MiniAppColors::accent.name(), MiniAppColors::danger.name()));
         column->addWidget(remove, 0, Qt::AlignHCenter);
@@ -291,9 +293,11 @@ QCoro::Task<> CrmPhonesCard::edit(std::optional<int> index) {
     const Phones phones = m_args.phones;
     std::optional<CrmContactPhoneEntity> phone;
     if (index && *index < phones.size()) phone = phones[*index];
-    const std::optional<CrmPhoneSheetResult> result = co_await CrmPhoneSheet::show(
-        {.onlyPhone = onlyPhone(phones, index), .mainLabel = m_args.mainLabel, .phone = phone,
-         .showMainSwitch = !m_args.single});
+    const std::optional<CrmPhoneSheetResult> result =
+        co_await CrmPhoneSheet::show({.onlyPhone = onlyPhone(phones, index),
+                                      .mainLabel = m_args.mainLabel,
+                                      .phone = phone,
+                                      .showMainSwitch = !m_args.single});
     if (!self || !result) co_return;
     const std::optional<Phones> changed = applied(phones, index, *result);
     if (!changed || !m_args.onChanged) co_return;
