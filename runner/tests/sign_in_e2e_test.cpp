@@ -244,8 +244,8 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
         << program.output().constData();
     const QByteArray changed = program.waitForLine("scenario: crm lead changed", 20000);
     EXPECT_TRUE(changed.endsWith(", phone +40721555014, status Contacted")) << program.output().constData();
-    const QByteArray reopened = program.waitForLine("scenario: crm lead reopened", 30000);
-    EXPECT_EQ(reopened.mid(reopened.indexOf(" reopened ") + 10), changed.mid(changed.indexOf(" changed ") + 9))
+    const QByteArray leadAgain = program.waitForLine("scenario: crm lead reopened", 30000);
+    EXPECT_EQ(leadAgain.mid(leadAgain.indexOf(" reopened ") + 10), changed.mid(changed.indexOf(" changed ") + 9))
         << program.output().constData();
     // The pipelines: the list of "New business", searched, filtered by stage,
     // sorted by value, another pipeline; a card dragged on the board stays
