@@ -50,8 +50,9 @@ protected:
     void SetUp() override {
         CrmScreenTest::SetUp();
         auto& locator = common::ServiceLocator::instance();
-        locator.registerSingleton<crm_domain::CrmContactsRepository>(std::make_shared<crm_data::CrmContactsRepositoryImpl>(
-            std::make_shared<crm_data::CrmContactsApiService>(crm_data::CrmDataModule::getCrmDio(pipelines.parts))));
+        locator.registerSingleton<crm_domain::CrmContactsRepository>(
+            std::make_shared<crm_data::CrmContactsRepositoryImpl>(std::make_shared<crm_data::CrmContactsApiService>(
+                crm_data::CrmDataModule::getCrmDio(pipelines.parts))));
         locator.registerSingleton<crm_domain::CrmCustomFieldsRepository>(pipelines.fields);
     }
     testing_support::FakeHttpServer& server() { return pipelines.server; }
@@ -63,15 +64,14 @@ protected:
     }
     void serveLead(Json lead) {
         stored = std::move(lead);
-        server().on("GET", QStringLiteral("/crm/leads/801"), [this](const RecordedRequest&) {
-            return FakeReply::json(200, stored);
-        });
+        server().on("GET", QStringLiteral("/crm/leads/801"),
+                    [this](const RecordedRequest&) { return FakeReply::json(200, stored); });
         server().on("PATCH", QStringLiteral("/crm/leads/801"), [this](const RecordedRequest& r) {
             const Json body = r.json();
             for (const auto& [key, value] : body.items()) {
                 if (key == "status")
-                    stored["status"] = {{"id", value}, {"name", "Contacted"}, {"color", "#3366FF"},
-                                        {"lead_type", {{"id", 1}}}};
+                    stored["status"] = {
+                        {"id", value}, {"name", "Contacted"}, {"color", "#3366FF"}, {"lead_type", {{"id", 1}}}};
                 else
                     stored[key] = value;
             }
@@ -168,10 +168,11 @@ TEST_F(CrmLeadTest, StatusesAndOptionsAreAskedOnceAndFailuresAskAgain) {
     std::optional<QList<crm_domain::CrmFilterOptionEntity>> users;
     const auto ask = [&] {
         users.reset();
-        common::detach([](crm::CrmLeadController& c, auto& out) -> QCoro::Task<> {
-            out = co_await c.options(crm_domain::CrmFilterOptionKind::users);
-        }(controller, users),
-                       QStringLiteral("test"));
+        common::detach(
+            [](crm::CrmLeadController& c, auto& out) -> QCoro::Task<> {
+                out = co_await c.options(crm_domain::CrmFilterOptionKind::users);
+            }(controller, users),
+            QStringLiteral("test"));
     };
     ask();
     ASSERT_EQ(options->calls.size(), 1);
@@ -194,10 +195,12 @@ TEST_F(CrmLeadTest, ASaveShowsItsValueWhileItRunsAndANotReloadedSaveReadsTheLead
     crm::CrmLeadController controller(801);
     testing_support::await(controller.load());
     std::optional<std::optional<QString>> answer;
-    common::detach([](crm::CrmLeadController& c, auto& out) -> QCoro::Task<> {
-        out = co_await c.updateField({crm_domain::CrmLeadField::status, qint64(2)}, crm::CrmPendingValue(QStringLiteral("Contacted")));
-    }(controller, answer),
-                   QStringLiteral("test"));
+    common::detach(
+        [](crm::CrmLeadController& c, auto& out) -> QCoro::Task<> {
+            out = co_await c.updateField({crm_domain::CrmLeadField::status, qint64(2)},
+                                         crm::CrmPendingValue(QStringLiteral("Contacted")));
+        }(controller, answer),
+        QStringLiteral("test"));
     const crm::CrmFieldKey key = crm::crmStandardFieldKey(crm_domain::CrmLeadField::status);
     EXPECT_TRUE(controller.isSaving(key));
     EXPECT_EQ(std::get<QString>(controller.pendingValues().value(key)), "Contacted");
@@ -209,8 +212,9 @@ TEST_F(CrmLeadTest, ASaveShowsItsValueWhileItRunsAndANotReloadedSaveReadsTheLead
 
     // Taken, but the lead could not be read back: no message, one more read.
     patchDelay = 0ms;
-    server().onSequence("GET", QStringLiteral("/crm/leads/801"),
-                        {FakeReply::json(503, Json{{"detail", "down"}}), FakeReply::json(200, leadJson(1, "Qualified"))});
+    server().onSequence(
+        "GET", QStringLiteral("/crm/leads/801"),
+        {FakeReply::json(503, Json{{"detail", "down"}}), FakeReply::json(200, leadJson(1, "Qualified"))});
     const qsizetype reads = asked("GET", "/crm/leads/801").size();
     EXPECT_EQ(testing_support::await(controller.updateField({crm_domain::CrmLeadField::status, qint64(3)}, {})),
               std::nullopt);
@@ -266,7 +270,8 @@ TEST_F(CrmLeadTest, TheStatusChipPicksAnotherStatusAndShowsItWhileItSaves) {
     // While it saves the chip takes no tap.
     click(page->statusChip());
     testing_support::flushEvents();
-    waitUntil([&] { return !page->controller()->isSaving(crm::crmStandardFieldKey(crm_domain::CrmLeadField::status)); });
+    waitUntil(
+        [&] { return !page->controller()->isSaving(crm::crmStandardFieldKey(crm_domain::CrmLeadField::status)); });
     settle();
     EXPECT_EQ(page->statusLabel()->text(), "Contacted");
     EXPECT_EQ(asked("PATCH", "/crm/leads/801").size(), 1);

@@ -64,7 +64,8 @@ QCoro::Task<> CrmLeadController::loadTasks() {
 }
 
 void CrmLeadController::open(CrmLeadTab tab) {
-    if (tab == CrmLeadTab::tasks && !tasks.loaded) common::detach(loadTasks(), QStringLiteral("loading the lead's tasks"));
+    if (tab == CrmLeadTab::tasks && !tasks.loaded)
+        common::detach(loadTasks(), QStringLiteral("loading the lead's tasks"));
 }
 
 QCoro::Task<QList<CrmFilterOptionEntity>> CrmLeadController::options(crm_domain::CrmFilterOptionKind kind) {
@@ -92,7 +93,8 @@ QCoro::Task<std::optional<QString>> CrmLeadController::updateField(crm_domain::C
                                                                    std::optional<CrmPendingValue> shown) {
     if (change.field == crm_domain::CrmLeadField::phone) {
         const auto* text = std::get_if<QString>(&change.value);
-        if (text && crm_domain::CrmPhoneDigits::of(*text).isLeft()) co_return QString(crm_domain::CrmPhoneDigits::kMessage);
+        if (text && crm_domain::CrmPhoneDigits::of(*text).isLeft())
+            co_return QString(crm_domain::CrmPhoneDigits::kMessage);
     }
     auto useCase = getUseCase<crm_domain::UpdateCrmLeadUseCase>();
     co_return co_await saveField<CrmLeadDetailEntity>(

@@ -19,8 +19,8 @@
 #include "crm/widgets/crm_field_sections.h"
 #include "crm/widgets/crm_new_task_sheet.h"
 #include "crm/widgets/crm_photo_avatar.h"
-#include "crm/widgets/crm_record_picker_sheet.h"
 #include "crm/widgets/crm_record_lists.h"
+#include "crm/widgets/crm_record_picker_sheet.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/icons/app_icons.h"
@@ -106,8 +106,9 @@ void CrmLeadPage::build() {
     auto* failureColumn = new QVBoxLayout(failure);
     const int side = qRound(units::w(16));
     failureColumn->setContentsMargins(side, side, side, side);
-    m_retry = shared::makeMiniAppTextButton(
-        QStringLiteral("Try again"), [this] { common::detach(m_controller->load(), QStringLiteral("reloading a lead")); });
+    m_retry = shared::makeMiniAppTextButton(QStringLiteral("Try again"), [this] {
+        common::detach(m_controller->load(), QStringLiteral("reloading a lead"));
+    });
     m_retry->setObjectName(QStringLiteral("crmLeadRetry"));
     m_failure = shared::makeMiniAppEmptyCard(QStringLiteral("Couldn't load the lead"),
                                              QStringLiteral("Check the connection and try again."), {m_retry}, failure);
@@ -211,9 +212,8 @@ void CrmLeadPage::build() {
                     QPointer<CrmLeadController> controller(page->m_controller);
                     crm_domain::CrmNewTask task;
                     task.lead = controller->leadId;
-                    const bool created = co_await CrmNewTaskSheet::show(task, [controller] {
-                        return controller->options(crm_domain::CrmFilterOptionKind::users);
-                    });
+                    const bool created = co_await CrmNewTaskSheet::show(
+                        task, [controller] { return controller->options(crm_domain::CrmFilterOptionKind::users); });
                     if (created && page && controller) co_await controller->loadTasks();
                 }(self),
                 QStringLiteral("adding a lead's task"));
@@ -297,17 +297,16 @@ void CrmLeadPage::pickStatus() {
     const auto& record = m_controller->record();
     if (!record || m_controller->isSaving(leadKey(CrmLeadField::status))) return;
     QPointer<CrmLeadController> controller(m_controller);
-    common::detach(
-        m_editor->pickOption(
-            leadKey(CrmLeadField::status), [controller] { return controller->statuses(); },
-            [controller](qint64 id, std::optional<QString> label) -> QCoro::Task<std::optional<QString>> {
-                if (!controller) co_return std::nullopt;
-                co_return co_await controller->updateField(
-                    {CrmLeadField::status, id},
-                    label ? std::optional<CrmPendingValue>(*label) : std::optional<CrmPendingValue>());
-            },
-            record->status ? std::optional(record->status->id) : std::nullopt, QStringLiteral("Status")),
-        QStringLiteral("picking a lead's status"));
+    common::detach(m_editor->pickOption(
+                       leadKey(CrmLeadField::status), [controller] { return controller->statuses(); },
+                       [controller](qint64 id, std::optional<QString> label) -> QCoro::Task<std::optional<QString>> {
+                           if (!controller) co_return std::nullopt;
+                           co_return co_await controller->updateField(
+                               {CrmLeadField::status, id},
+                               label ? std::optional<CrmPendingValue>(*label) : std::optional<CrmPendingValue>());
+                       },
+                       record->status ? std::optional(record->status->id) : std::nullopt, QStringLiteral("Status")),
+                   QStringLiteral("picking a lead's status"));
 }
 
 QWidget* CrmLeadPage::linkRow(bool contact) {
@@ -372,12 +371,14 @@ void CrmLeadPage::pickLink(bool contact, std::optional<qint64> current) {
             std::optional<std::pair<std::optional<qint64>, QString>> chosen;
             if (contact) {
                 const auto pick = co_await CrmRecordPickerSheet::contact(current);
-                if (pick) chosen = pick->record ? std::pair{std::optional(pick->record->id), pick->record->name()}
-                                                : std::pair{std::optional<qint64>(), QString()};
+                if (pick)
+                    chosen = pick->record ? std::pair{std::optional(pick->record->id), pick->record->name()}
+                                          : std::pair{std::optional<qint64>(), QString()};
             } else {
                 const auto pick = co_await CrmRecordPickerSheet::company(current);
-                if (pick) chosen = pick->record ? std::pair{std::optional(pick->record->id), pick->record->name}
-                                                : std::pair{std::optional<qint64>(), QString()};
+                if (pick)
+                    chosen = pick->record ? std::pair{std::optional(pick->record->id), pick->record->name}
+                                          : std::pair{std::optional<qint64>(), QString()};
             }
             if (!chosen || !page || chosen->first == current) co_return;
             const CrmLeadField field = contact ? CrmLeadField::contact : CrmLeadField::company;
@@ -448,19 +449,18 @@ void CrmLeadPage::refreshFields() {
         const auto entryRow = [this, controller](const CrmCustomFieldEntry& entry) -> QWidget* {
             if (entry.definition) {
                 const qint64 id = entry.definition->id;
-                return m_editor->customField(*entry.definition, entry.value,
-                                             [controller, id](auto values, CrmPendingValue shown) {
-                                                 return controller->updateCustomField(id, std::move(values),
-                                                                                      std::move(shown));
-                                             });
+                return m_editor->customField(
+                    *entry.definition, entry.value, [controller, id](auto values, CrmPendingValue shown) {
+                        return controller->updateCustomField(id, std::move(values), std::move(shown));
+                    });
             }
             return m_editor->row(CrmFieldRow::iconOf(entry.value->type),
                                  entry.value->labelIn(QLocale().name().section(u'_', 0, 0)),
                                  CrmFieldEditor::text(entry.value->valueText));
         };
         for (const auto& entry : grouping.general) general << entryRow(entry);
-        column->addWidget(crmKeyedSection(QStringLiteral("general"), QStringLiteral("General"), general,
-                                          m_openSections, m_fullSections, m_fieldsContent));
+        column->addWidget(crmKeyedSection(QStringLiteral("general"), QStringLiteral("General"), general, m_openSections,
+                                          m_fullSections, m_fieldsContent));
         for (const auto& group : grouping.groups) {
             QList<QWidget*> rows;
             for (const auto& entry : group.entries) rows << entryRow(entry);
@@ -517,8 +517,7 @@ void CrmLeadPage::refreshTasks() {
             [] {
                 return shared::makeMiniAppEmptyCard(QStringLiteral("No tasks linked to this lead"), std::nullopt, {});
             },
-            [this] { common::detach(m_controller->loadTasks(), QStringLiteral("reloading a lead's tasks")); },
-            m_tasks);
+            [this] { common::detach(m_controller->loadTasks(), QStringLiteral("reloading a lead's tasks")); }, m_tasks);
     }
     m_taskColumn->insertWidget(0, m_taskContent);
     if (m_controller->record()) refreshHeader();
