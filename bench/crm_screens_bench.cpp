@@ -13,8 +13,11 @@
 // field's new record taken in by those rows in place (aim 8 ms); the
 // new-opportunity sheet of a pipeline with 200 custom fields to its first
 // frame (aim 50 ms); the company picker taking in a page of 30 (aim 2 ms)
-// and one frame while 3,000 companies scroll (aim 8 ms). The inbox's and the conversation's memory follow the
-// rows shown (counters of their own).
+// and one frame while 3,000 companies scroll (aim 8 ms); the directory's
+// people: 10,000 contacts put under their letters (aim 10 ms), a page of 50
+// more put in place (aim 2 ms), the list's first screen (aim 50 ms) and a
+// frame while it scrolls (aim 8 ms). The inbox's and the conversation's
+// memory follow the rows shown (counters of their own).
 //
 // Figures (medians of three, RelWithDebInfo, offscreen, on a 15-core machine
 // shared with other builds, load 15-24: wall time, the CPU time in brackets
@@ -40,6 +43,10 @@
 //     list view's own relayout of every row on an insert starts to count
 //     (2.6 ms at 100 pages before the rows' texts were laid out once); a
 //     frame while 3,000 companies scroll 1.1-1.7 ms.
+//   directory of 10,000 people: under their letters 3.5 ms (15 ms before
+//     the plain initials skipped the grapheme finder and the rows were
+//     moved in), a page of 50 in place 0.07 ms, first screen 7.1 ms,
+//     scroll frame 2.3 ms.
 #include <functional>
 
 #include <benchmark/benchmark.h>
@@ -55,6 +62,7 @@
 #include "common/detach.h"
 #include "common/service_locator.h"
 #include "crm/pages/chats/crm_chats_page.h"
+#include "crm/pages/contacts/crm_directory_rows.h"
 #include "crm/pages/conversation/crm_conversation_controller.h"
 #include "crm/pages/crm_main_page.h"
 #include "crm/pages/pipeline/crm_new_opportunity_sheet.h"
@@ -1170,6 +1178,105 @@ void BM_TaskStatusLocalMove(benchmark::State& state) {
     common::ServiceLocator::instance().reset();
 }
 BENCHMARK(BM_TaskStatusLocalMove)->Unit(benchmark::kMillisecond);
+
+// The directory's people: names over many letters, as pages of 50 bring them.
+QList<crm::CrmDirectoryEntry> directoryPeople(int count, int from = 0) {
+    static const char* const kFirst[] = {"Ana",   "Bogdan",      "\u00C9lise", "Ioana", "mara",   "Radu",
+                                         "Sofia", "\u0218tefan", "Tudor",      "Zoe",   "7 Seas", ""};
+    QList<crm::CrmDirectoryEntry> rows;
+    rows.reserve(count);
+    for (int i = from; i < from + count; ++i) {
+        crm_domain::CrmContactListItemEntity c;
+        c.id = i + 1;
+        c.firstName = QString::fromUtf8(kFirst[(i / 50) % 12]);
+        c.lastName = QStringLiteral("Pop %1").arg(i);
+        c.jobTitle = QStringLiteral("Buyer");
+        c.companyName = QStringLiteral("Northwind");
+        if (i % 3) c.phone = QStringLiteral("+4072155%1").arg(i, 4, 10, QLatin1Char('0'));
+        c.isClient = i % 4 == 0;
+        rows << crm::CrmDirectoryRows::person(c);
+    }
+    return rows;
+}
+
+void BM_DirectoryGroupingOf10000(benchmark::State& state) {
+    const QList<crm::CrmDirectoryEntry> rows = directoryPeople(10000);
+    int shown = 0;
+    for (auto _ : state) {
+        crm::CrmDirectoryModel model(true);
+        model.setEntries(rows);
+        shown = model.rowCount();
+        benchmark::DoNotOptimize(shown);
+    }
+    if (shown != 10000 + 12) state.SkipWithError("the letters did not come out");
+}
+BENCHMARK(BM_DirectoryGroupingOf10000)->Unit(benchmark::kMillisecond);
+
+// A page of 50 taken in after 10,000 rows, 1,000 pages deep: each in place.
+void BM_DirectoryPageAppended(benchmark::State& state) {
+    crm::CrmDirectoryModel model(true);
+    model.setEntries(directoryPeople(10000));
+    QList<QList<crm::CrmDirectoryEntry>> pages;
+    for (int p = 0; p < 1000; ++p) pages << directoryPeople(50, 10000 + p * 50);
+    int page = 0;
+    for (auto _ : state) {
+        model.append(pages[page]);
+        page = (page + 1) % int(pages.size());
+        if (page == 0) {
+            state.PauseTiming();
+            model.setEntries(directoryPeople(10000));
+            state.ResumeTiming();
+        }
+    }
+    benchmark::DoNotOptimize(model.rowCount());
+}
+BENCHMARK(BM_DirectoryPageAppended)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+void BM_DirectoryOf10000FirstScreen(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    const QList<crm::CrmDirectoryEntry> rows = directoryPeople(10000);
+    bool shown = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<crm::CrmDirectoryList>(true, nullptr);
+        list->resize(420, 700);
+        list->show();
+        QCoreApplication::processEvents();
+        QImage frame(list->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        state.ResumeTiming();
+        list->directory()->setEntries(rows);
+        list->doItemsLayout();
+        list->viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        shown = list->directory()->entryCount() == 10000 && showsRows(frame);
+        list.reset();
+        state.ResumeTiming();
+    }
+    if (!shown) state.SkipWithError("the first screen shows no rows");
+}
+BENCHMARK(BM_DirectoryOf10000FirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_DirectoryOf10000ScrollFrame(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    crm::CrmDirectoryList list(true, nullptr);
+    list.resize(420, 700);
+    list.show();
+    list.directory()->setEntries(directoryPeople(10000));
+    list.doItemsLayout();
+    QCoreApplication::processEvents();
+    QImage frame(list.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = list.verticalScrollBar();
+    int offset = 0;
+    for (auto _ : state) {
+        offset = (offset + 640) % std::max(1, bar->maximum());
+        bar->setValue(offset);
+        list.viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    if (!showsRows(frame)) state.SkipWithError("the frames show no rows");
+}
+BENCHMARK(BM_DirectoryOf10000ScrollFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

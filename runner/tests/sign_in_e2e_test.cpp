@@ -224,6 +224,29 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: crm page kept", 20000), "scenario: crm page kept yes on More")
         << program.output().constData();
+    // The directory from the more tab: the people by letter, a search, the companies.
+    EXPECT_EQ(program.waitForLine("scenario: crm directory People", 30000),
+              "scenario: crm directory People 400: [2], 24/7 Support Desk, [A], Ana Barbu")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm directory found", 20000),
+              "scenario: crm directory found [R], Radu Dobre")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm directory Companies", 20000),
+              "scenario: crm directory Companies 120, field \"\": [7], 7 Seas Trading, [C]")
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: crm directory closed, back on More", 20000).isEmpty())
+        << program.output().constData();
+    // A lead from More -> Leads: its phone and its status, kept.
+    const QByteArray lead = program.waitForLine("scenario: crm lead ", 30000);
+    EXPECT_TRUE(lead.startsWith("scenario: crm lead ") && lead.contains(", status ")) << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm lead phone refused", 20000),
+              "scenario: crm lead phone refused: Enter the number with its country code, e.g. +373 69 123 456")
+        << program.output().constData();
+    const QByteArray changed = program.waitForLine("scenario: crm lead changed", 20000);
+    EXPECT_TRUE(changed.endsWith(", phone +40721555014, status Contacted")) << program.output().constData();
+    const QByteArray leadAgain = program.waitForLine("scenario: crm lead reopened", 30000);
+    EXPECT_EQ(leadAgain.mid(leadAgain.indexOf(" reopened ") + 10), changed.mid(changed.indexOf(" changed ") + 9))
+        << program.output().constData();
     // The pipelines: the list of "New business", searched, filtered by stage,
     // sorted by value, another pipeline; a card dragged on the board stays
     // moved when the board is opened again.

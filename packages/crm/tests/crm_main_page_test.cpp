@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "common/detach.h"
+#include "crm/pages/contacts/crm_contacts_page.h"
 #include "crm/pages/create/crm_create_sheet.h"
 #include "crm/pages/crm_main_page.h"
 #include "crm/pages/more/crm_more_page.h"
@@ -99,13 +100,20 @@ TEST_F(CrmMainPageTest, TabsChangeByTapSwipeAndTheMorePage) {
     EXPECT_EQ(page->current(), CrmTabItem::opportunities);
     settle();
     EXPECT_EQ(m_navigator->depth(), 1);
-    // A page that is not there yet says so, and nothing is pushed.
+    // Contacts and Companies open the directory on their tab.
     tapTab(page, CrmTabItem::more);
     settle();
-    click(more->row(QStringLiteral("Contacts")));
-    waitUntil([&] { return !snackText().isEmpty(); });
-    EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
-    EXPECT_EQ(m_navigator->depth(), 1);
+    for (const auto& [row, type] :
+         {std::pair{"Contacts", crm::CrmRecordType::people}, std::pair{"Companies", crm::CrmRecordType::companies}}) {
+        click(more->row(QString::fromUtf8(row)));
+        crm::CrmContactsPage* directory = nullptr;
+        waitUntil([&] { return (directory = findShown<crm::CrmContactsPage>()) != nullptr; });
+        EXPECT_EQ(directory->type(), type) << row;
+        EXPECT_EQ(m_navigator->depth(), 2);
+        m_navigator->pop();
+        settle();
+        EXPECT_EQ(m_navigator->depth(), 1);
+    }
 }
 
 // With the transitions at their real length, going from the overview to

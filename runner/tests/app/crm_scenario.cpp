@@ -2,6 +2,7 @@
 
 #include "crm_meetings_scenario.h"
 #include "crm_pipeline_scenario.h"
+#include "crm_records_scenario.h"
 #include "crm_tasks_scenario.h"
 
 #include <QApplication>
@@ -241,6 +242,7 @@ QCoro::Task<> useCrm(ScenarioSteps steps) {
                   .arg(first && shownWidget<crm::CrmMainPage>() == first ? QStringLiteral("yes") : QStringLiteral("no"))
                   .arg(first ? crm::crmTabLabel(first->current()) : QString()));
 
+    co_await useCrmRecords(steps, first);
     co_await useCrmPipelines(steps, first);
     co_await useCrmTasks(steps, first);
 }

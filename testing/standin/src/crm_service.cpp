@@ -406,8 +406,15 @@ void CrmService::addSampleData(qint64 organizationId) {
 
 namespace {
 
-const char* const kFirstNames[] = {"Mara", "Radu", "Ioana", "Victor", "Elena", "Andrei", "Sofia", "Mihai"};
-const char* const kLastNames[] = {"Ionescu", "Marin", "Dobre", "Pop", "Stan", "Rusu", "Lupu", "Munteanu"};
+// Names over many letters, some accented, in two alphabets' worth of initials.
+const char* const kFirstNames[] = {"Mara",     "Radu",        "Ioana",      "Victor", "Elena",     "Andrei",   "Sofia",
+                                   "Mihai",    "\u0218tefan", "\u00C9lise", "Ana",    "Bogdan",    "Cristina", "Dan",
+                                   "Gabriela", "Tudor",       "Zoe",        "Olga",   "\u00DCmit", "Nadia"};
+const char* const kLastNames[] = {"Ionescu",  "Marin", "Dobre",   "Pop",    "Stan",     "Rusu",        "Lupu",
+                                  "Munteanu", "Barbu", "Ciobanu", "Florea", "Gheorghe", "Hagi",        "Jitaru",
+                                  "Kovacs",   "Lazar", "Nistor",  "Oprea",  "Preda",    "\u021Aurcanu"};
+const char* const kJobTitles[] = {"Buyer", "Head of purchasing", "CFO", "Office manager", "Founder"};
+const char* const kIndustries[] = {"Software", "Retail", "Logistics", "Healthcare"};
 
 // The phones of a contact, in the shapes the service answers with: with and
 // without a primary one, numbers written in groups, one in a text field.
@@ -434,49 +441,79 @@ void CrmService::addSampleDirectory(qint64 organizationId, const QList<User>& us
     const User* owner = nullptr;
     for (const User& u : users)
         if (u.organizations.contains(organizationId) && !owner) owner = &u;
-    for (qint64 i = 1; i <= 64; ++i) {
+    constexpr qint64 kCompanies = 120;
+    constexpr qint64 kContacts = 400;
+    constexpr qint64 kLeads = 80;
+    const auto companyName = [](qint64 i) {
+        if (i == 7) return std::string("7 Seas Trading");
+        if (i == 11) return std::string("\u00C9toile Bakery");
+        return "Company " + std::to_string(i);
+    };
+    for (qint64 i = 1; i <= kCompanies; ++i) {
         const std::string city = i % 2 ? "Bucharest" : "Chisinau";
-        org.companies.push_back({{"id", 600 + i},
-                                 {"name", i == 64 ? Json("  ") : Json("Company " + std::to_string(i))},
-                                 {"is_client", i % 3 == 0},
-                                 {"city", city},
-                                 {"email", "office" + std::to_string(i) + "@example.test"},
-                                 {"phone", i % 5 ? Json("+40 21 " + std::to_string(3000000 + i)) : Json(nullptr)},
-                                 {"website", "https://company" + std::to_string(i) + ".example.test"},
-                                 {"industry", {{"id", 1 + i % 3}, {"name", i % 2 ? "Retail" : "Software"}}},
-                                 {"country", i % 2 ? Json({{"id", 40}, {"name", "Romania"}}) : Json(47)},
-                                 {"responsible", owner ? personOf(*owner) : Json(nullptr)},
-                                 {"contacts", Json::array({i * 2, i * 2 + 1})}});
+        Json company = {{"id", 600 + i},
+                        {"name", i == 64 ? Json("  ") : Json(companyName(i))},
+                        {"is_client", i % 3 == 0},
+                        {"city", i % 9 == 0 ? Json(nullptr) : Json(city)},
+                        {"email", "office" + std::to_string(i) + "@example.test"},
+                        {"phone", i % 5 ? Json("+40 21 " + std::to_string(3000000 + i)) : Json(nullptr)},
+                        {"website", "https://company" + std::to_string(i) + ".example.test"},
+                        {"industry", {{"id", 1 + i % 4}, {"name", kIndustries[i % 4]}}},
+                        {"country", i % 2 ? Json({{"id", 40}, {"name", "Romania"}}) : Json(47)},
+                        {"responsible", owner ? personOf(*owner) : Json(nullptr)},
+                        {"contacts", Json::array({i * 2, i * 2 + 1, i * 2 + 2})}};
+        if (i % 4 == 1)
+            company["additional_phones"] = Json::array(
+                {{{"number", "+40 21 555 0" + std::to_string(100 + i)}}, "+373 22 " + std::to_string(200000 + i)});
+        org.companies.push_back(company);
     }
-    for (qint64 i = 1; i <= 70; ++i) {
-        const Json company = {{"id", 600 + (i % 64) + 1}, {"name", "Company " + std::to_string((i % 64) + 1)}};
+    for (qint64 i = 1; i <= kContacts; ++i) {
+        const qint64 c = (i % kCompanies) + 1;
+        const Json company = {{"id", 600 + c}, {"name", c == 64 ? Json("  ") : Json(companyName(c))}};
+        Json first = kFirstNames[i % 20];
+        Json last = std::string(kLastNames[(i / 20) % 20]);
+        if (i == kContacts) first = last = nullptr;  // no name at all
+        if (i == kContacts - 1) first = "24/7 Support", last = "Desk";
+        if (i == kContacts - 2) first = "\u00E9lodie", last = "Roux";  // an initial in lower case
         Json contact = {{"id", 500 + i},
-                        {"first_name", i == 70 ? Json(nullptr) : Json(kFirstNames[i % 8])},
-                        {"last_name", std::string(kLastNames[(i / 8) % 8])},
-                        {"job_title", i % 2 ? Json("Buyer") : Json(nullptr)},
+                        {"first_name", first},
+                        {"last_name", last},
+                        {"job_title", i % 3 ? Json(kJobTitles[i % 5]) : Json(nullptr)},
                         {"email", "contact" + std::to_string(i) + "@example.test"},
                         {"avatar_url", nullptr},
                         {"is_client", i % 4 == 0},
                         {"phone_numbers", phonesOf(i)}};
         if (i % 5 == 0)
             contact["companies"] = Json::array({company});
-        else
+        else if (i % 11 != 0)
             contact["company"] = company;
+        // Blocked by the GDPR; fields that carry no data origin.
+        if (i == 13) contact["gdpr_blocked"] = true;
+        if (i == 17) contact["custom_field_values"] = Json::object();
         org.contacts.push_back(contact);
     }
-    for (qint64 i = 1; i <= 58; ++i) {
+    static const Json kStatuses[] = {
+        {{"id", 1}, {"name", "New"}, {"color", "#22AA66"}, {"lead_type", {{"id", 1}, {"name", "Inbound"}}}},
+        {{"id", 2}, {"name", "Contacted"}, {"color", "#3366FF"}, {"lead_type", {{"id", 1}, {"name", "Inbound"}}}},
+        {{"id", 3}, {"name", "Qualified"}, {"color", "#B54708"}, {"lead_type", {{"id", 1}, {"name", "Inbound"}}}},
+        {{"id", 5}, {"name", "Referred"}, {"color", "#5B21B6"}, {"lead_type", {{"id", 2}, {"name", "Partner"}}}},
+        {{"id", 6}, {"name", "Converted"}, {"color", "#0E7490"}, {"lead_type", {{"id", 2}, {"name", "Partner"}}}},
+    };
+    for (qint64 i = 1; i <= kLeads; ++i) {
         const Json contact = org.contacts[size_t(i % 70)];
-        org.leads.push_back(
-            {{"id", 800 + i},
-             {"name", i % 3 ? Json("Lead from the fair " + std::to_string(i)) : Json(nullptr)},
-             {"status", {{"id", 1 + i % 3}, {"name", i % 2 ? "New" : "Contacted"}, {"color", "#22AA66"}}},
-             {"contact", i % 7 ? contact : Json(nullptr)},
-             {"company", {{"id", 601}, {"name", "Company 1"}}},
-             {"email", i % 2 ? Json(nullptr) : Json("lead" + std::to_string(i) + "@example.test")},
-             {"phone_number", i % 4 ? Json(nullptr) : Json(40720000000 + i)},
-             {"owner", owner ? personOf(*owner) : Json(nullptr)},
-             {"source", {{"id", 1}, {"name", "Website"}}},
-             {"created_at", wire::isoTime(QDateTime::currentDateTimeUtc().addDays(-i))}});
+        const Json& status = kStatuses[i % 5 == 0 ? 3 + (i / 5) % 2 : (i - 1) % 3];
+        Json lead = {{"id", 800 + i},
+                     {"name", i % 3 ? Json("Lead from the fair " + std::to_string(i)) : Json(nullptr)},
+                     {"status", status},
+                     {"contact", i % 7 ? contact : Json(nullptr)},
+                     {"company", {{"id", 601 + i % 5}, {"name", companyName(1 + i % 5)}}},
+                     {"email", i % 2 ? Json(nullptr) : Json("lead" + std::to_string(i) + "@example.test")},
+                     {"phone_number", i % 4 ? Json(nullptr) : Json(40720000000 + i)},
+                     {"owner", owner ? personOf(*owner) : Json(nullptr)},
+                     {"source", {{"id", 1 + i % 2}, {"name", i % 2 ? "Website" : "Partner referral"}}},
+                     {"created_at", wire::isoTime(QDateTime::currentDateTimeUtc().addDays(-i))}};
+        if (status["id"] == 6) lead["is_converted"] = true;
+        org.leads.push_back(lead);
     }
 }
 
@@ -495,6 +532,28 @@ FakeReply CrmService::directoryPage(const Json& rows, const QString& path, const
                 QString::fromStdString(row[key].get<std::string>()).contains(search, Qt::CaseInsensitive))
                 found = true;
         if (found) matching.push_back(row);
+    }
+    // The order asked for: keys by "," and "-" before a key for the other way;
+    // a missing name goes last.
+    const QStringList ordering = RequestFields::query(request, "ordering").split(u',', Qt::SkipEmptyParts);
+    if (!ordering.isEmpty()) {
+        const auto textOf = [](const Json& row, const std::string& key) {
+            return row.contains(key) && row[key].is_string()
+                       ? QString::fromStdString(row[key].get<std::string>()).trimmed()
+                       : QString();
+        };
+        std::stable_sort(matching.begin(), matching.end(), [&](const Json& a, const Json& b) {
+            for (const QString& order : ordering) {
+                const bool down = order.startsWith(u'-');
+                const std::string key = (down ? order.mid(1) : order).toStdString();
+                const QString x = textOf(a, key), y = textOf(b, key);
+                if (x == y) continue;
+                if (x.isEmpty() || y.isEmpty()) return y.isEmpty();
+                const int c = QString::localeAwareCompare(x.toLower(), y.toLower());
+                if (c != 0) return down ? c > 0 : c < 0;
+            }
+            return false;
+        });
     }
     const qint64 count = qint64(matching.size());
     Json results = Json::array();
@@ -524,7 +583,7 @@ std::optional<FakeReply> CrmService::directoryRecord(const Organization& org, co
                                                  {"marketing_status", {{"key", id % 2 ? "opted_in" : "unknown"}}},
                                                  {"marketing_personalized_allowed", id % 2 == 1},
                                                  {"marketing_mass_allowed", false},
-                                                 {"gdpr_blocked", false},
+                                                 {"gdpr_blocked", c.value("gdpr_blocked", false)},
                                                  {"modified_at", "2024-03-05T10:00:00Z"}});
         return wire::fail(404, "Not found.");
     }
@@ -551,7 +610,8 @@ std::optional<FakeReply> CrmService::directoryRecord(const Organization& org, co
             otherwise("additional_phones", Json::array({{{"number", "+40 21 555 0100"}}, "+40 21 555 0101", "n/a"}));
             otherwise("vat_code", "RO" + std::to_string(1000000 + id));
         }
-        if (parts[0] == QLatin1String("leads") && record["status"].is_object())
+        if (parts[0] == QLatin1String("leads") && record["status"].is_object() &&
+            !record["status"].contains("lead_type"))
             record["status"]["lead_type"] = {{"id", 1}, {"name", "Inbound"}};
         return FakeReply::json(200, record);
     }
@@ -694,13 +754,19 @@ std::optional<FakeReply> CrmService::applyDirectoryChange(Organization& org, con
                                              c["id"].get<std::string>() == std::to_string(value.get<qint64>())))
                         named = {{"id", value}, {"name", c["name"]}};
                 }
-            else if (name == QLatin1String("status") && value.is_number_integer() && value.get<qint64>() >= 1 &&
-                     value.get<qint64>() <= 3) {
-                static const char* const kStatuses[] = {"New", "Contacted", "Qualified"};
-                named = {{"id", value},
-                         {"name", kStatuses[value.get<qint64>() - 1]},
-                         {"color", "#22AA66"},
-                         {"lead_type", {{"id", 1}, {"name", "Inbound"}}}};
+            else if (name == QLatin1String("status") && value.is_number_integer()) {
+                static const QMap<qint64, std::pair<const char*, const char*>> kStatuses{{1, {"New", "#22AA66"}},
+                                                                                         {2, {"Contacted", "#3366FF"}},
+                                                                                         {3, {"Qualified", "#B54708"}},
+                                                                                         {5, {"Referred", "#5B21B6"}},
+                                                                                         {6, {"Converted", "#0E7490"}}};
+                const qint64 key = value.get<qint64>();
+                if (kStatuses.contains(key))
+                    named = {{"id", value},
+                             {"name", kStatuses[key].first},
+                             {"color", kStatuses[key].second},
+                             {"lead_type",
+                              key <= 3 ? Json{{"id", 1}, {"name", "Inbound"}} : Json{{"id", 2}, {"name", "Partner"}}}};
             } else if (name == QLatin1String("company") && value.is_number_integer()) {
                 for (const Json& c : org.companies)
                     if (c["id"] == value) named = {{"id", value}, {"name", c["name"]}};
@@ -1053,7 +1119,7 @@ void CrmService::addSampleOpportunities(qint64 organizationId, const QList<User>
         const qint64 id = 401 + i;
         Json deal = sampleOpportunity(org.domains, id, QStringLiteral("Inbound lead %1").arg(i + 1), leadStages[i % 4],
                                       i % 2 ? *ana : *lee, now.addDays(-3 * i));
-        deal["lead"] = 700 + id;
+        deal["lead"] = 801 + i;  // the sample's leads
         org.opportunities.insert(id, deal);
     }
     varySampleDeals(org.opportunities, sampleOwners(organizationId, users), users, organizationId, now);
@@ -1316,6 +1382,9 @@ std::optional<FakeReply> CrmService::handle(const QString& path, const RecordedR
                                    {{"key", 2}, {"label", "Contacted"}, {"color", "#3366FF"}},
                                    {{"key", 3.0}, {"label", "Qualified"}},
                                    {{"key", "4"}, {"label", "Left out: its key is a text"}}});
+        if (type == QLatin1String("2"))
+            results = Json::array({{{"key", 5}, {"label", "Referred"}, {"color", "#5B21B6"}},
+                                   {{"key", 6}, {"label", "Converted"}, {"color", "#0E7490"}}});
         return FakeReply::json(200, Json{{"count", results.size()}, {"next", nullptr}, {"results", results}});
     }
     if (path == QLatin1String("contacts"))

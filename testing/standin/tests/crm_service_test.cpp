@@ -444,24 +444,36 @@ TEST_F(CrmStandinTest, TheSampleUserPagesThroughContactsCompaniesAndLeads) {
     desktop.signIn(kDemo, QStringLiteral("northwind"));
     int pages = 0;
     const auto contacts = everyPage<GetCrmContactsUseCase, CrmContactListItemEntity>(desktop, std::nullopt, &pages);
-    EXPECT_EQ(pages, 2);
-    ASSERT_EQ(contacts.size(), 70);
+    EXPECT_EQ(pages, 8);
+    ASSERT_EQ(contacts.size(), 400);
     int withPhone = 0;
+    int withCompany = 0;
     for (const auto& c : contacts) {
         if (c.phone) ++withPhone;
+        if (c.companyName) ++withCompany;  // from "company" or the first of "companies"
         EXPECT_TRUE(!c.phone || c.phone->startsWith(u'+'));
-        EXPECT_TRUE(c.companyName);  // from "company" or the first of "companies"
     }
-    EXPECT_EQ(withPhone, 53);                      // every fourth has no phone
-    EXPECT_EQ(contacts.last().name(), "Ionescu");  // no first name
+    EXPECT_EQ(withPhone, 300);    // every fourth has no phone
+    EXPECT_EQ(withCompany, 368);  // every eleventh but the fifths has none, nor has the blank company's
+    // In the order asked for: by first and last name, the nameless last.
+    EXPECT_EQ(contacts.first().name(), "24/7 Support Desk");
+    EXPECT_EQ(contacts.last().name(), "");
+    for (qsizetype i = 1; i + 1 < contacts.size(); ++i)
+        EXPECT_LE(QString::localeAwareCompare(contacts[i - 1].firstName.toLower(), contacts[i].firstName.toLower()), 0)
+            << contacts[i].firstName.toStdString();
     const auto companies = everyPage<GetCrmCompaniesUseCase, CrmCompanyListItemEntity>(desktop, std::nullopt, &pages);
-    EXPECT_EQ(pages, 2);
-    ASSERT_EQ(companies.size(), 64);
+    EXPECT_EQ(pages, 3);
+    ASSERT_EQ(companies.size(), 120);
+    EXPECT_EQ(companies.first().name, "7 Seas Trading");
     EXPECT_EQ(companies.last().name, "#664");
-    EXPECT_EQ(companies.first().contactCount, 2);
+    EXPECT_EQ(companies.first().contactCount, 3);
     const auto leads = everyPage<GetCrmLeadsUseCase, CrmLeadListItemEntity>(desktop, std::nullopt, &pages);
     EXPECT_EQ(pages, 2);
-    ASSERT_EQ(leads.size(), 58);
+    ASSERT_EQ(leads.size(), 80);
+    QSet<QString> statuses;
+    for (const auto& l : leads) statuses.insert(l.statusName.value_or(QString()));
+    EXPECT_EQ(statuses, (QSet<QString>{"New", "Contacted", "Qualified", "Referred", "Converted"}));
+    EXPECT_EQ(leads.first().id, 801);  // newest first
     const auto searched =
         everyPage<GetCrmContactsUseCase, CrmContactListItemEntity>(desktop, QStringLiteral("  contact7@  "), &pages);
     ASSERT_EQ(searched.size(), 1);
@@ -1020,9 +1032,9 @@ TEST_F(CrmStandinTest, PickerPagesOfThirtyAndATaskOwnedByAListedUser) {
     ASSERT_TRUE(first.isRight());
     EXPECT_EQ(first.right().items.size(), 30);
     EXPECT_EQ(first.right().nextPage, 2);
-    const auto last = run<GetCrmCompaniesUseCase>(CrmRecordsPageUseCaseParams{std::nullopt, 3, 30});
+    const auto last = run<GetCrmCompaniesUseCase>(CrmRecordsPageUseCaseParams{std::nullopt, 4, 30});
     ASSERT_TRUE(last.isRight());
-    EXPECT_EQ(last.right().items.size(), 4);
+    EXPECT_EQ(last.right().items.size(), 30);  // 120 companies
     EXPECT_EQ(last.right().nextPage, std::nullopt);
     const auto found = run<GetCrmContactsUseCase>(CrmRecordsPageUseCaseParams{QStringLiteral("mara"), 1, 30});
     ASSERT_TRUE(found.isRight());

@@ -2,8 +2,10 @@
 
 #include "common/detach.h"
 #include "crm/pages/calendar/crm_calendar_page.h"
+#include "crm/pages/contacts/crm_contacts_page.h"
 #include "crm/pages/conversation/crm_conversation_page.h"
 #include "crm/pages/crm_main_page.h"
+#include "crm/pages/lead/crm_lead_page.h"
 #include "crm/pages/meetings/crm_new_meeting_page.h"
 #include "crm/pages/opportunity/crm_opportunity_page.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
@@ -56,10 +58,18 @@ QCoro::Task<> CrmAppRouter::openPipelinePage(bool asList, bool leads) {
             {.asList = asList, .leads = leads, .onBack = [context] { shared::AppRouter::pop(context); }}, context);
     });
 }
-QCoro::Task<> CrmAppRouter::openContactsPage(CrmRecordType) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openContactsPage(CrmRecordType type) {
+    return openFullScreen([type](QWidget* context) -> QWidget* {
+        return new CrmContactsPage({.type = type, .onBack = [context] { shared::AppRouter::pop(context); }}, context);
+    });
+}
 QCoro::Task<> CrmAppRouter::openContactPage(qint64) { return comingSoon(); }
 QCoro::Task<> CrmAppRouter::openCompanyPage(qint64) { return comingSoon(); }
-QCoro::Task<> CrmAppRouter::openLeadPage(qint64) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openLeadPage(qint64 leadId) {
+    return openFullScreen([leadId](QWidget* context) -> QWidget* {
+        return new CrmLeadPage({.leadId = leadId, .onBack = [context] { shared::AppRouter::pop(context); }}, context);
+    });
+}
 QCoro::Task<> CrmAppRouter::openOpportunityPage(qint64 opportunityId) {
     return openFullScreen([opportunityId](QWidget* context) -> QWidget* {
         return new CrmOpportunityPage(

@@ -4,6 +4,7 @@
 
 #include "common/record_form.h"
 #include "crm_domain/modules/activity/entities/crm_activity_entities.h"
+#include "crm_domain/modules/contacts/entities/crm_record_changes.h"
 #include "crm_domain/modules/filters/entities/crm_filter_option_entities.h"
 #include "crm_domain/modules/lifecycle/entities/crm_lifecycle_entities.h"
 #include "crm_domain/modules/meetings/entities/crm_meeting_entities.h"
@@ -36,6 +37,13 @@ constexpr std::array kOpportunityFieldKeys{"owner",   "source",        "notes", 
 }  // namespace
 
 QString toString(CrmOpportunityField field) { return enumText("CrmOpportunityField", kOpportunityFieldNames, field); }
+
+QString toString(CrmLeadField field) {
+    static constexpr std::array names{"owner",   "status",  "email",   "phone",  "website",  "linkedin",
+                                      "city",    "address", "comment", "source", "industry", "size",
+                                      "country", "company", "contact", "tags"};
+    return enumText("CrmLeadField", names, field);
+}
 
 QString keyOf(CrmOpportunityField field) { return QLatin1String(kOpportunityFieldKeys.at(size_t(field))); }
 

@@ -14,8 +14,13 @@ namespace crm {
 
 class CrmTasksController;
 
-// The tabs of the contacts directory.
-enum class CrmRecordType { people, companies };
+// The tabs of the contacts directory, in their order.
+enum class CrmRecordType { people, companies, leads };
+inline constexpr CrmRecordType kCrmRecordTypes[] = {CrmRecordType::people, CrmRecordType::companies,
+                                                    CrmRecordType::leads};
+// The tab's label ("People", "Companies", "Leads") and its search hint.
+QString crmRecordTypeLabel(CrmRecordType type);
+QString crmRecordTypeHint(CrmRecordType type);
 
 // Opens the CRM's pages on the root navigator. Every operation but
 // `openMainPage` completes when the page it pushed is popped; those of pages

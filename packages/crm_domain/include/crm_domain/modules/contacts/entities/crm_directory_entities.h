@@ -24,6 +24,7 @@ struct CrmContactPhoneEntity {
     std::optional<qint64> id;  // none for a number not stored yet
     QString number;            // "+" and digits
     bool isPrimary = false;
+    bool operator==(const CrmContactPhoneEntity&) const = default;
 };
 
 struct CrmContactListItemEntity {

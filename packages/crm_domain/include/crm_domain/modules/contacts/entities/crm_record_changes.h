@@ -45,6 +45,7 @@ enum class CrmLeadField {
     contact,
     tags
 };
+QString toString(CrmLeadField field);  // "CrmLeadField.owner", ...
 
 // A changed value: what CrmChangeValue holds, or a whole list of phones.
 using CrmRecordChangeValue =
