@@ -78,6 +78,8 @@ QCoro::Task<QString> chooseAndSave(ScenarioSteps& steps, const QString& choice, 
     if (!note.isEmpty()) typeNote(sheet->notesField(), note);
     networking::CatchUpChip* chip = chipTitled(sheet->nextReminderRow(), choice);
     if (!chip) co_return {};
+    co_await steps.until([] { return false; }, 450);  // clear of the previous press's burst
+    if (!chip) co_return {};
     clickAt(chip);
     if (!co_await steps.until([&] { return sheet && sheet->saveButton()->isEnabled(); }, 5000)) co_return {};
     const QString text = sheet->controller()->nextReminderText.value();
@@ -145,6 +147,8 @@ QCoro::Task<> setAReminderAndMarkContacted(ScenarioSteps& steps, QPointer<networ
     }
     clickAt(mark->kinds()->tiles().value(0));  // call
     typeNote(mark->notesField(), QStringLiteral("Talked about the trip"));
+    co_await steps.until([] { return false; }, 450);  // clear of the tile's press burst
+    if (!mark) co_return;
     clickAt(mark->reminderField()->field());
     const QString nextWeek = co_await chooseAndSave(steps, QStringLiteral("Next week"), QString());
     if (nextWeek.isEmpty() || !mark) {
