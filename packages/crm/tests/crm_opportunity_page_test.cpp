@@ -435,7 +435,8 @@ TEST_F(CrmOpportunityPageTest, ContactAndCompanyAreLinkedChangedAndRemovedWithTh
     waitUntil([] { return companyText() == "Harbor Print"; });
     waitUntil([this] { return lastPatch() == Json{{"company", 612}}; });
     waitUntil([] { return snackText() == "company: Invalid pk."; });
-    EXPECT_EQ(companyText(), "None linked");
+    // The row is made again with the stored link once the refusal is in.
+    waitUntil([] { return companyText() == "None linked"; });
 }
 
 TEST_F(CrmOpportunityPageTest, TabsLoadOnFirstShowCountTheirRowsAndSayWhatIsNotBuilt) {
