@@ -135,13 +135,16 @@ LeadDetailsPopUpWidget::LeadDetailsPopUpWidget(LeadViewItem lead, QWidget* paren
     addRow(grid, 0, shared::tr(QStringLiteral("lead_name")) + QStringLiteral(" :"),
            valueOrNotAvailable(m_lead.leadName));
     addRow(grid, 1, shared::tr(QStringLiteral("contact_data")), valueOrNotAvailable(m_lead.phoneNumber));
-    QWidget* related = new QWidget;
+    // The link to the lead's contacts, or an empty cell for a lead without an id.
+    QWidget* related = nullptr;
     if (m_lead.id) {
         auto* link = linkButton(QStringLiteral("view_all"), [id = *m_lead.id] {
             AppPopup::openRelatedContactsPopupWidget(id, CrmOptionType::lead);
         });
         link->setObjectName(QStringLiteral("leadRelatedContacts"));
         related = link;
+    } else {
+        related = new QWidget;
     }
     addRow(grid, 2, shared::tr(QStringLiteral("related_contacts")), related);
     column->addWidget(main);
