@@ -47,8 +47,13 @@ QCoro::Task<> createCrmDeal(ScenarioSteps steps, QPointer<crm::CrmPipelinePage> 
         QTest::mouseClick(po, Qt::LeftButton);
         QTest::keyClicks(po, QStringLiteral("PO-2041"));
     }
+    // A person's next press comes after the previous one has settled.
+    co_await steps.until([] { return false; }, 450);
+    if (!sheet) co_return;
     if (auto* flag = sheet->row(406)->valueView()->findChild<shared::AnimatedSwitch*>())
         QTest::mouseClick(flag, Qt::LeftButton);
+    co_await steps.until([] { return false; }, 450);
+    if (!sheet) co_return;
     if (QWidget* size = sheet->row(408) ? sheet->row(408)->valueView() : nullptr) {
         QTest::mouseClick(size, Qt::LeftButton);
         QPointer<crm::CrmMultiSelectSheet> picker;
