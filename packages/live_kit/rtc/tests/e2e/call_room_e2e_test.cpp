@@ -203,9 +203,18 @@ TEST_F(CallRoomEndToEnd, EncryptedAudioIsHeardOnlyWithTheSameKey) {
             EXPECT_TRUE(waitFor([&] { return std::abs(devices.heard().frequency - 660) < 20; }, 20s))
                 << "heard " << devices.heard().frequency << " Hz";
         } else {
-            // Both sides run for a few seconds: no 440 Hz reaches the peer,
-            // and nothing that passes our decryption reaches our speaker.
-            EXPECT_FALSE(peer.waitFor([&](const QJsonObject& e) { return heardAt(e, identity, 440); }, 4s));
+            // Both sides run for a few seconds: no 440 Hz tone reaches the peer,
+            // and nothing that passes our decryption reaches our speaker. What
+            // the peer decodes of frames it cannot decrypt is noise, whose
+            // zero crossings can land near 440 Hz in one half-second window;
+            // a tone holds its pitch window after window.
+            waitFor([] { return false; }, 4s);
+            int steady = 0;
+            for (const QJsonObject& e : peer.events) {
+                if (!isEvent(e, "heard") || e.value("identity").toString() != identity) continue;
+                steady = heardAt(e, identity, 440) ? steady + 1 : 0;
+                EXPECT_LT(steady, 2) << "the peer heard a steady 440 Hz tone";
+            }
             EXPECT_EQ(devices.heard().firstLoudMs, 0) << "heard " << devices.heard().frequency << " Hz";
         }
     }
