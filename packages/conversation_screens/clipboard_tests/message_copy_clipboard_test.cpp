@@ -40,7 +40,14 @@ TEST(MessageCopy, TheCopiedTextReachesTheSystemClipboard) {
     ASSERT_TRUE(copy);
     QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
     ASSERT_TRUE(f.waitForNoRoute());
-    EXPECT_EQ(xclipOut(), std::optional<QString>("for the clipboard"));
+    // The X server learns of the new owner a moment after the copy: another
+    // program that reads at once finds no clipboard and reads again.
+    std::optional<QString> read;
+    testing_support::processEventsUntil([&] {
+        read = xclipOut();
+        return read.has_value();
+    });
+    EXPECT_EQ(read, std::optional<QString>("for the clipboard"));
 }
 
 int main(int argc, char** argv) {

@@ -79,6 +79,8 @@ protected:
     }
     void waitForRows(int count) {
         waitUntil([&] { return m_sheet->model()->rows().size() == count && !m_sheet->isLoading(); });
+        // The list lays the new rows out, and so grows its scroll range, a moment later.
+        settle();
     }
     int remaining() const {
         const QScrollBar* bar = m_sheet->list()->verticalScrollBar();

@@ -26,6 +26,7 @@
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "sheet_test.h"
 #include "standin/relationship_service.h"
+#include "testing/animations.h"
 #include "testing/layout_checks.h"
 #include "testing/screenshot.h"
 
@@ -456,6 +457,7 @@ TEST_F(RelationshipDetails, EveryTabIsTidyBelowAndFrom900) {
             QTest::mouseClick(page->tabBar(), Qt::LeftButton, {}, page->tabBar()->tabRect(tab).center());
             ASSERT_EQ(page->tabBar()->currentIndex(), tab);
             wait(400);
+            ASSERT_TRUE(testing_support::settleAnimations());
             saveScreenshot(page->window(),
                            QStringLiteral("relationship_%1_%2").arg(page->tabLabels().at(tab)).arg(width));
             layout_checks::expectTidy(page);

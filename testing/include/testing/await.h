@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -76,9 +77,18 @@ inline bool processEventsUntil(const std::function<bool()>& done,
     return true;
 }
 
-// Lets events already posted (for example stream deliveries) run.
+// Lets every pending layout request reach the window. A widget whose size
+// changed tells its parent by a posted request, which is handled in the next
+// pass of posted events: a change deep in a sheet takes one pass per level.
+inline void settleLayouts() {
+    for (int level = 0; level < 64; ++level) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// Lets events already posted (for example stream deliveries) run, and the
+// layouts they changed settle.
 inline void flushEvents() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    settleLayouts();
 }
 
 }  // namespace testing_support
