@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <optional>
+#include <utility>
 
 #include "conversation/list/conversation_list_model.h"
 #include "conversation_screens/list/conversations_list_widget.h"
@@ -160,12 +162,19 @@ QCoro::Task<> useKeysAndSizes(ScenarioSteps steps) {
     pane->setFocus(Qt::TabFocusReason);
     bool message = false;
     bool composer = false;
+    // Where the focus is: a widget, and inside the message list the message.
+    const auto focusNow = [&] {
+        return std::pair{QPointer<QWidget>(QApplication::focusWidget()),
+                         pane && pane->chat() ? pane->chat()->focusedStopRect() : std::nullopt};
+    };
     for (int i = 0; i < 60 && pane && !composer; ++i) {
+        const auto before = focusNow();
         if (!press(Qt::Key_Tab)) {
             steps.say(QStringLiteral("scenario: keys nothing has the focus"));
             co_return;
         }
-        co_await steps.until([] { return false; }, 60);
+        // Until the focus has moved on (it may stay where it is).
+        co_await steps.until([&] { return !pane || focusNow() != before; }, 1000);
         if (!pane) co_return;
         QWidget* focused = QApplication::focusWidget();
         if (focused == pane->chat() && pane->chat()->focusedStopRect() && !message) {
