@@ -34,6 +34,22 @@ WeekDayViewItem::WeekDayViewItem() {
         days.append({day, wireValue(day), QLocale().dayName(int(day) + 1), false});
 }
 
+RecurrenceViewItem RecurrenceViewItem::ofRule(qint64 reminderId, std::optional<common::DateTime> start,
+                                              std::optional<RecurrenceType> frequency, std::optional<qint64> interval,
+                                              const QList<QString>& specificDays) {
+    RecurrenceViewItem item;
+    item.reminderId = reminderId;
+    if (start) item.dateStart = *start;
+    item.frequency = RecurrenceItemViewItem(frequency.value_or(RecurrenceType::day));
+    item.interval = RecurrenceNumberViewItem(interval.value_or(1));
+    if (specificDays.isEmpty()) {
+        item.weekDays.days.clear();
+    } else {
+        for (WeekDayEntry& day : item.weekDays.days) day.isSelected = specificDays.contains(day.code);
+    }
+    return item;
+}
+
 void SectionHeaderViewItem::initItem(const QString& text) {
     actionText = text;
     hideAction = text.isEmpty();

@@ -4,6 +4,17 @@
 
 namespace networking {
 
+CurrentUserItem contactCardOf(const ContactViewItem& contact) {
+    CurrentUserItem card;
+    card.firstName = contact.firstName;
+    card.lastName = contact.lastName;
+    card.photoUrl = contact.photo ? contact.photo->url : QString();
+    card.company.companyName = contact.companyName.value_or(QString());
+    card.company.jobTitle = contact.jobTitle.value_or(QString());
+    card.company.logoUrl = contact.companyPhoto ? contact.companyPhoto->url : QString();
+    return card;
+}
+
 QString AddressViewItem::fullAddressRelationships() const {
     QStringList lines;
     if (addressType) lines.append(shared::tr(QStringLiteral("address_type_label"), {QStringLiteral("work")}));

@@ -52,11 +52,18 @@ struct WeekDayViewItem : shared::BaseViewItem {
 };
 
 struct RecurrenceViewItem : shared::BaseViewItem {
-    qint64 reminderId = 0;  // 0 for a new rule
-    common::DateTime dateStart;
+    qint64 reminderId = 0;       // 0 for a new rule
+    common::DateTime dateStart;  // the epoch: none
     RecurrenceItemViewItem frequency;
     RecurrenceNumberViewItem interval;
     WeekDayViewItem weekDays;
+
+    // The editor's input for a rule: daily and every 1 unless given; the
+    // seven days with the rule's own selected, or no day list for a rule
+    // without days.
+    static RecurrenceViewItem ofRule(qint64 reminderId, std::optional<common::DateTime> start,
+                                     std::optional<RecurrenceType> frequency, std::optional<qint64> interval,
+                                     const QList<QString>& specificDays);
 };
 
 struct SectionHeaderViewItem : shared::BaseViewItem {

@@ -21,10 +21,13 @@ namespace networking {
 // mark-as-contacted pop-ups, and the rows of the settings, profile and menu
 // screens.
 
-// Where a tutorial card points: the key of its target and its texts.
+// Where a tutorial card points: the key of its target and its texts, the
+// step's icon and whether its text stands above the field (else below).
 struct OnboardingConfigItem {
     QString titleKey;
     QString descriptionKey;
+    std::optional<shared::VectorIcon> icon;
+    bool textAbove = false;
 };
 
 // The one-time reminder field: a text field labelled "add_specific_reminder".

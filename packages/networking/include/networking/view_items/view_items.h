@@ -188,6 +188,9 @@ struct ContactViewItem : shared::BaseViewItem {
     QString getFullName() const;
 };
 
+// The card at the top of a contact's pages: names, photo, company with its logo.
+CurrentUserItem contactCardOf(const ContactViewItem& contact);
+
 // An entry of the contact picker's A-Z list.
 struct ContactSuspensionBean : shared::BaseViewItem {
     ContactViewItem contact;

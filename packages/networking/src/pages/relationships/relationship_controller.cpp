@@ -82,15 +82,7 @@ void RelationshipController::reload() {
 void RelationshipController::initItems() {
     contact.refresh();
     const std::optional<ContactViewItem>& c = contact.value();
-    CurrentUserItem card;
-    if (c) {
-        card.firstName = c->firstName;
-        card.lastName = c->lastName;
-        card.photoUrl = c->photo ? c->photo->url : QString();
-        card.company.companyName = c->companyName.value_or(QString());
-        card.company.jobTitle = c->jobTitle.value_or(QString());
-    }
-    contactCard.set(card);
+    contactCard.set(c ? contactCardOf(*c) : CurrentUserItem{});
 
     RelationshipItems items;
     const std::optional<RelationshipViewItem> summary = c ? c->relationship : std::nullopt;
@@ -165,17 +157,8 @@ std::optional<InteractionViewItem> RelationshipController::getCurrentInteraction
 }
 
 void RelationshipController::initReminder(const ReminderViewItem& reminder) {
-    RecurrenceViewItem item;
-    item.reminderId = reminder.id;
-    item.dateStart = reminder.dateStart;
-    item.frequency = RecurrenceItemViewItem(reminder.repetitionFreq.value_or(RecurrenceType::day));
-    item.interval = RecurrenceNumberViewItem(reminder.repetitionInterval.value_or(1));
-    if (reminder.specificDays.isEmpty()) {
-        item.weekDays.days.clear();
-    } else {
-        for (WeekDayEntry& day : item.weekDays.days) day.isSelected = reminder.specificDays.contains(day.code);
-    }
-    recurrence.set(std::move(item));
+    recurrence.set(RecurrenceViewItem::ofRule(reminder.id, reminder.dateStart, reminder.repetitionFreq,
+                                              reminder.repetitionInterval, reminder.specificDays));
 }
 
 void RelationshipController::updateReminderStart(const std::optional<common::DateTime>& start) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "networking/controllers/select_groups_controller.h"
+#include "networking/view_items/section_items.h"
 #include "networking/view_items/view_items.h"
 #include "shared/framework/rx.h"
 #include "shared/widgets/controls/checkbox/check_box_widget.h"
@@ -105,6 +106,8 @@ struct GroupSelectViewItem {
     QList<GroupChipViewItem> chips;
     std::optional<QString> title;
     std::optional<QString> errorKey;
+    QString externalKey;  // the drawn field a tutorial points at
+    std::optional<OnboardingConfigItem> onboardingConfig;
 };
 
 class GroupSelectWidget : public QWidget {

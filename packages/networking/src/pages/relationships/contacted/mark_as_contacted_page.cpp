@@ -66,14 +66,7 @@ void MarkContactedController::getUserDetails(qint64 contactId) {
 void MarkContactedController::initItems() {
     const auto& contact = contactItem.value();
     if (!contact) return;
-    CurrentUserItem card;
-    card.firstName = contact->firstName;
-    card.lastName = contact->lastName;
-    card.photoUrl = contact->photo ? contact->photo->url : QString();
-    card.company.companyName = contact->companyName.value_or(QString());
-    card.company.jobTitle = contact->jobTitle.value_or(QString());
-    card.company.logoUrl = contact->companyPhoto ? contact->companyPhoto->url : QString();
-    header = card;
+    header = contactCardOf(*contact);
     reminderItem.emplace(contact->id.value_or(0));
     formItems.assignAll({ContactedFormRow::header, ContactedFormRow::contactedDate, ContactedFormRow::interactionKinds,
                          ContactedFormRow::note, ContactedFormRow::nextReminder});
