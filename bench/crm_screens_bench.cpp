@@ -52,6 +52,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QListView>
 #include <QScrollBar>
@@ -65,6 +66,7 @@
 #include "crm/pages/contacts/crm_directory_rows.h"
 #include "crm/pages/conversation/crm_conversation_controller.h"
 #include "crm/pages/crm_main_page.h"
+#include "crm/pages/opportunity/crm_opportunity_page.h"
 #include "crm/pages/pipeline/crm_new_opportunity_sheet.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
 #include "crm/pages/tasks/crm_tasks_page.h"
@@ -513,6 +515,17 @@ BENCHMARK(BM_ConversationMemoryFollowsRowsShown)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// Turns the loop until `done` holds, at most a second; false when it did not.
+bool turnUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 1000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
 
 // ---- The pipelines ----
 
@@ -1020,7 +1033,7 @@ BENCHMARK(BM_CompanyPickerOf3000ScrollFrame)->Unit(benchmark::kMillisecond);
 // record, subtasks and deadlines around today; a status change is taken at once.
 class BoardTasks : public TasksRepository {
 public:
-    BoardTasks() {
+    explicit BoardTasks(int perStatus = 2000) {
         const common::DateTime now = common::DateTime::now();
         for (int s = 0; s < 8; ++s) {
             TaskBoardColumnEntity column;
@@ -1028,7 +1041,7 @@ public:
             column.label = QStringLiteral("Status %1").arg(s + 1);
             column.color = QStringLiteral("#2563EB");
             column.code = s == 7 ? std::optional(QStringLiteral("done")) : std::nullopt;
-            for (int i = 0; i < 2000; ++i) {
+            for (int i = 0; i < perStatus; ++i) {
                 TaskEntity t;
                 t.id = s * 2000 + i + 1;
                 t.title = QStringLiteral("Follow up on the website relaunch offer number %1").arg(t.id);
@@ -1051,10 +1064,14 @@ public:
     QCoro::Task<common::Result<TasksPageEntity>> getTasks(std::optional<qint64>, std::optional<QString>,
                                                           std::optional<qint64>, std::optional<qint64>,
                                                           std::optional<qint64>, std::optional<qint64>) override {
-        co_return TasksPageEntity{};
+        co_return TasksPageEntity{.count = listed.size(), .tasks = listed};
     }
     QCoro::Task<common::Result<TaskEntity>> getTask(qint64) override { co_return TaskEntity{}; }
-    QCoro::Task<common::Result<QList<TaskBoardColumnEntity>>> getBoard() override { co_return board; }
+    QCoro::Task<common::Result<QList<TaskBoardColumnEntity>>> getBoard() override {
+        // A copy: what is answered is the caller's to move from.
+        QList<TaskBoardColumnEntity> answer = board;
+        co_return answer;
+    }
     QCoro::Task<common::Result<std::optional<TaskEntity>>> createTask(CrmNewTask) override {
         co_return std::optional<TaskEntity>();
     }
@@ -1073,6 +1090,7 @@ public:
     }
 
     QList<TaskBoardColumnEntity> board;
+    QList<TaskEntity> listed;  // what a list of tasks answers
 };
 
 void useBoardTasks() {
@@ -1097,8 +1115,7 @@ void BM_TaskBoardFirstFrame(benchmark::State& state) {
         page->setGeometry(window.rect());
         page->show();
         // The board's answer resumes the load a few turns of the loop later.
-        for (int i = 0; i < 200 && page->columns().isEmpty(); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        turnUntil([page] { return !page->columns().isEmpty(); });
         QCoreApplication::processEvents();
         window.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
@@ -1178,6 +1195,197 @@ void BM_TaskStatusLocalMove(benchmark::State& state) {
     common::ServiceLocator::instance().reset();
 }
 BENCHMARK(BM_TaskStatusLocalMove)->Unit(benchmark::kMillisecond);
+
+// ---- The opportunity page ----
+
+// One deal of the pipeline of six stages: every detail field, two tags, a
+// contact and a company, 100 custom values of every kind in ten groups; its
+// 50 products and 100 tasks; a move answered at once with the deal in its
+// new stage and its values changed.
+class OpportunityRepositories : public PipelineRepositories,
+                                public CrmCustomFieldsRepository,
+                                public CrmFilterOptionsRepository {
+public:
+    OpportunityRepositories() : PipelineRepositories(0) {}
+    static CrmOpportunityDetailEntity deal(qint64 stageId, int round) {
+        CrmOpportunityDetailEntity d;
+        d.id = 7;
+        d.name = QStringLiteral("Website relaunch for Northwind");
+        d.number = QStringLiteral("OPP-0007");
+        d.value = QStringLiteral("12500.00");
+        d.currency = QStringLiteral("EUR");
+        d.stage = CrmOpportunityStageRef{stageId, QStringLiteral("Stage %1").arg(stageId - 100),
+                                         QStringLiteral("#3366FF"), QStringLiteral("OPEN")};
+        d.pipelineId = 10;
+        d.pipelineName = QStringLiteral("New business");
+        d.owner = CrmOpportunityPersonRef{QStringLiteral("3"), QStringLiteral("Ana Petrescu"), std::nullopt};
+        d.createdBy = d.owner;
+        d.sourceId = 1;
+        d.sourceName = QStringLiteral("Website");
+        d.notes = QStringLiteral("Wants the new shop live before the summer sales.");
+        d.phone = QStringLiteral("+40721550123");
+        d.tags = {{1, QStringLiteral("VIP"), QStringLiteral("#DC2626")}, {2, QStringLiteral("Partner"), std::nullopt}};
+        d.contact = CrmOpportunityContactRef{501, QStringLiteral("Mara Ionescu"), QStringLiteral("+40721550124"),
+                                             QStringLiteral("mara@northwind.test")};
+        d.company = CrmOpportunityLinkRef{601, QStringLiteral("Northwind Studio")};
+        d.createdAt = common::DateTime::now().addSeconds(-40 * 86400);
+        d.stageEnteredAt = common::DateTime::now().addSeconds(-(3 + round % 5) * 86400);
+        d.probability = 37.5 + round % 3;
+        d.customFields = benchFieldValues(round).mid(0, 100);
+        return d;
+    }
+    QCoro::Task<common::Result<CrmOpportunityDetailEntity>> getOpportunity(qint64) override {
+        co_return deal(stageId, round);
+    }
+    QCoro::Task<common::Result<CrmOpportunityDetailEntity>> moveOpportunity(qint64, qint64 stage,
+                                                                            std::optional<qint64>) override {
+        stageId = stage;
+        ++round;
+        co_return deal(stageId, round);
+    }
+    QCoro::Task<common::Result<QList<CrmOpportunityProductEntity>>> getProducts(qint64) override {
+        QList<CrmOpportunityProductEntity> products;
+        for (int i = 0; i < 50; ++i)
+            products << CrmOpportunityProductEntity{.id = i + 1,
+                                                    .productName = QStringLiteral("Shop module %1").arg(i + 1),
+                                                    .quantity = double(1 + i % 4),
+                                                    .price = 120.5 + i,
+                                                    .currency = QStringLiteral("EUR")};
+        co_return products;
+    }
+    QCoro::Task<common::Result<QList<CrmCustomFieldEntity>>> getEntityFields(QString) override {
+        co_return QList<CrmCustomFieldEntity>{};
+    }
+    QCoro::Task<common::Result<QList<CrmCustomFieldEntity>>> getPipelineFields(qint64) override {
+        co_return benchFieldDefinitions().mid(0, 100);
+    }
+    QCoro::Task<common::Result<QList<CrmFilterOptionEntity>>> getOptions(CrmFilterOptionKind) override {
+        co_return QList<CrmFilterOptionEntity>{{1, QStringLiteral("Website")}, {2, QStringLiteral("Referral")}};
+    }
+    QCoro::Task<common::Result<QList<CrmSourceAssetEntity>>> getSourceAssets() override {
+        co_return QList<CrmSourceAssetEntity>{};
+    }
+
+    qint64 stageId = 102;
+    int round = 0;
+};
+
+void useOpportunity() {
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    auto deals = std::make_shared<OpportunityRepositories>();
+    locator.registerSingleton<CrmLifecycleRepository>(deals);
+    locator.registerSingleton<CrmOpportunitiesRepository>(deals);
+    locator.registerSingleton<CrmCustomFieldsRepository>(deals);
+    locator.registerSingleton<CrmFilterOptionsRepository>(deals);
+    auto tasks = std::make_shared<BoardTasks>(0);
+    for (int i = 0; i < 100; ++i) {
+        TaskEntity t;
+        t.id = 9000 + i;
+        t.title = QStringLiteral("Send the relaunch offer, version %1").arg(i + 1);
+        t.deadline = common::DateTime::now().addSeconds(qint64(i % 20 - 10) * 86400);
+        t.status = TaskLabelEntity{1, QStringLiteral("To do"), std::nullopt, QStringLiteral("#2563EB")};
+        t.owner = TaskPersonEntity{QStringLiteral("3"), QStringLiteral("Ana Petrescu"), std::nullopt, std::nullopt};
+        tasks->listed << t;
+    }
+    locator.registerSingleton<TasksRepository>(tasks);
+    auto meetings = std::make_shared<AnsweringRepositories>();
+    locator.registerSingleton<CrmMeetingsRepository>(meetings);
+    locator.registerSingleton<CrmActivityRepository>(meetings);
+    configureCrmDomainDependencies(locator);
+}
+
+// The deal's page from its making to the first painted frame once the
+// record, the pipelines and the 100 fields' definitions have come in (the
+// details tab), then its products tab of 50 and its tasks tab of 100, each
+// from the tap to its painted frame (aim 40 ms each).
+void opportunityFrames(benchmark::State& state, std::optional<crm::CrmOpportunityTab> tab) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    useOpportunity();
+    QWidget window;
+    window.resize(420, 820);
+    window.show();
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    bool shown = true;
+    for (auto _ : state) {
+        if (tab) state.PauseTiming();
+        auto* page = new crm::CrmOpportunityPage({.opportunityId = 7}, &window);
+        page->setGeometry(window.rect());
+        page->show();
+        crm::CrmOpportunityController* c = page->controller();
+        shown = turnUntil([&] { return c->opportunity() && !c->stages().isEmpty() && !c->fields().isEmpty(); });
+        QCoreApplication::processEvents();
+        if (tab) {
+            window.render(&frame);
+            state.ResumeTiming();
+            page->select(*tab);
+            shown = shown && turnUntil([&] {
+                        return *tab == crm::CrmOpportunityTab::products ? c->products.items().size() == 50
+                                                                        : c->tasks.items().size() == 100;
+                    });
+            QCoreApplication::processEvents();
+        }
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        delete page;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (!shown || !showsRows(frame)) state.SkipWithError("the page did not fill");
+    shared::Controllers::reset();
+    common::ServiceLocator::instance().reset();
+}
+
+void BM_OpportunityFirstFrame(benchmark::State& state) { opportunityFrames(state, std::nullopt); }
+BENCHMARK(BM_OpportunityFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_OpportunityProductsOf50Shown(benchmark::State& state) {
+    opportunityFrames(state, crm::CrmOpportunityTab::products);
+}
+BENCHMARK(BM_OpportunityProductsOf50Shown)->Unit(benchmark::kMillisecond);
+
+void BM_OpportunityTasksOf100Shown(benchmark::State& state) { opportunityFrames(state, crm::CrmOpportunityTab::tasks); }
+BENCHMARK(BM_OpportunityTasksOf100Shown)->Unit(benchmark::kMillisecond);
+
+// A move's answer taken in: the deal steps between two stages and the
+// answer, with its 100 values changed, updates the header, the stage bar
+// and the field rows in place, making no row (aim 8 ms).
+void BM_OpportunityMoveUpdatesInPlace(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    useOpportunity();
+    QWidget window;
+    window.resize(420, 820);
+    window.show();
+    auto* page = new crm::CrmOpportunityPage({.opportunityId = 7}, &window);
+    page->setGeometry(window.rect());
+    page->show();
+    crm::CrmOpportunityController* c = page->controller();
+    if (!turnUntil([&] { return c->opportunity() && !c->stages().isEmpty() && !c->fields().isEmpty(); })) {
+        state.SkipWithError("no deal");
+        delete page;
+        return;
+    }
+    QCoreApplication::processEvents();
+    const QList<crm::CrmFieldRow*> before = page->findChildren<crm::CrmFieldRow*>();
+    const int updates = page->headerUpdates();
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    bool forward = true;
+    for (auto _ : state) {
+        const CrmStageEntity stage = c->stages()[forward ? 2 : 1];
+        common::detach(c->move(stage, std::nullopt), QStringLiteral("a move"));
+        QCoreApplication::processEvents();
+        window.render(&frame);
+        forward = !forward;
+    }
+    if (page->findChildren<crm::CrmFieldRow*>() != before) state.SkipWithError("a row was made again");
+    if (page->headerUpdates() <= updates || c->moving()) state.SkipWithError("the header did not follow");
+    delete page;
+    shared::Controllers::reset();
+    common::ServiceLocator::instance().reset();
+}
+BENCHMARK(BM_OpportunityMoveUpdatesInPlace)->Unit(benchmark::kMillisecond);
 
 // The directory's people: names over many letters, as pages of 50 bring them.
 QList<crm::CrmDirectoryEntry> directoryPeople(int count, int from = 0) {

@@ -176,6 +176,49 @@ TEST(CrmTaskTexts, AColumnLineCountsEarlierTodayAsOverdue) {
     EXPECT_EQ(today.color, QColor(0x5B, 0x64, 0x70));
 }
 
+TEST(CrmTaskCardDelegate, TitlesBreakIntoAtMostThreeLinesThatFit) {
+    CrmTaskCardDelegate delegate(nullptr, {}, nullptr);
+    const QFontMetricsF metrics(CrmTaskCardDelegate::titleFont());
+    const QString sentence =
+        QStringLiteral("Call Radu about the renewal and the new terms of the contract before Friday");
+    const QString word = QStringLiteral("Supercalifragilisticexpialidocious-and-then-some");
+    struct Case {
+        const char* name;
+        QString title;
+        qreal width;
+        int lines;
+        QString joined;  // the lines put back together: with spaces, or none where a word was cut
+        QString separator;
+    };
+    const Case cases[] = {
+        {"short", QStringLiteral("Send the offer"), 300, 1, QStringLiteral("Send the offer"), " "},
+        {"spaces tidied", QStringLiteral("  Send\n the   offer "), 300, 1, QStringLiteral("Send the offer"), " "},
+        {"empty", QString(), 300, 1, QString(), " "},
+        {"two lines", sentence, metrics.horizontalAdvance(sentence) * 0.6, 2, sentence, " "},
+        {"the rest on the third", sentence, metrics.horizontalAdvance(sentence) * 0.3, 3, sentence, " "},
+        {"a word cut", word, metrics.horizontalAdvance(word) * 0.45, 3, word, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = delegate.titleLines(c.title, c.width);
+        ASSERT_EQ(lines.size(), c.lines) << lines.join(u'|').toStdString();
+        EXPECT_EQ(lines.join(c.separator), c.joined);
+        // Each line but the third (elided when painted) fits, and none is empty but for an empty title.
+        for (int i = 0; i < lines.size() && i < 2; ++i) {
+            EXPECT_LE(metrics.horizontalAdvance(lines[i]), c.width + 0.5) << lines[i].toStdString();
+            if (!c.title.isEmpty()) EXPECT_FALSE(lines[i].isEmpty());
+        }
+    }
+    // The card grows by a line of the title's font for each line the title takes.
+    TaskEntity one;
+    one.title = QStringLiteral("Send");
+    TaskEntity three;
+    three.title = sentence + u' ' + sentence;
+    EXPECT_EQ(delegate.titleLines(three.title, 200).size(), 3);
+    EXPECT_NEAR(delegate.cardHeight(three, 300) - delegate.cardHeight(one, 300),
+                2 * metrics.lineSpacing() - std::max<qreal>(0, shared::units::h(16) - metrics.lineSpacing()), 0.01);
+}
+
 TEST_F(CrmTasksPageTest, TheBoardShowsEveryStatusWithItsCardsAndCounts) {
     for (const Layout& layout : {kNarrow, kWide}) {
         SCOPED_TRACE(layout.name);

@@ -203,14 +203,30 @@ TEST_F(CalendarViewsTest, AgendaCardMetaAndBadges) {
     e.guestCount = 3;
     EXPECT_EQ(MobileAgendaCardWidget::metaText(e), "CRM meetings · Room 4 · 3 guests");
     MobileAgendaCardWidget plain(e, {});
-    EXPECT_EQ(plain.badge(), nullptr);
+    EXPECT_EQ(plain.badgeText(), "");
     e.needsReply = true;
     MobileAgendaCardWidget waiting(e, {});
-    ASSERT_NE(waiting.badge(), nullptr);
-    EXPECT_EQ(waiting.badge()->text(), "Waiting for your reply");
+    EXPECT_EQ(waiting.badgeText(), "Waiting for your reply");
     e.isCanceled = true;
     MobileAgendaCardWidget cancelled(e, {});
-    EXPECT_EQ(cancelled.badge()->text(), "Cancelled");
+    EXPECT_EQ(cancelled.badgeText(), "Cancelled");
+    // The badge's row adds to the card's height.
+    EXPECT_GT(waiting.heightForWidth(360), plain.heightForWidth(360));
+}
+
+TEST_F(CalendarViewsTest, AgendaCardTextsWrapToTheCardsWidth) {
+    auto e = timed("x", at(2024, 5, 1, 9), 30, CalendarSource::crm, {.location = "Northwind Studio, room 2"});
+    e.title = QStringLiteral("Quarterly review of the website relaunch with the whole Northwind team");
+    MobileAgendaCardWidget card(e, {});
+    card.resize(360, card.heightForWidth(360));
+    const int wideTitle = card.titleLineCount();
+    const int wideHeight = card.heightForWidth(360);
+    card.resize(200, card.heightForWidth(200));
+    EXPECT_GT(card.titleLineCount(), wideTitle);
+    EXPECT_GE(card.metaLineCount(), 1);
+    // The narrower card is taller by the lines its texts gained, and the same width answers the same height.
+    EXPECT_GT(card.heightForWidth(200), wideHeight);
+    EXPECT_EQ(card.heightForWidth(360), wideHeight);
 }
 
 TEST_F(CalendarViewsTest, MonthPickerMarksTheChosenAndTheCurrentMonth) {

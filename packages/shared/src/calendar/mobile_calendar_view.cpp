@@ -1,6 +1,5 @@
 #include "shared/calendar/mobile_calendar_view.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -194,73 +193,94 @@ MobileAgendaCardWidget::MobileAgendaCardWidget(CalendarEntryViewItem entry, std:
     : QWidget(parent), m_entry(std::move(entry)), m_onTap(std::move(onTap)) {
     setObjectName(QStringLiteral("calendarAgendaCard"));
     setCursor(Qt::PointingHandCursor);
-    const int inset = qRound(units::h(12));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(inset, inset, inset, inset);
-    row->setSpacing(0);
-
-    auto* times = new QVBoxLayout;
-    times->setSpacing(2);
-    if (m_entry.isAllDay()) {
-        auto* allDay = label(shared::tr(QStringLiteral("calendar_all_day")), TextStyles::bold, 13,
-                             CalendarColors::primaryText, this);
-        allDay->setWordWrap(true);
-        times->addWidget(allDay);
-    } else {
-        times->addWidget(label(m_entry.startsAt.toString(QStringLiteral("HH:mm")), TextStyles::bold, 13,
-                               CalendarColors::primaryText, this));
-        times->addWidget(label(m_entry.endsAt->toString(QStringLiteral("HH:mm")), TextStyles::regular, 12,
-                               CalendarColors::mutedText, this));
-    }
-    times->addStretch();
-    auto* timeBox = new QWidget(this);
-    timeBox->setLayout(times);
-    times->setContentsMargins(0, 0, 0, 0);
-    timeBox->setFixedWidth(qRound(units::h(50)));
-    row->addWidget(timeBox);
-    row->addSpacing(qRound(units::w(4) + units::w(12)));  // the colour bar is painted here
-
-    auto* text = new QVBoxLayout;
-    text->setSpacing(qRound(units::h(4)));
-    auto* title = label(m_entry.title, TextStyles::bold, 15,
-                        m_entry.isCanceled ? CalendarColors::mutedText : CalendarColors::primaryText, this);
-    title->setObjectName(QStringLiteral("calendarAgendaTitle"));
-    title->setWordWrap(true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_meta = metaText(m_entry);
     if (m_entry.isCanceled) {
-        QFont f = title->font();
-        f.setStrikeOut(true);
-        title->setFont(f);
-    }
-    text->addWidget(title);
-    const QString meta = metaText(m_entry);
-    if (!meta.isEmpty()) {
-        auto* metaLabel = label(meta, TextStyles::regular, 13, CalendarColors::secondaryText, this);
-        metaLabel->setWordWrap(true);
-        text->addWidget(metaLabel);
-    }
-    QString badge;
-    QColor badgeText;
-    QColor badgeFill;
-    if (m_entry.isCanceled) {
-        badge = shared::tr(QStringLiteral("calendar_canceled"));
-        badgeText = CalendarColors::secondaryText;
-        badgeFill = m_entry.soft();
+        m_badge = shared::tr(QStringLiteral("calendar_canceled"));
+        m_badgeText = CalendarColors::secondaryText;
+        m_badgeFill = m_entry.soft();
     } else if (m_entry.needsReply) {
-        badge = shared::tr(QStringLiteral("calendar_waiting_reply"));
-        badgeText = CalendarColors::replyText;
-        badgeFill = CalendarColors::replyBackground;
+        m_badge = shared::tr(QStringLiteral("calendar_waiting_reply"));
+        m_badgeText = CalendarColors::replyText;
+        m_badgeFill = CalendarColors::replyBackground;
     }
-    if (!badge.isEmpty()) {
-        m_badge = label(badge, TextStyles::bold, 11, badgeText, this);
-        m_badge->setObjectName(QStringLiteral("calendarAgendaBadge"));
-        m_badge->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border-radius:5px;padding:2px 6px;}")
-                                   .arg(badgeFill.name(), badgeText.name()));
-        auto* badgeRow = new QHBoxLayout;
-        badgeRow->addWidget(m_badge);
-        badgeRow->addStretch();
-        text->addLayout(badgeRow);
+    setAccessibleName(m_entry.title);
+}
+
+namespace {
+
+// The agenda card's measures.
+qreal cardInset() { return units::h(12); }
+qreal cardTimeWidth() { return units::h(50); }
+qreal cardTextLeft() { return cardInset() + cardTimeWidth() + units::w(4) + units::w(12); }
+QFont agendaTitleFont(bool canceled) {
+    QFont f = fontOf(TextStyles::bold, 15);
+    f.setStrikeOut(canceled);
+    return f;
+}
+qreal badgePadX() { return 6; }
+qreal badgePadY() { return 2; }
+
+QStaticText preparedText(const QString& text, const QFont& font, qreal width = -1) {
+    QStaticText out(text);
+    out.setTextFormat(Qt::PlainText);
+    out.setTextWidth(width);
+    out.setPerformanceHint(QStaticText::AggressiveCaching);
+    out.prepare(QTransform(), font);
+    return out;
+}
+
+int lineCount(const QStaticText& text, const QFont& font) {
+    return qMax(1, qRound(text.size().height() / QFontMetricsF(font).lineSpacing()));
+}
+
+}  // namespace
+
+const MobileAgendaCardWidget::Texts& MobileAgendaCardWidget::textsAt(int width) const {
+    if (m_texts.width == width) return m_texts;
+    Texts t;
+    t.width = width;
+    const qreal textWidth = std::max<qreal>(20, width - cardTextLeft() - cardInset());
+    qreal times = 0;
+    if (m_entry.isAllDay()) {
+        t.start =
+            preparedText(shared::tr(QStringLiteral("calendar_all_day")), fontOf(TextStyles::bold, 13), cardTimeWidth());
+        times = t.start.size().height();
+    } else {
+        t.start = preparedText(m_entry.startsAt.toString(QStringLiteral("HH:mm")), fontOf(TextStyles::bold, 13));
+        t.end = preparedText(m_entry.endsAt->toString(QStringLiteral("HH:mm")), fontOf(TextStyles::regular, 12));
+        times = t.start.size().height() + 2 + t.end.size().height();
     }
-    row->addLayout(text, 1);
+    t.title = preparedText(m_entry.title, agendaTitleFont(m_entry.isCanceled), textWidth);
+    qreal text = t.title.size().height();
+    if (!m_meta.isEmpty()) {
+        t.meta = preparedText(m_meta, fontOf(TextStyles::regular, 13), textWidth);
+        text += units::h(4) + t.meta.size().height();
+    }
+    if (!m_badge.isEmpty()) {
+        t.badge = preparedText(m_badge, fontOf(TextStyles::bold, 11));
+        text += units::h(4) + t.badge.size().height() + 2 * badgePadY();
+    }
+    t.height = 2 * cardInset() + std::max(times, text);
+    m_texts = std::move(t);
+    return m_texts;
+}
+
+int MobileAgendaCardWidget::heightForWidth(int width) const { return qCeil(textsAt(width).height); }
+
+QSize MobileAgendaCardWidget::sizeHint() const {
+    const int w = width() > 0 ? width() : qRound(units::w(360));
+    return {w, heightForWidth(w)};
+}
+
+int MobileAgendaCardWidget::titleLineCount() const {
+    return lineCount(textsAt(width()).title, agendaTitleFont(m_entry.isCanceled));
+}
+
+int MobileAgendaCardWidget::metaLineCount() const {
+    return m_meta.isEmpty() ? 0 : lineCount(textsAt(width()).meta, fontOf(TextStyles::regular, 13));
 }
 
 QString MobileAgendaCardWidget::metaText(const CalendarEntryViewItem& entry) {
@@ -277,11 +297,46 @@ void MobileAgendaCardWidget::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(CalendarColors::cardBorder, 1));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    const qreal inset = units::h(12);
-    const QRectF bar(inset + units::h(50), inset, units::w(4), height() - 2 * inset);
+    const qreal inset = cardInset();
+    const QRectF bar(inset + cardTimeWidth(), inset, units::w(4), height() - 2 * inset);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_entry.color());
     painter.drawRoundedRect(bar, 2, 2);
+
+    const Texts& t = textsAt(width());
+    // The times.
+    painter.setFont(fontOf(TextStyles::bold, 13));
+    painter.setPen(CalendarColors::primaryText);
+    painter.drawStaticText(QPointF(inset, inset), t.start);
+    if (!m_entry.isAllDay()) {
+        painter.setFont(fontOf(TextStyles::regular, 12));
+        painter.setPen(CalendarColors::mutedText);
+        painter.drawStaticText(QPointF(inset, inset + t.start.size().height() + 2), t.end);
+    }
+    // The title, the meta line and the badge.
+    const qreal x = cardTextLeft();
+    qreal y = inset;
+    painter.setFont(agendaTitleFont(m_entry.isCanceled));
+    painter.setPen(m_entry.isCanceled ? CalendarColors::mutedText : CalendarColors::primaryText);
+    painter.drawStaticText(QPointF(x, y), t.title);
+    y += t.title.size().height();
+    if (!m_meta.isEmpty()) {
+        y += units::h(4);
+        painter.setFont(fontOf(TextStyles::regular, 13));
+        painter.setPen(CalendarColors::secondaryText);
+        painter.drawStaticText(QPointF(x, y), t.meta);
+        y += t.meta.size().height();
+    }
+    if (!m_badge.isEmpty()) {
+        y += units::h(4);
+        const QSizeF size = t.badge.size();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_badgeFill);
+        painter.drawRoundedRect(QRectF(x, y, size.width() + 2 * badgePadX(), size.height() + 2 * badgePadY()), 5, 5);
+        painter.setFont(fontOf(TextStyles::bold, 11));
+        painter.setPen(m_badgeText);
+        painter.drawStaticText(QPointF(x + badgePadX(), y + badgePadY()), t.badge);
+    }
 }
 
 void MobileAgendaCardWidget::mouseReleaseEvent(QMouseEvent* event) {

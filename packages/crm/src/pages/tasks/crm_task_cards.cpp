@@ -1,8 +1,8 @@
 #include "crm/pages/tasks/crm_task_cards.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
-#include <QTextLayout>
 
 #include "crm/pages/pipeline/crm_pipeline_cards.h"
 #include "crm/pages/pipeline/crm_pipelines_controller.h"
@@ -56,12 +56,14 @@ CrmTaskDue CrmTaskTexts::due(const std::optional<common::DateTime>& deadline, co
 CrmTaskDue CrmTaskTexts::columnLine(const QList<TaskEntity>& tasks, const common::DateTime& now) {
     int overdue = 0;
     int today = 0;
+    // Today's local bounds as instants, found once: a column holds thousands of tasks.
     const QDate day = now.toLocal().date();
+    const qint64 tomorrow = QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
     for (const TaskEntity& t : tasks) {
         if (!t.deadline) continue;
         if (t.deadline->isBefore(now))
             ++overdue;
-        else if (t.deadline->toLocal().date() == day)
+        else if (t.deadline->millisecondsSinceEpoch() < tomorrow)
             ++today;
     }
     QStringList parts;
@@ -111,7 +113,6 @@ void CrmTaskCardModel::setColumn(const QString& label, const QColor& color, bool
 
 namespace {
 
-QFont titleFont() { return shared::TextStyles::bold.builder(units::h(14), {}).font(); }
 QFont smallFont() { return shared::TextStyles::medium.builder(units::h(12), {}).font(); }
 QFont chipFont() { return shared::TextStyles::bold.builder(units::h(11), {}).font(); }
 qreal pad() { return units::w(12); }
@@ -134,35 +135,100 @@ CrmTaskCardDelegate::CrmTaskCardDelegate(shared::ChatPictures* pictures, std::fu
 
 qreal CrmTaskCardDelegate::gap() { return units::h(8); }
 
-const CrmTaskCardDelegate::Title& CrmTaskCardDelegate::title(const QString& text, qreal width) const {
-    const QString key = QString::number(qRound(width)) + u'\x1f' + text;
+QFont CrmTaskCardDelegate::titleFont() { return shared::TextStyles::bold.builder(units::h(14), {}).font(); }
+
+namespace {
+
+// A title's key at a width, in the title's size of the moment.
+QString widthKey(qreal width, const QString& text) {
+    return QString::number(qRound(width)) + u'/' + QString::number(qRound(units::h(14) * 10)) + u'\x1f' + text;
+}
+
+}  // namespace
+
+qreal CrmTaskCardDelegate::advance(const QFontMetricsF& metrics, const QString& word) const {
+    if (const auto it = m_advances.constFind(word); it != m_advances.constEnd()) return *it;
+    if (m_advances.size() > 16384) m_advances.clear();
+    return *m_advances.insert(word, metrics.horizontalAdvance(word));
+}
+
+QStringList CrmTaskCardDelegate::titleLines(const QString& text, qreal width) const {
+    const QFont font = titleFont();
+    if (font.pointSizeF() != m_advancesSize || font.pixelSize() != m_advancesPixels) {
+        // The words were measured in another size.
+        m_advances.clear();
+        m_advancesSize = font.pointSizeF();
+        m_advancesPixels = font.pixelSize();
+    }
+    const QFontMetricsF metrics(font);
+    const QString simple = text.simplified();
+    const qreal space = advance(metrics, QStringLiteral(" "));
+    QStringList lines;
+    qsizetype pos = 0;         // where the next word starts
+    qsizetype lineStart = -1;  // where the line being filled starts, -1 before its first word
+    qsizetype lineEnd = 0;
+    qreal used = 0;
+    while (pos < simple.size()) {
+        // The third line takes the rest; painting elides it.
+        if (lines.size() == 2) return lines << simple.mid(pos);
+        qsizetype end = simple.indexOf(u' ', pos);
+        if (end < 0) end = simple.size();
+        const QString word = simple.mid(pos, end - pos);
+        const qreal w = advance(metrics, word);
+        if (lineStart < 0 && w > width) {
+            // A word longer than a line: as much of it as fits, the rest starts the next line.
+            qsizetype fit = 1;
+            for (qsizetype lo = 2, hi = word.size() - 1; lo <= hi;) {
+                const qsizetype mid = (lo + hi) / 2;
+                if (metrics.horizontalAdvance(word.left(mid)) <= width) {
+                    fit = mid;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
+            }
+            lines << word.left(fit);
+            pos += fit;
+        } else if (lineStart < 0) {
+            lineStart = pos;
+            lineEnd = end;
+            used = w;
+            pos = end + 1;
+        } else if (used + space + w <= width) {
+            lineEnd = end;
+            used += space + w;
+            pos = end + 1;
+        } else {
+            lines << simple.mid(lineStart, lineEnd - lineStart);
+            lineStart = -1;
+        }
+    }
+    if (lineStart >= 0)
+        lines << simple.mid(lineStart, lineEnd - lineStart);
+    else if (lines.isEmpty())
+        lines << QString();
+    return lines;
+}
+
+int CrmTaskCardDelegate::titleLineCount(const QString& text, qreal width) const {
+    const QString key = widthKey(width, text);
+    if (const auto it = m_titleLineCounts.constFind(key); it != m_titleLineCounts.constEnd()) return *it;
+    if (m_titleLineCounts.size() > 65536) m_titleLineCounts.clear();
+    return *m_titleLineCounts.insert(key, int(titleLines(text, width).size()));
+}
+
+const QStaticText& CrmTaskCardDelegate::title(const QString& text, qreal width) const {
+    const QString key = widthKey(width, text);
     if (const auto it = m_titles.constFind(key); it != m_titles.constEnd()) return *it;
     if (m_titles.size() > 8192) m_titles.clear();
-    // Up to three lines; the third cut with an ellipsis when more would follow.
     const QFont font = titleFont();
-    const QFontMetricsF metrics(font);
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList lines;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        if (lines.size() == 2) {
-            lines << metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    if (lines.isEmpty()) lines << QString();
-    Title out;
-    out.text.setTextFormat(Qt::PlainText);
-    out.text.setText(lines.join(QChar::LineSeparator));
-    out.text.setTextWidth(width + 4);
-    out.text.setPerformanceHint(QStaticText::AggressiveCaching);
-    out.text.prepare(QTransform(), font);
-    out.height = metrics.lineSpacing() * lines.size();
+    QStringList lines = titleLines(text, width);
+    if (lines.size() == 3) lines[2] = QFontMetricsF(font).elidedText(lines[2], Qt::ElideRight, width);
+    QStaticText out;
+    out.setTextFormat(Qt::PlainText);
+    out.setText(lines.join(QChar::LineSeparator));
+    out.setPerformanceHint(QStaticText::AggressiveCaching);
+    out.prepare(QTransform(), font);
     return *m_titles.insert(key, std::move(out));
 }
 
@@ -180,7 +246,9 @@ const QStaticText& CrmTaskCardDelegate::line(const QFont& font, const QString& t
 qreal CrmTaskCardDelegate::cardHeight(const TaskEntity& task, qreal width) const {
     const qreal inner = width - 2 * pad();
     const qreal titleRoom = inner - ringSize() - units::w(8) - (task.priority ? units::h(16) + units::w(6) : 0);
-    qreal h = units::h(12) + std::max(ringSize(), title(task.title, std::max<qreal>(20, titleRoom)).height);
+    const qreal titleHeight =
+        QFontMetricsF(titleFont()).lineSpacing() * titleLineCount(task.title, std::max<qreal>(20, titleRoom));
+    qreal h = units::h(12) + std::max(ringSize(), titleHeight);
     if (!chipsOf(task).isEmpty()) h += units::h(8) + chipHeight();
     h += units::h(8) + lineHeight() + units::h(10);
     return h;
@@ -264,11 +332,13 @@ void CrmTaskCardDelegate::paintCard(QPainter& p, const QRectF& rect, const TaskE
         titleRight -= flag + units::w(6);
     }
     const qreal titleLeft = inner.left() + r + units::w(8);
-    const Title& t = title(task.title, std::max<qreal>(20, titleRight - titleLeft));
-    p.setFont(titleFont());
+    const qreal titleWidth = std::max<qreal>(20, titleRight - titleLeft);
+    const QFont titleFace = titleFont();
+    p.setFont(titleFace);
     p.setPen(shared::MiniAppColors::ink);
-    p.drawStaticText(QPointF(titleLeft, inner.top() - units::h(1)), t.text);
-    qreal y = inner.top() + std::max(r, t.height);
+    p.drawStaticText(QPointF(titleLeft, inner.top() - units::h(1)), title(task.title, titleWidth));
+    qreal y =
+        inner.top() + std::max(r, QFontMetricsF(titleFace).lineSpacing() * titleLineCount(task.title, titleWidth));
     // The type and the record.
     const QStringList chips = chipsOf(task);
     if (!chips.isEmpty()) {

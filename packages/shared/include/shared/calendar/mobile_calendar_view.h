@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QPointer>
+#include <QStaticText>
 #include <QWidget>
 
 #include "shared/calendar/calendar_base_controller.h"
@@ -24,16 +25,40 @@ public:
     const CalendarEntryViewItem& entry() const { return m_entry; }
     // The meta line: source label, location and guest count joined by " · ".
     static QString metaText(const CalendarEntryViewItem& entry);
-    QLabel* badge() const { return m_badge; }
+    // "Cancelled", "Waiting for your reply", or "" without a badge.
+    const QString& badgeText() const { return m_badge; }
+    // The title's and the meta line's lines at this width, as painted.
+    int titleLineCount() const;
+    int metaLineCount() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The card's texts laid out once per width; painted from here.
+    struct Texts {
+        int width = -1;
+        QStaticText start;  // the start, or "All day"
+        QStaticText end;
+        QStaticText title;
+        QStaticText meta;
+        QStaticText badge;
+        qreal height = 0;
+    };
+    const Texts& textsAt(int width) const;
+
     CalendarEntryViewItem m_entry;
     std::function<void()> m_onTap;
-    QLabel* m_badge = nullptr;
+    QString m_meta;
+    QString m_badge;
+    QColor m_badgeText;
+    QColor m_badgeFill;
+    mutable Texts m_texts;
 };
 
 // The month view: a grid of five or six weeks with coloured dots, and the

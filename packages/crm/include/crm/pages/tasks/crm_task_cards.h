@@ -12,6 +12,8 @@
 #include "crm/widgets/crm_rows_model.h"
 #include "crm_domain/modules/tasks/entities/task_board_entities.h"
 
+class QFontMetricsF;
+
 namespace shared {
 class ChatPictures;
 }
@@ -68,16 +70,25 @@ public:
     void paintCard(QPainter& p, const QRectF& rect, const crm_domain::TaskEntity& task, const QColor& ring) const;
     qreal cardHeight(const crm_domain::TaskEntity& task, qreal width) const;
     static qreal gap();
+    static QFont titleFont();
+    // The title broken into at most three lines of `width` at its spaces (a
+    // word wider than a line is cut where it stops fitting); the third line
+    // holds the rest. Words are measured once, so that every card's height
+    // is known before the first frame without laying out its text.
+    QStringList titleLines(const QString& text, qreal width) const;
 
 private:
-    struct Title {
-        QStaticText text;
-        qreal height = 0;
-    };
-    const Title& title(const QString& text, qreal width) const;
+    int titleLineCount(const QString& text, qreal width) const;
+    qreal advance(const QFontMetricsF& metrics, const QString& word) const;
+    // The title as painted, its third line elided.
+    const QStaticText& title(const QString& text, qreal width) const;
     const QStaticText& line(const QFont& font, const QString& text, qreal room) const;
 
-    mutable QHash<QString, Title> m_titles;
+    mutable QHash<QString, int> m_titleLineCounts;
+    mutable QHash<QString, qreal> m_advances;
+    mutable qreal m_advancesSize = 0;
+    mutable int m_advancesPixels = 0;
+    mutable QHash<QString, QStaticText> m_titles;
     mutable QHash<QString, QStaticText> m_lines;
     shared::ChatPictures* m_pictures;
     std::function<common::DateTime()> m_now;
