@@ -5,6 +5,7 @@
 #include "crm/pages/contacts/crm_contacts_controller.h"
 #include "crm/pages/contacts/crm_contacts_page.h"
 #include "crm/pages/contacts/crm_directory_rows.h"
+#include "crm/pages/records/crm_contact_page.h"
 #include "crm/theme/crm_theme.h"
 #include "crm_screen_fixture.h"
 #include "shared/fakes/recording_launcher.h"
@@ -336,8 +337,10 @@ TEST_F(CrmDirectoryPageTest, QuickActionsReachOutsideAndTheRowOpensTheRecord) {
     testing_support::flushEvents();
     EXPECT_EQ(launcher->opened.size(), 2);
     clickRow(people, andrei);
-    waitUntil([] { return !snackText().isEmpty(); });
-    EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
+    waitUntil([] {
+        auto* contact = findShown<crm::CrmContactPage>();
+        return contact && contact->controller()->recordId == 12;
+    });
 }
 
 TEST_F(CrmDirectoryPageTest, ScanAndAddSayTheyAreComing) {

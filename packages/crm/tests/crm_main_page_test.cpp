@@ -10,6 +10,7 @@
 #include "crm/pages/overview/crm_overview_controller.h"
 #include "crm/pages/overview/crm_overview_page.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
+#include "crm/pages/records/crm_contact_page.h"
 #include "crm/routing/crm_router.h"
 #include "crm_screen_fixture.h"
 #include "shared/popups/desktop_sheet_dialog.h"
@@ -268,16 +269,19 @@ TEST_F(CrmMainPageTest, AFullScreenPageCompletesWhenItIsPopped) {
     EXPECT_FALSE(done);
     m_navigator->pop();
     waitUntil([&] { return done; });
-    // A page that is not built yet completes at once.
-    bool soon = false;
+    // A contact's page is one of them: it shows, and completes once popped.
+    done = false;
     common::detach(
-        [](bool& soon) -> QCoro::Task<> {
+        [](bool& done) -> QCoro::Task<> {
             co_await CrmAppRouter::openContactPage(7);
-            soon = true;
-        }(soon),
+            done = true;
+        }(done),
         QStringLiteral("a contact"));
-    EXPECT_TRUE(soon);
-    EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
+    waitUntil([] { return findShown<CrmContactPage>() != nullptr; });
+    settle();
+    EXPECT_FALSE(done);
+    m_navigator->pop();
+    waitUntil([&] { return done; });
 }
 
 TEST_F(CrmMainPageTest, TheMorePageShowsTheSignedInPerson) {

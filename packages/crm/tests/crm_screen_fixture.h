@@ -40,10 +40,17 @@ struct MeetingsAsked {
     std::optional<qint64> page;
 };
 using MeetingsCall = AnsweredCallPtr<crm_domain::CrmMeetingsPageEntity, MeetingsAsked>;
+// The meetings of one contact ("contact") or company ("company").
+struct RecordMeetingsAsked {
+    QString kind;
+    qint64 id = 0;
+};
+using RecordMeetingsCall = AnsweredCallPtr<QList<crm_domain::CrmMeetingEntity>, RecordMeetingsAsked>;
 
 class FakeMeetingsRepository : public crm_domain::CrmMeetingsRepository {
 public:
     QList<MeetingsCall> calls;
+    QList<RecordMeetingsCall> recordCalls;
     QCoro::Task<common::Result<crm_domain::CrmMeetingsPageEntity>> getMeetings(common::DateTime from,
                                                                                common::DateTime to,
                                                                                std::optional<QString> owner,
@@ -51,11 +58,11 @@ public:
                                                                                qint64) override {
         return testing_support::waitForAnswer(calls, MeetingsAsked{from, to, std::move(owner), page});
     }
-    QCoro::Task<common::Result<QList<crm_domain::CrmMeetingEntity>>> getCompanyMeetings(qint64) override {
-        throw std::logic_error("not asked of the overview");
+    QCoro::Task<common::Result<QList<crm_domain::CrmMeetingEntity>>> getCompanyMeetings(qint64 id) override {
+        return testing_support::waitForAnswer(recordCalls, RecordMeetingsAsked{QStringLiteral("company"), id});
     }
-    QCoro::Task<common::Result<QList<crm_domain::CrmMeetingEntity>>> getContactMeetings(qint64) override {
-        throw std::logic_error("not asked of the overview");
+    QCoro::Task<common::Result<QList<crm_domain::CrmMeetingEntity>>> getContactMeetings(qint64 id) override {
+        return testing_support::waitForAnswer(recordCalls, RecordMeetingsAsked{QStringLiteral("contact"), id});
     }
     QCoro::Task<common::Result<QList<crm_domain::CrmMeetingEntity>>> getOpportunityMeetings(qint64) override {
         throw std::logic_error("not asked of the overview");
@@ -210,6 +217,7 @@ protected:
         shared::Controllers::reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         testing_support::failUnanswered(meetings->calls);
+        testing_support::failUnanswered(meetings->recordCalls);
         testing_support::failUnanswered(feed->calls);
         testing_support::failUnanswered(options->calls);
         testing_support::failUnanswered(tasks->calls);

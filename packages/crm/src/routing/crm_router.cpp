@@ -9,6 +9,8 @@
 #include "crm/pages/meetings/crm_new_meeting_page.h"
 #include "crm/pages/opportunity/crm_opportunity_page.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
+#include "crm/pages/records/crm_company_page.h"
+#include "crm/pages/records/crm_contact_page.h"
 #include "crm/pages/tasks/crm_tasks_page.h"
 #include "crm/pages/tasks/task_detail/crm_task_detail.h"
 #include "crm/pages/tasks/task_detail/crm_task_feed.h"
@@ -63,8 +65,18 @@ QCoro::Task<> CrmAppRouter::openContactsPage(CrmRecordType type) {
         return new CrmContactsPage({.type = type, .onBack = [context] { shared::AppRouter::pop(context); }}, context);
     });
 }
-QCoro::Task<> CrmAppRouter::openContactPage(qint64) { return comingSoon(); }
-QCoro::Task<> CrmAppRouter::openCompanyPage(qint64) { return comingSoon(); }
+QCoro::Task<> CrmAppRouter::openContactPage(qint64 contactId) {
+    return openFullScreen([contactId](QWidget* context) -> QWidget* {
+        return new CrmContactPage({.contactId = contactId, .onBack = [context] { shared::AppRouter::pop(context); }},
+                                  context);
+    });
+}
+QCoro::Task<> CrmAppRouter::openCompanyPage(qint64 companyId) {
+    return openFullScreen([companyId](QWidget* context) -> QWidget* {
+        return new CrmCompanyPage({.companyId = companyId, .onBack = [context] { shared::AppRouter::pop(context); }},
+                                  context);
+    });
+}
 QCoro::Task<> CrmAppRouter::openLeadPage(qint64 leadId) {
     return openFullScreen([leadId](QWidget* context) -> QWidget* {
         return new CrmLeadPage({.leadId = leadId, .onBack = [context] { shared::AppRouter::pop(context); }}, context);

@@ -50,6 +50,19 @@ CrmCustomFieldGrouping crmGroupCustomFields(const QList<crm_domain::CrmCustomFie
     return grouping;
 }
 
+CrmFieldSection* crmSectionOf(const QList<CrmFieldSection*>& sections, const QString& key) {
+    for (CrmFieldSection* s : sections)
+        if (s->property("sectionKey").toString() == key) return s;
+    return nullptr;
+}
+
+CrmFieldRow* crmRowOf(const QList<CrmFieldSection*>& sections, const QString& label) {
+    for (CrmFieldSection* s : sections)
+        for (QWidget* w : s->rows())
+            if (auto* r = qobject_cast<CrmFieldRow*>(w); r && r->label() == label) return r;
+    return nullptr;
+}
+
 CrmFieldSection* crmKeyedSection(const QString& key, const QString& title, QList<QWidget*> rows,
                                  shared::Rx<QSet<QString>>& open, shared::Rx<QSet<QString>>& full, QWidget* parent) {
     const auto flip = [key](shared::Rx<QSet<QString>>& set) {

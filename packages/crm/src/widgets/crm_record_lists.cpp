@@ -6,9 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/detach.h"
 #include "crm/pages/pipeline/crm_pipeline_cards.h"
 #include "crm/pages/pipeline/crm_pipelines_controller.h"
+#include "crm/routing/crm_router.h"
 #include "crm/theme/crm_theme.h"
+#include "crm/widgets/crm_detail_widgets.h"
 #include "crm/widgets/crm_labels.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
@@ -85,40 +88,39 @@ CrmMeetingRowLook crmMeetingRowLook(const crm_domain::CrmMeetingEntity& meeting,
     return look;
 }
 
-namespace {
-
-// A row of the lists: the leading view, then the title over the meta line.
-QWidget* listRow(QWidget* leading, const QString& title, const shared::MiniAppTextStyle& titleStyle, bool struck,
-                 const QString& meta, const shared::MiniAppTextStyle& metaStyle, const QString& name, bool isLast,
-                 std::function<void()> onTap, QWidget* parent) {
+QWidget* crmListRow(CrmListRowArgs args, QWidget* parent) {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(qRound(units::w(12)));
-    leading->setParent(content);
-    row->addWidget(leading, 0, Qt::AlignTop);
+    args.leading->setParent(content);
+    row->addWidget(args.leading, 0, args.meta ? Qt::AlignTop : Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(qRound(units::h(2)));
-    auto* titleLabel = new CrmClampedLabel(title, 2, content);
-    titleLabel->setObjectName(name + QStringLiteral("Title"));
-    titleStyle.applyTo(titleLabel);
-    if (struck) {
+    auto* titleLabel = new CrmClampedLabel(args.title, 2, content);
+    titleLabel->setObjectName(args.name + QStringLiteral("Title"));
+    args.titleStyle.applyTo(titleLabel);
+    if (args.struck) {
         QFont font = titleLabel->font();
         font.setStrikeOut(true);
         titleLabel->setFont(font);
     }
     texts->addWidget(titleLabel);
-    auto* metaLabel = new CrmClampedLabel(meta, 1, content);
-    metaLabel->setObjectName(name + QStringLiteral("Meta"));
-    metaStyle.applyTo(metaLabel);
-    texts->addWidget(metaLabel);
+    if (args.meta) {
+        auto* metaLabel = new CrmClampedLabel(*args.meta, 1, content);
+        metaLabel->setObjectName(args.name + QStringLiteral("Meta"));
+        args.metaStyle.applyTo(metaLabel);
+        texts->addWidget(metaLabel);
+    }
     row->addLayout(texts, 1);
-    auto* r = new shared::MiniAppRow({.child = content, .onTap = std::move(onTap), .isLast = isLast}, parent);
-    r->setObjectName(name + QStringLiteral("Row"));
+    for (QWidget* part : args.trailing) {
+        part->setParent(content);
+        row->addWidget(part, 0, Qt::AlignVCenter);
+    }
+    auto* r = new shared::MiniAppRow({.child = content, .onTap = std::move(args.onTap), .isLast = args.isLast}, parent);
+    r->setObjectName(args.name + QStringLiteral("Row"));
     return r;
 }
-
-}  // namespace
 
 QWidget* crmTaskRow(const crm_domain::TaskEntity& task, bool isLast, const common::DateTime& now,
                     std::function<void()> onTap, QWidget* parent) {
@@ -126,9 +128,16 @@ QWidget* crmTaskRow(const crm_domain::TaskEntity& task, bool isLast, const commo
     const QColor ring = task.status ? crmHexColor(task.status->color).value_or(CrmColors::faint) : CrmColors::faint;
     const auto metaStyle =
         look.overdue ? MiniAppText::small({.color = CrmColors::alert, .weight = 600}) : MiniAppText::small();
-    return listRow(shared::makeMiniAppTaskRing(ring), task.title,
-                   MiniAppText::rowTitle({.color = look.done ? argb(0xFF5B6470) : argb(0xFF1F2328)}), look.done,
-                   look.meta, metaStyle, QStringLiteral("crmTask"), isLast, std::move(onTap), parent);
+    return crmListRow({.leading = shared::makeMiniAppTaskRing(ring),
+                       .title = task.title,
+                       .titleStyle = MiniAppText::rowTitle({.color = look.done ? argb(0xFF5B6470) : argb(0xFF1F2328)}),
+                       .struck = look.done,
+                       .meta = look.meta,
+                       .metaStyle = metaStyle,
+                       .name = QStringLiteral("crmTask"),
+                       .isLast = isLast,
+                       .onTap = std::move(onTap)},
+                      parent);
 }
 
 QWidget* crmMeetingRow(const crm_domain::CrmMeetingEntity& meeting, bool isLast, const common::DateTime& now,
@@ -136,9 +145,140 @@ QWidget* crmMeetingRow(const crm_domain::CrmMeetingEntity& meeting, bool isLast,
     const CrmMeetingRowLook look = crmMeetingRowLook(meeting, now);
     auto* icon = shared::makeMiniAppTintedIcon(
         {.tint = look.past ? CrmColors::grey : CrmColors::blue, .icon = shared::AppIcons::calendar, .size = 36});
-    return listRow(icon, meeting.title,
-                   MiniAppText::rowTitle({.color = look.past ? argb(0xFF5B6470) : argb(0xFF1F2328)}), look.canceled,
-                   look.meta, MiniAppText::small(), QStringLiteral("crmMeeting"), isLast, std::move(onTap), parent);
+    return crmListRow({.leading = icon,
+                       .title = meeting.title,
+                       .titleStyle = MiniAppText::rowTitle({.color = look.past ? argb(0xFF5B6470) : argb(0xFF1F2328)}),
+                       .struck = look.canceled,
+                       .meta = look.meta,
+                       .metaStyle = MiniAppText::small(),
+                       .name = QStringLiteral("crmMeeting"),
+                       .isLast = isLast,
+                       .onTap = std::move(onTap)},
+                      parent);
+}
+
+void crmClearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QWidget* crmCardHead(const QString& title, qsizetype count, QWidget* action, QWidget* parent) {
+    auto* head = new QWidget(parent);
+    auto* line = new QHBoxLayout(head);
+    line->setContentsMargins(qRound(units::w(14)), qRound(units::h(12)), qRound(units::w(8)), qRound(units::h(4)));
+    line->setSpacing(qRound(units::w(6)));
+    auto* titleLabel = new QLabel(title, head);
+    MiniAppText::cardTitle().applyTo(titleLabel);
+    line->addWidget(titleLabel);
+    auto* countLabel = new QLabel(QLocale().toString(count), head);
+    countLabel->setObjectName(QStringLiteral("crmCardCount"));
+    MiniAppText::small().applyTo(countLabel);
+    line->addWidget(countLabel);
+    line->addStretch(1);
+    if (action) {
+        action->setParent(head);
+        line->addWidget(action);
+    }
+    return head;
+}
+
+QWidget* crmShowAllRow(qsizetype count, std::function<void()> onTap, const QString& name, QWidget* parent) {
+    auto* label = new QLabel(QStringLiteral("Show all ") + QLocale().toString(count));
+    MiniAppText::rowTitle({.color = CrmColors::accent}).applyTo(label);
+    auto* row = new shared::MiniAppRow({.child = label, .onTap = std::move(onTap), .isLast = true}, parent);
+    row->setObjectName(name);
+    return row;
+}
+
+QLabel* crmCardLine(const QString& text, const QString& name, QWidget* parent) {
+    auto* line = new QLabel(text, parent);
+    line->setObjectName(name);
+    line->setContentsMargins(qRound(units::w(14)), qRound(units::h(6)), qRound(units::w(14)), qRound(units::h(14)));
+    MiniAppText::small().applyTo(line);
+    return line;
+}
+
+QPushButton* crmFilledButton(const QString& label, std::function<void()> onTap, QWidget* parent) {
+    auto* button = shared::makeMiniAppTextButton(label, std::move(onTap), parent);
+    button->setFixedHeight(qRound(units::h(40)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{background:#0F7B5F;color:white;border-radius:%1px;font-weight:700;"
+                       "padding:0 %2px;}")
+            .arg(qRound(units::h(10)))
+            .arg(qRound(units::w(16))));
+    return button;
+}
+
+QCoro::Task<> crmThenReload(QPointer<QObject> page, QCoro::Task<> opened, std::function<QCoro::Task<>()> reload) {
+    co_await std::move(opened);
+    if (page) co_await reload();
+}
+
+void crmAddTaskList(QVBoxLayout* column, const CrmTaskListArgs& args, QWidget* page) {
+    const auto& section = *args.section;
+    const auto reload = args.reload;
+    const auto shows =
+        crmSectionShows(!section.items().isEmpty(), section.isLoading(), section.loaded, section.hasError());
+    if (QWidget* state = crmSectionState(
+            shows, [empty = args.empty] { return shared::makeMiniAppEmptyCard(empty, std::nullopt, {}); },
+            [reload] { common::detach(reload(), QStringLiteral("loading the tasks")); }, page)) {
+        column->addWidget(state);
+    } else {
+        QList<QWidget*> rows;
+        const auto& items = section.items();
+        QPointer<QObject> guard(page);
+        for (int i = 0; i < items.size(); ++i) {
+            const crm_domain::TaskEntity task = items[i];
+            rows << crmTaskRow(task, i == items.size() - 1, args.now, [guard, reload, task] {
+                common::detach(crmThenReload(guard, CrmAppRouter::openTask(task), reload), QStringLiteral("a task"));
+            });
+        }
+        auto* card = new shared::MiniAppCard(rows, page);
+        card->setObjectName(QStringLiteral("crmTasksCard"));
+        column->addWidget(card);
+    }
+    auto* add = new CrmDashedButton(QStringLiteral("+ Add task"), nullptr, args.add, 44, page);
+    add->setObjectName(QStringLiteral("crmAddTask"));
+    column->addWidget(add);
+}
+
+void crmAddMeetingList(QVBoxLayout* column, const CrmMeetingListArgs& args, QWidget* page) {
+    const auto& section = *args.section;
+    const auto reload = args.reload;
+    QPointer<QObject> guard(page);
+    const auto schedule = [guard, reload] {
+        common::detach(crmThenReload(guard, CrmAppRouter::openNewMeetingPage(), reload), QStringLiteral("a meeting"));
+    };
+    const auto shows =
+        crmSectionShows(!section.items().isEmpty(), section.isLoading(), section.loaded, section.hasError());
+    if (QWidget* state = crmSectionState(
+            shows,
+            [&args, schedule] {
+                auto* button = crmFilledButton(QStringLiteral("Schedule meeting"), schedule);
+                button->setObjectName(QStringLiteral("crmScheduleMeeting"));
+                return shared::makeMiniAppEmptyCard(args.empty, args.emptyHint, {button});
+            },
+            [reload] { common::detach(reload(), QStringLiteral("loading the meetings")); }, page)) {
+        column->addWidget(state);
+        return;
+    }
+    QList<QWidget*> rows;
+    const auto& items = section.items();
+    for (int i = 0; i < items.size(); ++i)
+        rows << crmMeetingRow(items[i], i == items.size() - 1, args.now, [guard, reload] {
+            common::detach(crmThenReload(guard, CrmAppRouter::openMeetingsPage(), reload), QStringLiteral("meetings"));
+        });
+    auto* card = new shared::MiniAppCard(rows, page);
+    card->setObjectName(QStringLiteral("crmMeetingsCard"));
+    column->addWidget(card);
+    auto* add = new CrmDashedButton(QStringLiteral("+ Schedule meeting"), nullptr, schedule, 44, page);
+    add->setObjectName(QStringLiteral("crmAddMeeting"));
+    column->addWidget(add);
 }
 
 namespace {

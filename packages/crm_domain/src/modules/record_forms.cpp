@@ -45,6 +45,18 @@ QString toString(CrmLeadField field) {
     return enumText("CrmLeadField", names, field);
 }
 
+QString toString(CrmContactField field) {
+    static constexpr std::array names{"responsible", "email",     "landline", "jobTitle",
+                                      "linkedin",    "companies", "phones",   "tags"};
+    return enumText("CrmContactField", names, field);
+}
+
+QString toString(CrmCompanyField field) {
+    static constexpr std::array names{"responsible", "email",   "website",  "address", "city",   "country", "industry",
+                                      "size",        "vatCode", "linkedin", "notes",   "phones", "tags"};
+    return enumText("CrmCompanyField", names, field);
+}
+
 QString keyOf(CrmOpportunityField field) { return QLatin1String(kOpportunityFieldKeys.at(size_t(field))); }
 
 template <class Out>

@@ -13,6 +13,7 @@
 
 namespace crm {
 
+class CrmFieldRow;
 class CrmFieldSection;
 
 // One custom field of a record page: its definition with the record's
@@ -52,6 +53,11 @@ QString crmPrefixedGroupKey(const QString& key);
 CrmCustomFieldGrouping crmGroupCustomFields(const QList<crm_domain::CrmCustomFieldEntity>& definitions,
                                             const QList<crm_domain::CrmCustomFieldDisplay>& values,
                                             const CrmGroupKeyRule& keyOf);
+
+// The section of `key` among a page's sections; none without one.
+CrmFieldSection* crmSectionOf(const QList<CrmFieldSection*>& sections, const QString& key);
+// A row by its label, in any of the sections; none without one.
+CrmFieldRow* crmRowOf(const QList<CrmFieldSection*>& sections, const QString& label);
 
 // A section whose open and show-all state live in the two sets of its page
 // (they survive rebuilds and new records): open while `open` holds the key,

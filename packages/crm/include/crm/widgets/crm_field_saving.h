@@ -18,6 +18,7 @@
 #include "common/logger.h"
 #include "common/repository_guard.h"
 #include "common/result.h"
+#include "crm_domain/modules/contacts/entities/crm_directory_entities.h"
 #include "crm_domain/modules/opportunities/entities/crm_change_not_reloaded_failure.h"
 #include "crm_domain/modules/opportunities/entities/crm_opportunity_detail_entity.h"
 #include "shared/framework/rx.h"
@@ -35,8 +36,10 @@ CrmFieldKey crmStandardFieldKey(Field field) {
 }
 
 // What a field shows while its save runs: a text (text and option rows), a
-// flag (switches), the tags or the phone numbers of the record's editors.
-using CrmPendingValue = std::variant<QString, bool, QList<crm_domain::CrmOpportunityTagRef>, QStringList>;
+// flag (switches), the tags or the phone numbers of the record's editors
+// (the numbers alone, or the phones with their main mark).
+using CrmPendingValue = std::variant<QString, bool, QList<crm_domain::CrmOpportunityTagRef>, QStringList,
+                                     QList<crm_domain::CrmContactPhoneEntity>>;
 
 // The field saving of the CRM's record controllers: one field at a time,
 // with a progress mark and an optimistic value per field that live exactly

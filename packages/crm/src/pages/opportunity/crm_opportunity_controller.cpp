@@ -140,12 +140,8 @@ QCoro::Task<> CrmOpportunityController::loadMeetings() {
 }
 
 QCoro::Task<QList<CrmFilterOptionEntity>> CrmOpportunityController::options(CrmFilterOptionKind kind) {
-    if (m_options.contains(kind)) co_return QList<CrmFilterOptionEntity>(m_options.value(kind));
-    QPointer<CrmOpportunityController> self(this);
-    auto answer = co_await getUseCase<crm_domain::GetCrmFilterOptionsUseCase>()->call(kind);
-    if (answer.isLeft()) co_return QList<CrmFilterOptionEntity>{};
-    if (self) m_options.insert(kind, answer.right());
-    co_return answer.right();
+    auto useCase = getUseCase<crm_domain::GetCrmFilterOptionsUseCase>();
+    return m_options.get(kind, [useCase, kind] { return useCase->call(kind); });
 }
 
 QCoro::Task<QList<CrmFilterOptionEntity>> CrmOpportunityController::lostReasons() {

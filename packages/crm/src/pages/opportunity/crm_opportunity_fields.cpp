@@ -294,17 +294,8 @@ QCoro::Task<> CrmOpportunityFields::pickCloseDate(QPointer<CrmOpportunityFields>
                                                CrmPendingValue(day->from->toString(CrmFieldEditor::kDay))));
 }
 
-CrmFieldSection* CrmOpportunityFields::section(const QString& key) const {
-    for (CrmFieldSection* s : m_sections)
-        if (s->property("sectionKey").toString() == key) return s;
-    return nullptr;
-}
+CrmFieldSection* CrmOpportunityFields::section(const QString& key) const { return crmSectionOf(m_sections, key); }
 
-CrmFieldRow* CrmOpportunityFields::row(const QString& label) const {
-    for (CrmFieldSection* s : m_sections)
-        for (QWidget* w : s->rows())
-            if (auto* r = qobject_cast<CrmFieldRow*>(w); r && r->label() == label) return r;
-    return nullptr;
-}
+CrmFieldRow* CrmOpportunityFields::row(const QString& label) const { return crmRowOf(m_sections, label); }
 
 }  // namespace crm

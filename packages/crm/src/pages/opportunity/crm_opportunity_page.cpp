@@ -57,17 +57,6 @@ const QList<std::pair<CrmOpportunityTab, QString>>& tabs() {
     return all;
 }
 
-QPushButton* filledButton(const QString& label, std::function<void()> onTap, QWidget* parent = nullptr) {
-    auto* button = shared::makeMiniAppTextButton(label, std::move(onTap), parent);
-    button->setFixedHeight(qRound(units::h(40)));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton{background:#0F7B5F;color:white;border-radius:%1px;font-weight:700;"
-                       "padding:0 %2px;}")
-            .arg(qRound(units::h(10)))
-            .arg(qRound(units::w(16))));
-    return button;
-}
-
 QPushButton* outlinedButton(const QString& label, std::function<void()> onTap, QWidget* parent = nullptr) {
     auto* button = shared::makeMiniAppTextButton(label, std::move(onTap), parent);
     button->setFixedHeight(qRound(units::h(40)));
@@ -76,16 +65,6 @@ QPushButton* outlinedButton(const QString& label, std::function<void()> onTap, Q
                               .arg(qRound(units::h(10)))
                               .arg(qRound(units::w(16))));
     return button;
-}
-
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
 }
 
 }  // namespace
@@ -144,7 +123,7 @@ CrmOpportunityPage::CrmOpportunityPage(Args args, QWidget* parent)
     m_failed = new QWidget;
     auto* failedColumn = new QVBoxLayout(m_failed);
     failedColumn->setContentsMargins(qRound(units::w(16)), qRound(units::h(16)), qRound(units::w(16)), 0);
-    auto* retry = filledButton(QStringLiteral("Try again"), [this] {
+    auto* retry = crmFilledButton(QStringLiteral("Try again"), [this] {
         common::detach(m_controller->load(), QStringLiteral("loading an opportunity"));
     });
     retry->setObjectName(QStringLiteral("crmOpportunityRetry"));
@@ -387,7 +366,7 @@ void CrmOpportunityPage::buildContent() {
         } else if (tab == CrmOpportunityTab::documents) {
             auto* upload = outlinedButton(QStringLiteral("Upload"), [this] { showComingSoon(); });
             upload->setObjectName(QStringLiteral("crmDocumentsUpload"));
-            auto* offer = filledButton(QStringLiteral("Create offer"), [this] { showComingSoon(); });
+            auto* offer = crmFilledButton(QStringLiteral("Create offer"), [this] { showComingSoon(); });
             offer->setObjectName(QStringLiteral("crmDocumentsOffer"));
             pageColumn->addWidget(shared::makeMiniAppEmptyCard(
                 QStringLiteral("No documents yet"), QStringLiteral("Upload a file or create an offer from a template."),
@@ -472,7 +451,7 @@ void CrmOpportunityPage::refreshHeader() {
     if (m_pipelineChip->property("shown").toString() != pipelineName || !m_pipelineChip->property("made").toBool()) {
         m_pipelineChip->setProperty("shown", pipelineName);
         m_pipelineChip->setProperty("made", true);
-        clearLayout(m_pipelineChip->layout());
+        crmClearLayout(m_pipelineChip->layout());
         if (!pipelineName.isEmpty()) {
             auto* chip =
                 shared::makeMiniAppChip({.label = pipelineName, .tint = CrmColors::green, .dot = true}, m_pipelineChip);
@@ -550,7 +529,7 @@ void CrmOpportunityPage::refreshLinks() {
     const QString signature = shown.join(QChar(0x1F));
     if (signature == m_linksShown) return;
     m_linksShown = signature;
-    clearLayout(m_linksColumn);
+    crmClearLayout(m_linksColumn);
     m_linksColumn->addWidget(linkRow(CrmOpportunityField::contact));
     m_linksColumn->addWidget(linkRow(CrmOpportunityField::company));
 }
@@ -665,7 +644,7 @@ void CrmOpportunityPage::refreshList(CrmOpportunityTab tab) {
     QWidget* page = m_lists.value(int(tab));
     if (!page) return;
     auto* column = static_cast<QVBoxLayout*>(page->layout());
-    clearLayout(column);
+    crmClearLayout(column);
     const common::DateTime now = m_args.now();
     QPointer<CrmOpportunityPage> self(this);
     CrmOpportunityController* c = m_controller;
@@ -728,67 +707,21 @@ void CrmOpportunityPage::refreshList(CrmOpportunityTab tab) {
         return;
     }
     if (tab == CrmOpportunityTab::tasks) {
-        const auto& section = c->tasks;
-        const auto shows =
-            crmSectionShows(!section.items().isEmpty(), section.isLoading(), section.loaded, section.hasError());
-        if (QWidget* state = crmSectionState(
-                shows,
-                [] {
-                    return shared::makeMiniAppEmptyCard(QStringLiteral("No tasks for this opportunity"), std::nullopt,
-                                                        {});
-                },
-                [c] { common::detach(c->loadTasks(), QStringLiteral("loading the tasks")); }, page)) {
-            column->addWidget(state);
-        } else {
-            QList<QWidget*> rows;
-            const auto& items = section.items();
-            for (int i = 0; i < items.size(); ++i) {
-                const crm_domain::TaskEntity task = items[i];
-                rows << crmTaskRow(task, i == items.size() - 1, now, [self, task] {
-                    common::detach(thenReloadTasks(self, CrmAppRouter::openTask(task)), QStringLiteral("a task"));
-                });
-            }
-            auto* card = new shared::MiniAppCard(rows, page);
-            card->setObjectName(QStringLiteral("crmTasksCard"));
-            column->addWidget(card);
-        }
-        auto* add = new CrmDashedButton(
-            QStringLiteral("+ Add task"), nullptr,
-            [self] { common::detach(addTask(self), QStringLiteral("adding a task")); }, 44, page);
-        add->setObjectName(QStringLiteral("crmAddTask"));
-        column->addWidget(add);
+        crmAddTaskList(column,
+                       {.section = &c->tasks,
+                        .empty = QStringLiteral("No tasks for this opportunity"),
+                        .reload = [c] { return c->loadTasks(); },
+                        .add = [self] { common::detach(addTask(self), QStringLiteral("adding a task")); },
+                        .now = now},
+                       page);
         return;
     }
-    const auto& section = c->meetings;
-    const auto schedule = [self] {
-        common::detach(thenReloadMeetings(self, CrmAppRouter::openNewMeetingPage()), QStringLiteral("a meeting"));
-    };
-    const auto shows =
-        crmSectionShows(!section.items().isEmpty(), section.isLoading(), section.loaded, section.hasError());
-    if (QWidget* state = crmSectionState(
-            shows,
-            [schedule] {
-                auto* button = filledButton(QStringLiteral("Schedule meeting"), schedule);
-                button->setObjectName(QStringLiteral("crmScheduleMeeting"));
-                return shared::makeMiniAppEmptyCard(QStringLiteral("No meetings for this opportunity"), std::nullopt,
-                                                    {button});
-            },
-            [c] { common::detach(c->loadMeetings(), QStringLiteral("loading the meetings")); }, page)) {
-        column->addWidget(state);
-        return;
-    }
-    QList<QWidget*> rows;
-    const auto& items = section.items();
-    for (int i = 0; i < items.size(); ++i)
-        rows << crmMeetingRow(items[i], i == items.size() - 1, now, [self] {
-            common::detach(thenReloadMeetings(self, CrmAppRouter::openMeetingsPage()), QStringLiteral("meetings"));
-        });
-    auto* card = new shared::MiniAppCard(rows, page);
-    card->setObjectName(QStringLiteral("crmMeetingsCard"));
-    column->addWidget(card);
-    auto* add = new CrmDashedButton(QStringLiteral("+ Schedule meeting"), nullptr, schedule, 44, page);
-    add->setObjectName(QStringLiteral("crmAddMeeting"));
-    column->addWidget(add);
+    crmAddMeetingList(column,
+                      {.section = &c->meetings,
+                       .empty = QStringLiteral("No meetings for this opportunity"),
+                       .reload = [c] { return c->loadMeetings(); },
+                       .now = now},
+                      page);
 }
 
 QCoro::Task<> CrmOpportunityPage::addTask(QPointer<CrmOpportunityPage> self) {
@@ -802,16 +735,6 @@ QCoro::Task<> CrmOpportunityPage::addTask(QPointer<CrmOpportunityPage> self) {
             return c->options(crm_domain::CrmFilterOptionKind::users);
         }));
     if (created && self) co_await self->m_controller->loadTasks();
-}
-
-QCoro::Task<> CrmOpportunityPage::thenReloadTasks(QPointer<CrmOpportunityPage> self, QCoro::Task<> opened) {
-    co_await std::move(opened);
-    if (self) co_await self->m_controller->loadTasks();
-}
-
-QCoro::Task<> CrmOpportunityPage::thenReloadMeetings(QPointer<CrmOpportunityPage> self, QCoro::Task<> opened) {
-    co_await std::move(opened);
-    if (self) co_await self->m_controller->loadMeetings();
 }
 
 QCoro::Task<> CrmOpportunityPage::refresh() {

@@ -7,6 +7,7 @@
 
 #include "crm/widgets/crm_field_saving.h"
 #include "crm/widgets/crm_opportunity_section.h"
+#include "crm/widgets/crm_option_cache.h"
 #include "crm_domain/modules/contacts/entities/crm_record_changes.h"
 #include "crm_domain/modules/contacts/entities/crm_record_entities.h"
 #include "crm_domain/modules/custom_fields/entities/crm_custom_field_entity.h"
@@ -67,7 +68,7 @@ protected:
 
 private:
     std::optional<qint64> m_fieldsPipelineId;
-    QMap<crm_domain::CrmFilterOptionKind, QList<crm_domain::CrmFilterOptionEntity>> m_options;
+    CrmOptionCache m_options;
     QMap<qint64, QList<crm_domain::CrmFilterOptionEntity>> m_statuses;
     int m_statusLoads = 0;
 };

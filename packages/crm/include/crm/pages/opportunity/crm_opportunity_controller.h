@@ -10,6 +10,7 @@
 
 #include "crm/widgets/crm_field_saving.h"
 #include "crm/widgets/crm_opportunity_section.h"
+#include "crm/widgets/crm_option_cache.h"
 #include "crm_domain/modules/custom_fields/entities/crm_custom_field_entity.h"
 #include "crm_domain/modules/filters/entities/crm_filter_option_entities.h"
 #include "crm_domain/modules/lifecycle/entities/crm_lifecycle_entities.h"
@@ -93,7 +94,7 @@ private:
     void applyRecord(const crm_domain::CrmOpportunityDetailEntity& record);
 
     std::optional<qint64> m_fieldsPipelineId;
-    QMap<crm_domain::CrmFilterOptionKind, QList<crm_domain::CrmFilterOptionEntity>> m_options;
+    CrmOptionCache m_options;
     int m_fieldLoads = 0;
 };
 

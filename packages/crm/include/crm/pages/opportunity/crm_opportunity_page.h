@@ -113,8 +113,6 @@ private:
     QCoro::Task<> refresh();
     static QCoro::Task<> pickLink(QPointer<CrmOpportunityPage> self, crm_domain::CrmOpportunityField field);
     static QCoro::Task<> addTask(QPointer<CrmOpportunityPage> self);
-    static QCoro::Task<> thenReloadTasks(QPointer<CrmOpportunityPage> self, QCoro::Task<> opened);
-    static QCoro::Task<> thenReloadMeetings(QPointer<CrmOpportunityPage> self, QCoro::Task<> opened);
 
     Args m_args;
     QString m_tag;

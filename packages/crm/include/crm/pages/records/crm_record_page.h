@@ -1,0 +1,229 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include "common/stream.h"
+#include "crm/pages/records/crm_record_controller.h"
+#include "crm/pages/records/crm_record_fields.h"
+#include "crm/widgets/crm_field_editing.h"
+#include "crm_domain/modules/opportunities/entities/crm_opportunity_detail_entity.h"
+#include "crm_domain/modules/tasks/entities/task_board_entities.h"
+#include "shared/framework/rx.h"
+#include "shared/widgets/scaffolds/mini_app_controls.h"
+
+class QLabel;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace shared {
+class SmartRefresher;
+}
+
+namespace crm {
+
+class CrmPhonesCard;
+class CrmPhotoAvatar;
+class CrmTagsEditor;
+
+// The tabs of a contact's or company's page, in tab order.
+enum class CrmRecordTab { details, activity, contacts, opportunities, leads, meetings, tasks, documents };
+QString crmRecordTabLabel(CrmRecordTab tab);
+
+// A row's grey chevron: a mark, no button (the row takes the tap).
+QLabel* crmChevronMark(QWidget* parent = nullptr);
+
+// The header of a record page: the avatar, the title, a line under it, the
+// chips and the owner line, with the record's tags below.
+struct CrmRecordHeader {
+    QString title;
+    std::optional<QString> line;
+    QString avatarName;
+    QString avatarSeed;
+    std::optional<QString> photoUrl;
+    bool squareAvatar = false;
+    QList<shared::MiniAppChipArgs> chips;
+    std::optional<QString> owner;
+    QList<crm_domain::CrmOpportunityTagRef> tags;
+    bool tagsBusy = false;
+};
+
+// The texts that tell a contact's page from a company's.
+struct CrmRecordPageTexts {
+    QString title;         // "Contact"
+    QString failed;        // "Couldn't load the contact"
+    QString activityHint;  // "The contact's calls, messages, ..."
+    QString noTasks;       // "No tasks linked to this contact"
+    QString noMeetings;    // "No meetings yet"
+    std::optional<QString> noMeetingsHint;
+    bool squareAvatar = false;
+};
+
+// One record linked to the page's record (an opportunity, a lead, a
+// contact), as a row of the page's lists.
+struct CrmLinkedRecord {
+    qint64 id = 0;
+    QString name;
+};
+
+// The frame of the contact and company pages: the top bar, the loading and
+// failed states, then the header, the tab bar (pinned to the top once it
+// scrolls past) and the selected tab's content, under pull-to-refresh. The
+// details tab is built once and follows its record in place; the list tabs
+// are built from the controller's sections. The page owns its controller.
+class CrmRecordPage : public QWidget {
+    Q_OBJECT
+public:
+    ~CrmRecordPage() override;
+
+    CrmRecordController* recordController() const { return m_controller; }
+    CrmRecordTab tab() const { return m_tab; }
+    void select(CrmRecordTab tab);
+
+    // "loading", "failed" or "" once the record shows.
+    QString state() const;
+    QWidget* retryButton() const { return m_retry; }
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* lineLabel() const { return m_line; }
+    QLabel* ownerLabel() const { return m_owner; }
+    QWidget* chipRow() const { return m_chips; }
+    CrmTagsEditor* tagsEditor() const { return m_tags; }
+    shared::MiniAppTabBar* tabBar() const { return m_tabBar; }
+    shared::MiniAppTabBar* pinnedTabBar() const { return m_pinnedTabBar; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+    shared::SmartRefresher* refresher() const { return m_refresher; }
+    // The content of a tab (shown only while it is selected).
+    QWidget* tabPage(CrmRecordTab tab) const;
+    // The tab's count text, none when it shows none.
+    std::optional<QString> countOf(CrmRecordTab tab) const;
+
+    // Loads again for pull-to-refresh; tells the refresher how it went.
+    QCoro::Task<> refresh();
+
+protected:
+    CrmRecordPage(CrmRecordPageTexts texts, QList<CrmRecordTab> tabs, std::function<void()> onBack, QWidget* parent);
+    // Takes the controller (registered under `tag`), builds and follows it.
+    void start(CrmRecordController* controller, QString tag);
+    // Subscriptions the subclass adds (its record).
+    void follow(common::Subscription subscription) { m_subscriptions.push_back(std::move(subscription)); }
+    // The record changed, or something shown beside it.
+    void refreshAll();
+    void showComingSoon();
+
+    virtual CrmRecordHeader header() const = 0;
+    virtual QCoro::Task<> saveTags(QList<crm_domain::CrmOpportunityTagRef> tags) = 0;
+    // The details tab, made once the first record came.
+    virtual QWidget* buildDetails(QWidget* parent) = 0;
+    virtual void refreshDetails() = 0;
+    // The records of a list tab (opportunities, leads) with its empty text.
+    virtual QList<CrmLinkedRecord> linked(CrmRecordTab tab) const = 0;
+    virtual std::optional<int> linkedCount(CrmRecordTab tab) const;
+    // A tab the subclass fills itself (the company's contacts); false when not.
+    virtual bool fillTab(CrmRecordTab tab, QVBoxLayout* column, QWidget* page);
+    virtual crm_domain::CrmNewTask newTask() const = 0;
+
+    // The field sections of the record `c` holds: its custom values, its
+    // creation and last change, with the page's own standard rows.
+    template <class Controller>
+    CrmRecordFields* makeFields(Controller* c, std::function<QList<QWidget*>(CrmFieldEditor&)> rows,
+                                std::function<QString()> shape, std::function<void(CrmFieldEditor&)> refresh,
+                                QWidget* parent) {
+        return makeFields(
+            CrmRecordFieldsArgs{
+                .saving = c,
+                .definitions = &c->fields,
+                .open = &m_openSections,
+                .full = &m_fullSections,
+                .standardRows = std::move(rows),
+                .standardShape = std::move(shape),
+                .refreshStandard = std::move(refresh),
+                .values = [c] { return c->record()->customFields; },
+                .created = [c] { return crmStampText(c->record()->createdAt, c->record()->createdBy); },
+                .modified = [c] { return crmStampText(c->record()->modifiedAt, c->record()->modifiedBy); }},
+            parent);
+    }
+    // The same from arguments; every custom row saves through the controller.
+    CrmRecordFields* makeFields(CrmRecordFieldsArgs args, QWidget* parent);
+
+    // The phones card: a new list goes to `save`, its failure to a snack bar.
+    using SavePhones = std::function<QCoro::Task<std::optional<QString>>(QList<crm_domain::CrmContactPhoneEntity>)>;
+    CrmPhonesCard* makePhonesCard(const QString& mainLabel, SavePhones save, QWidget* parent);
+    // Shows the phones being saved under `key`, else `stored`.
+    void refreshPhones(CrmPhonesCard* card, const CrmFieldKey& key, QList<crm_domain::CrmContactPhoneEntity> stored);
+    // The tags being saved under `key`, else `stored`.
+    QList<crm_domain::CrmOpportunityTagRef> shownTags(const CrmFieldKey& key,
+                                                      const QList<crm_domain::CrmOpportunityTagRef>& stored) const;
+    static QList<qint64> idsOf(const QList<crm_domain::CrmOpportunityTagRef>& tags);
+
+    // The "Responsible" row of the field sections: the person being saved,
+    // else the record's; a tap picks another of the users.
+    using PickPerson = std::function<QCoro::Task<std::optional<QString>>(qint64 id, QString label)>;
+    QWidget* responsibleRow(CrmFieldEditor& editor, const CrmFieldKey& key, PickPerson save);
+    void refreshResponsible(CrmFieldEditor& editor, const CrmFieldKey& key,
+                            const std::optional<crm_domain::CrmOpportunityPersonRef>& person);
+    // The option rows of the field sections: the name being saved, else the
+    // record's; a tap picks another of `kind`.
+    using PickOption = std::function<QCoro::Task<std::optional<QString>>(qint64 id, QString label)>;
+    QWidget* optionRow(CrmFieldEditor& editor, shared::IconBuilder icon, const QString& label, const CrmFieldKey& key,
+                       crm_domain::CrmFilterOptionKind kind, std::function<std::optional<qint64>()> currentId,
+                       PickOption save);
+    void refreshOption(CrmFieldEditor& editor, const CrmFieldKey& key, const std::optional<QString>& name);
+
+    // The next-meeting card of the details tab, in place.
+    QWidget* nextMeetingCard(QWidget* parent);
+    void refreshNextMeeting();
+
+    CrmRecordPageTexts m_texts;
+    CrmFieldEditor* m_editor = nullptr;
+    shared::Rx<QSet<QString>> m_openSections{QSet<QString>{QStringLiteral("general")}};
+    shared::Rx<QSet<QString>> m_fullSections;
+
+private:
+    void build();
+    void refreshHeader();
+    void refreshTabBar();
+    void refreshList(CrmRecordTab tab);
+    void placePinnedTabBar();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    static QCoro::Task<> addTask(QPointer<CrmRecordPage> self);
+
+    QList<CrmRecordTab> m_tabList;
+    std::function<void()> m_onBack;
+    CrmRecordController* m_controller = nullptr;
+    QString m_tag;
+    CrmRecordTab m_tab = CrmRecordTab::details;
+    QStackedLayout* m_stack = nullptr;
+    QWidget* m_retry = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    shared::SmartRefresher* m_refresher = nullptr;
+    CrmPhotoAvatar* m_avatar = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_line = nullptr;
+    QWidget* m_chips = nullptr;
+    QLabel* m_owner = nullptr;
+    QString m_chipsShape;
+    CrmTagsEditor* m_tags = nullptr;
+    shared::MiniAppTabBar* m_tabBar = nullptr;
+    shared::MiniAppTabBar* m_pinnedTabBar = nullptr;
+    QList<QWidget*> m_pages;
+    QWidget* m_details = nullptr;
+    QWidget* m_nextMeeting = nullptr;
+    QVBoxLayout* m_nextMeetingBox = nullptr;
+    std::vector<common::Subscription> m_subscriptions;
+    QWidget* m_responsibleBox = nullptr;
+    QString m_responsibleShown;
+    QMap<CrmFieldKey, QLabel*> m_optionLabels;
+    std::optional<crm_domain::CrmOpportunityPersonRef> m_responsible;
+};
+
+}  // namespace crm
