@@ -19,19 +19,24 @@ CodeReader& installedReader() {
 
 void ShareUtils::setCodeReader(CodeReader reader) { installedReader() = reader ? std::move(reader) : readCodes; }
 
-QCoro::Task<> ShareUtils::shareQrCode(QByteArray image, QString text, QPointer<QWidget> context) {
-    Q_UNUSED(text);
+QCoro::Task<QString> ShareUtils::readLink(QByteArray image) {
     const CodeReader reader = installedReader();
     const QStringList codes = co_await QtConcurrent::run([reader, image] {
         const QImage picture = QImage::fromData(image);
         return picture.isNull() ? QStringList() : reader(picture);
     });
     const auto found = std::find_if(codes.begin(), codes.end(), [](const QString& code) { return !code.isEmpty(); });
-    if (found == codes.end()) {
+    co_return found == codes.end() ? QString() : *found;
+}
+
+QCoro::Task<> ShareUtils::shareQrCode(QByteArray image, QString text, QPointer<QWidget> context) {
+    Q_UNUSED(text);
+    const QString link = co_await readLink(std::move(image));
+    if (link.isEmpty()) {
         shared::AppRouter::showSnackBar(context, QStringLiteral("error_qr_code"), true);
         co_return;
     }
-    QGuiApplication::clipboard()->setText(*found);
+    QGuiApplication::clipboard()->setText(link);
     shared::AppRouter::showSnackBar(context, QStringLiteral("qr_code_copied"));
 }
 

@@ -19,6 +19,9 @@ public:
     // no code, shows "error_qr_code" as an error and copies nothing. `text`
     // is the caption a share sheet would carry beside the picture.
     static QCoro::Task<> shareQrCode(QByteArray image, QString text, QPointer<QWidget> context = {});
+    // The first text a code in the picture holds, read off the UI thread;
+    // empty when the picture holds none or is no picture.
+    static QCoro::Task<QString> readLink(QByteArray image);
 
     // What reads the pictures; readCodes unless replaced (none: readCodes).
     static void setCodeReader(CodeReader reader);

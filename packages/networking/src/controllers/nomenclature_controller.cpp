@@ -74,7 +74,7 @@ QCoro::Task<> NomenclatureNetworkingController::getTemplates() {
     }
     QList<shared::TemplateViewItem> items;
     for (const domain::TemplateEntity& t : result.right())
-        items.append(shared::TemplateViewItem::fromTemplate(int(t.id.value_or(0)), t.titleKey.value_or(QString()),
+        items.append(shared::TemplateViewItem::fromTemplate(t.id.value_or(0), t.titleKey.value_or(QString()),
                                                             t.subject.value_or(QString()), t.body.value_or(QString()),
                                                             t.templateType.value_or(QString())));
     templates.assignAll(std::move(items));

@@ -4,6 +4,7 @@
 #include "common/logger.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/map/map_connections_page.h"
+#include "networking/pages/profile/qr_code_popup_widget.h"
 #include "networking/pages/relationships/contacted/mark_as_contacted_page.h"
 #include "networking/pages/relationships/intent/set_intent_popup_page.h"
 #include "networking/pages/relationships/lead_details_popup_widget.h"
@@ -243,6 +244,17 @@ void AppPopup::openTagsPage() {
     QPointer<TagsPage> key = new TagsPage;
     _openBottomSheet(key, true, false,
                      {.showCancelButton = false, .topWidget = new HeaderSyncWidget(onState(key, &TagsPage::onAdd))});
+}
+
+void AppPopup::openQrPopupWidget(const QString& name) {
+    QPointer<QrCodePopupWidget> key = new QrCodePopupWidget(name);
+    _openBottomSheet(key, true, false, {.showCancelButton = false});
+}
+
+void AppPopup::openAddEditContactWidgetPopUp(QWidget* context, AddEditContactOptions options) {
+    Q_UNUSED(options);
+    shared::AppRouter::showSnackBar(context ? context : shared::AppRouter::currentContext(),
+                                    QStringLiteral("coming_soon"));
 }
 
 }  // namespace networking

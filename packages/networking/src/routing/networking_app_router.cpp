@@ -6,6 +6,8 @@
 
 #include "common/detach.h"
 #include "networking/pages/main/main_page.h"
+#include "networking/pages/profile/profile_card_page.h"
+#include "networking/pages/templates/templates_page.h"
 #include "networking/util/enums_icons.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
@@ -27,6 +29,45 @@ void NetworkingAppRouter::openSettingsPage(QWidget* context) {
                                     QStringLiteral("coming_soon"));
 }
 
+void NetworkingAppRouter::openPersonalCard() {
+    common::detach(
+        shared::AppRouter::pushSlideRightAny(new ProfileCardPage, {.pageName = QStringLiteral("ProfileCardPage")}),
+        QStringLiteral("opening the profile card"));
+}
+
+void NetworkingAppRouter::openTemplatesPage() {
+    common::detach(
+        shared::AppRouter::pushSlideRightAny(new TemplatesPage, {.pageName = QStringLiteral("TemplatesPage")}),
+        QStringLiteral("opening the templates"));
+}
+
+void NetworkingAppRouter::openTemplateDetailsPage(std::optional<shared::TemplateViewItem> item,
+                                                  std::function<void()> onDone) {
+    common::detach(shared::AppRouter::pushSlideRightAny(new TemplateDetailsPage(std::move(item), std::move(onDone)),
+                                                        {.pageName = QStringLiteral("TemplateDetailsPage")}),
+                   QStringLiteral("opening a template"));
+}
+
+namespace {
+shared::MiniAppNavBarWidget* navBar(std::function<void()> onBack, QList<QWidget*> actions, QWidget* parent) {
+    return new shared::MiniAppNavBarWidget(
+        {.icon = shared::AppIcons::tileNetworking({.color = Qt::white, .width = units::w(15)}).widget(),
+         .iconColor = relationship_colors::tile,
+         .title = shared::tr(QStringLiteral("app_name")),
+         .background = relationship_colors::page,
+         .onClose = std::move(onBack),
+         .actions = std::move(actions),
+         .dark = true},
+        parent);
+}
+}  // namespace
+
+QWidget* networkingPageNavBarWidget(std::function<void()> onBack, QWidget* parent) {
+    QWidget* bar = navBar(std::move(onBack), {}, parent);
+    bar->setObjectName(QStringLiteral("networkingPageNavBar"));
+    return bar;
+}
+
 QWidget* networkingMainNavBarWidget(std::function<void()> onBack, QWidget* parent) {
     // The settings button reports in the window the bar is shown in.
     auto button = std::make_shared<QPointer<QWidget>>();
@@ -36,15 +77,7 @@ QWidget* networkingMainNavBarWidget(std::function<void()> onBack, QWidget* paren
     *button = settings;
     settings->setObjectName(QStringLiteral("networkingSettings"));
     settings->setAccessibleName(shared::tr(QStringLiteral("settings")));
-    auto* bar = new shared::MiniAppNavBarWidget(
-        {.icon = shared::AppIcons::tileNetworking({.color = Qt::white, .width = units::w(15)}).widget(),
-         .iconColor = relationship_colors::tile,
-         .title = shared::tr(QStringLiteral("app_name")),
-         .background = relationship_colors::page,
-         .onClose = std::move(onBack),
-         .actions = {settings},
-         .dark = true},
-        parent);
+    auto* bar = navBar(std::move(onBack), {settings}, parent);
     bar->setObjectName(QStringLiteral("networkingMainNavBar"));
     return bar;
 }

@@ -32,6 +32,15 @@ struct RelationshipSheetOptions {
     QWidget* topWidget = nullptr;  // replaces the header
 };
 
+// What the contact form is opened with.
+struct AddEditContactOptions {
+    std::optional<qint64> contactId;
+    std::optional<ContactViewItem> contactModel;
+    std::optional<bool> editMode;  // none: false
+    std::function<void()> onSave;
+    bool updateProfile = false;  // the user's own profile instead of a contact
+};
+
 // The relationship manager's one place for opening pop-ups. No operation
 // waits for its pop-up or hands back a value: results come through the
 // actions passed in, and a content closes its own sheet when it is done.
@@ -129,6 +138,12 @@ public:
                                 std::optional<TagViewItem> tag = std::nullopt);
     // The user's tags under their header with the add button.
     static void openTagsPage();
+
+    // The personal card named `name` as a QR code, shared or sent by e-mail.
+    static void openQrPopupWidget(const QString& name);
+    // The contact form; it is not part of this build yet, so it says
+    // "coming_soon" in the window of `context`.
+    static void openAddEditContactWidgetPopUp(QWidget* context, AddEditContactOptions options = {});
 };
 
 }  // namespace networking

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QWidget>
+
+#include "shared/framework/view_models.h"
 
 namespace networking {
 
@@ -14,10 +17,19 @@ public:
     static void openMainPage();
     // The settings page is not part of this build yet: says so.
     static void openSettingsPage(QWidget* context);
+    // The user's own visit card, named "ProfileCardPage".
+    static void openPersonalCard();
+    // The user's e-mail templates, named "TemplatesPage".
+    static void openTemplatesPage();
+    // One template's details (a new one when `item` is none); `onDone`
+    // after a save or a delete.
+    static void openTemplateDetailsPage(std::optional<shared::TemplateViewItem> item, std::function<void()> onDone);
 };
 
 // The main page's bar: the mini-app's tile and name on #0A1F1D, `onBack`,
 // and the round settings button.
 QWidget* networkingMainNavBarWidget(std::function<void()> onBack, QWidget* parent = nullptr);
+// The bar of the mini-app's other full pages: the same without the settings button.
+QWidget* networkingPageNavBarWidget(std::function<void()> onBack, QWidget* parent = nullptr);
 
 }  // namespace networking

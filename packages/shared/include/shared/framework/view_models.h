@@ -91,17 +91,17 @@ struct DeeplinkViewItem : BaseViewItem {
 };
 
 struct TemplateViewItem : BaseViewItem {
-    int id = 0;
+    qint64 id = 0;  // a user's own template has its creation time in epoch milliseconds
     QString titleKey;
     QString subject;
     QString body;
     TemplateType type = TemplateType::custom;
 
     TemplateViewItem() = default;
-    TemplateViewItem(int id_, QString titleKey_, QString subject_, QString body_, TemplateType type_)
+    TemplateViewItem(qint64 id_, QString titleKey_, QString subject_, QString body_, TemplateType type_)
         : id(id_), titleKey(std::move(titleKey_)), subject(std::move(subject_)), body(std::move(body_)), type(type_) {}
     // From a stored template: its template-type text picks the kind.
-    static TemplateViewItem fromTemplate(int id, QString titleKey, QString subject, QString body,
+    static TemplateViewItem fromTemplate(qint64 id, QString titleKey, QString subject, QString body,
                                          const QString& templateType) {
         return TemplateViewItem(id, std::move(titleKey), std::move(subject), std::move(body),
                                 templateTypeFromWire(templateType));

@@ -162,6 +162,8 @@ void ButtonWidget::rebuild() {
     });
     m_bouncing->setFocusRadius(qMin(radius, height / 2));
     layout()->addWidget(m_bouncing);
+    // A button on show that gets new arguments shows its new content at once.
+    if (isVisible()) m_bouncing->show();
     setFocusProxy(m_bouncing);
     setSizePolicy(a.contentSize == ContentSize::max ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedHeight(qRound(height));
