@@ -143,6 +143,11 @@ void AppPopup::openViewAllReminders(std::optional<int> index) {
                      {.showCancelButton = false, .titleKey = QStringLiteral("your_reminder")});
 }
 
+void AppPopup::openViewRecentReminders() {
+    _openBottomSheet(new RecentRemindersPage, true, false,
+                     {.showCancelButton = false, .titleKey = QStringLiteral("recent_interactions")});
+}
+
 void AppPopup::newInteractionPopUpWidget(bool isEditing, const IntentViewItem& intent, IntentSave onSave) {
     auto key = std::make_shared<QPointer<SetIntentPopupPage>>();
     auto* page = new SetIntentPopupPage(
@@ -195,6 +200,11 @@ void AppPopup::openRelationshipPopUpWidget(qint64 contactId, std::optional<qint6
                       .onDetailsTap = onState(key, &RelationshipPage::detailsCallBack),
                       .showBack = true,
                       .titleKey = QStringLiteral("contact_details")});
+}
+
+void AppPopup::openAddEditContactWidgetPopUp(AddEditContactOptions options) {
+    Q_UNUSED(options);
+    shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), QStringLiteral("coming_soon"));
 }
 
 void AppPopup::openLeadDetailsWidgetPopUp(const LeadViewItem& lead) {

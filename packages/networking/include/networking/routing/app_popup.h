@@ -32,6 +32,16 @@ struct RelationshipSheetOptions {
     QWidget* topWidget = nullptr;  // replaces the header
 };
 
+// The named values of the contact sheet: the contact to edit by id or the
+// record to prefill, whether it edits, and whether it is the user's profile.
+struct AddEditContactOptions {
+    std::optional<qint64> contactId;
+    std::optional<ContactViewItem> contactModel;
+    bool editMode = false;
+    std::function<void()> onSave;
+    bool updateProfile = false;
+};
+
 // The relationship manager's one place for opening pop-ups. No operation
 // waits for its pop-up or hands back a value: results come through the
 // actions passed in, and a content closes its own sheet when it is done.
@@ -94,6 +104,8 @@ public:
     static void openReminderMenuPopUpWidget(const ReminderViewItem& reminder, std::function<void()> onChanged);
     // Every reminder category, "your_reminder", opened on tab `index`.
     static void openViewAllReminders(std::optional<int> index = std::nullopt);
+    // The recent contacts with their search, "recent_interactions".
+    static void openViewRecentReminders();
 
     // The catch-up sheet, "new_interaction" or "set_reminder" by the intent's
     // mode, without cancel button in its header. Its save hands the
@@ -113,6 +125,9 @@ public:
     // a back button and the contact menu in its header.
     static void openRelationshipPopUpWidget(qint64 contactId, std::optional<qint64> crmId = std::nullopt,
                                             std::optional<ContactViewItem> model = std::nullopt);
+    // The contact sheet (the add-contact wizard, or the contact form in edit
+    // and profile modes); "coming_soon" while the form is not built.
+    static void openAddEditContactWidgetPopUp(AddEditContactOptions options = {});
     // A lead's card with its opportunities, closed by "done".
     static void openLeadDetailsWidgetPopUp(const LeadViewItem& lead);
     // The group selection "groups_and_subgroups" over a copy of `selected`;
