@@ -398,11 +398,7 @@ TEST_F(TagPicker, AddingTagsClosesOnlyWhenEveryNameWasCreated) {
     ASSERT_TRUE(page);
     // New tags reach the store with the next fetch from the service.
     page->controller().initTags(true);
-    ASSERT_TRUE(processEventsUntil([&] {
-        for (QWidget* row : page->rows())
-            if (row->accessibleName() == "Volunteers") return true;
-        return false;
-    }));
+    ASSERT_TRUE(processEventsUntil([&] { return page->rowTitles().contains("Volunteers"); }));
     wait(400);
     saveScreenshot(page->window(), QStringLiteral("relationship_tags_page"));
     layout_checks::expectTidy(page);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
@@ -19,6 +22,7 @@
 #include "networking/view/popup/menu_popup_widget.h"
 #include "sample_user.h"
 #include "shared/theme/motion.h"
+#include "shared/theme/screen_scale.h"
 #include "sheet_helpers.h"
 #include "testing/animations.h"
 #include "testing/await.h"
@@ -254,6 +258,76 @@ TEST_F(ReminderLists, TheRemindersPageOpensOnItsTabAndSearchesEveryTab) {
         saveScreenshot(nav(), QStringLiteral("networking_reminders_page_%1").arg(layout.first));
     }
     nav()->resize(420, 820);
+}
+
+// The recent contacts: the recent list, a search sent in lower case whose
+// results replace it, clearing back to the list; below and from 900 wide.
+TEST_F(ReminderLists, TheRecentPageSearchesInLowerCaseAndClearsBackToTheList) {
+    RemindersController& reminders = remindersController();
+    reminders.getReminders();
+    ASSERT_TRUE(processEventsUntil([&] { return !reminders.containPendingKey("getReminders"); }));
+    ASSERT_GT(reminders.recentReminders.size(), 0);
+    auto& server = Frame::get().services.server();
+    server.setRecording(true);
+    AppPopup::openViewRecentReminders();
+    auto* page = shown<RecentRemindersPage>();
+    ASSERT_TRUE(page);
+    CategoryRemindersListWidget* list = page->list();
+    EXPECT_EQ(list->category(), ReminderCategoryType::recent);
+    ASSERT_TRUE(processEventsUntil([&] { return list->model()->rowCount() == reminders.recentReminders.size(); }));
+    const QString firstName = reminders.recentReminders.at(0).firstName;
+
+    const qsizetype asked = server.requestsTo(QStringLiteral("/relationship/contacts/recent/")).size();
+    QTest::keyClicks(page->search()->field(), firstName.toUpper());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return page->searching() && list->model()->rowCount() > 0 && list->model()->at(0).firstName == firstName;
+    }));
+    const auto recentAsks = server.requestsTo(QStringLiteral("/relationship/contacts/recent/"));
+    ASSERT_GT(recentAsks.size(), asked);
+    EXPECT_EQ(recentAsks.last().query.queryItemValue(QStringLiteral("search")), firstName.toLower());
+    EXPECT_EQ(list->model()->rowCount(), searchContactsController().searchResults.size());
+
+    click(page->search()->clearButton());
+    ASSERT_TRUE(processEventsUntil([&] { return !page->searching(); }));
+    EXPECT_EQ(list->model()->rowCount(), reminders.recentReminders.size());
+
+    for (const auto& layout : {std::pair{"narrow", 420}, std::pair{"wide", 1200}}) {
+        nav()->resize(layout.second, 820);
+        testing_support::flushEvents();
+        layout_checks::expectTidy(page);
+        saveScreenshot(nav(), QStringLiteral("networking_recent_reminders_page_%1").arg(layout.first));
+    }
+    nav()->resize(420, 820);
+}
+
+// The loading shape of the reminders section: a white block 216 high, 24 in
+// from either side, whatever the width.
+TEST_F(ReminderLists, TheSectionPlaceholderIsAWhiteBlockInsetBy24) {
+    QWidget host;
+    host.setStyleSheet(QStringLiteral("background: #d0d4da;"));
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* placeholder = new ReminderSectionPlaceholderWidget;
+    column->addWidget(placeholder);
+    column->addStretch(1);
+    for (const int width : {420, 1000}) {
+        SCOPED_TRACE(width);
+        host.resize(width, 400);
+        host.show();
+        testing_support::flushEvents();
+        const qreal inset = shared::units::w(24);
+        EXPECT_EQ(placeholder->width(), width);
+        EXPECT_EQ(placeholder->height(), int(std::ceil(shared::units::h(216))));
+        EXPECT_EQ(placeholder->block(), QRectF(inset, 0, width - 2 * inset, placeholder->height()));
+        const QImage image = host.grab().toImage();
+        const int middle = placeholder->height() / 2;
+        EXPECT_EQ(image.pixelColor(width / 2, middle), QColor(Qt::white));
+        EXPECT_EQ(image.pixelColor(int(inset) + 2, middle), QColor(Qt::white));
+        EXPECT_NE(image.pixelColor(int(inset) - 4, middle), QColor(Qt::white));
+        EXPECT_NE(image.pixelColor(width - int(inset) + 4, middle), QColor(Qt::white));
+        // The rounded corner leaves the block's very corner unpainted.
+        EXPECT_NE(image.pixelColor(int(inset), 0), QColor(Qt::white));
+    }
 }
 
 // The options of a one-off reminder and of an occurrence, below and from 900

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,6 +15,7 @@
 #include "networking/routing/app_popup.h"
 #include "networking/util/timer_source.h"
 #include "sample_user.h"
+#include "shared/popups/date_sheet.h"
 #include "shared/theme/motion.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/controls/fields/error_field_alert_widget.h"
@@ -170,6 +173,44 @@ TEST_F(ReminderSheets, ACustomDayLogsMidnightLocalWithoutDateOption) {
     EXPECT_EQ(posts[0]["datetime"], "2026-03-02 22:00:00.000Z");
     EXPECT_TRUE(!posts[0].contains("date_option") || posts[0]["date_option"].is_null());
     EXPECT_EQ(posts[0]["interaction_type"], "call");
+}
+
+// The custom day of the catch-up, chosen as a person does: the chip opens
+// the calendar; a day picked there moves on with that day, logged at its
+// midnight local.
+TEST_F(ReminderSheets, TheCustomDayComesFromTheCalendar) {
+    testing_support::TimeZoneScope zone("Europe/Bucharest");
+    IntentViewItem intent;
+    intent.contactId = contactNamed("Mara");
+    SetIntentPopupPage* page = openIntent(intent);
+    ASSERT_TRUE(page);
+    click(chipOf(page->howRow(), "Called"));
+    ASSERT_TRUE(processEventsUntil([&] { return page->pager()->currentIndex() == 1; }));
+
+    click(chipOf(page->whenRow(), shared::tr("custom")));
+    QPointer<shared::DateSheet> calendar = shown<shared::DateSheet>();
+    ASSERT_TRUE(calendar);
+    // The 3rd of last month: always a day before today.
+    calendar->step(-1);
+    const QDate day(calendar->shownMonth().year(), calendar->shownMonth().month(), 3);
+    ASSERT_TRUE(calendar->isPickable(day));
+    calendar->tap(day);
+    ASSERT_TRUE(processEventsUntil([&] { return page->pager()->currentIndex() == 2; }));
+    const QList<ChipViewItem> summary = page->controller()->summaryItems.value().chips;
+    ASSERT_EQ(summary.size(), 2);
+    ASSERT_TRUE(summary[1].date);
+    EXPECT_EQ(*summary[1].date, common::DateTime::local(day.year(), day.month(), day.day()));
+    EXPECT_TRUE(page->saveButton()->isEnabled());
+
+    typeInto(page->notesField(), QStringLiteral("Caught up by phone"));
+    const qsizetype before = countOf(kInteractions);
+    click(page->saveButton());
+    ASSERT_TRUE(closed());
+    const QList<common::Json> posts = postsTo(kInteractions, before);
+    ASSERT_EQ(posts.size(), 1);
+    const QString midnight = QDateTime(day, QTime(0, 0)).toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz'Z'"));
+    EXPECT_EQ(posts[0]["datetime"], midnight.toStdString());
+    EXPECT_TRUE(!posts[0].contains("date_option") || posts[0]["date_option"].is_null());
 }
 
 // The quick choices: five minutes on, carried over in the calendar, labelled

@@ -144,6 +144,11 @@ void AppPopup::openViewAllReminders(std::optional<int> index) {
                      {.showCancelButton = false, .titleKey = QStringLiteral("your_reminder")});
 }
 
+void AppPopup::openViewRecentReminders() {
+    _openBottomSheet(new RecentRemindersPage, true, false,
+                     {.showCancelButton = false, .titleKey = QStringLiteral("recent_interactions")});
+}
+
 void AppPopup::newInteractionPopUpWidget(bool isEditing, const IntentViewItem& intent, IntentSave onSave) {
     auto key = std::make_shared<QPointer<SetIntentPopupPage>>();
     auto* page = new SetIntentPopupPage(
@@ -198,6 +203,11 @@ void AppPopup::openRelationshipPopUpWidget(qint64 contactId, std::optional<qint6
                       .titleKey = QStringLiteral("contact_details")});
 }
 
+void AppPopup::openAddEditContactWidgetPopUp(AddEditContactOptions options) {
+    Q_UNUSED(options);
+    shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), QStringLiteral("coming_soon"));
+}
+
 void AppPopup::openLeadDetailsWidgetPopUp(const LeadViewItem& lead) {
     QPointer<LeadDetailsPopUpWidget> key = new LeadDetailsPopUpWidget(lead);
     _openBottomSheet(key, true, false,
@@ -249,12 +259,6 @@ void AppPopup::openTagsPage() {
 void AppPopup::openQrPopupWidget(const QString& name) {
     QPointer<QrCodePopupWidget> key = new QrCodePopupWidget(name);
     _openBottomSheet(key, true, false, {.showCancelButton = false});
-}
-
-void AppPopup::openAddEditContactWidgetPopUp(QWidget* context, AddEditContactOptions options) {
-    Q_UNUSED(options);
-    shared::AppRouter::showSnackBar(context ? context : shared::AppRouter::currentContext(),
-                                    QStringLiteral("coming_soon"));
 }
 
 }  // namespace networking

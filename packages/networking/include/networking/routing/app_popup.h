@@ -32,13 +32,14 @@ struct RelationshipSheetOptions {
     QWidget* topWidget = nullptr;  // replaces the header
 };
 
-// What the contact form is opened with.
+// The named values of the contact sheet: the contact to edit by id or the
+// record to prefill, whether it edits, and whether it is the user's profile.
 struct AddEditContactOptions {
     std::optional<qint64> contactId;
     std::optional<ContactViewItem> contactModel;
-    std::optional<bool> editMode;  // none: false
+    bool editMode = false;
     std::function<void()> onSave;
-    bool updateProfile = false;  // the user's own profile instead of a contact
+    bool updateProfile = false;
 };
 
 // The relationship manager's one place for opening pop-ups. No operation
@@ -103,6 +104,8 @@ public:
     static void openReminderMenuPopUpWidget(const ReminderViewItem& reminder, std::function<void()> onChanged);
     // Every reminder category, "your_reminder", opened on tab `index`.
     static void openViewAllReminders(std::optional<int> index = std::nullopt);
+    // The recent contacts with their search, "recent_interactions".
+    static void openViewRecentReminders();
 
     // The catch-up sheet, "new_interaction" or "set_reminder" by the intent's
     // mode, without cancel button in its header. Its save hands the
@@ -122,6 +125,9 @@ public:
     // a back button and the contact menu in its header.
     static void openRelationshipPopUpWidget(qint64 contactId, std::optional<qint64> crmId = std::nullopt,
                                             std::optional<ContactViewItem> model = std::nullopt);
+    // The contact sheet (the add-contact wizard, or the contact form in edit
+    // and profile modes); "coming_soon" while the form is not built.
+    static void openAddEditContactWidgetPopUp(AddEditContactOptions options = {});
     // A lead's card with its opportunities, closed by "done".
     static void openLeadDetailsWidgetPopUp(const LeadViewItem& lead);
     // The group selection "groups_and_subgroups" over a copy of `selected`;
@@ -141,9 +147,6 @@ public:
 
     // The personal card named `name` as a QR code, shared or sent by e-mail.
     static void openQrPopupWidget(const QString& name);
-    // The contact form; it is not part of this build yet, so it says
-    // "coming_soon" in the window of `context`.
-    static void openAddEditContactWidgetPopUp(QWidget* context, AddEditContactOptions options = {});
 };
 
 }  // namespace networking

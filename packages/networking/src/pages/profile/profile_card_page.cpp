@@ -319,10 +319,10 @@ ProfileCardPage::~ProfileCardPage() { m_controller->onClose(); }
 
 void ProfileCardPage::editProfile() {
     AppPopup::openAddEditContactWidgetPopUp(
-        this, {.contactId = 0,
-               .editMode = true,
-               .onSave = [] { common::detach(appUserController().syncAppUser(), QStringLiteral("syncing the user")); },
-               .updateProfile = true});
+        {.contactId = 0,
+         .editMode = true,
+         .onSave = [] { common::detach(appUserController().syncAppUser(), QStringLiteral("syncing the user")); },
+         .updateProfile = true});
 }
 
 void ProfileCardPage::shareCard() {

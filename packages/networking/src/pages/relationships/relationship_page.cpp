@@ -79,8 +79,6 @@ QStringList wrappedLines(const QString& text, const QFont& font, qreal width) {
     return lines;
 }
 
-void notYetBuilt(QWidget* where) { shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); }
-
 // One summary tile: the kind's icon and caption over the value, or the
 // placeholder's text in grey.
 class TileWidget : public QWidget {
@@ -93,6 +91,7 @@ public:
     void setItem(const InteractionsInfoViewItem& item) {
         m_item = item;
         setAccessibleName(shared::tr(tileCaptionKeyOf(item.actionType)));
+        setAccessibleDescription(shownValue());
         update();
     }
     QString shownValue() const { return m_item.text.value_or(shared::tr(m_item.placeholder)); }
@@ -576,8 +575,18 @@ void RelationshipPage::selectInteractionType(const InteractionsInfoViewItem& til
                                  [](const ReminderViewItem& r) { return r.repetitionFreq.has_value(); });
                 if (recurring != c->reminders.cend()) m_controller.initReminder(*recurring);
             }
-            // The recurrence editor is not part of this build.
-            notYetBuilt(this);
+            // A saved rule shows on the tile at once; the reload then replaces the tiles.
+            QPointer<RelationshipPage> self(this);
+            AppPopup::openCustomReminderPopupWidget(
+                c ? c->id.value_or(0) : 0, m_controller.recurrence.value(), [self](const ReminderViewModel& saved) {
+                    if (!self || !saved.repetitionFreq) return;
+                    const QString text = getRecurrenceFreq(*saved.repetitionFreq, saved.repetitionInterval.value_or(1));
+                    self->m_controller.interactionItems.update([&text](RelationshipItems& items) {
+                        for (InteractionsInfoViewItem& tile : items.info.items)
+                            if (tile.actionType == InteractionActionType::frequency) tile.text = text;
+                    });
+                    self->m_controller.reload();
+                });
             return;
         }
         case InteractionActionType::nextReminder: {

@@ -1,10 +1,16 @@
 #include "networking/view/tags/tags_widgets.h"
 
+#include <cmath>
+
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -15,6 +21,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
+#include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/cards/section_card_widget.h"
@@ -22,6 +29,7 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/controls/fields/error_field_alert_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 
 namespace networking {
 
@@ -96,14 +104,25 @@ const SquareChipListWidget::Layout& SquareChipListWidget::layoutFor(int width) c
     };
     m_layout.chips.reserve(m_shown.size());
     m_layout.texts.reserve(m_shown.size());
-    const QFontMetricsF metrics(chipStyle().font());
+    m_layout.glyphs.reserve(m_shown.size());
+    const QFont font = chipStyle().font();
+    const QFontMetricsF metrics(font);
     const qreal inner = 2 * units::w(kChipPad) + units::w(kMark) + units::w(6);
+    const auto shaped = [&font](const QString& text) {
+        QStaticText glyphs(text);
+        glyphs.setTextFormat(Qt::PlainText);
+        glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+        glyphs.prepare(QTransform(), font);
+        return glyphs;
+    };
     for (const ChipViewItem& chip : m_shown) {
         const QRectF box = place(chipWidth(chip.title, true));
         m_layout.chips.append(box);
         m_layout.texts.append(metrics.elidedText(chip.title, Qt::ElideRight, box.width() - inner + 1));
+        m_layout.glyphs.append(shaped(m_layout.texts.last()));
     }
     m_layout.add = place(chipWidth(shared::tr(QStringLiteral("other_key")), true));
+    m_layout.addGlyphs = shaped(shared::tr(QStringLiteral("other_key")));
     m_layout.height = y + h + (m_item->errorKey ? units::h(24) : 0);
     return m_layout;
 }
@@ -131,10 +150,11 @@ void SquareChipListWidget::paintEvent(QPaintEvent* event) {
     const qreal radius = units::r(8);
     const qreal mark = units::w(kMark);
     const QFontMetricsF metrics(style.font());
-    const auto baseline = [&metrics](const QRectF& box) {
-        return box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    // The top of a title whose baseline sits in the middle of its box.
+    const auto textTop = [&metrics](const QRectF& box) {
+        return box.center().y() + (metrics.ascent() - metrics.descent()) / 2 - metrics.ascent();
     };
-    const auto drawChip = [&](const QRectF& box, const QString& text, bool selected, bool add) {
+    const auto drawChip = [&](const QRectF& box, const QStaticText& text, bool selected, bool add) {
         if (!box.intersects(event->rect())) return;
         painter.setPen(QPen(selected ? relationship_colors::secondary : relationship_colors::divider, 1));
         painter.setBrush(add ? relationship_colors::groupBox : QColor(Qt::white));
@@ -152,11 +172,11 @@ void SquareChipListWidget::paintEvent(QPaintEvent* event) {
             painter.drawEllipse(markBox.adjusted(1, 1, -1, -1));
         }
         painter.setPen(style.color);
-        painter.drawText(QPointF(markBox.right() + units::w(6), baseline(box)), text);
+        painter.drawStaticText(QPointF(markBox.right() + units::w(6), textTop(box)), text);
     };
     for (qsizetype i = 0; i < m_shown.size(); ++i)
-        drawChip(layout.chips.at(i), layout.texts.at(i), m_shown.at(i).isSelected, false);
-    drawChip(layout.add, shared::tr(QStringLiteral("other_key")), false, true);
+        drawChip(layout.chips.at(i), layout.glyphs.at(i), m_shown.at(i).isSelected, false);
+    drawChip(layout.add, layout.addGlyphs, false, true);
     if (m_item->errorKey) {
         painter.setPen(relationship_colors::red);
         painter.drawText(QRectF(0, layout.add.bottom() + 4, width(), units::h(20)), Qt::AlignLeft,
@@ -179,7 +199,7 @@ void SquareChipListWidget::mouseReleaseEvent(QMouseEvent* event) {
         for (ChipViewItem& own : m_item->chips)
             if (own.id == shown.id) own.isSelected = shown.isSelected;
         const ChipViewItem chip = shown;
-        update();
+        update(layout.chips.at(i).toAlignedRect().adjusted(-1, -1, 1, 1));
         if (m_onChanged) m_onChanged(chip);
         return;
     }
@@ -304,70 +324,225 @@ void AddTagPopupWidget::onSaveItems() {
     });
 }
 
+namespace {
+
+constexpr qreal kTagRowHeight = 48;
+
+// The parts of one tag row: the pill on the left, rename and remove on the right.
+struct TagRowParts {
+    QRectF pill;
+    QRectF edit;
+    QRectF remove;
+};
+
+TagRowParts tagRowParts(const QRect& row, qreal pillWidth) {
+    const qreal button = units::w(36);
+    const qreal centre = row.center().y() + 0.5;
+    TagRowParts parts;
+    parts.remove = QRectF(row.right() + 1 - button, centre - button / 2, button, button);
+    parts.edit = parts.remove.translated(-button - units::w(4), 0);
+    const qreal pillHeight = units::h(30);
+    parts.pill = QRectF(row.left(), centre - pillHeight / 2,
+                        std::min(pillWidth, parts.edit.left() - row.left() - units::w(8)), pillHeight);
+    return parts;
+}
+
+// Paints a tag row: its title in a bordered pill, the rename and remove
+// icons, and a focus ring around the current row while the list has focus.
+// The fitted title is kept per width and revision.
+class TagRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return QSize(option.rect.width(), int(units::h(kTagRowHeight)));
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const TagViewItem* tag = KeyedListModel<TagViewItem>::recordOf(index);
+        if (!tag) return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const Fitted& fitted = fittedTitle(*tag, index, option.rect.width());
+        const TagRowParts parts = tagRowParts(option.rect, fitted.pillWidth);
+        if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Selected)) {
+            painter->setPen(QPen(relationship_colors::secondary, 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 2, -1, -2), units::r(10), units::r(10));
+        }
+        painter->setPen(QPen(relationship_colors::divider, 1));
+        painter->setBrush(Qt::white);
+        painter->drawRoundedRect(parts.pill.adjusted(0.5, 0.5, -0.5, -0.5), units::r(14), units::r(14));
+        const shared::TextStyle text = shared::TextStyles::medium.style(relationship_colors::ink, 14);
+        painter->setFont(text.font());
+        painter->setPen(text.color);
+        painter->drawText(parts.pill.adjusted(units::w(10), 0, -units::w(10), 0), Qt::AlignVCenter | Qt::AlignLeft,
+                          fitted.title);
+        const qreal icon = units::w(18);
+        const auto centred = [icon](const QRectF& box) {
+            return QRectF(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon);
+        };
+        shared::AppIcons::headerEdit({.color = relationship_colors::ink, .width = icon})
+            .paint(*painter, centred(parts.edit));
+        shared::AppIcons::bin({.color = relationship_colors::red, .width = icon})
+            .paint(*painter, centred(parts.remove));
+        painter->restore();
+    }
+
+private:
+    struct Fitted {
+        int width = -1;
+        quint64 revision = 0;
+        QString title;
+        qreal pillWidth = 0;
+    };
+
+    const Fitted& fittedTitle(const TagViewItem& tag, const QModelIndex& index, int width) const {
+        const quint64 revision = index.data(KeyedListModel<TagViewItem>::kRevisionRole).value<quint64>();
+        Fitted& fitted = m_fitted[tag.id];
+        if (fitted.width == width && fitted.revision == revision) return fitted;
+        const QFontMetricsF metrics(shared::TextStyles::medium.style(relationship_colors::ink, 14).font());
+        const qreal padding = 2 * units::w(10);
+        const qreal room = width - 2 * units::w(36) - units::w(12) - padding;
+        fitted = {width, revision, metrics.elidedText(tag.title, Qt::ElideRight, std::max<qreal>(room, 0)), 0};
+        fitted.pillWidth = std::ceil(metrics.horizontalAdvance(fitted.title)) + padding;
+        return fitted;
+    }
+
+    mutable QHash<qint64, Fitted> m_fitted;
+};
+
+}  // namespace
+
 TagsPage::TagsPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tagsPage"));
     setMinimumHeight(int(units::h(420)));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* body = new QWidget;
-    m_layout = new QVBoxLayout(body);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(int(units::h(8)));
-    outer->addWidget(verticalScroll(body, this));
-    m_subscription = m_controller.tags.listen([this](const QList<TagViewItem>& tags) { show(tags); }, this);
-    m_loadedSubscription = m_controller.loaded.listen([this](const bool&) { show(m_controller.tags.value()); }, this);
-    show({});
+    m_stack = new QStackedLayout;
+    outer->addLayout(m_stack);
+
+    m_model = new KeyedListModel<TagViewItem>(
+        [](const TagViewItem& tag) { return tag.id; },
+        [](const TagViewItem& a, const TagViewItem& b) { return a.title == b.title; }, this);
+    m_list = new QListView;
+    m_list->setObjectName(QStringLiteral("tagsList"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new TagRowDelegate(m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setUniformItemSizes(true);
+    m_list->setFocusPolicy(Qt::StrongFocus);
+    m_list->setAccessibleName(shared::tr(QStringLiteral("tags")));
+    QPalette white = m_list->palette();
+    white.setColor(QPalette::Base, relationship_colors::white);
+    m_list->setPalette(white);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    m_refresher = new shared::SmartRefresher(m_list, {.onRefresh = [this] { refresh(); }});
+    m_loading = new QWidget;
+    auto* loadingColumn = new QVBoxLayout(m_loading);
+    loadingColumn->addWidget(new shared::LoadingIndicatorWidget, 0, Qt::AlignCenter);
+    m_empty = new shared::EmptyDataWidget({.text = QStringLiteral("no_tags")});
+    m_stack->addWidget(m_loading);
+    m_stack->addWidget(m_empty);
+    m_stack->addWidget(m_refresher);
+
+    m_subscription = m_controller.tags.listen(
+        [this](const QList<TagViewItem>& tags) {
+            m_model->setRecords(tags);
+            if (!m_list->currentIndex().isValid() && m_model->rowCount() > 0)
+                m_list->setCurrentIndex(m_model->index(0));
+            showState();
+        },
+        this);
+    m_loadedSubscription = m_controller.loaded.listen([this](const bool&) { showState(); }, this);
+    // A list from the store ends a pull.
+    m_refreshSubscription = m_controller.pageLoader.refreshController.refreshState.listen(
+        [this](const shared::RefreshController::RefreshState& state) {
+            if (state == shared::RefreshController::RefreshState::completed) m_refresher->refreshCompleted();
+            if (state == shared::RefreshController::RefreshState::failed) m_refresher->refreshFailed();
+        },
+        this);
+    showState();
     m_controller.initTags();
 }
 
-void TagsPage::show(const QList<TagViewItem>& tags) {
-    clearLayout(m_layout);
-    m_rows.clear();
-    if (tags.isEmpty()) {
-        if (!m_controller.loaded.value())
-            m_layout->addWidget(new QLabel(QStringLiteral("…")), 0, Qt::AlignCenter);
-        else
-            m_layout->addWidget(new shared::EmptyDataWidget({.text = QStringLiteral("no_tags")}));
-        m_layout->addStretch(1);
-        return;
+void TagsPage::showState() {
+    if (m_model->rowCount() > 0)
+        m_stack->setCurrentWidget(m_refresher);
+    else
+        m_stack->setCurrentWidget(m_controller.loaded.value() ? m_empty : m_loading);
+}
+
+void TagsPage::refresh() {
+    // Each refresh waits for its own list.
+    m_controller.pageLoader.refreshController.resetHeader();
+    m_controller.initTags(true);
+}
+
+QStringList TagsPage::rowTitles() const {
+    QStringList titles;
+    for (qsizetype i = 0; i < m_model->size(); ++i) titles << m_model->at(int(i)).title;
+    return titles;
+}
+
+QRect TagsPage::editRect(int row) const {
+    const QRect rect = m_list->visualRect(m_model->index(row));
+    return tagRowParts(rect, 0).edit.toAlignedRect();
+}
+
+QRect TagsPage::removeRect(int row) const {
+    const QRect rect = m_list->visualRect(m_model->index(row));
+    return tagRowParts(rect, 0).remove.toAlignedRect();
+}
+
+void TagsPage::editTag(int row) {
+    if (row < 0 || row >= m_model->size()) return;
+    QPointer<TagsPage> self(this);
+    AppPopup::openAddTagPopUp(
+        [self] {
+            if (self) self->m_controller.initTags();
+        },
+        true, m_model->at(row));
+}
+
+void TagsPage::removeTag(int row) {
+    if (row < 0 || row >= m_model->size()) return;
+    if (const qint64 id = m_model->at(row).id; id != 0) m_controller.deleteTag(id);
+}
+
+bool TagsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1;
+        switch (key) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_F2: editTag(row); return true;
+            case Qt::Key_Delete:
+            case Qt::Key_Backspace: removeTag(row); return true;
+            case Qt::Key_F5: refresh(); return true;
+            default: break;
+        }
     }
-    for (const TagViewItem& tag : tags) {
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("tagRow"));
-        row->setAccessibleName(tag.title);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(tagPill(tag.title));
-        line->addStretch(1);
-        auto* edit = new shared::BouncingWidget(new shared::VectorIconWidget(shared::AppIcons::headerEdit(
-                                                    {.color = relationship_colors::ink, .width = units::w(18)})),
-                                                [this, tag] {
-                                                    QPointer<TagsPage> self(this);
-                                                    AppPopup::openAddTagPopUp(
-                                                        [self] {
-                                                            if (self) self->m_controller.initTags();
-                                                        },
-                                                        true, tag);
-                                                });
-        edit->setObjectName(QStringLiteral("tagEdit"));
-        line->addWidget(edit);
-        auto* remove = new shared::BouncingWidget(new shared::VectorIconWidget(shared::AppIcons::bin(
-                                                      {.color = relationship_colors::red, .width = units::w(18)})),
-                                                  [this, id = tag.id] {
-                                                      if (id != 0) m_controller.deleteTag(id);
-                                                  });
-        remove->setObjectName(QStringLiteral("tagRemove"));
-        line->addWidget(remove);
-        m_rows.append(row);
-        m_layout->addWidget(row);
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex index = m_list->indexAt(at);
+        if (mouse->button() == Qt::LeftButton && index.isValid() && m_refresher->pullDistance() <= 0) {
+            if (editRect(index.row()).contains(at)) editTag(index.row());
+            if (removeRect(index.row()).contains(at)) removeTag(index.row());
+        }
     }
-    m_layout->addStretch(1);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TagsPage::onAdd() {
     QPointer<TagsPage> self(this);
     AppPopup::openAddTagPopUp([self] {
-        if (self) self->m_controller.initTags(true);
+        if (self) self->refresh();
     });
 }
 

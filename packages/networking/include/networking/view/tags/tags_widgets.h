@@ -7,23 +7,29 @@
 #include <QList>
 #include <QPointer>
 #include <QRectF>
+#include <QStaticText>
 #include <QWidget>
 
 #include "networking/controllers/tags_controller.h"
+#include "networking/pages/relationships/reminders/keyed_list_model.h"
 #include "networking/view_items/view_items.h"
 
+class QListView;
+class QStackedLayout;
 class QVBoxLayout;
 
 namespace shared {
 class EditTextRoundedWidget;
-}
+class SmartRefresher;
+}  // namespace shared
 
 namespace networking {
 
 // The wrapping list of the tag picker: the chips, longest title first (the
 // item keeps its own order), each with its selection circle, then the
 // "other_key" add button, and the error line. One painted widget: its rows
-// are laid out once per width.
+// are laid out and their titles shaped once per width; a toggle repaints
+// only its chip.
 class SquareChipListWidget : public QWidget {
     Q_OBJECT
 public:
@@ -52,7 +58,9 @@ private:
     struct Layout {
         int width = -1;
         QList<QRectF> chips;
-        QList<QString> texts;  // each chip's title as it fits
+        QList<QString> texts;       // each chip's title as it fits
+        QList<QStaticText> glyphs;  // the same, shaped once for painting
+        QStaticText addGlyphs;
         QRectF add;
         qreal height = 0;
     };
@@ -120,8 +128,11 @@ private:
     QList<shared::EditTextRoundedWidget*> m_fields;
 };
 
-// The tags page of the settings: one row per tag with its rename and remove
-// buttons, or the empty state "no_tags" once a list arrived.
+// The tags page of the settings: one list of the tags, each row with its
+// rename and remove buttons; a loading indicator until a list arrived, then
+// the empty state "no_tags" when it is empty. Pulling the list down (or F5)
+// fetches the tags again; Enter or F2 renames the current row and Delete
+// removes it. A new list updates the rows in place.
 class TagsPage : public QWidget {
     Q_OBJECT
 public:
@@ -129,17 +140,35 @@ public:
 
     // The header's "add_tag".
     void onAdd();
+    // Fetches the tags from the service again.
+    void refresh();
+    void editTag(int row);
+    void removeTag(int row);
     TagsController& controller() { return m_controller; }
-    QList<QWidget*> rows() const { return m_rows; }
+    QListView* list() const { return m_list; }
+    shared::SmartRefresher* refresher() const { return m_refresher; }
+    // The titles of the rows, in order.
+    QStringList rowTitles() const;
+    // A row's rename and remove buttons, in the list viewport's coordinates.
+    QRect editRect(int row) const;
+    QRect removeRect(int row) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void show(const QList<TagViewItem>& tags);
+    void showState();
 
     TagsController m_controller;
-    QVBoxLayout* m_layout = nullptr;
-    QList<QWidget*> m_rows;
+    KeyedListModel<TagViewItem>* m_model = nullptr;
+    QListView* m_list = nullptr;
+    shared::SmartRefresher* m_refresher = nullptr;
+    QStackedLayout* m_stack = nullptr;
+    QWidget* m_loading = nullptr;
+    QWidget* m_empty = nullptr;
     common::Subscription m_subscription;
     common::Subscription m_loadedSubscription;
+    common::Subscription m_refreshSubscription;
 };
 
 // The tags page's header: the bold title "tags" and an outlined "add_tag".

@@ -1,15 +1,20 @@
 #include "networking/pages/relationships/reminders/reminders_page.h"
 
+#include <cmath>
+
+#include <QPainter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 #include "common/detach.h"
+#include "common/logger.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/relationships/reminders/category_reminders_list_widget.h"
 #include "networking/util/enums_icons.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 
 namespace networking {
@@ -20,6 +25,24 @@ ReminderCategoryType categoryOf(const ReminderCategoryViewItem& item) {
     for (const ReminderCategoryType type : allValues<ReminderCategoryType>())
         if (titleKey(type) == item.titleKey) return type;
     return ReminderCategoryType::missed;
+}
+
+// The search field of the reminder pages: a text searches through `search`
+// and sets the searching look; clearing empties the results and drops it.
+SearchWidget* reminderSearch(QWidget* page, std::function<void(bool)> setSearching,
+                             std::function<void(const QString&)> search) {
+    return new SearchWidget(
+        false,
+        [setSearching] {
+            searchContactsController().resetFiler();
+            setSearching(false);
+        },
+        [setSearching, search = std::move(search)](const QString& text) {
+            if (text.isEmpty()) return;
+            setSearching(true);
+            search(text);
+        },
+        page);
 }
 
 }  // namespace
@@ -78,19 +101,12 @@ RemindersPage::RemindersPage(std::optional<int> firstTab, QWidget* parent) : QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_search = new SearchWidget(
-        false,
-        [this] {
-            searchContactsController().resetFiler();
-            setSearching(false);
-        },
-        [this](const QString& text) {
-            if (text.isEmpty()) return;
-            setSearching(true);
+    m_search = reminderSearch(
+        this, [this](bool searching) { setSearching(searching); },
+        [](const QString& text) {
             common::detach(searchContactsController().searchMyNetworkingContacts(text),
                            QStringLiteral("search the reminders"));
-        },
-        this);
+        });
     QList<ReminderCategoryViewItem> categories;
     for (const ReminderCategoryType type :
          {ReminderCategoryType::missed, ReminderCategoryType::thisWeek, ReminderCategoryType::upcoming}) {
@@ -107,6 +123,53 @@ RemindersPage::RemindersPage(std::optional<int> firstTab, QWidget* parent) : QWi
 void RemindersPage::setSearching(bool searching) {
     m_searching = searching;
     m_section->setSearching(searching);
+}
+
+RecentRemindersPage::RecentRemindersPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("recentRemindersPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_search = reminderSearch(
+        this, [this](bool searching) { setSearching(searching); },
+        [](const QString& text) {
+            remindersController().getRecentReminders(text.toLower());
+            common::consoleLog(QStringLiteral("get search items ") +
+                               QString::number(searchContactsController().searchResults.size()));
+        });
+    m_list = new CategoryRemindersListWidget(ReminderCategoryType::recent, false, {}, std::nullopt, this);
+    column->addWidget(m_search);
+    column->addWidget(m_list, 1);
+    setMinimumHeight(480);
+}
+
+void RecentRemindersPage::setSearching(bool searching) {
+    m_searching = searching;
+    m_list->setSearching(searching);
+}
+
+ReminderSectionPlaceholderWidget::ReminderSectionPlaceholderWidget(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("reminderSectionPlaceholder"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(int(std::ceil(shared::units::h(216))));
+}
+
+QRectF ReminderSectionPlaceholderWidget::block() const {
+    const qreal margin = shared::units::w(24);
+    return QRectF(margin, 0, std::max<qreal>(width() - 2 * margin, 0), height());
+}
+
+QSize ReminderSectionPlaceholderWidget::sizeHint() const {
+    return QSize(int(shared::units::w(360)), int(std::ceil(shared::units::h(216))));
+}
+
+void ReminderSectionPlaceholderWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(relationship_colors::white);
+    const qreal radius = shared::units::r(24);
+    painter.drawRoundedRect(block(), radius, radius);
 }
 
 }  // namespace networking

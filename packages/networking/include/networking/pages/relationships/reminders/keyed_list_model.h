@@ -44,6 +44,20 @@ public:
     }
 
     void setRecords(const QList<T>& records) {
+        // A first list, or none at all: one insertion or one removal.
+        if (m_rows.isEmpty() || records.isEmpty()) {
+            if (!m_rows.isEmpty()) {
+                beginRemoveRows({}, 0, int(m_rows.size()) - 1);
+                m_rows.clear();
+                endRemoveRows();
+            }
+            if (records.isEmpty()) return;
+            beginInsertRows({}, 0, int(records.size()) - 1);
+            m_rows.reserve(records.size());
+            for (const T& record : records) m_rows.append(Row{m_key(record), record, ++m_revision});
+            endInsertRows();
+            return;
+        }
         // Rows whose key is no longer there go first, from the end.
         QHash<qint64, int> wanted;
         for (int i = 0; i < records.size(); ++i) wanted.insert(m_key(records.at(i)), i);

@@ -62,4 +62,38 @@ private:
     YourRemindersSectionWidget* m_section;
 };
 
+// The recent contacts, "recent_interactions": the contact search above the
+// recent category's list. Typing searches the recent contacts (in lower
+// case) and the list shows the results; clearing goes back to the list.
+class RecentRemindersPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecentRemindersPage(QWidget* parent = nullptr);
+
+    bool searching() const { return m_searching; }
+    SearchWidget* search() const { return m_search; }
+    CategoryRemindersListWidget* list() const { return m_list; }
+
+private:
+    void setSearching(bool searching);
+
+    bool m_searching = false;
+    SearchWidget* m_search;
+    CategoryRemindersListWidget* m_list;
+};
+
+// The blank shape of the home page's reminders section while it loads: a
+// white block 216 high with rounded corners, 24 in from either side.
+class ReminderSectionPlaceholderWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReminderSectionPlaceholderWidget(QWidget* parent = nullptr);
+    // The block, in the widget's coordinates.
+    QRectF block() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 }  // namespace networking
