@@ -22,14 +22,14 @@
 #include "networking/view/groups/select_group_popup_widget.h"
 #include "networking/view/popup/custom_reminder/custom_reminder_popup_widget.h"
 #include "networking/view/popup/custom_reminder/set_recurrency_widget.h"
-#include "sheet_test.h"
-#include "standin/relationship_service.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/controls/fields/error_field_alert_widget.h"
 #include "shared/widgets/tour/coach_mark_overlay.h"
 #include "shared/widgets/tour/target_content_widget.h"
+#include "sheet_test.h"
+#include "standin/relationship_service.h"
 #include "testing/animations.h"
 #include "testing/await.h"
 #include "testing/layout_checks.h"
@@ -269,13 +269,15 @@ TEST_F(NewRelationship, SaveSendsNotesAndSubgroupIdsAndKeepsThePhoto) {
     ASSERT_TRUE(processEventsUntil([&] { return done == 1; }));
     const QList<common::Json> sent = patchesOf(id);
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0], common::Json::object({{"general_notes", ""}, {"groups", common::Json::array({design, clients})}}));
+    EXPECT_EQ(sent[0],
+              common::Json::object({{"general_notes", ""}, {"groups", common::Json::array({design, clients})}}));
     // The held contact took the choice at once.
     EXPECT_EQ(controller.contact.value()->groups.size(), 1);
 
     auto* relationship = shown<RelationshipPage>();
     ASSERT_TRUE(relationship);
-    ASSERT_TRUE(processEventsUntil([&] { return relationship->nameLabel() && relationship->nameLabel()->text() == "Kira Novak"; }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return relationship->nameLabel() && relationship->nameLabel()->text() == "Kira Novak"; }));
     ASSERT_TRUE(processEventsUntil([&] { return relationship->controller().contact.value().has_value(); }));
     EXPECT_EQ(relationship->controller().contact.value()->id, id);
     ASSERT_TRUE(relationship->controller().contact.value()->photo.has_value());
@@ -313,9 +315,9 @@ TEST_F(NewRelationship, TypedNotesAreSentAndAFailureKeepsThePage) {
     networking_tests::popAll();
 
     // The contact is gone meanwhile: the service's answer is shown, the page stays.
-    ASSERT_TRUE(
-        await(contactsController().getUseCase<domain::DeleteContactUseCase>()->call(domain::DeleteContactUseCaseParams{id}))
-            .isRight());
+    ASSERT_TRUE(await(contactsController().getUseCase<domain::DeleteContactUseCase>()->call(
+                          domain::DeleteContactUseCaseParams{id}))
+                    .isRight());
     networking_tests::dropSnackBar();
     page->onSaveData([&done] { ++done; });
     ASSERT_TRUE(processEventsUntil([] { return !networking_tests::snackBarText().isEmpty(); }));
@@ -343,10 +345,9 @@ TEST_F(NewRelationship, TheTourPointsOutTheFourFieldsUntilTheReminderStepIsPasse
                               "newRelationshipNotes"};
         const QStringList titles{"onboarding_recurrent_reminder_title", "onboarding_specific_reminder_title",
                                  "onboarding_group_subgroup_title", "onboarding_notes_title"};
-        const QList<shared::CoachTarget::Place> places{shared::CoachTarget::Place::below,
-                                                       shared::CoachTarget::Place::below,
-                                                       shared::CoachTarget::Place::above,
-                                                       shared::CoachTarget::Place::above};
+        const QList<shared::CoachTarget::Place> places{
+            shared::CoachTarget::Place::below, shared::CoachTarget::Place::below, shared::CoachTarget::Place::above,
+            shared::CoachTarget::Place::above};
         const QList<QWidget*> fields{page->recurrencyField(), page->reminderField(), page->groupsField(),
                                      page->notesField()};
         for (int step = 0; step < 4; ++step) {

@@ -10,6 +10,7 @@
 #include "shared/framework/translations.h"
 #include "testing/fake_notification_service.h"
 #include "testing/session_bus.h"
+#include "widgets/office_kit.h"
 
 using namespace office;
 using office_views_fixture::screenshot;
@@ -258,6 +259,40 @@ TEST(OfficeKnocks, ToastActionsRoundTripThroughTheNotificationService) {
     service.click(id, "action-0");
     testing_support::flushEvents();
     EXPECT_EQ(k.f.requests("/chat/api/rooms/o-me/knocks/k1/decline/"), 0);
+}
+
+// The knock pop-up in Romanian, in a phone-wide and a desktop-wide window:
+// the card stays whole inside the window, who knocks reads in the language,
+// and each button's icon and label fit inside the button.
+TEST(OfficeKnocks, ThePopUpInRomanianIsTidyInBothLayouts) {
+    const auto english =
+        qScopeGuard([] { shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en")); });
+    shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    for (const int width : {420, 1400}) {
+        SCOPED_TRACE(width);
+        KnockFixture k;
+        k.f.window.resize(width, 800);
+        k.f.navigator->setGeometry(0, 0, width, 800);
+        k.send(knock("room.knock", "k1", "o-me", "waiting", "bo"), [&] { return OfficeKnocks::popup(); });
+        auto* popup = qobject_cast<KnockPopup*>(OfficeKnocks::popup());
+        ASSERT_TRUE(popup);
+        ASSERT_TRUE(processEventsUntil([&] { return popup->isVisible() && popup->entrance() == 1.0; }));
+        testing_support::flushEvents();
+        const QRect card(popup->mapTo(k.f.navigator, QPoint(0, 0)), popup->size());
+        EXPECT_TRUE(k.f.navigator->rect().contains(card)) << card.x() << "," << card.y();
+        EXPECT_EQ(popup->title(), QStringLiteral("Bo bate la ușă"));
+        const QFont title = kit::officeFont(15, 600);
+        EXPECT_LE(kit::textWidth(popup->title(), title), popup->width() - 40 - 42) << "who knocks is not cut";
+        const QFont label = kit::officeFont(14.5, 500);
+        for (const auto& [key, box] : {std::pair{"office_not_now", popup->declineRect()},
+                                       std::pair{"office_let_in_short", popup->admitRect()}}) {
+            const QString text = shared::tr(QString::fromLatin1(key));
+            EXPECT_NE(text, QString::fromLatin1(key));
+            EXPECT_LE(17 + 8 + kit::textWidth(text, label), box.width() - 2 * 8) << key;
+            EXPECT_TRUE(popup->rect().contains(box)) << key;
+        }
+        screenshot(k.f.window, width < 900 ? "knock_popup_ro_phone" : "knock_popup_ro_desktop");
+    }
 }
 
 TEST(OfficeKnocks, ThePopUpAnswersAndAFailedAnswerSaysSo) {

@@ -6,12 +6,14 @@
 #include "common/detach.h"
 #include "framework_fixture.h"
 #include "screenshot.h"
+#include "shared/framework/translations.h"
 #include "shared/icons/vector_icon.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/chat/attachment_rows.h"
 #include "shared/widgets/chat/chat_pictures.h"
 #include "shared/widgets/chat/chat_widget.h"
 #include "shared/widgets/chat/fullscreen_chat_image_page.h"
+#include "testing/layout_checks.h"
 
 using namespace shared;
 using testing_support::processEventsUntil;
@@ -468,5 +470,37 @@ TEST_F(AttachmentRowsTest, ScreenshotsOfPicturesFilesAndVideosInBothLayouts) {
             return widget->pictures().loadingCount() == 0 && widget->pictures().decodedCount() >= 5;
         })) << l.name;
         saveScreenshot(m_window.get(), QStringLiteral("chat_attachments_%1").arg(l.name));
+    }
+}
+
+// File bubbles of every kind in Romanian, in both layouts: the day and times
+// read in the language, the page stays tidy and each kind keeps its icon.
+TEST_F(AttachmentRowsTest, FileBubblesInRomanianAreTidyInBothLayouts) {
+    Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
+    const auto english =
+        qScopeGuard([] { Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en")); });
+    const QList<ChatRow> rows{
+        ChatRow::fileRow("f1:a", "ana", minutesAgo(7), "https://f.test/r.pdf", "Raport trimestrial 2026.pdf", 245760,
+                         "application/pdf"),
+        ChatRow::fileRow("f2:a", kMe, minutesAgo(6), "https://f.test/v.mp4", "prezentare.mp4", 3 << 20, "video/mp4"),
+        ChatRow::fileRow("f3:a", "ana", minutesAgo(5), "https://f.test/b.zip", "materiale de brand.zip", 9 << 20,
+                         "application/zip"),
+        ChatRow::fileRow("f4:a", kMe, minutesAgo(4), "https://f.test/n.txt", "notițe ședință.txt", 2048, "text/plain"),
+        ChatRow::fileRow("f5:a", "ana", minutesAgo(3), "https://f.test/t.mp3", "temă.mp3", 4 << 20, "audio/mpeg"),
+        ChatRow::fileRow("f6:a", kMe, minutesAgo(2), "https://f.test/s.png", "schiță.png", 512000, "image/png"),
+    };
+    const struct {
+        const char* name;
+        bool desktop;
+        QSize size;
+    } layouts[] = {{"narrow", false, {420, 900}}, {"wide", true, {1100, 900}}};
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.name);
+        m_window.reset();
+        store.setRows(rows);
+        show(options(l.desktop, true), l.size);
+        testing_support::flushEvents();
+        layout_checks::expectTidy(m_window.get());
+        saveScreenshot(m_window.get(), QStringLiteral("chat_file_bubbles_ro_%1").arg(l.name));
     }
 }

@@ -29,15 +29,15 @@ shared::IconArgs tourIcon() { return {.color = Qt::white, .width = units::w(32)}
 }  // namespace
 
 const QStringList AddNewRelationshipController::kBusyIds{
-    QStringLiteral("createRelationship"), QStringLiteral("updateContact"), QStringLiteral("getContactDetails"),
+    QStringLiteral("createRelationship"), QStringLiteral("updateContact"),  QStringLiteral("getContactDetails"),
     QStringLiteral("addInteraction"),     QStringLiteral("getConnections"), QStringLiteral("uploadFile")};
 
 AddNewRelationshipController::AddNewRelationshipController(QObject* parent)
     : BaseGetXController(parent),
-      recurrencyItem(kRecurrencyKey, OnboardingConfigItem{.titleKey = QStringLiteral("onboarding_recurrent_reminder_title"),
-                                                          .descriptionKey =
-                                                              QStringLiteral("onboarding_recurrent_reminder_description"),
-                                                          .icon = shared::AppIcons::repeat(tourIcon())}),
+      recurrencyItem(kRecurrencyKey,
+                     OnboardingConfigItem{.titleKey = QStringLiteral("onboarding_recurrent_reminder_title"),
+                                          .descriptionKey = QStringLiteral("onboarding_recurrent_reminder_description"),
+                                          .icon = shared::AppIcons::repeat(tourIcon())}),
       reminderItem(0, kReminderKey,
                    OnboardingConfigItem{.titleKey = QStringLiteral("onboarding_specific_reminder_title"),
                                         .descriptionKey = QStringLiteral("onboarding_specific_reminder_description"),
@@ -66,8 +66,8 @@ AddNewRelationshipController::AddNewRelationshipController(QObject* parent)
         return false;
     };
     isLoading.set(busy(root.pendingIds.value()));
-    m_pendingSubscription = root.pendingIds.listen([this, busy](const QList<QString>& ids) { isLoading.set(busy(ids)); },
-                                                   this);
+    m_pendingSubscription =
+        root.pendingIds.listen([this, busy](const QList<QString>& ids) { isLoading.set(busy(ids)); }, this);
 }
 
 void AddNewRelationshipController::onClose() {
@@ -81,11 +81,11 @@ void AddNewRelationshipController::getContactDetails(qint64 contactId, bool inPa
     if (contactId <= 0) return;
     const quint64 serial = ++m_loadSerial;
     QPointer<AddNewRelationshipController> self(this);
-    contactsController().getContactDetails(
-        contactId, [self, serial, inPageUpdate, onSuccess](const ContactViewItem& loaded) {
-            if (!self || serial != self->m_loadSerial) return;
-            self->initItems(loaded, inPageUpdate, onSuccess);
-        });
+    contactsController().getContactDetails(contactId,
+                                           [self, serial, inPageUpdate, onSuccess](const ContactViewItem& loaded) {
+                                               if (!self || serial != self->m_loadSerial) return;
+                                               self->initItems(loaded, inPageUpdate, onSuccess);
+                                           });
 }
 
 void AddNewRelationshipController::initItems(const ContactViewItem& loaded, bool inPageUpdate,
@@ -150,8 +150,7 @@ void AddNewRelationshipController::addEditRelationship(
     });
 }
 
-void AddNewRelationshipController::saveRelationship(
-    std::function<void(const std::optional<ContactViewItem>&)> onDone) {
+void AddNewRelationshipController::saveRelationship(std::function<void(const std::optional<ContactViewItem>&)> onDone) {
     const std::optional<ContactViewItem> current = contact.value();
     if (!current) return;
     if (!validateFields() || !current->id) return;

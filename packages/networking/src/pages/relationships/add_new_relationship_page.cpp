@@ -74,8 +74,8 @@ AddNewRelationshipPage::AddNewRelationshipPage(qint64 contactId, QWidget* parent
     showBusy(m_controller.isLoading.value());
     m_subscriptions.push_back(m_controller.isLoading.listen([showBusy](const bool& busy) { showBusy(busy); }, this));
 
-    m_subscriptions.push_back(m_controller.items.listen(
-        [this](const QList<NewRelationshipEntry>& entries) { showEntries(entries); }, this));
+    m_subscriptions.push_back(
+        m_controller.items.listen([this](const QList<NewRelationshipEntry>& entries) { showEntries(entries); }, this));
 
     QPointer<AddNewRelationshipPage> self(this);
     m_controller.getContactDetails(m_contactId, false, [self] {
@@ -198,9 +198,8 @@ void AddNewRelationshipPage::onSaveData(std::function<void()> onDone) {
         if (!updated || !updated->id) return;
         // The wizard's sheet is closing: the page opens from the application.
         const ContactViewItem contact = *updated;
-        QTimer::singleShot(kOpenPageDelayMs, qApp, [contact] {
-            AppPopup::openRelationshipPopUpWidget(*contact.id, contact.crmId, contact);
-        });
+        QTimer::singleShot(kOpenPageDelayMs, qApp,
+                           [contact] { AppPopup::openRelationshipPopUpWidget(*contact.id, contact.crmId, contact); });
     });
 }
 

@@ -111,8 +111,7 @@ void SetRecurrencyFieldWidget::refresh() {
         auto* title = new QWidget(box);
         auto* line = new QHBoxLayout(title);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(
-            ruleLabel(*m_selection->labelKey, shared::TextStyles::medium.style(colors::ink, 14), title), 1);
+        line->addWidget(ruleLabel(*m_selection->labelKey, shared::TextStyles::medium.style(colors::ink, 14), title), 1);
         if (rule) {
             m_clear = new shared::BouncingWidget(
                 shared::AppIcons::closeCircle({.color = colors::grey, .width = units::w(20)}).widget(), [this] {
@@ -131,20 +130,21 @@ void SetRecurrencyFieldWidget::refresh() {
                                  : QString();
         m_rule = ruleLabel(freq, shared::TextStyles::medium.style(colors::ink, 14), box);
         m_rule->setObjectName(QStringLiteral("recurrencyRule"));
-        m_content->addWidget(ruleIconLines(shared::AppIcons::repeat({.color = colors::secondary, .width = units::w(20)}),
-                                       shared::tr(QStringLiteral("repeats")), m_rule, box));
+        m_content->addWidget(
+            ruleIconLines(shared::AppIcons::repeat({.color = colors::secondary, .width = units::w(20)}),
+                          shared::tr(QStringLiteral("repeats")), m_rule, box));
         if (!rule->specificDays.isEmpty()) {
             m_daysShown = true;
-            m_content->addWidget(
-                ruleLabel(shared::tr(QStringLiteral("on_days")), shared::TextStyles::regular.style(colors::grey, 12), box));
+            m_content->addWidget(ruleLabel(shared::tr(QStringLiteral("on_days")),
+                                           shared::TextStyles::regular.style(colors::grey, 12), box));
             auto* days = new QWidget(box);
             auto* line = new QHBoxLayout(days);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(int(units::w(6)));
             for (const WeekDayEntry& day : WeekDayViewItem().days) {
                 const bool on = rule->specificDays.contains(day.code);
-                line->addWidget(
-                    ruleLabel(day.code, shared::TextStyles::medium.style(on ? colors::secondary : colors::grey, 13), days));
+                line->addWidget(ruleLabel(
+                    day.code, shared::TextStyles::medium.style(on ? colors::secondary : colors::grey, 13), days));
             }
             line->addStretch(1);
             m_content->addWidget(days);
@@ -156,9 +156,8 @@ void SetRecurrencyFieldWidget::refresh() {
                       shared::TextStyles::medium.style(colors::ink, 14), box),
             box));
     }
-    m_error->setMessage(m_selection->errorMessageKey
-                            ? std::optional<QString>(shared::tr(*m_selection->errorMessageKey))
-                            : std::nullopt);
+    m_error->setMessage(m_selection->errorMessageKey ? std::optional<QString>(shared::tr(*m_selection->errorMessageKey))
+                                                     : std::nullopt);
     box->updateGeometry();
 }
 
