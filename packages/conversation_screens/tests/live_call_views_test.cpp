@@ -3,6 +3,7 @@
 // pill joins at once or, from another device, through the two-action sheet.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -49,6 +50,10 @@ class JoinViews : public ::testing::Test {
 protected:
     void SetUp() override {
         shared::Controllers::reset();
+        // The current-user finder keeps the instance it first found while that
+        // lives: the provider of an earlier test, closed but not yet deleted,
+        // must be gone before this test's own is registered.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shared::Controllers::putAs<shared::ICurrentUserProvider>(std::make_unique<SignedIn>());
         LiveCalls::stop();
         CallsAppRouter::openJoinCallPageHook = [this](const QString& id, const QString& title, bool companion,
