@@ -46,11 +46,13 @@
 //     board's 16,000 tasks are copied into the models), a drag frame 3.2 ms,
 //     a status change's move on this device 0.4-1.0 ms.
 //   the opportunity page of a deal with 100 custom fields: first frame
-//     107 ms (aim 40), its products tab of 50 shown 62 ms and its tasks tab
-//     of 100 shown 287 ms (aim 40 each: each row is a card of labels styled
-//     one by one, and the list is made again for each change of its items
-//     and of its loading flag); a move's answer taken in with header, stage
-//     bar and the 100 rows updated in place 15 ms (aim 8).
+//     107 ms (aim 40), its products tab of 50 shown 45 ms (62 ms before the
+//     list was made once per answer instead of once for the items and again
+//     for the loading flag) and its tasks tab of 100 shown 285 ms (aim 40
+//     each: each row is a card of word-wrapped labels, and 40% of the time
+//     is the text shaping of their height-for-width passes); a move's answer
+//     taken in with header, stage bar and the 100 rows updated in place
+//     13-15 ms (aim 8).
 //   company picker: a page of 30 taken in 1.2 ms (0.9 CPU) over the
 //     first 100 pages and 2.1 ms (1.7 CPU) over 1,000 pages, where the
 //     list view's own relayout of every row on an insert starts to count
