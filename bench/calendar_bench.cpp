@@ -21,8 +21,9 @@
 // conversion had the C library look at /etc/localtime again, and the mapping
 // took 11.7 ms; after, 5.1 ms (load 22) to 6.9 ms (load 30) on the shared
 // 15-core machine. The month of those meetings painted in a phone window
-// takes 30 to 42 ms at the same loads, most of it the agenda under the grid,
-// which makes one widget a meeting of the day (48 here).
+// took 30 to 42 ms at the same loads, most of it the agenda under the grid,
+// whose cards held five labels and a styled badge each (48 cards here); with
+// each card painting its texts, laid out once per width, 4.3 ms (load 16).
 #include <benchmark/benchmark.h>
 
 #include <random>

@@ -13,7 +13,10 @@
 // field's new record taken in by those rows in place (aim 8 ms); the
 // new-opportunity sheet of a pipeline with 200 custom fields to its first
 // frame (aim 50 ms); the company picker taking in a page of 30 (aim 2 ms)
-// and one frame while 3,000 companies scroll (aim 8 ms); the directory's
+// and one frame while 3,000 companies scroll (aim 8 ms); the opportunity
+// page of a deal with 100 custom fields to its first frame, its products tab
+// of 50 and its tasks tab of 100 each to their frame (aim 40 ms), and a
+// move's answer taken in place (aim 8 ms); the directory's
 // people: 10,000 contacts put under their letters (aim 10 ms), a page of 50
 // more put in place (aim 2 ms), the list's first screen (aim 50 ms) and a
 // frame while it scrolls (aim 8 ms). The inbox's and the conversation's
@@ -34,10 +37,22 @@
 //     frame 34-56 ms (47 CPU); a drag frame 5.5-9.7 ms (5.2-7.3 CPU; 8.4 ms
 //     before the tilted card was drawn once and placed); the list's scroll
 //     frame 3.4-5.0 ms.
-//   the task board of eight statuses of 2,000 tasks: first frame 496 ms
-//     (over its 50 ms aim: every card's height lays its title out, for all
-//     16,000 cards, before the first frame), a drag frame 5.5 ms, a status
-//     change's move on this device 0.39 ms.
+//   the task board of eight statuses of 2,000 tasks: first frame 96 ms
+//     (110 CPU at load 16-28; 496 ms before a card's height came from its
+//     title broken by words measured once instead of a text layout of each
+//     of the 16,000 titles, and 143 ms before the columns' due lines found
+//     today's bounds once instead of a local-time lookup per task; still
+//     over its 50 ms aim: the eight lists ask every card's height, and the
+//     board's 16,000 tasks are copied into the models), a drag frame 3.2 ms,
+//     a status change's move on this device 0.4-1.0 ms.
+//   the opportunity page of a deal with 100 custom fields: first frame
+//     107 ms (aim 40), its products tab of 50 shown 45 ms (62 ms before the
+//     list was made once per answer instead of once for the items and again
+//     for the loading flag) and its tasks tab of 100 shown 285 ms (aim 40
+//     each: each row is a card of word-wrapped labels, and 40% of the time
+//     is the text shaping of their height-for-width passes); a move's answer
+//     taken in with header, stage bar and the 100 rows updated in place
+//     13-15 ms (aim 8).
 //   company picker: a page of 30 taken in 1.2 ms (0.9 CPU) over the
 //     first 100 pages and 2.1 ms (1.7 CPU) over 1,000 pages, where the
 //     list view's own relayout of every row on an insert starts to count

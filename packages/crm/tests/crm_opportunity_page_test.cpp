@@ -478,6 +478,8 @@ TEST_F(CrmOpportunityPageTest, TabsLoadOnFirstShowCountTheirRowsAndSayWhatIsNotB
     EXPECT_EQ(count("POST", "/crm/tasks"), 0);
     EXPECT_EQ(count("GET", "/crm/tasks"), 1);
     // A task row opens the task on a board of its own; back from it, the list is read again.
+    const QPointer<QWidget> firstTasks = findShown<QWidget>("crmTasksCard");
+    ASSERT_NE(firstTasks, nullptr);
     click(findShown<QWidget>("crmTaskRow"));
     CrmTaskPage* opened = nullptr;
     waitUntil([&] { return (opened = findShown<CrmTaskPage>()) != nullptr; });
@@ -489,6 +491,12 @@ TEST_F(CrmOpportunityPageTest, TabsLoadOnFirstShowCountTheirRowsAndSayWhatIsNotB
     auto* back = opened->findChild<shared::AppNavBarBackButton*>();
     click(back->findChildren<QWidget*>().value(0, back));
     waitUntil([&] { return count("GET", "/crm/tasks") == 2; });
+    // The list read again is made again from the new answer.
+    const auto tasksCard = [page] {
+        return page->tabContent(CrmOpportunityTab::tasks)->findChild<QWidget*>(QStringLiteral("crmTasksCard"));
+    };
+    waitUntil([&] { return tasksCard() && tasksCard() != firstTasks.data(); });
+    const QPointer<QWidget> reread = tasksCard();
     // Gone with its page.
     waitUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -515,11 +523,15 @@ TEST_F(CrmOpportunityPageTest, TabsLoadOnFirstShowCountTheirRowsAndSayWhatIsNotB
     look("documents_narrow");
     clickTab(page, CrmOpportunityTab::activity);
     look("activity_narrow");
-    // Opening a tab again asks nothing more.
+    // Opening a tab again asks nothing more, and its rows, unchanged, are not made again.
     clickTab(page, CrmOpportunityTab::tasks);
     testing_support::flushEvents();
     EXPECT_EQ(count("GET", "/crm/opportunities/products"), 1);
     EXPECT_EQ(count("GET", "/crm/meetings"), 1);
+    EXPECT_EQ(count("GET", "/crm/tasks"), 2);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(tasksCard(), reread.data());
+    EXPECT_EQ(textOf("crmTaskTitle"), "Send the offer");
 }
 
 TEST_F(CrmOpportunityPageTest, EmptyAndFailedListsAndTheDesktopWidth) {

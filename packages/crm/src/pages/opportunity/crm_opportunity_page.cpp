@@ -642,7 +642,7 @@ void CrmOpportunityPage::refreshList(CrmOpportunityTab tab) {
     if (tab != CrmOpportunityTab::products && tab != CrmOpportunityTab::tasks && tab != CrmOpportunityTab::meetings)
         return;
     QWidget* page = m_lists.value(int(tab));
-    if (!page) return;
+    if (!page || !listChanged(tab)) return;
     auto* column = static_cast<QVBoxLayout*>(page->layout());
     crmClearLayout(column);
     const common::DateTime now = m_args.now();
@@ -722,6 +722,22 @@ void CrmOpportunityPage::refreshList(CrmOpportunityTab tab) {
                        .reload = [c] { return c->loadMeetings(); },
                        .now = now},
                       page);
+}
+
+bool CrmOpportunityPage::listChanged(CrmOpportunityTab tab) {
+    const auto take = [](const auto& section, auto& shownItems) {
+        const bool same = section.items().isSharedWith(shownItems);
+        shownItems = section.items();
+        return std::pair(
+            crmSectionShows(!section.items().isEmpty(), section.isLoading(), section.loaded, section.hasError()), same);
+    };
+    const auto [shows, sameItems] = tab == CrmOpportunityTab::products ? take(m_controller->products, m_shownProducts)
+                                    : tab == CrmOpportunityTab::tasks  ? take(m_controller->tasks, m_shownTasks)
+                                                                       : take(m_controller->meetings, m_shownMeetings);
+    const int at = tab == CrmOpportunityTab::products ? 0 : tab == CrmOpportunityTab::tasks ? 1 : 2;
+    const bool changed = !sameItems || m_listShown[at] != shows;
+    m_listShown[at] = shows;
+    return changed;
 }
 
 QCoro::Task<> CrmOpportunityPage::addTask(QPointer<CrmOpportunityPage> self) {

@@ -11,6 +11,7 @@
 #include "common/date_time.h"
 #include "common/stream.h"
 #include "crm/pages/opportunity/crm_opportunity_controller.h"
+#include "crm/widgets/crm_record_lists.h"
 
 class QLabel;
 class QScrollArea;
@@ -106,6 +107,8 @@ private:
     void refreshTabBar();
     void placePinnedTabBar();
     void refreshList(CrmOpportunityTab tab);
+    // Whether the tab's list would show another state or other items than it was last built for.
+    bool listChanged(CrmOpportunityTab tab);
     void refreshLinks();
     QWidget* avatar(const QString& name, const std::optional<QString>& photo, const QString& seed, qreal size = 26);
     QWidget* linkRow(crm_domain::CrmOpportunityField field);
@@ -142,6 +145,11 @@ private:
     QVBoxLayout* m_linksColumn = nullptr;
     QString m_linksShown;
     QList<QWidget*> m_lists;  // products, tasks, meetings
+    // What each list was last built from (the items kept, so that they are told apart by their data).
+    std::optional<CrmSectionShows> m_listShown[3];
+    QList<crm_domain::CrmOpportunityProductEntity> m_shownProducts;
+    QList<crm_domain::TaskEntity> m_shownTasks;
+    QList<crm_domain::CrmMeetingEntity> m_shownMeetings;
     int m_headerUpdates = 0;
     std::vector<common::Subscription> m_watches;
 };
