@@ -6,6 +6,7 @@
 
 #include "common/detach.h"
 #include "networking/pages/main/main_page.h"
+#include "networking/pages/progress/user_progress_page.h"
 #include "networking/util/enums_icons.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
@@ -25,6 +26,12 @@ void NetworkingAppRouter::openMainPage() {
 void NetworkingAppRouter::openSettingsPage(QWidget* context) {
     shared::AppRouter::showSnackBar(context ? context : shared::AppRouter::currentContext(),
                                     QStringLiteral("coming_soon"));
+}
+
+void NetworkingAppRouter::openProgressPage() {
+    common::detach(
+        shared::AppRouter::pushSlideRightAny(new UserProgressPage, {.pageName = QStringLiteral("UserProgressPage")}),
+        QStringLiteral("opening the progress page"));
 }
 
 QWidget* networkingMainNavBarWidget(std::function<void()> onBack, QWidget* parent) {

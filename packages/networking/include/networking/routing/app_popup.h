@@ -129,6 +129,8 @@ public:
                                 std::optional<TagViewItem> tag = std::nullopt);
     // The user's tags under their header with the add button.
     static void openTagsPage();
+    // The card scanner; its camera loads when it opens.
+    static void openScanCardWidgetPopUp();
 };
 
 }  // namespace networking

@@ -14,6 +14,8 @@ public:
     static void openMainPage();
     // The settings page is not part of this build yet: says so.
     static void openSettingsPage(QWidget* context);
+    // The user's progress page over the summary the home page loaded.
+    static void openProgressPage();
 };
 
 // The main page's bar: the mini-app's tile and name on #0A1F1D, `onBack`,
