@@ -195,11 +195,9 @@ TEST(RelationshipFrame, TabsFollowTheBarAndTheSearchOpensTheContactsTab) {
         const shared::TopSnackBar* bar = shared::TopSnackBar::current();
         return bar && bar->card()->message() == "Coming soon";
     }));
-    // The home tab says honestly that its content is not here yet; the
-    // contacts tab has its sections.
-    auto* note = page->homePage()->findChild<QLabel*>(QStringLiteral("networkingComingSoon"));
-    ASSERT_TRUE(note);
-    EXPECT_EQ(note->text(), "Coming soon");
+    // The home tab has its sections' list, the contacts tab its sections.
+    EXPECT_FALSE(page->homePage()->findChild<QLabel*>(QStringLiteral("networkingComingSoon")));
+    EXPECT_TRUE(page->homePage()->homeList());
     EXPECT_FALSE(page->contactsPage()->findChild<QLabel*>(QStringLiteral("networkingComingSoon")));
     EXPECT_TRUE(page->contactsPage()->sectionsView());
 }

@@ -52,4 +52,11 @@ inline void startForTheSampleUser() {
     }
 }
 
+// The sample user's network loaded, so that the reminders find their contacts.
+inline void loadTheNetwork() {
+    networking::ContactsController& contacts = networking::contactsController();
+    if (contacts.myNetworkingModels.size() < 60) contacts.getGroups({}, true);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return contacts.myNetworkingModels.size() >= 60; }));
+}
+
 }  // namespace networking_tests

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include <QColor>
 #include <QSet>
@@ -27,9 +28,12 @@ Json maybeText(const std::optional<QString>& value) { return value ? text(*value
 // Monday of the current week, local time.
 QDate weekStart(QDate today) { return today.addDays(1 - today.dayOfWeek()); }
 
-const char* const kDayLabels[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+// The rule day codes, Monday first: the charts' labels.
+const char* const kDayLabels[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
 
-// A chart of the current week: one bar a day, the number of `days` on it.
+// A chart of the current week: one entry per day that has any of `days`,
+// labelled with its day code and counting them; days without any are left
+// out. "maxY" is one above the busiest day (1 for an empty week).
 Json weekChart(const QList<QDate>& days, qint64 completed, qint64 objective) {
     const QDate monday = weekStart(QDate::currentDate());
     qint64 counts[7] = {};
@@ -38,8 +42,9 @@ Json weekChart(const QList<QDate>& days, qint64 completed, qint64 objective) {
         if (offset >= 0 && offset < 7) ++counts[offset];
     }
     Json bars = Json::array();
-    qint64 top = 1;
+    qint64 top = 0;
     for (int i = 0; i < 7; ++i) {
+        if (counts[i] == 0) continue;
         bars.push_back(Json{{"label", kDayLabels[i]}, {"value", counts[i]}});
         top = std::max(top, counts[i]);
     }
@@ -102,7 +107,11 @@ Json RelationshipService::notificationJson(const Notification& n) const {
 std::optional<FakeReply> RelationshipService::profile(const QString& path, const RecordedRequest& request,
                                                       const Json& body, const Caller& caller) {
     const QByteArray& m = request.method;
-    if (m == "GET" && path == QLatin1String("statistics/home-summary/")) return homeSummary(caller);
+    if (m == "GET" && path == QLatin1String("statistics/home-summary/")) {
+        if (std::exchange(m_failNextSummary, false)) return fail(500, "The summary is not available.");
+        FakeReply reply = homeSummary(caller);
+        return m_slowSummary.count() > 0 ? reply.after(m_slowSummary) : reply;
+    }
     if (!path.startsWith(QLatin1String("users/"))) return std::nullopt;
     const auto own = m_profiles.constFind(caller.userId);
     if (m == "GET" && path == QLatin1String("users/current"))

@@ -80,8 +80,27 @@ QCoro::Task<> NomenclatureNetworkingController::getTemplates() {
     templates.assignAll(std::move(items));
 }
 
+QCoro::Task<std::optional<SummaryStatisticsViewItem>> NomenclatureNetworkingController::getSummaryStatistic(
+    std::function<void()> onDone) {
+    auto alive = common::guard(this);
+    auto useCase = getUseCase<domain::GetSummaryUseCase>();
+    const common::Result<domain::SummaryEntity> result = co_await useCase->call();
+    if (!alive) co_return std::nullopt;
+    if (result.isLeft()) {
+        handleResponse(result.left(), true);
+        co_return std::nullopt;
+    }
+    const SummaryStatisticsViewItem statistics = EntityViewItemExtension::entityToItem(result.right());
+    summaryStatistics.update([&](auto& held) { held = statistics; });
+    summaryActivity.update([&](auto& held) { held = EntityViewItemExtension::entityToActivityItem(result.right()); });
+    if (onDone) onDone();
+    co_return statistics;
+}
+
 void NomenclatureNetworkingController::reset() {
     onboardingState.set(std::nullopt);
+    summaryStatistics.set(std::nullopt);
+    summaryActivity.set(std::nullopt);
     templates.clear();
 }
 

@@ -1,5 +1,6 @@
 #include "networking/routing/app_popup.h"
 
+#include "code_scanner/scanner_page_pop_up.h"
 #include "common/detach.h"
 #include "common/logger.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
@@ -259,6 +260,16 @@ void AppPopup::openTagsPage() {
 void AppPopup::openQrPopupWidget(const QString& name) {
     QPointer<QrCodePopupWidget> key = new QrCodePopupWidget(name);
     _openBottomSheet(key, true, false, {.showCancelButton = false});
+}
+
+void AppPopup::openScanCardWidgetPopUp() {
+    if (!shared::AppRouter::navigator()) return;
+    shared::SheetOptions sheetOptions;
+    sheetOptions.backgroundColor = QColor(Qt::transparent);
+    sheetOptions.isScrollControlled = false;
+    sheetOptions.settings = shared::RouteSettings{QStringLiteral("PageRoutes.qrScannerPage"), {}};
+    common::detach(shared::AppRouter::showSheetAny(new code_scanner::ScannerPagePopUp, std::move(sheetOptions)),
+                   QStringLiteral("the card scanner"));
 }
 
 }  // namespace networking

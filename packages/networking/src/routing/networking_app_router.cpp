@@ -8,6 +8,9 @@
 #include "networking/pages/main/main_page.h"
 #include "networking/pages/profile/profile_card_page.h"
 #include "networking/pages/templates/templates_page.h"
+}
+
+#include "networking/pages/progress/user_progress_page.h"
 #include "networking/util/enums_icons.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
@@ -66,6 +69,12 @@ QWidget* networkingPageNavBarWidget(std::function<void()> onBack, QWidget* paren
     QWidget* bar = navBar(std::move(onBack), {}, parent);
     bar->setObjectName(QStringLiteral("networkingPageNavBar"));
     return bar;
+}
+
+void NetworkingAppRouter::openProgressPage() {
+    common::detach(
+        shared::AppRouter::pushSlideRightAny(new UserProgressPage, {.pageName = QStringLiteral("UserProgressPage")}),
+        QStringLiteral("opening the progress page"));
 }
 
 QWidget* networkingMainNavBarWidget(std::function<void()> onBack, QWidget* parent) {

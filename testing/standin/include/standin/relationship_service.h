@@ -50,7 +50,8 @@ namespace standin {
 // - For tests: a contact search for one text answered late (slowSearch),
 //   contact changes and reads answered late (slowContactUpdates,
 //   slowContact) and one group's next
-//   page failing once with 500 (failNextGroupPage).
+//   page failing once with 500 (failNextGroupPage); the home summary
+//   answered late (slowSummary) or failing once with 500 (failNextSummary).
 // - The caller's profile ("users/current"), changed with a PATCH of
 //   "users/<own id>/" (its texts, a picture of the caller's by id, an
 //   address of five parts), and the QR code of the caller's card
@@ -120,6 +121,12 @@ public:
     // The next request of a page of group `groupId`'s contacts is answered
     // with 500; the one after it as usual.
     void failNextGroupPage(qint64 groupId);
+    // The next home summary ("statistics/home-summary/") is answered with
+    // 500; the one after it as usual.
+    void failNextSummary() { m_failNextSummary = true; }
+    // Every home summary is answered `delay` late; a zero delay answers at
+    // once again.
+    void slowSummary(std::chrono::milliseconds delay) { m_slowSummary = delay; }
 
 private:
     struct Address {
@@ -312,6 +319,8 @@ private:
     std::chrono::milliseconds m_slowUpdates{0};
     QHash<qint64, std::chrono::milliseconds> m_slowContacts;
     QList<qint64> m_failingGroupPages;
+    bool m_failNextSummary = false;
+    std::chrono::milliseconds m_slowSummary{0};
     QHash<qint64, Profile> m_profiles;
     QList<Tag> m_tags;
     qint64 m_nextTag = 801;

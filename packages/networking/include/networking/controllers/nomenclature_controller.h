@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 
 #include "networking/util/enums.h"
+#include "networking/view_items/form_items.h"
 #include "networking/view_models/view_models.h"
 #include "shared/framework/base_getx_controller.h"
 #include "shared/framework/rx.h"
@@ -21,6 +23,10 @@ public:
 
     shared::Rx<std::optional<OnboardingStateViewModel>> onboardingState;
     shared::RxList<shared::TemplateViewItem> templates;
+    // The home summary's counters and its activity (ring, counters, week
+    // charts), none until "statistics/home-summary/" answered once.
+    shared::Rx<std::optional<SummaryStatisticsViewItem>> summaryStatistics;
+    shared::Rx<std::optional<SummaryActivityViewItem>> summaryActivity;
 
     // The stored state of the signed-in user into onboardingState; none
     // stored (or no user known) keeps it as it is.
@@ -31,6 +37,10 @@ public:
     // `step` passed once: stored only when the held state does not have it yet.
     QCoro::Task<> markOnboardingPassed(OnboardingStateType step);
     bool isPassed(OnboardingStateType step) const;
+    // Loads the home summary: on success both summaries are set, `onDone`
+    // runs and the counters are returned; a failure shows its message, keeps
+    // what was held and returns none without calling `onDone`.
+    QCoro::Task<std::optional<SummaryStatisticsViewItem>> getSummaryStatistic(std::function<void()> onDone = {});
     // The user's templates (the built-in ones stored when none are).
     QCoro::Task<> getTemplates();
 

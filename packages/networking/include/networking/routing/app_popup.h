@@ -147,6 +147,8 @@ public:
 
     // The personal card named `name` as a QR code, shared or sent by e-mail.
     static void openQrPopupWidget(const QString& name);
+    // The card scanner; its camera loads when it opens.
+    static void openScanCardWidgetPopUp();
 };
 
 }  // namespace networking

@@ -24,6 +24,8 @@ public:
     // One template's details (a new one when `item` is none); `onDone`
     // after a save or a delete.
     static void openTemplateDetailsPage(std::optional<shared::TemplateViewItem> item, std::function<void()> onDone);
+    // The user's progress page over the summary the home page loaded.
+    static void openProgressPage();
 };
 
 // The main page's bar: the mini-app's tile and name on #0A1F1D, `onBack`,

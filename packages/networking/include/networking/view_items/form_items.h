@@ -74,6 +74,7 @@ struct SectionHeaderViewItem : shared::BaseViewItem {
     QString actionText;  // empty: "view_all"
     bool hideAction = false;
     bool hideAddMore = false;
+    int tabIndex = 0;  // the reminders header's view-all opens this tab
 
     // The action reads `text`; an empty text hides it.
     void initItem(const QString& text);

@@ -26,29 +26,6 @@ void TabController::setIndex(int index) {
 
 namespace {
 
-// A tab whose content is not part of this build: its title and "coming_soon".
-QWidget* comingSoon(QWidget* page, const QString& titleKey) {
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(int(units::w(24)), 0, int(units::w(24)), 0);
-    column->addStretch(1);
-    auto* title = new QLabel(shared::tr(titleKey), page);
-    title->setObjectName(QStringLiteral("networkingTabTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    shared::TextStyles::bold.style(Qt::white, 20).applyTo(title);
-    auto* text = new QLabel(shared::tr(QStringLiteral("coming_soon")), page);
-    text->setObjectName(QStringLiteral("networkingComingSoon"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    QColor soft = Qt::white;
-    soft.setAlphaF(0.7);
-    shared::TextStyles::regular.style(soft, 15).applyTo(text);
-    column->addWidget(title);
-    column->addSpacing(int(units::h(8)));
-    column->addWidget(text);
-    column->addStretch(1);
-    return page;
-}
-
 QWidget* homeIcon(bool active, QWidget* parent) {
     return (active ? shared::AppIcons::homeActive({.width = units::w(24)})
                    : shared::AppIcons::homeInactive({.width = units::w(24)}))
@@ -118,11 +95,6 @@ shared::BasePageArgs mainPageArgs(MainPage* page) {
 }
 
 }  // namespace
-
-HomePage::HomePage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("networkingHomePage"));
-    comingSoon(this, QStringLiteral("home"));
-}
 
 MainPage::MainPage(QWidget* parent) : BasePage(mainPageArgs(this), parent) {
     setObjectName(QStringLiteral("networkingMainPage"));

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 
 #include "networking/pages/contacts/contacts_page.h"
+#include "networking/pages/home/home_page.h"
 #include "shared/screens/base_page.h"
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
 
@@ -26,14 +27,6 @@ signals:
 
 private:
     int m_index = 0;
-};
-
-// The relationship manager's home tab. Its sections are not part of this
-// build yet: it says so.
-class HomePage : public QWidget {
-    Q_OBJECT
-public:
-    explicit HomePage(QWidget* parent = nullptr);
 };
 
 // The relationship manager's main page: its bar, the home and contacts tabs

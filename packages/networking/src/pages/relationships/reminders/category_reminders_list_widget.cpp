@@ -174,16 +174,22 @@ void CategoryRemindersListWidget::follow() {
         },
         this);
     m_pendingSubscription = reminders.pendingIds.listen([this](const QList<QString>&) { update(); }, this);
+    m_crmSubscription =
+        crmController().importedContacts.listen([this](const QList<ContactViewItem>&) { update(); }, this);
     update();
 }
 
 void CategoryRemindersListWidget::update() {
-    QList<ContactViewItem> rows = m_searching ? searchContactsController().searchResults.value()
-                                              : remindersController().getRemindersType(m_category);
+    const QList<ContactViewItem>& imported = crmController().importedContacts.value();
+    QList<ContactViewItem> rows = !imported.isEmpty() ? imported
+                                  : m_searching       ? searchContactsController().searchResults.value()
+                                                      : remindersController().getRemindersType(m_category);
     if (m_limit && rows.size() > *m_limit) rows = rows.mid(0, *m_limit);
     m_model->setRecords(rows);
+    if (m_limit) setFixedHeight(contentHeight());
     if (!rows.isEmpty()) {
         m_stack->setCurrentWidget(m_list);
+        emit rowsChanged();
         return;
     }
     const bool loading = remindersController().containPendingKey(QStringLiteral("getReminders"));
@@ -192,6 +198,12 @@ void CategoryRemindersListWidget::update() {
                          : shared::tr(m_category == ReminderCategoryType::recent ? QStringLiteral("empty_contacts")
                                                                                  : QStringLiteral("empty_reminders")));
     m_stack->setCurrentWidget(m_empty);
+    emit rowsChanged();
+}
+
+int CategoryRemindersListWidget::contentHeight() const {
+    const int rows = m_model->rowCount();
+    return rows > 0 ? rows * ReminderContactDelegate::kRowHeight : 56;
 }
 
 bool CategoryRemindersListWidget::showsEmpty() const { return m_stack->currentWidget() == m_empty; }

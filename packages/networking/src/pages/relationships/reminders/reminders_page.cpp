@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/detach.h"
@@ -15,6 +16,7 @@
 #include "networking/util/enums_icons.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/screen_scale.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
 
 namespace networking {
@@ -53,7 +55,7 @@ YourRemindersSectionWidget::YourRemindersSectionWidget(QList<ReminderCategoryVie
                                                        std::function<void(int)> onTabChange,
                                                        std::function<void(const ContactViewItem&)> onRowTap,
                                                        QWidget* parent)
-    : QWidget(parent), m_onTabChange(std::move(onTabChange)) {
+    : QWidget(parent), m_limit(limit), m_onTabChange(std::move(onTabChange)) {
     setObjectName(QStringLiteral("yourReminders"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -72,6 +74,7 @@ YourRemindersSectionWidget::YourRemindersSectionWidget(QList<ReminderCategoryVie
         auto* list = new CategoryRemindersListWidget(categoryOf(item), searching, onRowTap, limit, m_stack);
         m_lists << list;
         m_stack->addWidget(list);
+        if (limit) connect(list, &CategoryRemindersListWidget::rowsChanged, this, [this] { fitHeight(); });
     }
     auto* divider = new QWidget(this);
     divider->setFixedHeight(1);
@@ -83,9 +86,19 @@ YourRemindersSectionWidget::YourRemindersSectionWidget(QList<ReminderCategoryVie
     m_tabs->setCurrentIndex(first);
     m_stack->setCurrentIndex(first);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        // A move asked for shows its list when it has settled, and is not reported.
+        if (m_moving) return;
         m_stack->setCurrentIndex(index);
+        fitHeight();
         if (m_onTabChange) m_onTabChange(index);
     });
+    fitHeight();
+}
+
+void YourRemindersSectionWidget::fitHeight() {
+    if (!m_limit) return;
+    if (auto* shown = qobject_cast<CategoryRemindersListWidget*>(m_stack->currentWidget()))
+        m_stack->setFixedHeight(shown->contentHeight());
 }
 
 int YourRemindersSectionWidget::shownIndex() const { return m_stack->currentIndex(); }
@@ -94,7 +107,17 @@ void YourRemindersSectionWidget::setSearching(bool searching) {
     for (CategoryRemindersListWidget* list : m_lists) list->setSearching(searching);
 }
 
-void YourRemindersSectionWidget::changeTabPosition(int index) { m_tabs->setCurrentIndex(index); }
+void YourRemindersSectionWidget::changeTabPosition(int index) {
+    if (index < 0 || index >= m_lists.size()) return;
+    m_moving = true;
+    m_tabs->setCurrentIndex(index);
+    m_moving = false;
+    QTimer::singleShot(shared::motion::duration(kSettleMs), this, [this, index] {
+        if (m_tabs->currentIndex() != index) return;
+        m_stack->setCurrentIndex(index);
+        fitHeight();
+    });
+}
 
 RemindersPage::RemindersPage(std::optional<int> firstTab, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("remindersPage"));

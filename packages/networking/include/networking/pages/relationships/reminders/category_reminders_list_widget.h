@@ -49,7 +49,9 @@ private:
 };
 
 // One reminder category's contacts (or, while searching, the contact
-// search's results) as one list with painted rows, followed in place. With
+// search's results; the CRM's imported contacts, while there are any, in
+// place of either) as one list with painted rows, followed in place. With a
+// limit the list is cut to that many rows and takes only their height. With
 // no rows: nothing while the categories load, else "empty_contacts" for the
 // recent category and "empty_reminders" for the others. A row's tap runs
 // `onRowTap` when given, else opens the contact's action menu; after a
@@ -71,6 +73,12 @@ public:
     bool showsEmpty() const;
     // The action menu's entries for a category's contact.
     static QList<MenuItemType> menuOf(const ContactViewItem& contact);
+    // With a limit: the height the rows (or the empty line) take.
+    int contentHeight() const;
+
+signals:
+    // The rows were set again (their number may have changed).
+    void rowsChanged();
 
 private:
     void follow();
@@ -88,6 +96,7 @@ private:
     common::Subscription m_listSubscription;
     common::Subscription m_searchSubscription;
     common::Subscription m_pendingSubscription;
+    common::Subscription m_crmSubscription;
 };
 
 }  // namespace networking

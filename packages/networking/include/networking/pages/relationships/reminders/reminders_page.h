@@ -18,8 +18,10 @@ class CategoryRemindersListWidget;
 class SearchWidget;
 
 // The reminder categories under a tab bar, one tab per category item; the
-// shown tab's list fills the rest. A tab's tap shows its list at once and
-// reports its index.
+// shown tab's list fills the rest (with a limit, the section takes only the
+// shown list's height). A tab's tap shows its list at once and reports its
+// index once; changeTabPosition moves the tab, shows its list once the move
+// has settled and reports nothing.
 class YourRemindersSectionWidget : public QWidget {
     Q_OBJECT
 public:
@@ -32,10 +34,14 @@ public:
     int shownIndex() const;
     CategoryRemindersListWidget* listAt(int index) const { return m_lists.value(index); }
     void setSearching(bool searching);
-    // Shows tab `index`.
+    static constexpr int kSettleMs = 300;
     void changeTabPosition(int index);
 
 private:
+    void fitHeight();
+
+    std::optional<int> m_limit;
+    bool m_moving = false;
     QTabBar* m_tabs;
     QStackedWidget* m_stack;
     QList<CategoryRemindersListWidget*> m_lists;
