@@ -44,6 +44,7 @@
 #include "mail/pages/mail_main_page.h"
 #include "mail_di/mail_di.h"
 #include "networking/controllers/binding/root_binding.h"
+#include "networking/deeplinking/networking_deep_link_routing.h"
 #include "notifications_data/di/notifications_data_module.h"
 #include "notifications_domain/di/notifications_domain_module.h"
 #include "office_data/di/office_data_module.h"
@@ -442,6 +443,15 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
         std::optional<presentation::DeepLinkItem> item;
         if (auto* link = std::any_cast<std::optional<presentation::DeepLinkItem>>(&initialDeepLink)) item = *link;
         co_await presentation::mainEntryAppController().listenDeepLinks(std::move(item));
+    };
+    services.routeNetworkingDeepLink = [](const std::any& link) {
+        const auto* item = std::any_cast<presentation::DeepLinkItem>(&link);
+        if (!item) return;
+        const auto* contacts = item->payloadAs<presentation::ContactsPayload>();
+        // The routing runs to its end inside the call: the router may go with it.
+        networking::NetworkingDeepLinkRouting router;
+        common::detach(router.route({item->id, item->type, contacts ? contacts->value : QVariant()}),
+                       QStringLiteral("route a contacts link"));
     };
     services.clearAgentStore = [](ServiceLocator& locator) { return squad_data::clearSquadStore(locator); };
     services.forgetCrmViewsOwner = [](ServiceLocator& locator) { crm_di::forgetCrmViewsOwner(locator); };

@@ -3,6 +3,7 @@
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -99,6 +100,8 @@ QString DeepLinkItem::payloadText() const {
     if (const auto* meeting = std::get_if<MeetingLinkData>(&payload)) return meeting->toString();
     if (const auto* message = std::get_if<MessagePayload>(&payload)) return message->conversationId;
     if (const auto* social = std::get_if<SocialSignInReturn>(&payload)) return social->provider + u'_' + social->code;
+    if (const auto* contacts = std::get_if<ContactsPayload>(&payload))
+        return QString::fromUtf8(QJsonDocument::fromVariant(contacts->value).toJson(QJsonDocument::Compact));
     return QStringLiteral("null");
 }
 

@@ -431,6 +431,8 @@ TagsPage::TagsPage(QWidget* parent) : QWidget(parent) {
     m_list->setItemDelegate(new TagRowDelegate(m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);  // rows follow the viewport's width
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
     m_list->setFocusPolicy(Qt::StrongFocus);
@@ -468,6 +470,9 @@ TagsPage::TagsPage(QWidget* parent) : QWidget(parent) {
     showState();
     m_controller.initTags();
 }
+
+QSize TagsPage::sizeHint() const { return QSize(int(units::w(360)), heightForWidth(0)); }
+int TagsPage::heightForWidth(int) const { return int(units::h(420)); }
 
 void TagsPage::showState() {
     if (m_model->rowCount() > 0)

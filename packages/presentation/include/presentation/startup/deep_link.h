@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 #include "common/result.h"
 #include "common/stream.h"
@@ -53,9 +54,18 @@ struct SocialSignInReturn {
     bool stateMatches(const std::optional<QString>& keptState) const;
 };
 
+// The contacts a link or push names for the relationship manager: a list of
+// contact ids, or a scanned card as a map; the relationship manager reads it.
+struct ContactsPayload {
+    QVariant value;
+
+    bool operator==(const ContactsPayload&) const = default;
+};
+
 // What a link carries, by kind: a token or the whole link (text), a meeting,
-// a message, a redirect sign-in's return, or something another part set.
-using DeepLinkPayload = std::variant<std::monostate, QString, MeetingLinkData, MessagePayload, SocialSignInReturn>;
+// a message, a redirect sign-in's return, contacts, or something another part set.
+using DeepLinkPayload =
+    std::variant<std::monostate, QString, MeetingLinkData, MessagePayload, SocialSignInReturn, ContactsPayload>;
 
 struct DeepLinkItem : shared::DeeplinkViewItem<DeepLinkPayload> {
     using shared::DeeplinkViewItem<DeepLinkPayload>::DeeplinkViewItem;

@@ -153,6 +153,12 @@ public:
     QRect editRect(int row) const;
     QRect removeRect(int row) const;
 
+    // One height at every width, whichever of its states shows: the sheet
+    // measures its content by width and does not jump.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
