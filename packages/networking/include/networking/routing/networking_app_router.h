@@ -12,9 +12,18 @@ class NetworkingAppRouter {
 public:
     // A new main page, named "MainPage".
     static void openMainPage();
-    // The settings page is not part of this build yet: says so.
-    static void openSettingsPage(QWidget* context);
+    // The relationship manager's settings, "SettingsPage". `context` is the
+    // window the button was pressed in.
+    static void openSettingsPage(QWidget* context = nullptr);
+    // The user's profile card and the e-mail templates; until they are part
+    // of this build they say so.
+    static void openPersonalCard();
+    static void openTemplatesPage();
 };
+
+// The bar of the settings and profile pages: the mini-app's icon and name on
+// #0A1F1D with a white back arrow.
+QWidget* simpleNavBarWidget(QWidget* parent = nullptr);
 
 // The main page's bar: the mini-app's tile and name on #0A1F1D, `onBack`,
 // and the round settings button.
