@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "common/detach.h"
+#include "domain/modules/groups/usecases/group_use_cases.h"
 #include "networking/controllers/add_group_controller.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/controllers/group_controller.h"
@@ -58,10 +59,19 @@ protected:
         Frame::get().services.server().clearRequests();
         Frame::get().services.server().setRecording(true);
     }
+    // The groups a test made go again: the other tests see the sample user's groups only.
     void TearDown() override {
         Frame::get().services.server().setRecording(false);
         SheetTest::TearDown();
+        auto remove = Frame::get().locator.get<domain::RemoveGroupUseCase>();
+        await(groupController().initItem(true));
+        processEventsUntil([] { return groupController().loaded.value(); });
+        networking_tests::wait(200);
+        for (const GroupViewItem& g : groupController().items.value())
+            if (kMade.contains(g.title)) await(remove->call(g.id));
+        await(groupController().initItem(true));
     }
+    inline static const QStringList kMade{"Climbing", "Running", "Chess", "Board games"};
     static std::optional<GroupViewItem> stored(const QString& title) {
         for (const GroupViewItem& g : groupController().items.value())
             if (g.title == title) return g;
@@ -262,7 +272,7 @@ TEST_F(GroupsTest, ThePageCreatesAGroupWithTwoSubgroupsAndRenamesOne) {
     ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->list(); }));
     networking_tests::expectTidyInBothLayouts(page, QStringLiteral("networking_groups"));
 
-    click(page->findChild<QWidget*>(QStringLiteral("groupsAdd")));
+    click(page->toolbar()->findChild<QWidget*>(QStringLiteral("groupsAdd")));
     AddGroupPopUpWidget* editor = shown<AddGroupPopUpWidget>();
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor->nameWidget()->lineEdit(), "Board games");

@@ -261,8 +261,10 @@ void AppPopup::openNotificationsPage() {
 }
 
 void AppPopup::openGroupPage(std::function<void()> onClose) {
-    _openBottomSheet(new GroupPage(std::move(onClose)), false, false,
-                     {.contentPadding = QMargins(), .showCancelButton = false});
+    auto* page = new GroupPage(std::move(onClose));
+    page->toolbar()->show();
+    _openBottomSheet(page, false, false,
+                     {.contentPadding = QMargins(), .showCancelButton = false, .topWidget = page->toolbar()});
 }
 
 void AppPopup::openAddGroupWidgetPopUp(std::optional<GroupViewItem> group,

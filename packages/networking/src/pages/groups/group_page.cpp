@@ -346,7 +346,9 @@ GroupPage::GroupPage(std::function<void()> onClose, QWidget* parent)
                                                 .titleKey = QStringLiteral("groups")},
                                                this);
     bar->setObjectName(QStringLiteral("groupsToolbar"));
-    column->addWidget(bar);
+    // The sheet shows it as its header.
+    bar->hide();
+    m_toolbar = bar;
     m_content = new QStackedWidget(this);
     m_list = new GroupListView(m_content);
     m_list->onMenu = [this](const GroupViewItem& group) { selectAction(group); };

@@ -107,6 +107,8 @@ public:
     // A group's menu: "edit_group" and "remove".
     void selectAction(const GroupViewItem& group);
 
+    // The back arrow, "groups" and the add button, for the sheet's header.
+    QWidget* toolbar() const { return m_toolbar; }
     GroupListView* list() const { return m_list; }
     QStackedWidget* content() const { return m_content; }
     QWidget* emptyState() const { return m_empty; }
@@ -118,6 +120,7 @@ private:
 
     std::function<void()> m_onClose;
     GroupController& m_controller;
+    QWidget* m_toolbar = nullptr;
     QStackedWidget* m_content = nullptr;
     GroupListView* m_list = nullptr;
     QWidget* m_empty = nullptr;
