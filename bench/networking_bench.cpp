@@ -41,7 +41,9 @@
 #include "networking/controllers/search_contacts_controller.h"
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
+#include "networking/pages/groups/group_page.h"
 #include "networking/pages/map/map_connections_page.h"
+#include "networking/pages/notifications/notifications_page.h"
 #include "networking/pages/relationships/relationship_page.h"
 #include "networking/pages/relationships/reminders/category_reminders_list_widget.h"
 #include "networking/util/model_mapping.h"
@@ -546,6 +548,81 @@ void BM_TagPickerFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TagPickerFrame)->Unit(benchmark::kMillisecond);
+
+// The settings' lists: 2,000 notifications grouped by day (aim 10 ms), a
+// scroll frame of them (aim 8 ms), and a scroll frame of 300 open groups
+// with five sub-groups each (aim 8 ms).
+QList<networking::NotificationViewItem> manyNotifications() {
+    QList<networking::NotificationViewItem> rows;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 2000; ++i) {
+        networking::NotificationViewItem n;
+        n.id = i + 1;
+        n.title = QStringLiteral("Notification %1").arg(i);
+        n.body = QStringLiteral("Someone in your relationships did something worth knowing about, number %1.").arg(i);
+        n.type = networking::NotificationType(1 + i % 4);
+        n.dateTime = common::DateTime::fromQDateTime(now.addSecs(-qint64(i) * 3917));
+        rows.append(n);
+    }
+    return rows;
+}
+
+// One 120-pixel scroll step of `view` and its painted viewport, per iteration.
+void scrollFrames(benchmark::State& state, QAbstractItemView& view) {
+    QScrollBar* bar = view.verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + 120 > bar->maximum() ? 0 : bar->value() + 120);
+        benchmark::DoNotOptimize(view.viewport()->grab());
+    }
+}
+
+void BM_TwoThousandNotificationsGrouped(benchmark::State& state) {
+    const auto rows = manyNotifications();
+    for (auto _ : state) benchmark::DoNotOptimize(networking::NotificationsController::assignNotifications(rows));
+}
+BENCHMARK(BM_TwoThousandNotificationsGrouped)->Unit(benchmark::kMillisecond);
+
+void BM_NotificationListScrollFrame(benchmark::State& state) {
+    QListView view;
+    auto* model = new networking::NotificationRowsModel(&view);
+    view.setModel(model);
+    view.setItemDelegate(new networking::NotificationRowDelegate(&view));
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.resize(420, 800);
+    model->setGroups(networking::NotificationsController::assignNotifications(manyNotifications()));
+    view.show();
+    QApplication::processEvents();
+    scrollFrames(state, view);
+}
+BENCHMARK(BM_NotificationListScrollFrame)->Unit(benchmark::kMillisecond);
+
+void BM_GroupsPageScrollFrame(benchmark::State& state) {
+    QList<networking::GroupViewItem> groups;
+    for (int g = 0; g < 300; ++g) {
+        networking::GroupViewItem group;
+        group.id = g + 1;
+        group.title = QStringLiteral("Group %1").arg(g);
+        group.countSubgroups = g;
+        group.isPublic = g % 3 != 0;
+        group.expandableController = std::make_shared<shared::Rx<bool>>(false);
+        for (int s = 0; s < 5; ++s) {
+            networking::GroupViewItem sub;
+            sub.id = 100000 + g * 10 + s;
+            sub.parent = group.id;
+            sub.title = QStringLiteral("Sub-group %1.%2").arg(g).arg(s);
+            group.subgroups.append(sub);
+        }
+        groups.append(group);
+    }
+    networking::GroupListView view;
+    view.resize(420, 800);
+    view.rows()->setGroups(groups);
+    for (int g = 0; g < 300; ++g) view.rows()->setExpanded(g, true);
+    view.show();
+    QApplication::processEvents();
+    scrollFrames(state, view);
+}
+BENCHMARK(BM_GroupsPageScrollFrame)->Unit(benchmark::kMillisecond);
 
 // Every service address on a local server that answers nothing it knows:
 // no session, and the contacts tab's loads fail quietly.

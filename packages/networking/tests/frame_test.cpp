@@ -9,6 +9,7 @@
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/networking_module.h"
 #include "networking/pages/main/main_page.h"
+#include "networking/pages/settings/settings_page.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
 #include "standin/relationship_service.h"
@@ -187,14 +188,17 @@ TEST(RelationshipFrame, TabsFollowTheBarAndTheSearchOpensTheContactsTab) {
     QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return page->tabView()->currentIndex() == 1; }));
     EXPECT_TRUE(bar->searchMode());
-    // The settings are not here yet either: the button says so.
+    // The settings button pushes the settings page over the main page; back leaves it.
     QWidget* settings = page->navBar()->findChild<QWidget*>(QStringLiteral("networkingSettings"));
     ASSERT_TRUE(settings);
     QTest::mouseClick(settings, Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([] {
-        const shared::TopSnackBar* bar = shared::TopSnackBar::current();
-        return bar && bar->card()->message() == "Coming soon";
+    networking::SettingsPage* settingsPage = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        settingsPage = Frame::get().nav->findChild<networking::SettingsPage*>();
+        return settingsPage && settingsPage->isVisible();
     }));
+    ASSERT_TRUE(shared::AppRouter::pop(settingsPage));
+    ASSERT_TRUE(processEventsUntil([] { return !Frame::get().nav->findChild<networking::SettingsPage*>(); }));
     // The home tab has its sections' list, the contacts tab its sections.
     EXPECT_FALSE(page->homePage()->findChild<QLabel*>(QStringLiteral("networkingComingSoon")));
     EXPECT_TRUE(page->homePage()->homeList());

@@ -283,16 +283,20 @@ void RelationshipService::addSampleNotifications(qint64 ownerId, const QList<qin
         m_notifications.append({m_nextNotification++, ownerId, QString::fromUtf8(title), QString::fromUtf8(body),
                                 std::move(type), std::move(ids), read, localAt(today.addDays(-daysAgo), hour, 0)});
     };
+    // Today and the three days before it, with a reminder that names its
+    // contact and one that names nobody.
     add("Welcome", "Your relationships are ready: add the people who matter to you.", QStringLiteral("none"), {}, true,
-        30, 9);
+        3, 9);
     add("New contact", "Mara Ionescu was added to your relationships.", QStringLiteral("add_contact"), {contacts[0]},
-        true, 6, 10);
+        true, 3, 10);
     add("Tom shared a contact", "Tom Becker shared Jonas Weber with you.", QStringLiteral("share_contact"),
-        {contacts[3]}, false, 3, 14);
+        {contacts[3]}, false, 2, 14);
     add("Sort your contacts", "Three of your contacts could use a group.", QStringLiteral("sort_contact"),
         {contacts[4], contacts[5], contacts[2]}, false, 2, 8);
     add("Coffee catch-up tomorrow", "Sofia Rossi: ask about the new studio.", QStringLiteral("upcoming_reminder"),
         {contacts[2]}, false, 0, 8);
+    add("Plan the week", "Pick three people to get back in touch with.", QStringLiteral("upcoming_reminder"), {}, false,
+        0, 7);
     add("Your week", "You were in touch with four people this week.", std::nullopt, {}, false, 1, 18);
 }
 

@@ -4,7 +4,10 @@
 #include "common/detach.h"
 #include "common/logger.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
+#include "networking/pages/groups/add_group_popup_widget.h"
+#include "networking/pages/groups/group_page.h"
 #include "networking/pages/map/map_connections_page.h"
+#include "networking/pages/notifications/notifications_page.h"
 #include "networking/pages/profile/qr_code_popup_widget.h"
 #include "networking/pages/relationships/contacted/mark_as_contacted_page.h"
 #include "networking/pages/relationships/intent/set_intent_popup_page.h"
@@ -12,6 +15,7 @@
 #include "networking/pages/relationships/relationship_page.h"
 #include "networking/pages/relationships/reminders/reminder_options_popup_widget.h"
 #include "networking/pages/relationships/reminders/reminders_page.h"
+#include "networking/pages/settings/settings_page.h"
 #include "networking/util/enums_icons.h"
 #include "networking/view/groups/select_group_popup_widget.h"
 #include "networking/view/map/connection_details_widget.h"
@@ -92,7 +96,8 @@ void AppPopup::openRelatedContactsPopupWidget(qint64 id, CrmOptionType kind) {
 }
 
 void AppPopup::openChangeLanguagePage(std::function<void(const QString& code)> onSave) {
-    QPointer<shared::ChangeLanguagePage> key = new shared::ChangeLanguagePage(std::move(onSave), QStringLiteral("ro"));
+    QPointer<shared::ChangeLanguagePage> key =
+        new shared::ChangeLanguagePage(std::move(onSave), shared::Translations::instance().locale().value());
     _openBottomSheet(key, true, false,
                      {.onRightButtonTap = onState(key, &shared::ChangeLanguagePage::onSaveLanguage),
                       .showCancelButton = false,
@@ -270,6 +275,34 @@ void AppPopup::openScanCardWidgetPopUp() {
     sheetOptions.settings = shared::RouteSettings{QStringLiteral("PageRoutes.qrScannerPage"), {}};
     common::detach(shared::AppRouter::showSheetAny(new code_scanner::ScannerPagePopUp, std::move(sheetOptions)),
                    QStringLiteral("the card scanner"));
+}
+
+void AppPopup::openPermissionsPage() {
+    QPointer<PermissionPage> key = new PermissionPage;
+    _openBottomSheet(key, true, false, {.showCancelButton = false});
+}
+
+void AppPopup::openNotificationsPage() {
+    _openBottomSheet(new NotificationsPage, true, false,
+                     {.showBack = true, .showCancelButton = false, .titleKey = QStringLiteral("notifications")});
+}
+
+void AppPopup::openGroupPage(std::function<void()> onClose) {
+    auto* page = new GroupPage(std::move(onClose));
+    page->toolbar()->show();
+    _openBottomSheet(page, false, false,
+                     {.contentPadding = QMargins(), .showCancelButton = false, .topWidget = page->toolbar()});
+}
+
+void AppPopup::openAddGroupWidgetPopUp(std::optional<GroupViewItem> group,
+                                       std::function<void(const QString&, const QStringList&)> onResult,
+                                       const QString& titleKey, AddGroupOptions options) {
+    QPointer<AddGroupPopUpWidget> key = new AddGroupPopUpWidget(std::move(group), std::move(onResult), options.parentId,
+                                                                options.editMode, std::move(options.onActionedGroup));
+    _openBottomSheet(key, true, false,
+                     {.onRightButtonTap = onState(key, &AddGroupPopUpWidget::onSave),
+                      .showCancelButton = false,
+                      .titleKey = titleKey});
 }
 
 }  // namespace networking

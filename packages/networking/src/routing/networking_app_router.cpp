@@ -2,20 +2,22 @@
 
 #include <memory>
 
+#include <QHBoxLayout>
 #include <QPointer>
 
 #include "common/detach.h"
 #include "networking/pages/main/main_page.h"
 #include "networking/pages/profile/profile_card_page.h"
-#include "networking/pages/templates/templates_page.h"
-}
-
 #include "networking/pages/progress/user_progress_page.h"
+#include "networking/pages/settings/settings_page.h"
+#include "networking/pages/templates/templates_page.h"
 #include "networking/util/enums_icons.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
+#include "shared/theme/text_styles.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/scaffolds/mini_app_nav_bar_widget.h"
 
 namespace networking {
@@ -27,9 +29,39 @@ void NetworkingAppRouter::openMainPage() {
                    QStringLiteral("opening the relationship manager"));
 }
 
-void NetworkingAppRouter::openSettingsPage(QWidget* context) {
-    shared::AppRouter::showSnackBar(context ? context : shared::AppRouter::currentContext(),
-                                    QStringLiteral("coming_soon"));
+void NetworkingAppRouter::openSettingsPage(QWidget*) {
+    common::detach(shared::AppRouter::pushSlideRightAny(new SettingsPage, {.pageName = QStringLiteral("SettingsPage")}),
+                   QStringLiteral("opening the relationship settings"));
+}
+
+QWidget* simpleNavBarWidget(QWidget* parent) {
+    auto* middle = new QWidget;
+    auto* row = new QHBoxLayout(middle);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(shared::AppIcons::appNetworkingIcon({.width = units::w(24)}).widget());
+    row->addSpacing(int(units::w(8)));
+    auto* back = new QWidget;
+    auto* backRow = new QHBoxLayout(back);
+    backRow->setContentsMargins(0, 0, 0, 0);
+    backRow->addWidget(shared::AppIcons::arrowBack({.color = Qt::white, .width = units::w(20)}).widget());
+    back->setObjectName(QStringLiteral("networkingBack"));
+    back->setAccessibleName(shared::tr(QStringLiteral("back")));
+    // Nothing on the right; as wide as the arrow so that the title stays centred.
+    auto* right = new QWidget;
+    right->setFixedSize(int(units::w(20)), int(units::w(20)));
+    auto* bar = new shared::SimpleNavBarWidget({.backgroundColorNavBar = relationship_colors::page,
+                                                .textColor = Qt::white,
+                                                .rightWidget = right,
+                                                .middleWidget = middle,
+                                                .backWidget = back,
+                                                .showBack = false,
+                                                .titleKey = QStringLiteral("app_name"),
+                                                .showBottomLine = false,
+                                                .textStyle = shared::TextStyles::regular.style(Qt::white, 16)},
+                                               parent);
+    bar->setObjectName(QStringLiteral("networkingSimpleNavBar"));
+    return bar;
 }
 
 void NetworkingAppRouter::openPersonalCard() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "domain/modules/contacts/entities/contact_entity.h"
 #include "networking/util/enums.h"
 #include "networking/view_items/form_items.h"
 #include "networking/view_items/section_items.h"
@@ -40,6 +41,14 @@ struct AddEditContactOptions {
     bool editMode = false;
     std::function<void()> onSave;
     bool updateProfile = false;
+};
+
+// The named options of the group editor.
+struct AddGroupOptions {
+    bool editMode = false;
+    // Receives a created group with its created sub-groups.
+    std::function<void(const domain::GroupEntity&)> onActionedGroup;
+    std::optional<qint64> parentId;
 };
 
 // The relationship manager's one place for opening pop-ups. No operation
@@ -77,8 +86,9 @@ public:
     // without cancel button.
     static void openRelatedContactsPopupWidget(qint64 id, CrmOptionType kind);
 
-    // The language choice with "ro" as the current language; its save hands
-    // the chosen code ("ro" when none is chosen) to `onSave` and closes it.
+    // The language choice with the interface language marked; its save hands
+    // the chosen code (the marked one when none is chosen) to `onSave` and
+    // closes it.
     static void openChangeLanguagePage(std::function<void(const QString& code)> onSave);
 
     // The contact action menu: one row per entry; each row acts on `contact`
@@ -149,6 +159,18 @@ public:
     static void openQrPopupWidget(const QString& name);
     // The card scanner; its camera loads when it opens.
     static void openScanCardWidgetPopUp();
+    // The settings' own sheets: the device permissions (also the workspace's
+    // privacy row), the mini-app's notifications "notifications", and the
+    // groups, whose back arrow runs `onClose` first.
+    static void openPermissionsPage();
+    static void openNotificationsPage();
+    static void openGroupPage(std::function<void()> onClose = {});
+    // The group editor under `titleKey` for `group` (none: a new group); its
+    // confirm saves, hands the name and the sub-groups' names to `onResult`
+    // and closes it.
+    static void openAddGroupWidgetPopUp(std::optional<GroupViewItem> group,
+                                        std::function<void(const QString&, const QStringList&)> onResult,
+                                        const QString& titleKey, AddGroupOptions options = {});
 };
 
 }  // namespace networking

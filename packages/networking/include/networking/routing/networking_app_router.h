@@ -15,8 +15,9 @@ class NetworkingAppRouter {
 public:
     // A new main page, named "MainPage".
     static void openMainPage();
-    // The settings page is not part of this build yet: says so.
-    static void openSettingsPage(QWidget* context);
+    // The relationship manager's settings, "SettingsPage". `context` is the
+    // window the button was pressed in.
+    static void openSettingsPage(QWidget* context = nullptr);
     // The user's own visit card, named "ProfileCardPage".
     static void openPersonalCard();
     // The user's e-mail templates, named "TemplatesPage".
@@ -27,6 +28,10 @@ public:
     // The user's progress page over the summary the home page loaded.
     static void openProgressPage();
 };
+
+// The bar of the settings and profile pages: the mini-app's icon and name on
+// #0A1F1D with a white back arrow.
+QWidget* simpleNavBarWidget(QWidget* parent = nullptr);
 
 // The main page's bar: the mini-app's tile and name on #0A1F1D, `onBack`,
 // and the round settings button.

@@ -15,8 +15,8 @@
 #include "networking/pages/relationships/reminders/category_reminders_list_widget.h"
 #include "networking/util/enums_icons.h"
 #include "shared/framework/translations.h"
-#include "shared/theme/screen_scale.h"
 #include "shared/theme/motion.h"
+#include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 
 namespace networking {

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <functional>
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include "common/stream.h"
+#include "networking/view_items/view_items.h"
+
+class QStackedWidget;
+
+namespace networking {
+
+class GroupController;
+
+// The rows of the groups page: each group's card header and, while the card
+// is open, its "add_subgroup" row and one row per sub-group.
+class GroupRowsModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum class Kind { group, addSubgroup, subgroup };
+    struct Row {
+        Kind kind = Kind::group;
+        int group = 0;      // the group's position
+        int subgroup = -1;  // the sub-group's position in it
+        bool lastOfCard = false;
+    };
+    static constexpr int kRowRole = Qt::UserRole + 1;
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // A new list of groups: every row again (a new list comes closed).
+    void setGroups(const QList<GroupViewItem>& groups);
+    // Opens or closes one card in place: only its rows come or go.
+    void setExpanded(int group, bool expanded);
+    const QList<GroupViewItem>& groups() const { return m_groups; }
+    const Row& rowAt(int row) const { return m_rows.at(row); }
+    const GroupViewItem& groupOf(const Row& row) const { return m_groups.at(row.group); }
+    const GroupViewItem& subgroupOf(const Row& row) const { return m_groups.at(row.group).subgroups.at(row.subgroup); }
+    int headerRow(int group) const;
+
+private:
+    QList<Row> rowsOf(int group) const;
+    void rebuild();
+
+    QList<GroupViewItem> m_groups;
+    QList<Row> m_rows;
+};
+
+// Paints the rows; each row's elided texts are kept for the width they were
+// made for.
+class GroupRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static int heightOf(GroupRowsModel::Kind kind, bool lastOfCard);
+    // Where a row's controls lie, for the row's rectangle.
+    static QRect cardOf(const QRect& row, bool lastOfCard);
+    static QRect menuOf(const QRect& row);
+    static QRect chevronOf(const QRect& row);
+    static QRect addButtonOf(const QRect& row);
+    static QRect editOf(const QRect& row);
+    static QRect removeOf(const QRect& row);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The groups' list: one view over the rows; a click lands on the control
+// drawn under it.
+class GroupListView : public QListView {
+    Q_OBJECT
+public:
+    explicit GroupListView(QWidget* parent = nullptr);
+
+    GroupRowsModel* rows() const { return m_model; }
+    std::function<void(const GroupViewItem&)> onMenu;
+    std::function<void(int group)> onToggle;
+    std::function<void(const GroupViewItem&)> onAddSubgroup;
+    std::function<void(const GroupViewItem&)> onEditSubgroup;
+    std::function<void(const GroupViewItem&)> onRemoveSubgroup;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    GroupRowsModel* m_model;
+};
+
+// The groups of the settings: the toolbar with "groups" and its add button,
+// then the cards of the groups controller's items, the loading indicator, or
+// "no_groups".
+class GroupPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit GroupPage(std::function<void()> onClose = {}, QWidget* parent = nullptr);
+
+    // The toolbar's add button: a new group.
+    void onAdd();
+    // A group's menu: "edit_group" and "remove".
+    void selectAction(const GroupViewItem& group);
+
+    // The back arrow, "groups" and the add button, for the sheet's header.
+    QWidget* toolbar() const { return m_toolbar; }
+    GroupListView* list() const { return m_list; }
+    QStackedWidget* content() const { return m_content; }
+    QWidget* emptyState() const { return m_empty; }
+    QWidget* loading() const { return m_loading; }
+
+private:
+    void showContent();
+    void toggle(int group);
+
+    std::function<void()> m_onClose;
+    GroupController& m_controller;
+    QWidget* m_toolbar = nullptr;
+    QStackedWidget* m_content = nullptr;
+    GroupListView* m_list = nullptr;
+    QWidget* m_empty = nullptr;
+    QWidget* m_loading = nullptr;
+    common::Subscription m_itemsSubscription;
+    common::Subscription m_loadedSubscription;
+};
+
+}  // namespace networking

@@ -1,0 +1,446 @@
+#include "networking/pages/groups/group_page.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "common/detach.h"
+#include "networking/controllers/binding/root_binding.h"
+#include "networking/controllers/group_controller.h"
+#include "networking/routing/app_popup.h"
+#include "networking/util/enums_icons.h"
+#include "networking/view/popup/menu_popup_widget.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/translations.h"
+#include "shared/icons/app_icons.h"
+#include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/screen_scale.h"
+#include "shared/theme/text_styles.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
+#include "shared/widgets/cards/section_card_widget.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+
+namespace networking {
+
+namespace colors = relationship_colors;
+namespace units = shared::units;
+using Kind = GroupRowsModel::Kind;
+
+// ---- the rows ----
+
+int GroupRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QVariant GroupRowsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    if (role == kRowRole) return index.row();
+    if (role == Qt::AccessibleTextRole || role == Qt::DisplayRole) {
+        const Row& row = m_rows.at(index.row());
+        switch (row.kind) {
+            case Kind::group: return shared::tr(groupOf(row).title);
+            case Kind::addSubgroup: return shared::tr(QStringLiteral("add_subgroup"));
+            case Kind::subgroup: return subgroupOf(row).title;
+        }
+    }
+    return {};
+}
+
+QList<GroupRowsModel::Row> GroupRowsModel::rowsOf(int group) const {
+    const GroupViewItem& item = m_groups.at(group);
+    const bool open = item.expandableController && item.expandableController->value();
+    QList<Row> rows{{Kind::group, group, -1, !open}};
+    if (!open) return rows;
+    rows.append({Kind::addSubgroup, group, -1, item.subgroups.isEmpty()});
+    for (int s = 0; s < item.subgroups.size(); ++s)
+        rows.append({Kind::subgroup, group, s, s == item.subgroups.size() - 1});
+    return rows;
+}
+
+void GroupRowsModel::rebuild() {
+    m_rows.clear();
+    for (int g = 0; g < m_groups.size(); ++g) m_rows.append(rowsOf(g));
+}
+
+void GroupRowsModel::setGroups(const QList<GroupViewItem>& groups) {
+    beginResetModel();
+    m_groups = groups;
+    rebuild();
+    endResetModel();
+}
+
+int GroupRowsModel::headerRow(int group) const {
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows.at(r).kind == Kind::group && m_rows.at(r).group == group) return r;
+    return -1;
+}
+
+void GroupRowsModel::setExpanded(int group, bool expanded) {
+    if (group < 0 || group >= m_groups.size()) return;
+    GroupViewItem& item = m_groups[group];
+    if (!item.expandableController) item.expandableController = std::make_shared<shared::Rx<bool>>(false);
+    item.expandableController->set(expanded);
+    item.isExpanded = expanded;
+    const int header = headerRow(group);
+    if (header < 0) return;
+    int shown = 0;
+    while (header + 1 + shown < m_rows.size() && m_rows.at(header + 1 + shown).group == group) ++shown;
+    const QList<Row> rows = rowsOf(group);
+    if (shown > 0) {
+        beginRemoveRows({}, header + 1, header + shown);
+        m_rows.remove(header + 1, shown);
+        endRemoveRows();
+    }
+    m_rows[header] = rows.first();
+    emit dataChanged(index(header), index(header));
+    if (rows.size() > 1) {
+        beginInsertRows({}, header + 1, header + int(rows.size()) - 1);
+        for (int r = 1; r < rows.size(); ++r) m_rows.insert(header + r, rows.at(r));
+        endInsertRows();
+    }
+}
+
+// ---- painting ----
+
+namespace {
+
+constexpr int kGap = 10;
+constexpr int kHeader = 64;
+constexpr int kAddRow = 52;
+constexpr int kSubgroupRow = 44;
+constexpr int kPad = 16;
+constexpr int kIcon = 20;
+constexpr qreal kCardRadius = 14;
+
+// The icons of the rows, drawn once per size.
+const QPixmap& iconPixmap(shared::VectorIcon (*make)(const shared::IconArgs&), QColor color, int size, qreal dpr) {
+    static QHash<QString, QPixmap> cache;
+    const QString key = QStringLiteral("%1/%2/%3/%4").arg(quintptr(make)).arg(color.rgba()).arg(size).arg(dpr);
+    auto found = cache.find(key);
+    if (found == cache.end()) found = cache.insert(key, make({.color = color, .width = qreal(size)}).pixmap(dpr));
+    return *found;
+}
+
+void drawIcon(QPainter* p, shared::VectorIcon (*make)(const shared::IconArgs&), QColor color, const QRect& box) {
+    const QPixmap& pixmap = iconPixmap(make, color, box.width(), p->device()->devicePixelRatioF());
+    const QSizeF size = pixmap.deviceIndependentSize();
+    p->drawPixmap(
+        QPointF(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2), pixmap);
+}
+
+// The texts of one row as they fit one width.
+struct RowTexts {
+    QString title;
+    QString count;
+};
+
+RowTexts& textsFor(const QString& key, int width) {
+    static QHash<QString, std::pair<int, RowTexts>> cache;
+    auto& entry = cache[key];
+    if (entry.first != width) {
+        entry.first = width;
+        entry.second = {};
+    }
+    return entry.second;
+}
+
+QPainterPath cardPath(const QRectF& box, bool roundTop, bool roundBottom) {
+    QPainterPath path;
+    path.addRoundedRect(box, kCardRadius, kCardRadius);
+    if (!roundTop) path.addRect(box.adjusted(0, 0, 0, -box.height() / 2));
+    if (!roundBottom) path.addRect(box.adjusted(0, box.height() / 2, 0, 0));
+    return path.simplified();
+}
+
+}  // namespace
+
+int GroupRowDelegate::heightOf(Kind kind, bool lastOfCard) {
+    const int gap = lastOfCard ? kGap : 0;
+    switch (kind) {
+        case Kind::group: return kHeader + gap;
+        case Kind::addSubgroup: return kAddRow + gap;
+        case Kind::subgroup: return kSubgroupRow + (lastOfCard ? kGap + 6 : 0);
+    }
+    return kHeader;
+}
+
+QRect GroupRowDelegate::cardOf(const QRect& row, bool lastOfCard) {
+    return lastOfCard ? row.adjusted(0, 0, 0, -kGap) : row;
+}
+
+QRect GroupRowDelegate::menuOf(const QRect& row) { return {row.left() + kPad - 4, row.top() + 12, 32, 40}; }
+
+QRect GroupRowDelegate::chevronOf(const QRect& row) { return {row.right() - kPad - 20, row.top() + 22, 20, 20}; }
+
+QRect GroupRowDelegate::addButtonOf(const QRect& row) {
+    const int w = 160;
+    return {row.center().x() - w / 2, row.top() + 10, w, 34};
+}
+
+QRect GroupRowDelegate::editOf(const QRect& row) {
+    return {row.right() - kPad - 2 * kIcon - 16, row.top() + 8, 28, 28};
+}
+
+QRect GroupRowDelegate::removeOf(const QRect& row) { return {row.right() - kPad - kIcon - 4, row.top() + 8, 28, 28}; }
+
+QSize GroupRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = static_cast<const GroupRowsModel*>(index.model());
+    const GroupRowsModel::Row& row = model->rowAt(index.row());
+    return {option.rect.width(), heightOf(row.kind, row.lastOfCard)};
+}
+
+void GroupRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = static_cast<const GroupRowsModel*>(index.model());
+    const GroupRowsModel::Row& row = model->rowAt(index.row());
+    const GroupViewItem& group = model->groupOf(row);
+    const QRect card = cardOf(option.rect, row.lastOfCard);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(Qt::NoPen);
+    p->setBrush(colors::white);
+    p->drawPath(cardPath(card, row.kind == Kind::group, row.lastOfCard));
+    const int width = card.width();
+    switch (row.kind) {
+        case Kind::group: {
+            drawIcon(p, &shared::AppIcons::moreSquare, colors::ink, menuOf(card).adjusted(4, 8, -4, -8));
+            const QFont bold = shared::TextStyles::bold.style(colors::ink, 16).font();
+            const QFont small = shared::TextStyles::regular.style(colors::grey, 13).font();
+            const bool locked = group.isPublic.has_value() && !*group.isPublic;
+            const int left = card.left() + kPad + 36;
+            const int titleWidth = card.right() - kPad - 36 - left - (locked ? 22 : 0);
+            RowTexts& texts = textsFor(QStringLiteral("g%1").arg(group.id), width);
+            if (texts.title.isEmpty())
+                texts.title = QFontMetrics(bold).elidedText(shared::tr(group.title), Qt::ElideRight, titleWidth);
+            p->setFont(bold);
+            p->setPen(colors::ink);
+            const QRect title(left, card.top() + 12, titleWidth, 22);
+            p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter, texts.title);
+            if (locked) {
+                const int x = left + QFontMetrics(bold).horizontalAdvance(texts.title) + 6;
+                drawIcon(p, &shared::AppIcons::lock, colors::grey, QRect(x, title.top() + 3, 16, 16));
+            }
+            drawIcon(p, &shared::AppIcons::twoPeople, colors::grey, QRect(left, card.top() + 38, 16, 16));
+            p->setFont(small);
+            p->setPen(colors::grey);
+            p->drawText(QRect(left + 22, card.top() + 36, titleWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                        QString::number(group.countSubgroups));
+            const bool open = group.expandableController && group.expandableController->value();
+            drawIcon(p, open ? &shared::AppIcons::chevronUp : &shared::AppIcons::chevronDown, colors::ink,
+                     chevronOf(card));
+            break;
+        }
+        case Kind::addSubgroup: {
+            p->setPen(QPen(colors::divider, 1));
+            p->drawLine(QPointF(card.left() + kPad, card.top() + 0.5), QPointF(card.right() - kPad, card.top() + 0.5));
+            const QRect button = addButtonOf(card);
+            p->setPen(QPen(colors::divider, 1));
+            p->setBrush(colors::white);
+            p->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 17, 17);
+            const QFont font = shared::TextStyles::medium.style(colors::ink, 14).font();
+            const QString text = shared::tr(QStringLiteral("add_subgroup"));
+            const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+            const int x = button.center().x() - (textWidth + 22) / 2;
+            drawIcon(p, &shared::AppIcons::plusIcon, colors::ink, QRect(x, button.top() + 9, 16, 16));
+            p->setFont(font);
+            p->setPen(colors::ink);
+            p->drawText(QRect(x + 22, button.top(), textWidth + 2, button.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                        text);
+            break;
+        }
+        case Kind::subgroup: {
+            const GroupViewItem& sub = model->subgroupOf(row);
+            const QFont font = shared::TextStyles::regular.style(colors::ink, 15).font();
+            const QRect edit = editOf(card);
+            const int left = card.left() + kPad + 36;
+            RowTexts& texts = textsFor(QStringLiteral("s%1").arg(sub.id), width);
+            if (texts.title.isEmpty())
+                texts.title = QFontMetrics(font).elidedText(sub.title, Qt::ElideRight, edit.left() - 8 - left);
+            p->setFont(font);
+            p->setPen(colors::ink);
+            p->drawText(QRect(left, card.top(), edit.left() - 8 - left, kSubgroupRow), Qt::AlignLeft | Qt::AlignVCenter,
+                        texts.title);
+            drawIcon(p, &shared::AppIcons::headerEdit, colors::ink, edit.adjusted(4, 4, -4, -4));
+            drawIcon(p, &shared::AppIcons::closeCircle, colors::red, removeOf(card).adjusted(4, 4, -4, -4));
+            break;
+        }
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        p->setPen(QPen(colors::secondary, 2));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kCardRadius, kCardRadius);
+    }
+    p->restore();
+}
+
+// ---- the list ----
+
+GroupListView::GroupListView(QWidget* parent) : QListView(parent), m_model(new GroupRowsModel(this)) {
+    setObjectName(QStringLiteral("groupList"));
+    setModel(m_model);
+    setItemDelegate(new GroupRowDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setAttribute(Qt::WA_TranslucentBackground);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+}
+
+void GroupListView::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid()) return;
+    const GroupRowsModel::Row row = m_model->rowAt(index.row());
+    const QRect card = GroupRowDelegate::cardOf(visualRect(index), row.lastOfCard);
+    if (!card.contains(at)) return;
+    const GroupViewItem group = m_model->groupOf(row);
+    switch (row.kind) {
+        case Kind::group:
+            if (GroupRowDelegate::menuOf(card).contains(at)) {
+                if (onMenu) onMenu(group);
+            } else if (onToggle) {
+                onToggle(row.group);
+            }
+            break;
+        case Kind::addSubgroup:
+            if (GroupRowDelegate::addButtonOf(card).contains(at) && onAddSubgroup) onAddSubgroup(group);
+            break;
+        case Kind::subgroup: {
+            const GroupViewItem sub = m_model->subgroupOf(row);
+            if (GroupRowDelegate::editOf(card).contains(at) && onEditSubgroup) onEditSubgroup(sub);
+            if (GroupRowDelegate::removeOf(card).contains(at) && onRemoveSubgroup) onRemoveSubgroup(sub);
+            break;
+        }
+    }
+}
+
+// ---- the page ----
+
+GroupPage::GroupPage(std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent), m_onClose(std::move(onClose)), m_controller(groupController()) {
+    setObjectName(QStringLiteral("groupPage"));
+    setMinimumHeight(int(units::h(520)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* add = new shared::BouncingWidget(
+        shared::AppIcons::headerPlus({.color = colors::ink, .width = units::w(20)}).widget(), [this] { onAdd(); });
+    add->setObjectName(QStringLiteral("groupsAdd"));
+    add->setAccessibleName(shared::tr(QStringLiteral("add_group")));
+    QPointer<GroupPage> self(this);
+    auto* bar = new shared::SimpleNavBarWidget({.onPressBackButton =
+                                                    [self] {
+                                                        if (!self) return;
+                                                        if (self->m_onClose) self->m_onClose();
+                                                        shared::AppRouter::pop(self);
+                                                    },
+                                                .rightWidget = add,
+                                                .titleKey = QStringLiteral("groups")},
+                                               this);
+    bar->setObjectName(QStringLiteral("groupsToolbar"));
+    // The sheet shows it as its header.
+    bar->hide();
+    m_toolbar = bar;
+    m_content = new QStackedWidget(this);
+    m_list = new GroupListView(m_content);
+    m_list->onMenu = [this](const GroupViewItem& group) { selectAction(group); };
+    m_list->onToggle = [this](int group) { toggle(group); };
+    m_list->onAddSubgroup = [this](const GroupViewItem& group) {
+        GroupController* controller = &m_controller;
+        AppPopup::openAddGroupWidgetPopUp(
+            group, [controller](const QString&, const QStringList&) { common::detach(controller->initItem(), {}); },
+            QStringLiteral("add_subgroup"), {.parentId = group.id});
+    };
+    m_list->onEditSubgroup = [this](const GroupViewItem& sub) {
+        GroupController* controller = &m_controller;
+        AppPopup::openAddGroupWidgetPopUp(
+            sub, [controller](const QString&, const QStringList&) { common::detach(controller->initItem(), {}); },
+            QStringLiteral("edit_subgroup"), {.editMode = true});
+    };
+    m_list->onRemoveSubgroup = [this](const GroupViewItem& sub) { m_controller.removeGroup(sub.id); };
+    m_content->addWidget(m_list);
+    m_loading = new QWidget(m_content);
+    auto* loadingColumn = new QVBoxLayout(m_loading);
+    loadingColumn->addStretch(1);
+    loadingColumn->addWidget(new shared::LoadingIndicatorWidget(30, colors::secondary), 0, Qt::AlignCenter);
+    loadingColumn->addStretch(2);
+    m_content->addWidget(m_loading);
+    m_empty = new shared::EmptyDataWidget({.text = QStringLiteral("no_groups")}, m_content);
+    m_empty->setObjectName(QStringLiteral("groupsEmpty"));
+    m_content->addWidget(m_empty);
+    auto* inset = new QWidget(this);
+    auto* insetColumn = new QVBoxLayout(inset);
+    insetColumn->setContentsMargins(int(units::w(16)), int(units::h(8)), int(units::w(16)), 0);
+    insetColumn->addWidget(m_content);
+    column->addWidget(inset, 1);
+    // Every list from the store brings new items, all closed.
+    m_itemsSubscription = m_controller.items.listen(
+        [this](const QList<GroupViewItem>& items) {
+            m_list->rows()->setGroups(items);
+            showContent();
+        },
+        this);
+    m_loadedSubscription = m_controller.loaded.listen([this](const bool&) { showContent(); }, this);
+    m_list->rows()->setGroups(m_controller.items.value());
+    showContent();
+}
+
+void GroupPage::showContent() {
+    const QList<GroupViewItem>& items = m_controller.items.value();
+    if (!items.isEmpty() && m_controller.loaded.value()) {
+        m_content->setCurrentWidget(m_list);
+    } else if (!m_controller.loaded.value()) {
+        m_content->setCurrentWidget(m_loading);
+    } else {
+        m_content->setCurrentWidget(m_empty);
+    }
+}
+
+void GroupPage::toggle(int group) {
+    const GroupViewItem& item = m_list->rows()->groups().at(group);
+    m_list->rows()->setExpanded(group, !(item.expandableController && item.expandableController->value()));
+}
+
+void GroupPage::onAdd() {
+    GroupController* controller = &m_controller;
+    AppPopup::openAddGroupWidgetPopUp(
+        std::nullopt,
+        [controller](const QString&, const QStringList&) { common::detach(controller->initItem(true), {}); },
+        QStringLiteral("add_group"), {.editMode = true});
+}
+
+void GroupPage::selectAction(const GroupViewItem& group) {
+    const QList<MenuItemType> kinds{MenuItemType::editGroup, MenuItemType::remove};
+    QList<SimpleMenuItemViewItem> entries;
+    for (int i = 0; i < kinds.size(); ++i) {
+        SimpleMenuItemViewItem entry;
+        entry.index = i;
+        entry.title = titleKey(kinds.at(i));
+        entry.isSelected = false;
+        entries.append(entry);
+    }
+    GroupController* controller = &m_controller;
+    AppPopup::openSimpleMenuPopupWidget(
+        entries,
+        [controller, group](const SimpleMenuItemViewItem& chosen) {
+            if (chosen.index == 0)
+                AppPopup::openAddGroupWidgetPopUp(group,
+                                                  [controller](const QString&, const QStringList&) {
+                                                      common::detach(controller->initItem(true), {});
+                                                  },
+                                                  QStringLiteral("edit_group"), {.editMode = true});
+            else if (chosen.index == 1)
+                controller->removeGroup(group.id);
+        },
+        QStringLiteral("groups"));
+}
+
+}  // namespace networking

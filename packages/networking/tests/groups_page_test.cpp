@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "common/detach.h"
+#include "domain/modules/groups/usecases/group_use_cases.h"
+#include "networking/controllers/add_group_controller.h"
+#include "networking/controllers/binding/root_binding.h"
+#include "networking/controllers/group_controller.h"
+#include "networking/pages/groups/add_group_popup_widget.h"
+#include "networking/pages/groups/group_page.h"
+#include "networking/routing/app_popup.h"
+#include "networking/view/popup/menu_popup_widget.h"
+#include "settings_gallery.h"
+#include "shared/framework/translations.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
+#include "sheet_test.h"
+#include "testing/animations.h"
+#include "testing/layout_checks.h"
+#include "testing/screenshot.h"
+
+using namespace networking;
+using networking_tests::click;
+using networking_tests::Frame;
+using networking_tests::nav;
+using networking_tests::shown;
+using testing_support::await;
+using testing_support::processEventsUntil;
+
+namespace {
+
+// What the editor sent to the relationship service: creations and changes of groups.
+struct Sent {
+    QByteArray method;
+    QString path;
+    common::Json body;
+};
+
+QList<Sent> groupChanges() {
+    QList<Sent> sent;
+    for (const auto& r : Frame::get().services.server().requests())
+        if (r.path.startsWith("/relationship/groups/") && (r.method == "POST" || r.method == "PATCH"))
+            sent.append({r.method, r.path, r.json()});
+    return sent;
+}
+
+qint64 idOf(const Sent& s) { return s.path.section(u'/', 3, 3).toLongLong(); }
+
+class GroupsTest : public networking_tests::SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        await(groupController().initItem(true));
+        processEventsUntil([] { return groupController().loaded.value() && !groupController().items.isEmpty(); });
+        Frame::get().services.server().clearRequests();
+        Frame::get().services.server().setRecording(true);
+    }
+    // The groups a test made go again: the other tests see the sample user's groups only.
+    void TearDown() override {
+        Frame::get().services.server().setRecording(false);
+        SheetTest::TearDown();
+        auto remove = Frame::get().locator.get<domain::RemoveGroupUseCase>();
+        await(groupController().initItem(true));
+        processEventsUntil([] { return groupController().loaded.value(); });
+        networking_tests::wait(200);
+        for (const GroupViewItem& g : groupController().items.value())
+            if (kMade.contains(g.title)) await(remove->call(g.id));
+        await(groupController().initItem(true));
+    }
+    inline static const QStringList kMade{"Climbing", "Running", "Chess", "Board games"};
+    static std::optional<GroupViewItem> stored(const QString& title) {
+        for (const GroupViewItem& g : groupController().items.value())
+            if (g.title == title) return g;
+        return std::nullopt;
+    }
+    // Waits until the store holds the group `title` with `subgroups` sub-groups.
+    static std::optional<GroupViewItem> waitForStored(const QString& title, qsizetype subgroups) {
+        std::optional<GroupViewItem> found;
+        processEventsUntil([&] {
+            found = stored(title);
+            if (found && found->subgroups.size() == subgroups) return true;
+            common::detach(groupController().initItem(true), {});
+            networking_tests::wait(100);
+            return false;
+        });
+        return found && found->subgroups.size() == subgroups ? found : std::nullopt;
+    }
+    // A group of the test's own, with sub-groups, created through the editor.
+    GroupViewItem makeGroup(const QString& title, const QStringList& subgroups) {
+        AddGroupController editor;
+        editor.initItem(std::nullopt, true);
+        editor.nameField->text = title;
+        for (const QString& s : subgroups) editor.addSubgroup(s);
+        std::optional<domain::GroupEntity> created;
+        EXPECT_TRUE(editor.submit(true, [&](const domain::GroupEntity& g) { created = g; }, {}));
+        EXPECT_TRUE(processEventsUntil([&] { return created.has_value(); }));
+        const auto group = waitForStored(title, subgroups.size());
+        EXPECT_TRUE(group) << title.toStdString();
+        Frame::get().services.server().clearRequests();
+        return group.value_or(GroupViewItem{});
+    }
+};
+
+}  // namespace
+
+TEST_F(GroupsTest, EmptyNamesAreRefusedAndNothingIsSent) {
+    AddGroupController editor;
+    editor.initItem(std::nullopt, true);
+    editor.addSubgroup(QStringLiteral("Filled"));
+    editor.addSubgroup();
+    bool done = false;
+    EXPECT_FALSE(editor.submit(true, {}, [&](const QString&, const QStringList&) { done = true; }));
+    EXPECT_EQ(editor.nameField->errorMessageKey, shared::tr("error_insert_group"));
+    EXPECT_FALSE(editor.subgroups[0]->errorMessageKey);
+    EXPECT_EQ(editor.subgroups[1]->errorMessageKey, shared::tr("error_insert_subgroup"));
+    networking_tests::wait(100);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(groupChanges().isEmpty());
+}
+
+// The group first; its two sub-groups only once it exists, both at once, with its id.
+TEST_F(GroupsTest, ANewGroupIsCreatedBeforeItsSubgroupsWhichGetItsId) {
+    AddGroupController editor;
+    editor.initItem(std::nullopt, true);
+    editor.nameField->text = QStringLiteral("Climbing");
+    editor.addSubgroup(QStringLiteral("Bouldering"));
+    editor.addSubgroup(QStringLiteral("Alpine"));
+    editor.selectVisibility(QStringLiteral("private"));
+    std::optional<domain::GroupEntity> created;
+    QStringList handed;
+    ASSERT_TRUE(editor.submit(
+        true, [&](const domain::GroupEntity& g) { created = g; },
+        [&](const QString& name, const QStringList& names) { handed = QStringList{name} + names; }));
+    EXPECT_EQ(handed, (QStringList{"Climbing", "Bouldering", "Alpine"}));
+    ASSERT_TRUE(processEventsUntil([&] { return created.has_value(); }));
+    const QList<Sent> sent = groupChanges();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[0].body.value("title", ""), "Climbing");
+    EXPECT_FALSE(sent[0].body.value("parent", common::Json()).is_number_integer());
+    EXPECT_EQ(sent[0].body.value("is_public", true), false);
+    ASSERT_TRUE(created->id);
+    QStringList children;
+    for (int i : {1, 2}) {
+        EXPECT_EQ(sent[i].method, "POST");
+        EXPECT_EQ(sent[i].body.value("parent", common::Json()), *created->id);
+        children << QString::fromStdString(sent[i].body.value("title", ""));
+    }
+    EXPECT_EQ(children, (QStringList{"Bouldering", "Alpine"}));
+    QStringList returned;
+    for (const auto& sub : created->subgroups) returned << sub.title;
+    EXPECT_EQ(returned.size(), 2);
+    EXPECT_TRUE(returned.contains("Bouldering") && returned.contains("Alpine"));
+}
+
+// Editing one sub-group renames that one alone, keeping its own visibility;
+// the parent and its other sub-groups are left as they are.
+TEST_F(GroupsTest, EditingASubgroupSendsOnlyThatSubgroupWithItsOwnVisibility) {
+    const GroupViewItem group = makeGroup(QStringLiteral("Running"), {"Trail", "Track"});
+    const GroupViewItem track = group.subgroups.value(1);
+    ASSERT_EQ(track.title, "Track");
+    AddGroupController editor;
+    editor.initItem(track, true);
+    ASSERT_TRUE(processEventsUntil([&] { return editor.subgroups.size() == 2; }));
+    EXPECT_FALSE(editor.nameField->enabled);
+    EXPECT_EQ(editor.nameField->text, "Running");
+    EXPECT_FALSE(editor.visibilityEnabled());
+    EXPECT_FALSE(editor.subgroups[0]->enabled);
+    EXPECT_TRUE(editor.subgroups[1]->enabled);
+    // Existing sub-groups are never dropped from here: no remove icon.
+    EXPECT_FALSE(editor.subgroups[0]->rightIcon || editor.subgroups[1]->rightIcon);
+    editor.subgroups[1]->text = QStringLiteral("Track 400");
+    ASSERT_TRUE(editor.submit(true, {}, {}));
+    ASSERT_TRUE(processEventsUntil([] { return !groupChanges().isEmpty(); }));
+    networking_tests::wait(200);
+    const QList<Sent> sent = groupChanges();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].method, "PATCH");
+    EXPECT_EQ(idOf(sent[0]), track.id);
+    EXPECT_EQ(sent[0].body.value("title", ""), "Track 400");
+    EXPECT_EQ(sent[0].body.value("is_public", false), track.isPublic.value_or(false));
+}
+
+// The parent of the edited sub-group cannot be read: nothing is sent, the
+// editor stays open.
+TEST_F(GroupsTest, WithoutItsParentASubgroupEditorSendsNothing) {
+    GroupViewItem orphan;
+    orphan.id = 987650;
+    orphan.parent = 987651;
+    orphan.title = QStringLiteral("Lost");
+    AddGroupController editor;
+    editor.initItem(orphan, true);
+    networking_tests::wait(300);
+    networking_tests::dropSnackBar();
+    editor.nameField->text = QStringLiteral("Typed anyway");
+    bool done = false;
+    EXPECT_FALSE(editor.submit(true, {}, [&](const QString&, const QStringList&) { done = true; }));
+    networking_tests::wait(100);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(groupChanges().isEmpty());
+}
+
+// A top-level group: only its visibility changed, and it is sent; adding
+// sub-groups starts from the stored visibility.
+TEST_F(GroupsTest, VisibilityChangesAreSentAndAddingSubgroupsKeepsTheStoredVisibility) {
+    const GroupViewItem group = makeGroup(QStringLiteral("Chess"), {"Blitz"});
+    ASSERT_TRUE(group.isPublic.value_or(false));
+    {
+        AddGroupController editor;
+        editor.initItem(group, true);
+        EXPECT_EQ(editor.visibilityKey(), "public");
+        editor.selectVisibility(QStringLiteral("private"));
+        ASSERT_TRUE(editor.submit(true, {}, {}));
+        ASSERT_TRUE(processEventsUntil([] { return groupChanges().size() == 2; }));
+        const QList<Sent> sent = groupChanges();
+        EXPECT_EQ(idOf(sent[0]), group.id);
+        EXPECT_EQ(sent[0].body.value("title", ""), "Chess");
+        EXPECT_EQ(sent[0].body.value("is_public", true), false);
+        EXPECT_EQ(idOf(sent[1]), group.subgroups.value(0).id);
+        EXPECT_EQ(sent[1].body.value("is_public", true), false);
+    }
+    const auto privateGroup = waitForStored(QStringLiteral("Chess"), 1);
+    ASSERT_TRUE(privateGroup);
+    processEventsUntil([&] {
+        const auto g = stored(QStringLiteral("Chess"));
+        if (g && g->isPublic == false) return true;
+        common::detach(groupController().initItem(true), {});
+        networking_tests::wait(100);
+        return false;
+    });
+    const auto stillPrivate = stored(QStringLiteral("Chess"));
+    ASSERT_TRUE(stillPrivate);
+    ASSERT_EQ(stillPrivate->isPublic, false);
+    Frame::get().services.server().clearRequests();
+    AddGroupController adding;
+    adding.initItem(*stillPrivate, false);
+    EXPECT_EQ(adding.visibilityKey(), "private");
+    // A new row can go again before saving and is then not created.
+    adding.addSubgroup(QStringLiteral("Dropped"));
+    ASSERT_TRUE(adding.subgroups.last()->rightIcon);
+    adding.subgroups.last()->onRightIconTap();
+    adding.addSubgroup(QStringLiteral("Rapid"));
+    ASSERT_TRUE(adding.submit(false, {}, {}));
+    ASSERT_TRUE(processEventsUntil([] { return groupChanges().size() == 3; }));
+    networking_tests::wait(200);
+    const QList<Sent> sent = groupChanges();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(idOf(sent[0]), stillPrivate->id);
+    EXPECT_EQ(sent[0].body.value("is_public", true), false);
+    int creations = 0;
+    for (const Sent& s : sent) {
+        EXPECT_NE(s.body.value("title", ""), "Dropped");
+        if (s.method == "POST") {
+            ++creations;
+            EXPECT_EQ(s.body.value("title", ""), "Rapid");
+            EXPECT_EQ(s.body.value("parent", common::Json()), stillPrivate->id);
+            EXPECT_EQ(s.body.value("is_public", true), false);
+        }
+    }
+    EXPECT_EQ(creations, 1);
+}
+
+// Through the page, as a person does it: a new group with two sub-groups,
+// then one of them renamed.
+TEST_F(GroupsTest, ThePageCreatesAGroupWithTwoSubgroupsAndRenamesOne) {
+    AppPopup::openGroupPage();
+    GroupPage* page = shown<GroupPage>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->list(); }));
+    networking_tests::expectTidyInBothLayouts(page, QStringLiteral("networking_groups"));
+
+    click(page->toolbar()->findChild<QWidget*>(QStringLiteral("groupsAdd")));
+    AddGroupPopUpWidget* editor = shown<AddGroupPopUpWidget>();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor->nameWidget()->lineEdit(), "Board games");
+    for (int rows = 1; rows <= 2; ++rows) {
+        click(editor->addButton());
+        ASSERT_TRUE(processEventsUntil([&] { return editor->rowWidgets().size() == rows; }));
+        networking_tests::wait(shared::BouncingWidget::kBurstMs + 50);  // a second press within the burst is the same
+    }
+    QTest::keyClicks(editor->rowWidgets()[0]->lineEdit(), "Catan");
+    QTest::keyClicks(editor->rowWidgets()[1]->lineEdit(), "Go");
+    testing_support::flushEvents();
+    layout_checks::expectTidy(editor);
+    testing_support::settleAnimations();
+    testing_support::flushEvents();
+    saveScreenshot(nav(), QStringLiteral("networking_group_editor_narrow"));
+    click(nav()->findChild<QWidget*>(QStringLiteral("rightButton")));
+    ASSERT_TRUE(processEventsUntil([] { return !nav()->findChild<AddGroupPopUpWidget*>(); }));
+    const auto created = waitForStored(QStringLiteral("Board games"), 2);
+    ASSERT_TRUE(created);
+
+    // The new card, opened by a click on its header.
+    GroupRowsModel* rows = page->list()->rows();
+    int header = -1;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (int g = 0; g < rows->groups().size(); ++g)
+            if (rows->groups()[g].title == "Board games" && rows->groups()[g].subgroups.size() == 2)
+                header = rows->headerRow(g);
+        return header >= 0;
+    }));
+    page->list()->scrollTo(rows->index(header));
+    testing_support::flushEvents();
+    QRect box = page->list()->visualRect(rows->index(header));
+    QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, box.center());
+    ASSERT_EQ(rows->rowAt(header + 1).kind, GroupRowsModel::Kind::addSubgroup);
+    const int go = header + 3;
+    ASSERT_EQ(rows->data(rows->index(go), Qt::DisplayRole).toString(), "Go");
+    page->list()->scrollTo(rows->index(go));
+    testing_support::flushEvents();
+    testing_support::settleAnimations();
+    testing_support::flushEvents();
+    saveScreenshot(nav(), QStringLiteral("networking_groups_open_narrow"));
+    Frame::get().services.server().clearRequests();
+    box = page->list()->visualRect(rows->index(go));
+    QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {},
+                      GroupRowDelegate::editOf(GroupRowDelegate::cardOf(box, rows->rowAt(go).lastOfCard)).center());
+    editor = shown<AddGroupPopUpWidget>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(nav()->findChildren<QLabel*>(QStringLiteral("toolbarTitle")).last()->text(), shared::tr("edit_subgroup"));
+    ASSERT_TRUE(processEventsUntil([&] { return editor->rowWidgets().size() == 2; }));
+    QLineEdit* field = editor->rowWidgets()[1]->lineEdit();
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_FALSE(editor->rowWidgets()[0]->lineEdit()->isEnabled());
+    field->selectAll();
+    QTest::keyClicks(field, "Go club");
+    click(nav()->findChild<QWidget*>(QStringLiteral("rightButton")));
+    ASSERT_TRUE(processEventsUntil([] { return groupChanges().size() == 1; }));
+    EXPECT_EQ(groupChanges()[0].body.value("title", ""), "Go club");
+    EXPECT_TRUE(processEventsUntil([&] {
+        const auto g = stored(QStringLiteral("Board games"));
+        return g && g->subgroups.size() == 2 && g->subgroups[1].title == "Go club";
+    }));
+}
+
+TEST_F(GroupsTest, ThePageShowsLoadingAndEmptyStatesAndTranslatesKeyTitles) {
+    AppPopup::openGroupPage();
+    GroupPage* page = shown<GroupPage>();
+    ASSERT_TRUE(page);
+    GroupController& groups = groupController();
+    groups.loaded.set(false);
+    EXPECT_EQ(page->content()->currentWidget(), page->loading());
+    groups.loaded.set(true);
+    EXPECT_EQ(page->content()->currentWidget(), page->list());
+
+    GroupRowsModel model;
+    GroupViewItem keyed;
+    keyed.id = 1;
+    keyed.title = QStringLiteral("tags");
+    keyed.isPublic = false;
+    keyed.subgroups = {GroupViewItem{}};
+    keyed.subgroups[0].title = QStringLiteral("tags");
+    keyed.expandableController = std::make_shared<shared::Rx<bool>>(false);
+    model.setGroups({keyed});
+    EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString(), shared::tr("tags"));
+    model.setExpanded(0, true);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(2), Qt::DisplayRole).toString(), "tags");  // a sub-group's title as it is
+    model.setExpanded(0, false);
+    EXPECT_EQ(model.rowCount(), 1);
+}
