@@ -256,3 +256,25 @@ TEST_F(Templates, Gallery) {
     nav()->resize(420, 820);
     shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
 }
+
+TEST_F(Templates, ATemplateRecordIsEqualByItsFieldsWhereverItCameFrom) {
+    const qint64 id = 777;
+    const domain::TemplateEntity built{id, QStringLiteral("Intro"), QStringLiteral("custom"), QStringLiteral("Hello"),
+                                       QStringLiteral("Body")};
+    await(common::ServiceLocator::instance().get<domain::AddTemplateUseCase>()->call({built}));
+    const auto read = storedById(id);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, built);
+    EXPECT_EQ(qHash(*read), qHash(built));
+    domain::TemplateEntity otherCase = built;
+    otherCase.subject = QStringLiteral("hello");
+    EXPECT_NE(otherCase, built);
+    EXPECT_EQ(built.toString().toStdString(),
+              "TemplateEntity(id: 777, titleKey: Intro, templateType: custom, subject: Hello, body: Body)");
+    // A kind the program does not know reads as custom.
+    domain::TemplateEntity odd = built;
+    odd.templateType = QStringLiteral("no_such_kind");
+    EXPECT_EQ(templateViewItemOf(odd).type, shared::TemplateType::custom);
+    EXPECT_EQ(templateViewItemOf(built).id, id);
+    await(common::ServiceLocator::instance().get<domain::DeleteTemplateUseCase>()->call({id}));
+}

@@ -4,6 +4,7 @@
 
 #include <qcoro/qcoroprocess.h>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
@@ -55,6 +56,9 @@ QStringList XdgEmailComposer::arguments(const Email& email) {
 }
 
 QCoro::Task<> XdgEmailComposer::send(Email email) {
+    // A missing program is told at once, not after the start deadline.
+    if (QStandardPaths::findExecutable(m_program).isEmpty())
+        throw std::runtime_error("the mail composer is not installed");
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());

@@ -1,6 +1,8 @@
 #pragma once
 
 class QLayout;
+class QString;
+class QVBoxLayout;
 class QWidget;
 
 namespace networking {
@@ -12,5 +14,10 @@ void clearLayout(QLayout* layout);
 // sideways, or only up and down.
 QWidget* sidewaysScroll(QWidget* content, QWidget* parent = nullptr);
 QWidget* verticalScroll(QWidget* content, QWidget* parent = nullptr);
+// Shows `child` in the middle of `box`, whatever size the box gets.
+void centreIn(QWidget* box, QWidget* child);
+// A scrolling column in `body`, laid out from the top with the pages'
+// margins: 16 at the sides, `top` and `bottom` above and below.
+QVBoxLayout* scrollingColumn(QWidget* body, const QString& name, int top, int bottom);
 
 }  // namespace networking

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "code_scanner/share_utils.h"
@@ -16,6 +15,7 @@
 #include "networking/routing/app_popup.h"
 #include "networking/routing/networking_app_router.h"
 #include "networking/util/enums_icons.h"
+#include "networking/view/layout_helpers.h"
 #include "networking/view/section_header_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
@@ -90,12 +90,9 @@ ProfileCardPhotoWidget::ProfileCardPhotoWidget(Args args, QWidget* parent) : QWi
         const int logoSide = int(units::w(42));
         logo->setGeometry(space - int(units::w(4)), space + int(height) - logoSide + int(units::w(4)), logoSide,
                           logoSide);
-        auto* centre = new QHBoxLayout(logo);
-        centre->setContentsMargins(0, 0, 0, 0);
-        centre->addWidget(
-            shared::AppIcons::tileNetworking({.color = relationship_colors::secondary, .width = units::w(22)})
-                .widget(logo),
-            0, Qt::AlignCenter);
+        centreIn(logo,
+                 shared::AppIcons::tileNetworking({.color = relationship_colors::secondary, .width = units::w(22)})
+                     .widget(logo));
     }
 }
 
@@ -188,11 +185,8 @@ InfoCardWidget::InfoCardWidget(InfoCardViewItem item, QWidget* parent) : QWidget
     m_copy->setAccessibleName(shared::tr(QStringLiteral("copy")));
     const int side = int(units::w(32));
     m_copy->setFixedSize(side, side);
-    auto* centre = new QHBoxLayout(m_copy);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(
-        shared::AppIcons::copy({.color = relationship_colors::grey, .width = units::w(18)}).widget(m_copy), 0,
-        Qt::AlignCenter);
+    centreIn(m_copy,
+             shared::AppIcons::copy({.color = relationship_colors::grey, .width = units::w(18)}).widget(m_copy));
     row->addWidget(m_copy, 0, Qt::AlignVCenter);
 }
 
@@ -251,22 +245,9 @@ ProfileCardPage::ProfileCardPage(QWidget* parent)
     m_controller->onInit();
     m_controller->initItem();
 
-    auto* outer = new QVBoxLayout(body());
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(body());
-    scroll->setObjectName(QStringLiteral("profileCardScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(content);
-    const int side = int(units::w(16));
-    column->setContentsMargins(side, int(units::h(16)), side, int(units::h(24)));
-    column->setSpacing(int(units::h(12)));
-    scroll->setWidget(content);
+    QVBoxLayout* column =
+        scrollingColumn(body(), QStringLiteral("profileCardScroll"), int(units::h(16)), int(units::h(24)));
+    QWidget* content = column->parentWidget();
 
     auto* header = new SectionHeaderWidget([this] { editProfile(); }, {}, 0, content);
     SectionHeaderViewItem headerItem;

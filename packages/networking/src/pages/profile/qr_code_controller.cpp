@@ -14,6 +14,7 @@
 #include "common/repository_guard.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/util/enums_icons.h"
+#include "networking/view_items/field_rows.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
 
@@ -70,16 +71,7 @@ void QRCodeController::initMessageItems() {
                      email, notes});
 }
 
-std::optional<QString> QRCodeController::fieldText(const QString& key) const {
-    for (const QrCodeRow& row : items.value()) {
-        const auto* field = std::get_if<std::shared_ptr<shared::EditTextViewItem>>(&row);
-        if (field && (*field)->keyId == key) {
-            if (!(*field)->text || (*field)->text->isEmpty()) return std::nullopt;
-            return (*field)->text;
-        }
-    }
-    return std::nullopt;
-}
+std::optional<QString> QRCodeController::fieldText(const QString& key) const { return fieldTextOf(items.value(), key); }
 
 QString QRCodeController::attachmentPath() {
     // Made once with the program, readable by the user alone, removed at exit.

@@ -6,6 +6,7 @@
 #include "domain/modules/templates/usecases/template_use_cases.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/controllers/nomenclature_controller.h"
+#include "networking/view_items/field_rows.h"
 #include "shared/framework/shared_enums.h"
 
 namespace networking {
@@ -80,14 +81,7 @@ void TemplateDetailsController::initItems(const std::optional<shared::TemplateVi
 }
 
 std::optional<QString> TemplateDetailsController::fieldText(const QString& key) const {
-    for (const TemplateDetailsRow& row : items.value()) {
-        const auto* field = std::get_if<std::shared_ptr<shared::EditTextViewItem>>(&row);
-        if (field && (*field)->keyId == key) {
-            if (!(*field)->text || (*field)->text->isEmpty()) return std::nullopt;
-            return (*field)->text;
-        }
-    }
-    return std::nullopt;
+    return fieldTextOf(items.value(), key);
 }
 
 void TemplateDetailsController::addTemplate(std::function<void()> onDone) {

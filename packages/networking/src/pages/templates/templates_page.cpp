@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "networking/routing/networking_app_router.h"
 #include "networking/util/enums_icons.h"
+#include "networking/view/layout_helpers.h"
 #include "networking/view/section_header_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
@@ -27,28 +27,6 @@ namespace networking {
 namespace units = shared::units;
 
 namespace {
-
-// A scrolling column in `body`, laid out from the top.
-QVBoxLayout* templatesColumn(QWidget* body, const QString& name) {
-    auto* outer = new QVBoxLayout(body);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* scroll = new QScrollArea(body);
-    scroll->setObjectName(name);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll, 1);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(content);
-    const int side = int(units::w(16));
-    column->setContentsMargins(side, int(units::h(16)), side, int(units::h(16)));
-    column->setSpacing(int(units::h(12)));
-    scroll->setWidget(content);
-    return column;
-}
 
 shared::BasePageArgs templatesPageArgs(QWidget* appBar, QStringList pendingIds, QColor background) {
     shared::BasePageArgs args;
@@ -109,7 +87,7 @@ TemplatesPage::TemplatesPage(QWidget* parent)
                parent),
       m_controller(new TemplatesController(this)) {
     setObjectName(QStringLiteral("templatesPage"));
-    m_column = templatesColumn(body(), QStringLiteral("templatesList"));
+    m_column = scrollingColumn(body(), QStringLiteral("templatesList"), int(units::h(16)), int(units::h(16)));
     m_header = new SectionHeaderWidget({}, {}, 0, m_column->parentWidget());
     m_column->addWidget(m_header);
     m_column->addWidget(new AddTemplateCardWidget([this] { addTemplate(); }, m_column->parentWidget()));
@@ -176,7 +154,8 @@ TemplateDetailsPage::TemplateDetailsPage(std::optional<shared::TemplateViewItem>
     m_controller->initItems(m_item, shared::ScreenScale::instance().viewSize().height());
 
     auto* outer = new QVBoxLayout(body());
-    outer->setContentsMargins(0, 0, 0, int(units::h(16)));
+    // The bar keeps clear of the page's edges, as the sheets' toolbars do.
+    outer->setContentsMargins(int(units::w(8)), int(units::h(10)), int(units::w(8)), int(units::h(16)));
     outer->setSpacing(0);
     QWidget* right = nullptr;
     if (isStored()) {
@@ -190,12 +169,8 @@ TemplateDetailsPage::TemplateDetailsPage(std::optional<shared::TemplateViewItem>
                 more->setAccessibleName(shared::tr(QStringLiteral("delete")));
                 const int side = int(units::w(36));
                 more->setFixedSize(side, side);
-                auto* centre = new QHBoxLayout(more);
-                centre->setContentsMargins(0, 0, 0, 0);
-                centre->addWidget(
-                    shared::AppIcons::headerMore({.color = relationship_colors::ink, .width = units::w(20)})
-                        .widget(more),
-                    0, Qt::AlignCenter);
+                centreIn(more, shared::AppIcons::headerMore({.color = relationship_colors::ink, .width = units::w(20)})
+                                   .widget(more));
                 return more;
             },
             200);
@@ -211,7 +186,7 @@ TemplateDetailsPage::TemplateDetailsPage(std::optional<shared::TemplateViewItem>
     bar->setObjectName(QStringLiteral("templateDetailsBar"));
     outer->addWidget(bar);
     auto* holder = new QWidget(body());
-    auto* column = templatesColumn(holder, QStringLiteral("templateDetailsList"));
+    auto* column = scrollingColumn(holder, QStringLiteral("templateDetailsList"), int(units::h(16)), int(units::h(16)));
     outer->addWidget(holder, 1);
     for (const TemplateDetailsRow& row : m_controller->items.value()) {
         if (const auto* title = std::get_if<SectionTitleViewItem>(&row)) {
