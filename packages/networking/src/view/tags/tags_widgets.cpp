@@ -111,7 +111,6 @@ const SquareChipListWidget::Layout& SquareChipListWidget::layoutFor(int width) c
     const auto shaped = [&font](const QString& text) {
         QStaticText glyphs(text);
         glyphs.setTextFormat(Qt::PlainText);
-        glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
         glyphs.prepare(QTransform(), font);
         return glyphs;
     };
