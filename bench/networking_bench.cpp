@@ -16,7 +16,7 @@
 // reminder categories: three of 1,000 reminders each matched to 10,000
 // contacts (aim 20 ms), and a category's list of 10,000 contacts: its first
 // screen (aim 50 ms), a scroll frame (aim 8 ms) and the memory its rows and
-// list take (aim 20 MiB).
+// list take (aim 20 MiB). The home tab and the progress page: see their block.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -36,14 +36,18 @@
 #include "testing/fake_http_server.h"
 
 #include "frame_checks.h"
+#include "networking/controllers/binding/root_binding.h"
 #include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/reminders_controller.h"
 #include "networking/controllers/search_contacts_controller.h"
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/groups/group_page.h"
+#include "networking/pages/home/home_page.h"
+#include "networking/pages/home/home_sections.h"
 #include "networking/pages/map/map_connections_page.h"
 #include "networking/pages/notifications/notifications_page.h"
+#include "networking/pages/progress/user_progress_page.h"
 #include "networking/pages/relationships/relationship_page.h"
 #include "networking/pages/relationships/reminders/category_reminders_list_widget.h"
 #include "networking/util/model_mapping.h"
@@ -651,6 +655,140 @@ void BM_LaterMainPageFirstFrame(benchmark::State& state) {
     for (auto _ : state) firstFrame();
 }
 BENCHMARK(BM_LaterMainPageFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The home tab. Its list's first frame once the summary answered (aim
+// 50 ms), over reminder categories and suggestions of 1,000 contacts each,
+// and a refresh that makes no section again (counted); the progress page's
+// frame (aim 8 ms); the add card's glow, which repaints only its own
+// rectangle (the share of the card it repaints, counted).
+void homeWired() {
+    if (shared::Controllers::isRegistered<networking::ContactsController>()) return;
+    wireOnce();
+    static QTemporaryDir dir;
+    testing_support::await(networking::initNetworking(common::ServiceLocator::instance(),
+                                                      dir.filePath(QStringLiteral("obx-networking_app2"))));
+}
+
+QList<networking::ContactViewItem> homeRows(int count, const QString& name) {
+    QList<networking::ContactViewItem> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        networking::ContactViewItem c;
+        c.id = i + 1;
+        c.firstName = name;
+        c.lastName = QString::number(i);
+        c.phone = QStringLiteral("+4073%1").arg(i, 7, 10, QChar(u'0'));
+        c.actionType = networking::ContactActionType::crm;
+        rows << c;
+    }
+    return rows;
+}
+
+void fillHomeLists() {
+    networking::RemindersController& r = networking::remindersController();
+    r.missedReminders.assignAll(homeRows(1000, QStringLiteral("Missed")));
+    r.thisWeekReminders.assignAll(homeRows(1000, QStringLiteral("Week")));
+    r.upcomingReminders.assignAll(homeRows(1000, QStringLiteral("Upcoming")));
+    r.recentReminders.assignAll(homeRows(1000, QStringLiteral("Recent")));
+    networking::contactsController().crmContactsList.assignAll(homeRows(1000, QStringLiteral("Suggested")));
+}
+
+void BM_HomeListFirstFrameAfterSummary(benchmark::State& state) {
+    homeWired();
+    fillHomeLists();
+    int sections = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* page = new networking::HomePage;
+        page->resize(420, 820);
+        page->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        testing_support::await(page->controller()->initItems());
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(page->grab());
+        state.PauseTiming();
+        sections = page->sectionBuilds();
+        delete page;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["sections"] = sections;
+}
+BENCHMARK(BM_HomeListFirstFrameAfterSummary)->Unit(benchmark::kMillisecond);
+
+void BM_HomeRefresh(benchmark::State& state) {
+    homeWired();
+    fillHomeLists();
+    networking::HomePage page;
+    page.resize(420, 820);
+    page.show();
+    testing_support::await(page.controller()->initItems());
+    QApplication::processEvents();
+    const int built = page.sectionBuilds();
+    for (auto _ : state) {
+        page.controller()->changeTabIndex(1);
+        page.controller()->items.refresh();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(page.grab());
+    }
+    state.counters["sections_made_again"] = page.sectionBuilds() - built;
+}
+BENCHMARK(BM_HomeRefresh)->Unit(benchmark::kMillisecond);
+
+void BM_ProgressPageFrame(benchmark::State& state) {
+    homeWired();
+    networking::SummaryActivityViewItem activity;
+    networking::RelationshipsSummaryViewItem relationships;
+    relationships.allRelationships = 120;
+    relationships.remindersEveryYear = 20;
+    relationships.remindersEveryMonth = 40;
+    relationships.remindersEveryWeek = 30;
+    relationships.remindersEveryDay = 10;
+    activity.relationships = relationships;
+    activity.completedRemindersWeek = 12;
+    activity.losingTouchRelationships = 5;
+    for (auto* week : {&activity.reminders, &activity.interactions}) {
+        week->titleKey = week == &activity.reminders ? QStringLiteral("reminders") : QStringLiteral("interactions");
+        week->maxValue = 9;
+        for (const char* code : {"MO", "TU", "TH", "FR", "SU"}) {
+            networking::OptionProgressViewItem day;
+            day.labelKey = QString::fromLatin1(code);
+            day.value = 3 + (week->options.size() * 2) % 6;
+            week->options << day;
+        }
+    }
+    networking::nomenclatureController().summaryActivity.set(activity);
+    networking::UserProgressPage page;
+    page.resize(420, 820);
+    page.show();
+    QApplication::processEvents();
+    QImage frame(page.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(Qt::black);
+        page.render(&frame);
+        benchmark::DoNotOptimize(frame.bits());
+    }
+}
+BENCHMARK(BM_ProgressPageFrame)->Unit(benchmark::kMillisecond);
+
+void BM_AddCardGlowFrame(benchmark::State& state) {
+    networking::ScanAddCardWidget card(
+        true, [] {}, [] {});
+    card.resize(210, 160);
+    card.show();
+    QApplication::processEvents();
+    const int before = card.paints();
+    for (auto _ : state) {
+        card.update(card.glowRect());
+        card.repaint(card.glowRect());
+    }
+    const QRect painted = card.lastPaintRect();
+    state.counters["repainted_share"] =
+        double(painted.width() * painted.height()) / double(card.width() * card.height());
+    state.counters["paints"] = card.paints() - before;
+}
+BENCHMARK(BM_AddCardGlowFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -505,18 +505,32 @@ TEST_F(SignInEndToEndTest, TheLaunchersMailTileOpensMailAndBackClosesIt) {
 }
 
 // The relationship manager from the applications pane's card: one main page
-// however quickly the card is tapped twice, the home tab saying its content
-// is coming, the contacts tab with the sample network, a group opened to its
-// last page, a row's menu sharing the contact's card link to the clipboard,
-// the All header's picker finding a typed name, a name found from the bottom bar's search, the connections
-// map, a reminder set and the contact marked as contacted from a row's menu, the search switching to
-// contacts, and the bar's close button back to the applications.
+// however quickly the card is tapped twice, the home tab with its summary and its
+// missed reminders (one followed to its contact, a wheel refresh, the progress page), the contacts tab with the sample
+// network, a group opened to its last page, a row's menu sharing the contact's card link to the clipboard, the All
+// header's picker finding a typed name, a name found from the bottom bar's search, the connections map, a reminder set
+// and the contact marked as contacted from a row's menu, the search switching to contacts, and the bar's close button
+// back to the applications.
 TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo networking")));
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking main page", 40000), "scenario: networking main page, 1 pushed")
         << program.output().constData();
-    EXPECT_EQ(program.waitForLine("scenario: networking tab 0", 10000), "scenario: networking tab 0 Home: Coming soon")
+    EXPECT_EQ(program.waitForLine("scenario: networking tab 0", 10000), "scenario: networking tab 0 networkingHomePage")
+        << program.output().constData();
+    // The home tab: the summary's four cards and the missed reminders; one
+    // of them opens its contact, the wheel at the top refreshes, a card opens
+    // the progress page with both week charts.
+    const QByteArray homeLine = program.waitForLine("scenario: networking home ", 30000);
+    EXPECT_TRUE(homeLine.startsWith("scenario: networking home 4 cards, ") && !homeLine.endsWith(" 0 missed"))
+        << program.output().constData();
+    EXPECT_TRUE(
+        program.waitForLine("scenario: networking home opened", 20000).startsWith("scenario: networking home opened "))
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking home refreshed", 20000),
+              "scenario: networking home refreshed, 4 cards")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking progress", 20000), "scenario: networking progress 2 charts")
         << program.output().constData();
     // The contacts tab with the sample network: six groups, 46 contacts in them and their sub-groups.
     EXPECT_EQ(program.waitForLine("scenario: networking contacts", 30000),

@@ -1,6 +1,7 @@
 #include "networking_scenario.h"
 
 #include "connection_map_scenario.h"
+#include "home_scenario.h"
 #include "reminders_scenario.h"
 
 #include <QApplication>
@@ -243,9 +244,7 @@ QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::Ma
 
 QString tabText(networking::MainPage* page) {
     QWidget* tab = page->tabView()->currentWidget();
-    auto* note = tab ? tab->findChild<QLabel*>(QStringLiteral("networkingComingSoon")) : nullptr;
-    auto* title = tab ? tab->findChild<QLabel*>(QStringLiteral("networkingTabTitle")) : nullptr;
-    return (title ? title->text() : QString()) + QStringLiteral(": ") + (note ? note->text() : QString());
+    return tab ? tab->objectName() : QString();
 }
 
 }  // namespace
@@ -292,6 +291,8 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
     steps.say(QStringLiteral("scenario: networking main page, %1 pushed").arg(mainPages().size()));
     saveScenarioShot(QStringLiteral("networking"), QStringLiteral("main_home"));
     steps.say(QStringLiteral("scenario: networking tab 0 ") + tabText(page));
+    co_await visitTheHomeTab(steps, page);
+    if (!page) co_return;
 
     shared::AppBottomNavWidget* bar = page->bottomNav();
     QTest::mouseClick(reinterpret_cast<QWidget*>(bar->tabs().value(1)), Qt::LeftButton);

@@ -9,7 +9,7 @@ namespace runner_scenarios {
 // The relationship manager as a signed-in person reaches it: the rail's
 // applications tile, the relationship manager's card ("scenario: networking
 // main page" once it is pushed, a second tap while it opens ignored), the
-// home tab ("scenario: networking tab 0 <text>"), the contacts tab with the
+// home tab ("scenario: networking tab 0 <tab>", then home_scenario.h), the contacts tab with the
 // sample network ("scenario: networking contacts <n> groups, <count> in my
 // network"), a group opened to its last page ("scenario: networking group
 // <title> <shown> of <count>"), its first contact's menu, "share" and the QR

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+#include <QPointer>
+
+#include "chat_window_drop_scenario.h"
+
+namespace networking {
+class MainPage;
+}
+
+namespace runner_scenarios {
+
+// The home tab once the summary has answered ("scenario: networking home <n>
+// cards, <m> missed"); the first missed reminder's contact opened from its
+// row ("scenario: networking home opened <name>") and closed again; the
+// wheel turned at the top of the list to refresh it ("scenario: networking
+// home refreshed, <n> cards"); a progress card opening the progress page
+// ("scenario: networking progress <n> charts") and back.
+QCoro::Task<> visitTheHomeTab(ScenarioSteps& steps, QPointer<networking::MainPage> page);
+
+}  // namespace runner_scenarios
