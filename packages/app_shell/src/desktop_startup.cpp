@@ -44,6 +44,7 @@
 #include "mail/pages/mail_main_page.h"
 #include "mail_di/mail_di.h"
 #include "networking/controllers/binding/root_binding.h"
+#include "networking/routing/app_popup.h"
 #include "notifications_data/di/notifications_data_module.h"
 #include "notifications_domain/di/notifications_domain_module.h"
 #include "office_data/di/office_data_module.h"
@@ -443,6 +444,7 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
         if (auto* link = std::any_cast<std::optional<presentation::DeepLinkItem>>(&initialDeepLink)) item = *link;
         co_await presentation::mainEntryAppController().listenDeepLinks(std::move(item));
     };
+    services.openPermissionsPage = [] { networking::AppPopup::openPermissionsPage(); };
     services.clearAgentStore = [](ServiceLocator& locator) { return squad_data::clearSquadStore(locator); };
     services.forgetCrmViewsOwner = [](ServiceLocator& locator) { crm_di::forgetCrmViewsOwner(locator); };
     services.clearRelationshipStore = [directory = config.relationshipStoreDirectory](ServiceLocator& locator) {
