@@ -45,6 +45,7 @@
 #include "mail_di/mail_di.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/deeplinking/networking_deep_link_routing.h"
+#include "networking/routing/app_popup.h"
 #include "notifications_data/di/notifications_data_module.h"
 #include "notifications_domain/di/notifications_domain_module.h"
 #include "office_data/di/office_data_module.h"
@@ -453,6 +454,7 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
         common::detach(router.route({item->id, item->type, contacts ? contacts->value : QVariant()}),
                        QStringLiteral("route a contacts link"));
     };
+    services.openPermissionsPage = [] { networking::AppPopup::openPermissionsPage(); };
     services.clearAgentStore = [](ServiceLocator& locator) { return squad_data::clearSquadStore(locator); };
     services.forgetCrmViewsOwner = [](ServiceLocator& locator) { crm_di::forgetCrmViewsOwner(locator); };
     services.clearRelationshipStore = [directory = config.relationshipStoreDirectory](ServiceLocator& locator) {

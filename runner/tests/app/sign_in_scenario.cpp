@@ -46,6 +46,11 @@
 //                                   manager from the applications pane's card,
 //                                   shows both tabs and closes it
 //                                   (networking_scenario.h).
+//   "sign-in <e-mail> <password> networking-settings"  signs in, opens the
+//                                   relationship manager's settings, makes a
+//                                   group with two sub-groups, renames one and
+//                                   signs out from "logout"
+//                                   (relationship_settings_scenario.h).
 //   "sign-in <e-mail> <password> calendar"  signs in, opens the calendar
 //                                   section, accepts the design review from
 //                                   its card in the week and creates a meeting
@@ -182,6 +187,7 @@
 #include "presentation/tasks/task_detail_page.h"
 #include "presentation/tasks/task_option_sheet.h"
 #include "presentation/tasks/task_row_delegate.h"
+#include "relationship_settings_scenario.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_lifecycle.h"
 #include "shared/framework/main_super_app_controller.h"
@@ -1469,6 +1475,11 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("networking")) {
             words.clear();
             co_await runner_scenarios::openNetworkingFromTheLauncher(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("networking-settings")) {
+            words.clear();
+            co_await runner_scenarios::useRelationshipSettings(
                 {[](const QString& line) { say(line); },
                  [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("mail-read")) {

@@ -290,7 +290,7 @@ void AppPopup::openNotificationsPage() {
 void AppPopup::openGroupPage(std::function<void()> onClose) {
     auto* page = new GroupPage(std::move(onClose));
     page->toolbar()->show();
-    _openBottomSheet(page, false, false,
+    _openBottomSheet(page, true, false,
                      {.contentPadding = QMargins(), .showCancelButton = false, .topWidget = page->toolbar()});
 }
 

@@ -150,6 +150,7 @@ RowTexts& textsFor(const QString& key, int width) {
 
 QPainterPath cardPath(const QRectF& box, bool roundTop, bool roundBottom) {
     QPainterPath path;
+    path.setFillRule(Qt::WindingFill);  // the square halves cover the round corners, not cut them out
     path.addRoundedRect(box, kCardRadius, kCardRadius);
     if (!roundTop) path.addRect(box.adjusted(0, 0, 0, -box.height() / 2));
     if (!roundBottom) path.addRect(box.adjusted(0, box.height() / 2, 0, 0));
@@ -200,8 +201,9 @@ void GroupRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const QRect card = cardOf(option.rect, row.lastOfCard);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
+    // Grey cards on the white sheet.
     p->setPen(Qt::NoPen);
-    p->setBrush(colors::white);
+    p->setBrush(colors::groupBox);
     p->drawPath(cardPath(card, row.kind == Kind::group, row.lastOfCard));
     const int width = card.width();
     switch (row.kind) {
@@ -287,7 +289,6 @@ GroupListView::GroupListView(QWidget* parent) : QListView(parent), m_model(new G
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(false);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
 }
@@ -331,12 +332,16 @@ GroupPage::GroupPage(std::function<void()> onClose, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* add = new shared::BouncingWidget(
-        shared::AppIcons::headerPlus({.color = colors::ink, .width = units::w(20)}).widget(), [this] { onAdd(); });
+    auto* plus = new QWidget;
+    auto* plusRow = new QHBoxLayout(plus);
+    plusRow->setContentsMargins(int(units::w(8)), int(units::h(8)), int(units::w(16)), int(units::h(8)));
+    plusRow->addWidget(shared::AppIcons::headerPlus({.color = colors::ink, .width = units::w(20)}).widget());
+    auto* add = new shared::BouncingWidget(plus, [this] { onAdd(); });
     add->setObjectName(QStringLiteral("groupsAdd"));
     add->setAccessibleName(shared::tr(QStringLiteral("add_group")));
     QPointer<GroupPage> self(this);
-    auto* bar = new shared::SimpleNavBarWidget({.onPressBackButton =
+    auto* bar = new shared::SimpleNavBarWidget({.backgroundColorNavBar = colors::white,
+                                                .onPressBackButton =
                                                     [self] {
                                                         if (!self) return;
                                                         if (self->m_onClose) self->m_onClose();
@@ -392,6 +397,8 @@ GroupPage::GroupPage(std::function<void()> onClose, QWidget* parent)
     m_list->rows()->setGroups(m_controller.items.value());
     showContent();
 }
+
+int GroupPage::heightForWidth(int width) const { return std::max(minimumHeight(), QWidget::heightForWidth(width)); }
 
 void GroupPage::showContent() {
     const QList<GroupViewItem>& items = m_controller.items.value();

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -137,6 +138,7 @@ shared::BasePageArgs settingsPageArgs() {
     args.pendingIds = {QStringLiteral("syncContacts")};
     args.roundedTop = true;
     args.backgroundColor = relationship_colors::page;
+    args.bodyColor = relationship_colors::page;
     args.body = [](QWidget* context) -> QWidget* {
         auto* body = new QWidget(context);
         body->setObjectName(QStringLiteral("settingsBody"));
@@ -154,6 +156,11 @@ SettingsPage::SettingsPage(QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("settingsList"));
+    // The mini-app's dark page behind the cards, as on its main page.
+    QPalette dark = content->palette();
+    dark.setColor(QPalette::Window, relationship_colors::page);
+    content->setPalette(dark);
+    content->setAutoFillBackground(true);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(int(units::w(16)), int(units::h(16)), int(units::w(16)), int(units::h(24)));
     m_column->setSpacing(int(units::h(16)));
@@ -175,7 +182,7 @@ void SettingsPage::show(const QList<SettingsPageItem>& items) {
         for (const SettingsPageItem& item : items) {
             if (item.kind != SettingsPageItem::Kind::currentUser) continue;
             auto* fresh = new shared::CurrentUserRowWidget(item.user);
-            m_column->replaceWidget(m_userRow, fresh);
+            m_userRow->parentWidget()->layout()->replaceWidget(m_userRow, fresh);
             m_userRow->deleteLater();
             m_userRow = fresh;
         }
@@ -190,10 +197,19 @@ void SettingsPage::show(const QList<SettingsPageItem>& items) {
                 m_column->addWidget(m_header);
                 break;
             }
-            case SettingsPageItem::Kind::currentUser:
+            case SettingsPageItem::Kind::currentUser: {
+                // A white card on the dark page, like the option groups below it.
+                auto* card = new QWidget;
+                card->setObjectName(QStringLiteral("settingsUserCard"));
+                card->setAttribute(Qt::WA_StyledBackground);
+                card->setStyleSheet(QStringLiteral("#settingsUserCard { background: white; border-radius: %1px; }")
+                                        .arg(int(units::r(16))));
+                auto* inside = new QVBoxLayout(card);
+                inside->setContentsMargins(int(units::w(12)), int(units::h(12)), int(units::w(12)), int(units::h(12)));
                 m_userRow = new shared::CurrentUserRowWidget(item.user);
-                m_column->addWidget(m_userRow);
-                break;
+                inside->addWidget(m_userRow);
+                m_column->addWidget(card);
+            } break;
             case SettingsPageItem::Kind::options: {
                 auto options = std::make_shared<shared::OptionListViewItem>(item.options);
                 m_options.append(options);

@@ -102,6 +102,11 @@ class GroupPage : public QWidget {
 public:
     explicit GroupPage(std::function<void()> onClose = {}, QWidget* parent = nullptr);
 
+    // As tall as its list needs and never less than its minimum: the sheet
+    // takes its height from here.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
     // The toolbar's add button: a new group.
     void onAdd();
     // A group's menu: "edit_group" and "remove".
