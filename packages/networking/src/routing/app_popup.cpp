@@ -1,7 +1,10 @@
 #include "networking/routing/app_popup.h"
 
+#include "networking/pages/contacts/add_contact/add_contact_page.h"
+
 #include "common/detach.h"
 #include "common/logger.h"
+#include "networking/pages/contacts/add_contact/add_contact_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/map/map_connections_page.h"
 #include "networking/pages/relationships/contacted/mark_as_contacted_page.h"
@@ -53,6 +56,14 @@ void AppPopup::_openBottomSheet(QWidget* content, bool enableDrag, bool showDivi
         shared::RouteSettings{options.routeName.value_or(shared::AppPopup::generatedRouteName()), {}};
     common::detach(shared::AppRouter::showSheetAny(view, std::move(sheetOptions)),
                    QStringLiteral("a relationship sheet"));
+}
+
+void AppPopup::openAddEditContactWidgetPopUp(std::optional<qint64> contactId,
+                                             std::optional<ContactViewItem> contactModel, bool editMode,
+                                             std::function<void()> onSave, bool updateProfile) {
+    _openBottomSheet(new AddContactPage(std::move(contactModel), contactId, editMode, updateProfile, std::move(onSave)),
+                     false, false,
+                     {.allowImplicitBack = false, .contentPadding = QMargins(), .showCancelButton = false});
 }
 
 void AppPopup::openMessagePopupWidget(QWidget* icon, std::function<void()> onConfirm, const QString& titleKey,

@@ -121,6 +121,15 @@ public:
     static void openGroupPopupWidget(
         QList<GroupChipViewItem> selected,
         std::function<void(const std::optional<QList<GroupChipViewItem>>&, QWidget* popup)> onSave);
+    // The contact sheet: a new contact (pre-filled from `contactModel`), an
+    // existing one (`editMode` with its `contactId`) or the user's own
+    // profile (`updateProfile`, `contactId` 0). Without inner margin or
+    // cancel button, and not closed by an implicit back gesture. `onSave`
+    // after a save in edit or profile mode.
+    static void openAddEditContactWidgetPopUp(std::optional<qint64> contactId = std::nullopt,
+                                              std::optional<ContactViewItem> contactModel = std::nullopt,
+                                              bool editMode = false, std::function<void()> onSave = {},
+                                              bool updateProfile = false);
     // The tag picker "tags"; its confirm hands the chosen tags to `onSave`.
     static void tagsPopUpWidget(std::function<void(const QList<ChipViewItem>&)> onSave, QList<ChipViewItem> selected);
     // The add/edit tag pop-up ("edit_tag" or "add_tag"); `onDone` once saved,
