@@ -16,11 +16,18 @@
 // reminder categories: three of 1,000 reminders each matched to 10,000
 // contacts (aim 20 ms), and a category's list of 10,000 contacts: its first
 // screen (aim 50 ms), a scroll frame (aim 8 ms) and the memory its rows and
-// list take (aim 20 MiB). The home tab and the progress page: see their block.
+// list take (aim 20 MiB). The contact form pre-filled from a model to its
+// first frame (aim 50 ms), a frame of the add-contact wizard's slide (aim
+// 8 ms), and the form's longest frame while a 12-megapixel photo compresses
+// on the workers (aim 16 ms). The home tab and the progress page: see their
+// block.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
 #include <QListView>
 #include <QScrollBar>
 #include <QTabBar>
@@ -40,6 +47,9 @@
 #include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/reminders_controller.h"
 #include "networking/controllers/search_contacts_controller.h"
+#include "networking/pages/contacts/add_contact/add_contact_page.h"
+#include "networking/pages/contacts/add_contact/add_edit_contact_page.h"
+#include "networking/pages/contacts/add_contact/select_picture_widget.h"
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/groups/group_page.h"
@@ -489,15 +499,20 @@ networking::ContactViewItem longHistory(const DateTime& now) {
     return contact;
 }
 
+// A page at the width of a phone sheet, shown and waited for until `ready`.
+void showUntil(QWidget& page, const std::function<bool()>& ready) {
+    page.resize(460, 820);
+    page.show();
+    testing_support::processEventsUntil(ready);
+}
+
 // From the contact's answer to the page on screen: every tab built, the
 // first one painted (aim 50 ms).
 void BM_RelationshipPageBuiltAndPainted(benchmark::State& state) {
     const networking::ContactViewItem contact = longHistory(DateTime::now());
     for (auto _ : state) {
         networking::RelationshipPage page(std::nullopt, std::nullopt, contact);
-        page.resize(460, 820);
-        page.show();
-        testing_support::processEventsUntil([&] { return page.tabBar() != nullptr; });
+        showUntil(page, [&] { return page.tabBar() != nullptr; });
         benchmark::DoNotOptimize(page.grab());
     }
 }
@@ -789,6 +804,80 @@ void BM_AddCardGlowFrame(benchmark::State& state) {
     state.counters["paints"] = card.paints() - before;
 }
 BENCHMARK(BM_AddCardGlowFrame)->Unit(benchmark::kMicrosecond);
+
+// The contact form pre-filled from a model, from its construction to its
+// first painted frame (aim 50 ms).
+void BM_PrefilledContactFormFirstFrame(benchmark::State& state) {
+    networking::ContactViewItem model;
+    model.firstName = QStringLiteral("Mara");
+    model.lastName = QStringLiteral("Ionescu");
+    model.phone = QStringLiteral("+40721555014");
+    model.email = QStringLiteral("mara@studionord.test");
+    model.companyName = QStringLiteral("Studio Nord");
+    model.jobTitle = QStringLiteral("Art director");
+    model.website = QStringLiteral("https://studionord.test");
+    model.birthday = QStringLiteral("1988-04-12");
+    networking::AddressViewItem address;
+    address.street = QStringLiteral("Strada Lipscani 12");
+    address.city = QStringLiteral("Bucharest");
+    address.country = QStringLiteral("Romania");
+    model.address = address;
+    for (auto _ : state) {
+        networking::AddEditContactPage page(model, std::nullopt, false, false);
+        showUntil(page, [&] { return page.mainSection() != nullptr; });
+        benchmark::DoNotOptimize(page.grab());
+    }
+}
+BENCHMARK(BM_PrefilledContactFormFirstFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the wizard's slide between its pages: both pages moved and
+// painted (aim 8 ms).
+void BM_AddContactWizardSlideFrame(benchmark::State& state) {
+    networking::AddContactPage wizard;
+    showUntil(wizard, [&] { return wizard.contactForm()->mainSection() != nullptr; });
+    int step = 0;
+    for (auto _ : state) {
+        // Across the middle of the slide, where both pages show.
+        wizard.setSlideOffset(40 + (step++ % 38) * 10);
+        benchmark::DoNotOptimize(wizard.grab());
+    }
+}
+BENCHMARK(BM_AddContactWizardSlideFrame)->Unit(benchmark::kMillisecond);
+
+// The form's frames while a 12-megapixel photo is compressed on the
+// workers: the longest frame (aim 16 ms) as "worst_frame_ms".
+void BM_FormFramesWhileAPhotoCompresses(benchmark::State& state) {
+    static QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("camera.jpg"));
+    if (!QFileInfo::exists(photo)) {
+        QImage image(4000, 3000, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) line[x] = qRgb((x * 7 + y) % 256, (y * 3) % 256, (x ^ y) % 256);
+        }
+        image.save(photo, "JPG", 95);
+    }
+    networking::AddEditContactPage page(std::nullopt, std::nullopt, false, false);
+    showUntil(page, [&] { return page.mainSection() != nullptr; });
+    double worst = 0;
+    for (auto _ : state) {
+        bool done = false;
+        auto task = [](QString file, bool* finished) -> QCoro::Task<> {
+            co_await networking::SelectPictureWidget::compressFile(file);
+            *finished = true;
+        }(photo, &done);
+        while (!done) {
+            QElapsedTimer frame;
+            frame.start();
+            page.update();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+            benchmark::DoNotOptimize(page.grab());
+            worst = std::max(worst, frame.nsecsElapsed() / 1e6);
+        }
+    }
+    state.counters["worst_frame_ms"] = worst;
+}
+BENCHMARK(BM_FormFramesWhileAPhotoCompresses)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

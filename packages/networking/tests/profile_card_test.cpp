@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 
 #include "networking/controllers/binding/root_binding.h"
+#include "networking/pages/contacts/add_contact/add_contact_page.h"
+#include "networking/pages/contacts/add_contact/add_edit_contact_page.h"
 #include "networking/pages/profile/profile_card_page.h"
 #include "networking/pages/profile/qr_code_popup_widget.h"
 #include "networking/routing/networking_app_router.h"
@@ -244,11 +246,16 @@ TEST_F(ProfileCard, WithoutACodeOrWithAnUnreadableOneSharingSaysSo) {
     }
 }
 
-TEST_F(ProfileCard, EditSaysTheProfileFormIsNotHereYet) {
+TEST_F(ProfileCard, EditOpensTheProfileForm) {
     ProfileCardPage* page = openPage();
     ASSERT_NE(page, nullptr);
     click(page->findChild<shared::ButtonWidget*>(QStringLiteral("sectionHeaderAction")));
-    EXPECT_TRUE(processEventsUntil([] { return snackBarText() == shared::tr(QStringLiteral("coming_soon")); }));
+    AddContactPage* sheet = shown<AddContactPage>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->contactForm(), nullptr);
+    EXPECT_TRUE(sheet->contactForm()->controller().updateProfile);
+    EXPECT_TRUE(sheet->contactForm()->controller().editMode);
+    popAll();
 }
 
 TEST_F(ProfileCard, TheQrPopUpSharesTheLinkAndLabelsItsButtonByTab) {

@@ -8,6 +8,8 @@
 #include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/crm_controller.h"
 #include "networking/deeplinking/networking_deep_link_routing.h"
+#include "networking/pages/contacts/add_contact/add_contact_page.h"
+#include "networking/pages/contacts/add_contact/add_edit_contact_page.h"
 #include "networking/pages/relationships/relationship_page.h"
 #include "sample_user.h"
 #include "shared/framework/translations.h"
@@ -267,10 +269,17 @@ TEST_F(DeepLinks, PhonelessNamelessAndSignedOutCards) {
     EXPECT_EQ(nav()->depth(), 0);
 }
 
-// Without the recorder the form's sheet says honestly that it is not there yet.
-TEST_F(DeepLinks, TheContactFormSaysComingSoonUntilItIsBuilt) {
+// Without the recorder an unknown card opens the contact sheet itself, as a
+// new contact: neither an edit nor the user's profile.
+TEST_F(DeepLinks, AnUnknownCardOpensTheContactSheetForANewContact) {
     NetworkingDeepLinkRouting shell;
     await(shell.route(
         NetworkingDeepLinkItem(QStringLiteral("2"), Kind::contactPayload, card({{"phone", "+33 6 99 99 99 99"}}))));
-    EXPECT_EQ(snackBarText(), shared::tr("coming_soon"));
+    AddContactPage* sheet = shown<AddContactPage>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->contactForm(), nullptr);
+    EXPECT_FALSE(sheet->contactForm()->controller().editMode);
+    EXPECT_FALSE(sheet->contactForm()->controller().updateProfile);
+    EXPECT_FALSE(sheet->contactForm()->contactId());
+    networking_tests::popAll();
 }

@@ -224,6 +224,9 @@ FakeReply RelationshipService::saveContact(Contact c, const Json& json, const Ca
             a.state = fields.text("state").value_or(QString());
             a.city = fields.text("city").value_or(QString());
             a.zipCode = fields.text("zip_code").value_or(QString());
+            // A postal code has digits; one of letters alone is refused under the form's key.
+            if (!a.zipCode.trimmed().isEmpty() && digitsOf(a.zipCode).isEmpty())
+                return fieldError("POSTAL_CODE", "Enter a valid postal code.");
             const auto id = fields.integer("id");
             a.id = id && c.address && c.address->id == *id ? *id : m_nextAddress++;
             c.address = a;

@@ -3,6 +3,7 @@
 #include "code_scanner/scanner_page_pop_up.h"
 #include "common/detach.h"
 #include "common/logger.h"
+#include "networking/pages/contacts/add_contact/add_contact_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/groups/add_group_popup_widget.h"
 #include "networking/pages/groups/group_page.h"
@@ -59,6 +60,13 @@ void AppPopup::_openBottomSheet(QWidget* content, bool enableDrag, bool showDivi
         shared::RouteSettings{options.routeName.value_or(shared::AppPopup::generatedRouteName()), {}};
     common::detach(shared::AppRouter::showSheetAny(view, std::move(sheetOptions)),
                    QStringLiteral("a relationship sheet"));
+}
+
+void AppPopup::openAddEditContactWidgetPopUp(AddEditContactOptions options) {
+    _openBottomSheet(new AddContactPage(std::move(options.contactModel), options.contactId, options.editMode,
+                                        options.updateProfile, std::move(options.onSave)),
+                     false, false,
+                     {.allowImplicitBack = false, .contentPadding = QMargins(), .showCancelButton = false});
 }
 
 void AppPopup::openMessagePopupWidget(QWidget* icon, std::function<void()> onConfirm, const QString& titleKey,
@@ -207,11 +215,6 @@ void AppPopup::openRelationshipPopUpWidget(qint64 contactId, std::optional<qint6
                       .onDetailsTap = onState(key, &RelationshipPage::detailsCallBack),
                       .showBack = true,
                       .titleKey = QStringLiteral("contact_details")});
-}
-
-void AppPopup::openAddEditContactWidgetPopUp(AddEditContactOptions options) {
-    Q_UNUSED(options);
-    shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), QStringLiteral("coming_soon"));
 }
 
 void AppPopup::openLeadDetailsWidgetPopUp(const LeadViewItem& lead) {

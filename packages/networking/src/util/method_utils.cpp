@@ -171,8 +171,8 @@ void MethodUtils::editReminder() {
 }
 
 void MethodUtils::editContact() {
-    if (!contact) return;
-    comingSoon();
+    if (!contact || !contact->id) return;
+    AppPopup::openAddEditContactWidgetPopUp({.contactId = contact->id, .editMode = true, .onSave = onSave});
 }
 
 std::optional<qint64> MethodUtils::reminderToDismiss() const {
@@ -282,8 +282,8 @@ void MapMenuItemTypeIcon::act(MenuItemType type, std::optional<QString> phoneNum
             case MenuItemType::editReminder: actions.editReminder(); break;
             case MenuItemType::share: actions.shareContact(); break;
             case MenuItemType::remove: actions.removeContact(); break;
-            // The contact form and the card scanner's pop-up come later.
-            case MenuItemType::addContact:
+            case MenuItemType::addContact: AppPopup::openAddEditContactWidgetPopUp(); break;
+            // The card scanner's pop-up comes later.
             case MenuItemType::scanCard: shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); break;
             case MenuItemType::manage:
                 common::detach(actions.manageContacts(), QStringLiteral("manage contacts"));

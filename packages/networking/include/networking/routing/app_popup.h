@@ -135,8 +135,11 @@ public:
     // a back button and the contact menu in its header.
     static void openRelationshipPopUpWidget(qint64 contactId, std::optional<qint64> crmId = std::nullopt,
                                             std::optional<ContactViewItem> model = std::nullopt);
-    // The contact sheet (the add-contact wizard, or the contact form in edit
-    // and profile modes); "coming_soon" while the form is not built.
+    // The contact sheet: a new contact (pre-filled from `contactModel`), an
+    // existing one (`editMode` with its `contactId`) or the user's own
+    // profile (`updateProfile`, `contactId` 0). Without inner margin or
+    // cancel button, and not closed by an implicit back gesture. `onSave`
+    // after a save in edit or profile mode.
     static void openAddEditContactWidgetPopUp(AddEditContactOptions options = {});
     // A lead's card with its opportunities, closed by "done".
     static void openLeadDetailsWidgetPopUp(const LeadViewItem& lead);

@@ -339,8 +339,8 @@ void ContactsPage::activate(const QModelIndex& index, const QPoint& at) {
                 AppPopup::openRelationshipPopUpWidget(*contact.id, contact.crmId, contact);
                 return;
             }
-            // A device contact becomes a relationship through the contact form, not part of this build.
-            comingSoon();
+            // A device contact becomes a relationship through the contact form.
+            AppPopup::openAddEditContactWidgetPopUp({.contactModel = contact});
             return;
         }
         case SectionNode::Kind::loadMore: {
