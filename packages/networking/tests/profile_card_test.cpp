@@ -253,8 +253,9 @@ TEST_F(ProfileCard, EditOpensTheProfileForm) {
     AddContactPage* sheet = shown<AddContactPage>();
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(sheet->contactForm(), nullptr);
-    EXPECT_TRUE(sheet->contactForm()->controller().updateProfile);
-    EXPECT_TRUE(sheet->contactForm()->controller().editMode);
+    // The profile form is the sheet's only page, over the user's own record.
+    EXPECT_FALSE(sheet->isTwoPage());
+    EXPECT_EQ(sheet->contactForm()->contactId(), std::optional<qint64>(0));
     popAll();
 }
 

@@ -425,7 +425,7 @@ TEST_F(StandinTest, TheSampleUsersProfileTagsAndNotificationsAreStoredAndCleared
         desktop.get<StreamNotificationsUseCase>()->callStream(QStringLiteral("1")));
     const auto synced = await(desktop.get<SyncNotificationsUseCase>()->call());
     ASSERT_TRUE(synced.isRight());
-    ASSERT_TRUE(until([&] { return !notifications.values.isEmpty() && notifications.values.last().size() == 6; }));
+    ASSERT_TRUE(until([&] { return !notifications.values.isEmpty() && notifications.values.last().size() == 7; }));
     QSet<QString> kinds;
     for (const NotificationEntity& n : notifications.values.last()) kinds.insert(n.type.value_or(QStringLiteral("-")));
     EXPECT_EQ(kinds, (QSet<QString>{"none", "add_contact", "upcoming_reminder", "sort_contact", "share_contact", "-"}));

@@ -68,8 +68,10 @@ QList<shared::SettingViewItem> SettingsController::appSettings() {
 
 shared::Rx<shared::CurrentUserRowViewItem> SettingsController::currentUser() const {
     shared::CurrentUserRowViewItem item;
-    const std::optional<AppUserViewModel> user =
-        shared::Controllers::isRegistered<AppCurrentUserController>() ? appUserController().user.value() : std::nullopt;
+    // The finder keeps the current user after the home page let the
+    // registry's entry go: ask it whenever the user was registered once.
+    const bool registered = RootBinding::registrationOrder().contains(QLatin1String("AppCurrentUserController"));
+    const std::optional<AppUserViewModel> user = registered ? appUserController().user.value() : std::nullopt;
     if (user && user->coreUser) {
         const shared::CurrentUserModel& core = *user->coreUser;
         common::consoleLog(QStringLiteral("get currentUser ") + QString::number(core.userId));
