@@ -253,8 +253,9 @@ TEST_F(ProfileCard, EditOpensTheProfileForm) {
     AddContactPage* sheet = shown<AddContactPage>();
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(sheet->contactForm(), nullptr);
-    EXPECT_TRUE(sheet->contactForm()->controller().updateProfile);
-    EXPECT_TRUE(sheet->contactForm()->controller().editMode);
+    // The form takes its modes as it is first laid out.
+    AddEditContactController& form = sheet->contactForm()->controller();
+    EXPECT_TRUE(processEventsUntil([&] { return form.updateProfile && form.editMode; }));
     popAll();
 }
 

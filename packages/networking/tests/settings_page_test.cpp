@@ -7,7 +7,9 @@
 #include "networking/controllers/contacts_controller.h"
 #include "networking/device/device_notifications.h"
 #include "networking/pages/main/main_page.h"
+#include "networking/pages/profile/profile_card_page.h"
 #include "networking/pages/settings/settings_page.h"
+#include "networking/pages/templates/templates_page.h"
 #include "networking/routing/app_popup.h"
 #include "networking/routing/networking_app_router.h"
 #include "networking/view/section_header_widget.h"
@@ -160,13 +162,19 @@ TEST_F(SettingsPageTest, RowsAndTheHeaderRunTheirActions) {
         EXPECT_TRUE(processEventsUntil([&] { return log.has("changePassword"); }));
         EXPECT_EQ(nav()->depth(), 2);  // nothing opened over the page
     }
-    // The rows whose pages are not part of this build say so.
-    for (const char* key : {"account_information", "message_templates"}) {
-        networking_tests::dropSnackBar();
-        tapRow(page, key);
-        EXPECT_TRUE(processEventsUntil([] { return snackBarText() == shared::tr("coming_soon"); })) << key;
-        EXPECT_EQ(nav()->depth(), 2) << key;
-    }
+    // The user's card and the e-mail templates open over the page.
+    networking_tests::dropSnackBar();
+    tapRow(page, "account_information");
+    EXPECT_TRUE(shown<ProfileCardPage>());
+    EXPECT_EQ(nav()->depth(), 3);
+    nav()->pop();
+    ASSERT_TRUE(processEventsUntil([] { return nav()->depth() == 2; }));
+    tapRow(page, "message_templates");
+    EXPECT_TRUE(shown<TemplatesPage>());
+    EXPECT_EQ(nav()->depth(), 3);
+    nav()->pop();
+    ASSERT_TRUE(processEventsUntil([] { return nav()->depth() == 2; }));
+    EXPECT_NE(snackBarText(), shared::tr("coming_soon"));
     // The review does nothing on this desktop.
     tapRow(page, "leave_review");
     networking_tests::wait(100);
