@@ -274,6 +274,7 @@ struct Opened {
 // CRM details. From the CRM import the person's own kind decides, and the
 // picker closes first except for one with leads.
 TEST_F(ContactPicker, APickOpensTheRelationshipPageOrTheFilledForm) {
+    networking_tests::loadTheNetwork();
     const QList<ContactViewItem> mine = contactsController().myNetworkingContacts.value();
     ASSERT_FALSE(mine.isEmpty());
     ContactViewItem known = mine.first();
