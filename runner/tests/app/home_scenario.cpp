@@ -32,15 +32,6 @@ T* shownHere() {
     return found;
 }
 
-// A person's click at the middle of `widget`, on whatever is drawn there.
-void clickMiddle(QWidget* widget) {
-    if (!widget) return;
-    const QPoint middle = widget->rect().center();
-    QWidget* target = widget->childAt(middle);
-    if (!target) target = widget;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, middle));
-}
-
 void turnWheel(QWidget* viewport) {
     const QPointF at(viewport->width() / 2.0, 20);
     QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
