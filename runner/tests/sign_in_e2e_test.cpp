@@ -553,6 +553,10 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking progress", 20000), "scenario: networking progress 2 charts")
         << program.output().constData();
+    // The add card's menu opens the add-contact form.
+    EXPECT_EQ(program.waitForLine("scenario: networking home add card", 20000),
+              "scenario: networking home add card opened Add a new contact")
+        << program.output().constData();
     // The contacts tab with the sample network: six groups, 46 contacts in them and their sub-groups.
     EXPECT_EQ(program.waitForLine("scenario: networking contacts", 30000),
               "scenario: networking contacts 6 groups, 46 in my network")

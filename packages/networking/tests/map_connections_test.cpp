@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListView>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
@@ -10,6 +11,10 @@
 #include "frame_fixture.h"
 #include "networking/controllers/map_connections_controller.h"
 #include "networking/controllers/related_contacts_controller.h"
+#include "networking/pages/contacts/add_contact/add_contact_page.h"
+#include "networking/pages/contacts/add_contact/add_edit_contact_controller.h"
+#include "networking/pages/contacts/add_contact/add_edit_contact_page.h"
+#include "networking/pages/contacts/section_tree_model.h"
 #include "networking/pages/map/map_connections_page.h"
 #include "networking/routing/app_popup.h"
 #include "networking/view/map/connection_details_widget.h"
@@ -22,6 +27,7 @@
 #include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
+#include "sheet_helpers.h"
 #include "standin/relationship_service.h"
 #include "testing/animations.h"
 #include "testing/await.h"
@@ -526,4 +532,31 @@ TEST(ConnectionMap, RelatedContactsListTheRecordsPeopleOrSayThereAreNone) {
         EXPECT_EQ(popup->shownState(), c.rows ? 2 : 1);
         EXPECT_EQ(popup->height(), 200);
     }
+}
+
+// A tap on a lead's related contact opens the contact form filled with that person.
+TEST(ConnectionMap, ARelatedContactOpensTheContactFormFilledWithIt) {
+    networking_tests::startForTheSampleUser();
+    networking_tests::popAll();
+    AppPopup::openRelatedContactsPopupWidget(501, CrmOptionType::lead);
+    auto* popup = networking_tests::shown<RelatedContactsPopUpWidget>();
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(processEventsUntil([&] { return popup->list()->model()->rowCount() == 3; }));
+    testing_support::flushEvents();
+    QListView* rows = popup->list();
+    const QModelIndex second = rows->model()->index(1, 0);
+    const ContactViewItem& picked = SectionTreeModel::nodeOf(second)->contact();
+    const QString first = picked.firstName;
+    const QString last = picked.lastName;
+    ASSERT_FALSE(first.isEmpty() && last.isEmpty());
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(second).center());
+    AddContactPage* wizard = networking_tests::shown<AddContactPage>();
+    ASSERT_TRUE(wizard);
+    AddEditContactController& form = wizard->contactForm()->controller();
+    EXPECT_TRUE(processEventsUntil([&] {
+        return form.firstName.text.value_or(QString()) == first && form.lastName.text.value_or(QString()) == last;
+    }));
+    EXPECT_FALSE(form.editMode);
+    EXPECT_NE(networking_tests::snackBarText(), shared::tr("coming_soon"));
+    networking_tests::popAll();
 }

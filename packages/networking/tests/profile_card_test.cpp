@@ -253,9 +253,9 @@ TEST_F(ProfileCard, EditOpensTheProfileForm) {
     AddContactPage* sheet = shown<AddContactPage>();
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(sheet->contactForm(), nullptr);
-    // The profile form is the sheet's only page, over the user's own record.
-    EXPECT_FALSE(sheet->isTwoPage());
-    EXPECT_EQ(sheet->contactForm()->contactId(), std::optional<qint64>(0));
+    // The form takes its modes as it is first laid out.
+    AddEditContactController& form = sheet->contactForm()->controller();
+    EXPECT_TRUE(processEventsUntil([&] { return form.updateProfile && form.editMode; }));
     popAll();
 }
 

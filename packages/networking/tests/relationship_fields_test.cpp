@@ -6,10 +6,12 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "domain/modules/groups/usecases/group_use_cases.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/controllers/group_controller.h"
 #include "networking/controllers/select_groups_controller.h"
 #include "networking/controllers/tags_controller.h"
+#include "networking/pages/groups/add_group_popup_widget.h"
 #include "networking/routing/app_popup.h"
 #include "networking/view/groups/group_chip_widget.h"
 #include "networking/view/groups/select_group_popup_widget.h"
@@ -280,6 +282,66 @@ TEST_F(GroupSelection, TicksByMouseReachTheFieldOnlyOnConfirm) {
     bool caption = false;
     for (QLabel* l : field.findChildren<QLabel*>()) caption |= l->text() == shared::tr("selected_groups");
     EXPECT_TRUE(caption);
+}
+
+// "add_group" opens the editor for a new group; the group it creates joins
+// the pop-up's list once, with its sub-group, and the groups load again.
+TEST_F(GroupSelection, AddingAGroupFromThePopUpPutsItInTheList) {
+    GroupController& groups = groupController();
+    await(groups.initItem(true));
+    ASSERT_TRUE(processEventsUntil([&] { return !groups.items.isEmpty(); }));
+    const auto removeMade = qScopeGuard([] {
+        auto remove = Frame::get().locator.get<domain::RemoveGroupUseCase>();
+        await(groupController().initItem(true));
+        for (const GroupViewItem& g : groupController().items.value())
+            if (g.title == "Climbing wall") await(remove->call(g.id));
+        await(groupController().initItem(true));
+    });
+    AppPopup::openGroupPopupWidget({}, [](const std::optional<QList<GroupChipViewItem>>&, QWidget*) {});
+    auto* popup = shown<SelectGroupPopUpWidget>();
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->addGroupButton());
+    const qsizetype before = popup->dropdowns().size();
+    auto& server = Frame::get().services.server();
+    server.clearRequests();
+    server.setRecording(true);
+    const auto stopRecording = qScopeGuard([&server] { server.setRecording(false); });
+    const auto groupLoads = [&server] {
+        qsizetype loads = 0;
+        for (const auto& r : server.requests())
+            loads += r.method == "GET" && r.path.startsWith("/relationship/groups/");
+        return loads;
+    };
+
+    click(popup->addGroupButton());
+    auto* editor = shown<AddGroupPopUpWidget>();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->editMode());
+    EXPECT_EQ(nav()->findChildren<QLabel*>(QStringLiteral("toolbarTitle")).last()->text(), shared::tr("add_group"));
+    EXPECT_TRUE(editor->nameWidget()->lineEdit()->text().isEmpty());
+    QTest::keyClicks(editor->nameWidget()->lineEdit(), "Climbing wall");
+    click(editor->addButton());
+    ASSERT_TRUE(processEventsUntil([&] { return editor->rowWidgets().size() == 1; }));
+    QTest::keyClicks(editor->rowWidgets()[0]->lineEdit(), "Bouldering");
+    // The editor's own sheet's button, over the pop-up's.
+    ASSERT_TRUE(sheetButtonOf(editor));
+    click(sheetButtonOf(editor));
+    ASSERT_TRUE(processEventsUntil([] { return !nav()->findChild<AddGroupPopUpWidget*>(); }));
+
+    const auto made = [&popup] {
+        QList<GroupDropdownWidget*> found;
+        for (GroupDropdownWidget* d : popup->dropdowns())
+            if (d->title() == "Climbing wall") found << d;
+        return found;
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return made().size() == 1 && made()[0]->chevron(); }));
+    EXPECT_EQ(popup->dropdowns().size(), before + 1);
+    // Once the reloaded list has come too, the group is still there once.
+    ASSERT_TRUE(processEventsUntil([&] { return groupLoads() > 0; }));
+    testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_EQ(made().size(), 1);
+    click(made()[0]->chevron());
+    ASSERT_TRUE(processEventsUntil([&] { return made().size() == 1 && made()[0]->subgroupRows().size() == 1; }));
 }
 
 TEST(TagChoice, ChipsShowLongestTitleFirstAndTheAddButtonLast) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -9,6 +10,9 @@
 
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
+#include "networking/pages/contacts/add_contact/add_contact_page.h"
+#include "networking/pages/contacts/add_contact/add_edit_contact_controller.h"
+#include "networking/pages/contacts/add_contact/add_edit_contact_page.h"
 #include "networking/pages/home/home_page.h"
 #include "networking/pages/home/home_sections.h"
 #include "networking/pages/main/main_page.h"
@@ -276,10 +280,19 @@ TEST_F(HomeScreen, SuggestionsAreThePeopleOutsideTheNetworkOrThePlaceholderShows
     testing_support::flushEvents();
     saveScreenshot(home, QStringLiteral("networking_home_suggestions"));
 
-    // A suggestion opens the contact form, which says it is still to come.
+    // A suggestion opens the add-contact form pre-filled with that person; nothing is sent yet.
     QListView* list = strip->suggestions();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(strip->model()->index(0)).center());
-    EXPECT_TRUE(processEventsUntil([] { return snackBarText() == shared::tr("coming_soon"); }));
+    AddContactPage* wizard = shown<AddContactPage>();
+    ASSERT_TRUE(wizard);
+    EXPECT_TRUE(wizard->isTwoPage());
+    AddEditContactController& form = wizard->contactForm()->controller();
+    EXPECT_TRUE(processEventsUntil([&] {
+        return form.firstName.text.value_or(QString()) == "Lena" && form.lastName.text.value_or(QString()) == "Brandt";
+    }));
+    EXPECT_FALSE(form.editMode);
+    EXPECT_FALSE(wizard->contactForm()->contactId());
+    popAll();
     contacts.crmContactsList.assignAll(crm);
     contacts.recentlyAdded.assignAll(recent);
 }
@@ -330,6 +343,34 @@ TEST_F(HomeScreen, TheAddCardsButtonOpensTheMenuWithoutTheCardsCallback) {
     EXPECT_EQ(std::any_cast<MenuItemType>(items[0].type), MenuItemType::addContact);
     EXPECT_EQ(items[1].title, "scan_card");
     EXPECT_EQ(std::any_cast<MenuItemType>(items[1].type), MenuItemType::scanCard);
+
+    // "add_a_new_contact" closes the menu and opens the add-contact form, empty.
+    ASSERT_EQ(menu->rows().size(), 2);
+    QPointer<SimpleMenuPopupWidget> closing(menu);
+    click(menu->rows()[0]);
+    AddContactPage* wizard = shown<AddContactPage>();
+    ASSERT_TRUE(wizard);
+    EXPECT_TRUE(processEventsUntil([&] { return closing.isNull(); }));
+    EXPECT_EQ(wizard->title()->text(), shared::tr("add_a_new_contact"));
+    AddEditContactController& form = wizard->contactForm()->controller();
+    EXPECT_FALSE(form.editMode);
+    ASSERT_TRUE(processEventsUntil([&] { return !form.formItems.value().isEmpty(); }));
+    EXPECT_FALSE(form.updateProfile);
+    EXPECT_TRUE(form.firstName.text.value_or(QString()).isEmpty());
+    EXPECT_FALSE(wizard->contactForm()->contactId());
+}
+
+TEST_F(HomeScreen, TheRecentHeadersViewAllOpensTheRecentReminders) {
+    HomePage* home = open();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(home->recentHeader()->action()->isVisible());
+    click(home->recentHeader()->action());
+    RecentRemindersPage* recent = shown<RecentRemindersPage>();
+    ASSERT_TRUE(recent);
+    EXPECT_EQ(nav()->findChildren<QLabel*>(QStringLiteral("toolbarTitle")).last()->text(),
+              shared::tr("recent_interactions"));
+    EXPECT_EQ(recent->list()->category(), ReminderCategoryType::recent);
+    EXPECT_NE(snackBarText(), shared::tr("coming_soon"));
 }
 
 TEST(HomeMotion, GlowAndShimmerRepaintOnlyTheirRectanglesAndStandStillWithoutAnimations) {

@@ -3,17 +3,26 @@
 #include <QApplication>
 #include <QGraphicsEffect>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 
 #include "common/detach.h"
 #include "frame_fixture.h"
+#include "networking/pages/contacts/add_contact/add_contact_page.h"
+#include "networking/pages/contacts/add_contact/add_edit_contact_controller.h"
+#include "networking/pages/contacts/add_contact/add_edit_contact_page.h"
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
+#include "networking/pages/groups/add_group_popup_widget.h"
+#include "networking/pages/groups/group_page.h"
 #include "networking/pages/main/main_page.h"
+#include "networking/pages/relationships/relationship_page.h"
 #include "networking/util/enums_icons.h"
 #include "networking/view/section_header_widget.h"
 #include "sample_user.h"
@@ -21,11 +30,13 @@
 #include "shared/theme/motion.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "shared/widgets/rows/support_row_widget.h"
 #include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "shared/widgets/tour/coach_mark_overlay.h"
 #include "shared/widgets/tour/target_content_widget.h"
+#include "sheet_helpers.h"
 #include "testing/await.h"
 #include "testing/layout_checks.h"
 #include "testing/screenshot.h"
@@ -94,10 +105,29 @@ bool snackSays(const char* text) {
     return bar && bar->card()->message() == QLatin1String(text);
 }
 
-QWidget* shownGroupMenu() {
+void closeEveryBlock(const QList<SectionPtr>& sections) {
+    for (const SectionPtr& section : sections) {
+        QList<SectionPtr> inner;
+        for (const SectionChild& child : section->children)
+            if (const auto* group = std::get_if<SectionPtr>(&child)) inner << *group;
+        closeEveryBlock(inner);
+        section->setOpen(false);
+    }
+}
+
+// The group menu on show; with `known`, only one that is not among them
+// (one that is leaving may linger a moment).
+QWidget* shownGroupMenu(const QSet<QWidget*>& known = {}) {
     for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == QLatin1String("groupMenu") && w->isVisible()) return w;
+        if (w->objectName() == QLatin1String("groupMenu") && w->isVisible() && !known.contains(w)) return w;
     return nullptr;
+}
+
+QSet<QWidget*> groupMenus() {
+    QSet<QWidget*> menus;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("groupMenu")) menus.insert(w);
+    return menus;
 }
 
 }  // namespace
@@ -272,6 +302,152 @@ TEST(RelationshipContactsPage, PullingTheSectionsDownReloadsThem) {
         processEventsUntil([&] { return tab.page->refresher()->headerStatus() != shared::RefreshStatus::refreshing; }));
 }
 
+// The header's add button opens the groups; closing them loads the contacts' groups again.
+TEST(RelationshipContactsPage, TheHeadersAddButtonOpensTheGroupsAndClosingThemReloads) {
+    ContactsTab tab;
+    networking_tests::popAll();
+    ASSERT_TRUE(tab.page->header()->add()->isVisible());
+    QTest::mouseClick(tab.page->header()->add()->bouncing(), Qt::LeftButton);
+    GroupPage* groups = networking_tests::shown<GroupPage>();
+    ASSERT_TRUE(groups);
+    ASSERT_TRUE(processEventsUntil([&] { return groups->content()->currentWidget() == groups->list(); }));
+    testing_support::flushEvents();
+    const RecordedGroupLoads groupLoads;
+    const qsizetype before = groupLoads();
+    networking_tests::click(groups->toolbar()->findChild<QWidget*>(QStringLiteral("navBarBack")));
+    ASSERT_TRUE(networking_tests::closed());
+    ASSERT_TRUE(processEventsUntil([&] { return groupLoads() > before; }));
+    EXPECT_NE(networking_tests::snackBarText(), shared::tr("coming_soon"));
+}
+
+// A found contact of the network opens its relationship page; a CRM person
+// or one without an id opens the contact form pre-filled with them.
+TEST(RelationshipContactsPage, AFoundContactOpensItsPageOrTheContactForm) {
+    ContactsTab tab;
+    networking_tests::popAll();
+    const QList<ContactViewItem> mine = contactsController().myNetworkingContacts.value();
+    ASSERT_FALSE(mine.isEmpty());
+    ContactViewItem known = mine.first();
+    ASSERT_TRUE(known.id.value_or(0) != 0);
+    known.actionType = ContactActionType::details;
+    ContactViewItem crm = known;
+    crm.firstName = QStringLiteral("Lena");
+    crm.lastName = QStringLiteral("Brandt");
+    crm.actionType = ContactActionType::crm;
+    ContactViewItem newcomer = crm;
+    newcomer.firstName = QStringLiteral("Tomas");
+    newcomer.actionType.reset();
+    newcomer.id = 0;
+    searchContactsController().searchResults.assignAll({known, crm, newcomer});
+    ASSERT_EQ(tab.page->listRegion()->currentWidget(), tab.page->filteredView());
+    QListView* found = tab.page->filteredView();
+    const auto tapRow = [found](int row) {
+        QTest::mouseClick(found->viewport(), Qt::LeftButton, {},
+                          found->visualRect(found->model()->index(row, 0)).center());
+    };
+
+    tapRow(0);
+    RelationshipPage* page = networking_tests::shown<RelationshipPage>();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(
+        processEventsUntil([&] { return page->nameLabel() && page->nameLabel()->text().contains(known.firstName); }));
+    networking_tests::popAll();
+
+    const std::pair<int, const char*> forms[] = {{1, "Lena"}, {2, "Tomas"}};
+    for (const auto& entry : forms) {
+        const int row = entry.first;
+        const QString first = QString::fromLatin1(entry.second);
+        SCOPED_TRACE(entry.second);
+        tapRow(row);
+        AddContactPage* wizard = networking_tests::shown<AddContactPage>();
+        ASSERT_TRUE(wizard);
+        AddEditContactController& form = wizard->contactForm()->controller();
+        EXPECT_TRUE(processEventsUntil([&] {
+            return form.firstName.text.value_or(QString()) == first &&
+                   form.lastName.text.value_or(QString()) == "Brandt";
+        }));
+        EXPECT_FALSE(form.editMode);
+        networking_tests::popAll();
+    }
+    searchContactsController().resetFiler();
+}
+
+// "edit_group" opens the group editor on the long-pressed group; its save
+// loads the groups again with that group open, as its block was.
+TEST(RelationshipContactsPage, EditingAGroupReloadsItOpenInsideItsOpenBlock) {
+    shared::motion::setAnimationsDisabled(true);
+    const auto animationsBack = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
+    ContactsTab tab(420, 560);
+    networking_tests::popAll();
+    tab.tap(tab.headerOf(GroupParentViewItem::kMyNetworking));
+    const QModelIndex friends = tab.headerOf(QStringLiteral("Close friends"));
+    ASSERT_TRUE(friends.isValid());
+    EXPECT_FALSE(tab.tree()->isExpanded(friends));
+    const SectionPtr before = SectionTreeModel::nodeOf(friends)->section;
+    tab.tree()->scrollTo(friends);
+    const QPoint at = tab.tree()->visualRect(friends).center();
+    const QSet<QWidget*> lingering = groupMenus();
+    QTest::mousePress(tab.tree()->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(processEventsUntil([&] { return shownGroupMenu(lingering) != nullptr; }));
+    QTest::mouseRelease(tab.tree()->viewport(), Qt::LeftButton, {}, at);
+    auto* edit = shownGroupMenu(lingering)->findChild<shared::ButtonWidget*>(QStringLiteral("groupMenu_edit_group"));
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(edit->bouncing(), Qt::LeftButton);
+
+    AddGroupPopUpWidget* editor = networking_tests::shown<AddGroupPopUpWidget>();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->editMode());
+    EXPECT_EQ(networking_tests::nav()->findChildren<QLabel*>(QStringLiteral("toolbarTitle")).last()->text(),
+              shared::tr("edit_group"));
+    ASSERT_TRUE(processEventsUntil([&] { return editor->nameWidget()->lineEdit()->text() == "Close friends"; }));
+    networking_tests::click(networking_tests::sheetButtonOf(editor));
+    ASSERT_TRUE(networking_tests::closed());
+    // The reload made the group's block anew, open.
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QModelIndex again = tab.headerOf(QStringLiteral("Close friends"));
+        return again.isValid() && SectionTreeModel::nodeOf(again)->section != before && tab.tree()->isExpanded(again);
+    }));
+    EXPECT_TRUE(SectionTreeModel::nodeOf(tab.headerOf(QStringLiteral("Close friends")))->section->isOpen());
+    // Every block closed again, as the other cases expect them.
+    closeEveryBlock(contactsController().groupParents.value());
+    testing_support::flushEvents();
+    EXPECT_FALSE(tab.tree()->isExpanded(tab.headerOf(GroupParentViewItem::kMyNetworking)));
+}
+
+// With its block closed, the edited group comes back closed.
+TEST(RelationshipContactsPage, EditingAGroupOfAClosedBlockReloadsItClosed) {
+    shared::motion::setAnimationsDisabled(true);
+    const auto animationsBack = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
+    ContactsTab tab;
+    networking_tests::popAll();
+    const SectionPtr mine = sectionByKey(contactsController().groupParents.value(), GroupParentViewItem::kMyNetworking);
+    ASSERT_TRUE(mine);
+    mine->setOpen(false);
+    SectionPtr friends;
+    for (const SectionChild& child : mine->children)
+        if (const auto* group = std::get_if<SectionPtr>(&child); group && (*group)->groupTitle == "Book club")
+            friends = *group;
+    ASSERT_TRUE(friends && friends->group);
+    const QSet<QWidget*> lingering = groupMenus();
+    tab.page->selectAction(*friends->group, *mine);
+    ASSERT_TRUE(processEventsUntil([&] { return shownGroupMenu(lingering) != nullptr; }));
+    auto* edit = shownGroupMenu(lingering)->findChild<shared::ButtonWidget*>(QStringLiteral("groupMenu_edit_group"));
+    ASSERT_TRUE(edit);
+    networking_tests::click(edit);
+    AddGroupPopUpWidget* editor = networking_tests::shown<AddGroupPopUpWidget>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(processEventsUntil([] { return networking_tests::nav()->depth() == 1; }));
+    ASSERT_TRUE(processEventsUntil([&] { return !editor->nameWidget()->lineEdit()->text().isEmpty(); }));
+    networking_tests::click(networking_tests::sheetButtonOf(editor));
+    ASSERT_TRUE(networking_tests::closed());
+    SectionPtr again;
+    ASSERT_TRUE(processEventsUntil([&] {
+        again = findSectionOfGroup(contactsController().groupSections.value(), friends->group->id);
+        return again && again != friends;
+    }));
+    EXPECT_FALSE(again->isOpen());
+}
+
 // A long press on a sub-group three levels down opens the group menu; its
 // "remove" deletes the group and scrolls the sections to the top. (Last: it
 // changes the stand-in's groups.)
@@ -285,12 +461,13 @@ TEST(RelationshipContactsPage, ALongPressThreeLevelsDownOpensTheGroupMenuAndRemo
     tab.tree()->scrollTo(school, QAbstractItemView::PositionAtCenter);
     ASSERT_GT(tab.tree()->verticalScrollBar()->value(), 0);
     const QPoint at = tab.tree()->visualRect(school).center();
+    const QSet<QWidget*> lingering = groupMenus();
     QTest::mousePress(tab.tree()->viewport(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(processEventsUntil([] { return shownGroupMenu() != nullptr; }));
+    ASSERT_TRUE(processEventsUntil([&] { return shownGroupMenu(lingering) != nullptr; }));
     QTest::mouseRelease(tab.tree()->viewport(), Qt::LeftButton, {}, at);
     EXPECT_FALSE(tab.tree()->isExpanded(tab.headerOf(QStringLiteral("School friends"))));  // no tap after the press
 
-    auto* remove = shownGroupMenu()->findChild<shared::ButtonWidget*>(QStringLiteral("groupMenu_remove"));
+    auto* remove = shownGroupMenu(lingering)->findChild<shared::ButtonWidget*>(QStringLiteral("groupMenu_remove"));
     ASSERT_TRUE(remove);
     QTest::mouseClick(remove->bouncing(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return tab.tree()->verticalScrollBar()->value() == 0; }));

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -10,7 +11,11 @@
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/search_contacts_controller.h"
+#include "networking/pages/contacts/add_contact/add_contact_page.h"
+#include "networking/pages/contacts/add_contact/add_edit_contact_controller.h"
+#include "networking/pages/contacts/add_contact/add_edit_contact_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
+#include "networking/pages/relationships/relationship_page.h"
 #include "networking/routing/app_popup.h"
 #include "sample_user.h"
 #include "shared/framework/snack_bar.h"
@@ -171,11 +176,14 @@ TEST_F(ContactPicker, TypingSearchesAfterTheDebounceAndClosingResets) {
     EXPECT_FALSE(shownNames(picker).contains("Andrei"));
 
     // A tap opens what comes next only 300 ms later.
+    const int depth = nav()->depth();
     const QRect row = picker->list()->visualRect(picker->model()->index(1));
     QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {}, row.center());
     wait(150);
-    EXPECT_EQ(snackBarText(), "");
-    EXPECT_TRUE(processEventsUntil([] { return snackBarText() == "Coming soon"; }, std::chrono::milliseconds(600)));
+    EXPECT_EQ(nav()->depth(), depth);
+    EXPECT_TRUE(processEventsUntil([&] { return nav()->depth() == depth + 1; }, std::chrono::milliseconds(600)));
+    nav()->pop();
+    ASSERT_TRUE(processEventsUntil([&] { return nav()->depth() == depth; }));
 
     // The clear icon ends the search.
     QTest::mouseClick(picker->search()->clearButton(), Qt::LeftButton);
@@ -247,4 +255,94 @@ TEST_F(ContactPicker, CrmModeIsReversedLocalAndWithoutAddButton) {
             << Frame::get().services.server().requests().at(i).path.toStdString();
     QTest::mouseClick(picker->search()->clearButton(), Qt::LeftButton);
     EXPECT_EQ(shownNames(picker), (QStringList{"Mia", "Ada", "Zed"}));
+}
+
+namespace {
+
+// What a pick opened: the relationship page, the contact form (with the
+// first name it was filled with) or the snack bar of what is still to come.
+struct Opened {
+    enum Kind { relationship, form, comingSoon } kind;
+    QString firstName;
+    bool pickerStays;
+};
+
+}  // namespace
+
+// A person of the network opens their relationship page 300 ms later, anyone
+// else the contact form filled with them; a CRM person with leads awaits the
+// CRM details. From the CRM import the person's own kind decides, and the
+// picker closes first except for one with leads.
+TEST_F(ContactPicker, APickOpensTheRelationshipPageOrTheFilledForm) {
+    networking_tests::loadTheNetwork();
+    const QList<ContactViewItem> mine = contactsController().myNetworkingContacts.value();
+    ASSERT_FALSE(mine.isEmpty());
+    ContactViewItem known = mine.first();
+    ASSERT_TRUE(known.id && !known.contactId.isEmpty());
+    if (known.phone.isEmpty()) known.phone = QStringLiteral("+40700000001");
+    ContactViewItem stranger = contact("Bogdan", "Pop", "+40700000002");
+    ContactViewItem withLeads = contact("Cezar", "Lupu", "+40700000003");
+    withLeads.id = 7;
+    withLeads.actionType = ContactActionType::crm;
+    withLeads.leadIds = {501};
+    ContactViewItem crmKnown = known;
+    crmKnown.actionType = ContactActionType::details;
+    ContactViewItem crmNew = contact("Filip", "Stan", "+40700000004");
+    crmNew.actionType = ContactActionType::crm;
+    struct Case {
+        const char* name;
+        bool fromCrm;
+        ContactViewItem picked;
+        Opened opened;
+    };
+    const Case cases[] = {
+        {"in the network", false, known, {Opened::relationship, known.firstName, true}},
+        {"not in the network", false, stranger, {Opened::form, "Bogdan", true}},
+        {"a CRM person with leads", false, withLeads, {Opened::comingSoon, {}, true}},
+        {"from the CRM, in the network", true, crmKnown, {Opened::relationship, known.firstName, false}},
+        {"from the CRM, with leads", true, withLeads, {Opened::comingSoon, {}, true}},
+        {"from the CRM, new", true, crmNew, {Opened::form, "Filip", false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeAll();
+        if (c.fromCrm)
+            contactsController().crmContactsList.assignAll({c.picked});
+        else
+            contactsController().allContacts.assignAll({c.picked});
+        ContactsPopUpWidget* picker = open(c.fromCrm);
+        ASSERT_TRUE(picker);
+        ASSERT_EQ(shownNames(picker), QStringList{c.picked.firstName});
+        QPointer<ContactsPopUpWidget> alive(picker);
+        const QModelIndex row = picker->model()->index(1, 0);
+        QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {}, picker->list()->visualRect(row).center());
+        if (c.opened.kind == Opened::comingSoon) {
+            EXPECT_TRUE(processEventsUntil([] { return snackBarText() == shared::tr("coming_soon"); }));
+            EXPECT_EQ(nav()->depth(), 1);
+        } else if (c.opened.kind == Opened::relationship) {
+            RelationshipPage* page = nullptr;
+            ASSERT_TRUE(processEventsUntil([&] {
+                for (RelationshipPage* p : nav()->findChildren<RelationshipPage*>())
+                    if (p->isVisible()) page = p;
+                return page != nullptr;
+            }));
+            EXPECT_TRUE(processEventsUntil(
+                [&] { return page->nameLabel() && page->nameLabel()->text().contains(c.opened.firstName); }));
+        } else {
+            AddContactPage* wizard = nullptr;
+            ASSERT_TRUE(processEventsUntil([&] {
+                for (AddContactPage* p : nav()->findChildren<AddContactPage*>())
+                    if (p->isVisible()) wizard = p;
+                return wizard != nullptr;
+            }));
+            AddEditContactController& form = wizard->contactForm()->controller();
+            EXPECT_TRUE(
+                processEventsUntil([&] { return form.firstName.text.value_or(QString()) == c.opened.firstName; }));
+            EXPECT_FALSE(form.editMode);
+        }
+        if (c.opened.pickerStays)
+            EXPECT_FALSE(alive.isNull());
+        else
+            EXPECT_TRUE(processEventsUntil([&] { return alive.isNull(); }));
+    }
 }

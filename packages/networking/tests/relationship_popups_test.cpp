@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QUrlQuery>
 
+#include "code_scanner/scanner_page_pop_up.h"
 #include "code_scanner/share_utils.h"
 #include "common/detach.h"
 #include "frame_fixture.h"
@@ -521,4 +523,18 @@ TEST_F(ContactActions, TheContactedDateIsSavedOnlyOnceChosen) {
     EXPECT_EQ(onTheFirst.chosenDate(), common::DateTime::local(2024, 2, 29, 18, 40));
     click(onTheFirst.rowOf(ContactedDateType::twoWeeksAgo));
     EXPECT_EQ(onTheFirst.chosenDate(), common::DateTime::local(2024, 2, 16, 18, 40));
+}
+
+// The menu's "scan_card" entry closes the menu and opens the card scanner.
+TEST_F(ContactActions, TheScanCardEntryOpensTheCardScanner) {
+    AppPopup::openMenuPopupWidget({MenuItemType::addContact, MenuItemType::scanCard});
+    auto* menu = shown<MenuPopupWidget>();
+    ASSERT_TRUE(menu);
+    QPointer<MenuPopupWidget> closing(menu);
+    click(menu->rowOf(MenuItemType::scanCard));
+    auto* scanner = shown<code_scanner::ScannerPagePopUp>();
+    ASSERT_TRUE(scanner);
+    EXPECT_TRUE(processEventsUntil([&] { return closing.isNull(); }));
+    EXPECT_NE(snackBarText(), shared::tr("coming_soon"));
+    popAll();
 }

@@ -11,7 +11,6 @@
 #include "networking/routing/app_popup.h"
 #include "networking/view/popup/custom_reminder/custom_reminder_popup_widget.h"
 #include "shared/popups/date_sheet.h"
-#include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "sheet_test.h"
 #include "standin/relationship_service.h"
 
@@ -35,12 +34,6 @@ qsizetype changesSent() {
     for (const auto& request : Frame::get().services.server().requests())
         if (request.method != "GET") ++changes;
     return changes;
-}
-
-QWidget* sheetButtonOf(QWidget* content) {
-    QWidget* sheet = content;
-    while (sheet && !qobject_cast<shared::BaseViewBottomSheetWidget*>(sheet)) sheet = sheet->parentWidget();
-    return sheet ? sheet->findChild<QWidget*>(QStringLiteral("rightButton")) : nullptr;
 }
 
 class SummaryTiles : public SheetTest {

@@ -163,16 +163,18 @@ TEST_F(SettingsPageTest, RowsAndTheHeaderRunTheirActions) {
         EXPECT_EQ(nav()->depth(), 2);  // nothing opened over the page
     }
     // The user's card and the e-mail templates open over the page.
+    networking_tests::dropSnackBar();
     tapRow(page, "account_information");
-    ProfileCardPage* card = shown<ProfileCardPage>();
-    ASSERT_TRUE(card);
-    ASSERT_TRUE(shared::AppRouter::pop(card));
-    EXPECT_TRUE(processEventsUntil([] { return nav()->depth() == 2; }));
+    EXPECT_TRUE(shown<ProfileCardPage>());
+    EXPECT_EQ(nav()->depth(), 3);
+    nav()->pop();
+    ASSERT_TRUE(processEventsUntil([] { return nav()->depth() == 2; }));
     tapRow(page, "message_templates");
-    TemplatesPage* templates = shown<TemplatesPage>();
-    ASSERT_TRUE(templates);
-    ASSERT_TRUE(shared::AppRouter::pop(templates));
-    EXPECT_TRUE(processEventsUntil([] { return nav()->depth() == 2; }));
+    EXPECT_TRUE(shown<TemplatesPage>());
+    EXPECT_EQ(nav()->depth(), 3);
+    nav()->pop();
+    ASSERT_TRUE(processEventsUntil([] { return nav()->depth() == 2; }));
+    EXPECT_NE(snackBarText(), shared::tr("coming_soon"));
     // The review does nothing on this desktop.
     tapRow(page, "leave_review");
     networking_tests::wait(100);

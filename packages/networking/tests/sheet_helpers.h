@@ -8,6 +8,7 @@
 #include "frame_fixture.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/snack_bar.h"
+#include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "testing/await.h"
 
 namespace networking_tests {
@@ -38,6 +39,13 @@ T* shown() {
 
 inline bool closed() {
     return testing_support::processEventsUntil([] { return nav()->depth() == 0; });
+}
+
+// The header's right button of the sheet that shows `content` (not of one under it).
+inline QWidget* sheetButtonOf(QWidget* content) {
+    QWidget* sheet = content;
+    while (sheet && !qobject_cast<shared::BaseViewBottomSheetWidget*>(sheet)) sheet = sheet->parentWidget();
+    return sheet ? sheet->findChild<QWidget*>(QStringLiteral("rightButton")) : nullptr;
 }
 
 // A person's click at the middle of `widget`: on whatever is drawn there.

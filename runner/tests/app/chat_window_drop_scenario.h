@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QString>
+#include <QTest>
 
 #include "conversation_screens/pages/messages/messages_page.h"
 #include "presentation/home/super_home_page.h"
@@ -29,6 +30,15 @@ T* shownWidget() {
         for (T* w : top->findChildren<T*>())
             if (w->isVisible()) return w;
     return nullptr;
+}
+
+// A person's click at the middle of `widget`: on whatever is drawn there.
+inline void clickMiddle(QWidget* widget) {
+    if (!widget) return;
+    const QPoint middle = widget->rect().center();
+    QWidget* target = widget->childAt(middle);
+    if (!target) target = widget;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, middle));
 }
 
 // Whether the windows are still: no transition that ends runs in them.

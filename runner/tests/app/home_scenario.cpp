@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "networking/pages/contacts/add_contact/add_contact_page.h"
 #include "networking/pages/home/home_page.h"
 #include "networking/pages/home/home_sections.h"
 #include "networking/pages/main/main_page.h"
@@ -14,6 +15,8 @@
 #include "networking/pages/relationships/relationship_page.h"
 #include "networking/pages/relationships/reminders/category_reminders_list_widget.h"
 #include "networking/pages/relationships/reminders/reminders_page.h"
+#include "networking/view/popup/menu_popup_widget.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 
 namespace runner_scenarios {
@@ -114,6 +117,35 @@ QCoro::Task<> visitTheHomeTab(ScenarioSteps& steps, QPointer<networking::MainPag
     if (back) QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
     if (!co_await steps.until([&] { return !progress || !progress->isVisible(); }, 10000))
         steps.say(QStringLiteral("scenario: networking progress stays"));
+    if (!home) co_return;
+
+    // The add card's button, its menu's first entry: the add-contact form, left with "cancel".
+    shared::ButtonWidget* add = home->relationships()->addCard()->button();
+    home->homeList()->ensureWidgetVisible(add);
+    co_await steps.until(windowsAtRest, 5000);
+    clickMiddle(add);
+    QPointer<networking::SimpleMenuPopupWidget> menu;
+    if (!co_await steps.until([&] { return (menu = shownHere<networking::SimpleMenuPopupWidget>()) != nullptr; },
+                              10000) ||
+        menu->rows().isEmpty()) {
+        steps.say(QStringLiteral("scenario: networking home add menu did not open"));
+        co_return;
+    }
+    co_await steps.until(windowsAtRest, 5000);
+    if (!menu) co_return;
+    clickMiddle(menu->rows().first());
+    QPointer<networking::AddContactPage> form;
+    if (!co_await steps.until([&] { return (form = shownHere<networking::AddContactPage>()) != nullptr; }, 10000)) {
+        steps.say(QStringLiteral("scenario: networking home add card opened nothing"));
+        co_return;
+    }
+    co_await steps.until(windowsAtRest, 5000);
+    if (!form) co_return;
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("home_add_contact"));
+    steps.say(QStringLiteral("scenario: networking home add card opened ") + form->title()->text());
+    clickMiddle(form->buttons()->cancelButton());
+    if (!co_await steps.until([&] { return !form || !form->isVisible(); }, 10000))
+        steps.say(QStringLiteral("scenario: networking home contact form stays"));
 }
 
 }  // namespace runner_scenarios

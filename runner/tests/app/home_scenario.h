@@ -16,7 +16,9 @@ namespace runner_scenarios {
 // row ("scenario: networking home opened <name>") and closed again; the
 // wheel turned at the top of the list to refresh it ("scenario: networking
 // home refreshed, <n> cards"); a progress card opening the progress page
-// ("scenario: networking progress <n> charts") and back.
+// ("scenario: networking progress <n> charts") and back; the add card's
+// button and its menu's "add_a_new_contact" opening the add-contact form
+// ("scenario: networking home add card opened <title>"), left with "cancel".
 QCoro::Task<> visitTheHomeTab(ScenarioSteps& steps, QPointer<networking::MainPage> page);
 
 }  // namespace runner_scenarios

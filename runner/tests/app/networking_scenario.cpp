@@ -85,14 +85,6 @@ T* shownWidget() {
     return nullptr;
 }
 
-// A person's click at the middle of `widget`: on whatever is drawn there.
-void clickMiddle(QWidget* widget) {
-    const QPoint middle = widget->rect().center();
-    QWidget* target = widget->childAt(middle);
-    if (!target) target = widget;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, middle));
-}
-
 // The All header's contact picker: a typed name is found in its A-Z list.
 QCoro::Task<> findInThePicker(ScenarioSteps& steps, QPointer<networking::SectionTreeView> tree) {
     tapRow(tree, headerOf(tree, networking::GroupParentViewItem::kAll));

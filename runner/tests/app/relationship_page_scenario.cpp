@@ -32,13 +32,6 @@ T* newestShown() {
     return found;
 }
 
-void clickMiddle(QWidget* widget) {
-    const QPoint middle = widget->rect().center();
-    QWidget* target = widget->childAt(middle);
-    if (!target) target = widget;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, middle));
-}
-
 // The button of the sheet that holds `content`, found by its name.
 QWidget* sheetButton(QWidget* content, const char* name) {
     for (QWidget* up = content; up; up = up->parentWidget())

@@ -38,8 +38,6 @@ void MethodUtils::setPhoneCallStates(std::shared_ptr<PhoneCallStates> states) {
 PhoneCallStates& MethodUtils::phoneCallStates() { return *installedCallStates(); }
 void MethodUtils::setMarkContacted(std::function<void(qint64)> mark) { installedMarkContacted() = std::move(mark); }
 
-void MethodUtils::comingSoon() const { shared::AppRouter::showSnackBar(context, QStringLiteral("coming_soon")); }
-
 void MethodUtils::applyTemplate() {
     if (!contact || !contact->email || contact->email->isEmpty()) {
         shared::AppRouter::showSnackBar(context, QStringLiteral("no_email_warning"), true);
@@ -283,8 +281,7 @@ void MapMenuItemTypeIcon::act(MenuItemType type, std::optional<QString> phoneNum
             case MenuItemType::share: actions.shareContact(); break;
             case MenuItemType::remove: actions.removeContact(); break;
             case MenuItemType::addContact: AppPopup::openAddEditContactWidgetPopUp(); break;
-            // The card scanner's pop-up comes later.
-            case MenuItemType::scanCard: shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); break;
+            case MenuItemType::scanCard: AppPopup::openScanCardWidgetPopUp(); break;
             case MenuItemType::manage:
                 common::detach(actions.manageContacts(), QStringLiteral("manage contacts"));
                 break;

@@ -85,7 +85,6 @@ public:
 private:
     bool hasId() const { return contact && contact->id.has_value(); }
     bool hasUsableId() const { return hasId() && *contact->id != 0; }
-    void comingSoon() const;
 };
 
 // What the rows of the contact action menu run.

@@ -191,7 +191,8 @@ ContactsPage::ContactsPage(std::function<void()> onReset, QWidget* parent)
             contactsController().setHeaderViewItem(false);
             if (m_onReset) m_onReset();
         },
-        [this] { comingSoon(); }, 0, this);
+        // The add button opens the groups; they load again, synced, when it closes.
+        [] { AppPopup::openGroupPage([] { contactsController().getGroups({}, true); }); }, 0, this);
     m_header->setObjectName(QStringLiteral("contactsHeader"));
     column->addWidget(m_header);
     shared::bind<SectionHeaderViewItem>(contactsController().headerViewItem, m_header,
@@ -236,7 +237,9 @@ ContactsPage::ContactsPage(std::function<void()> onReset, QWidget* parent)
 
     m_tree->onActivate = [this](const QModelIndex& index, const QPoint& at) { activate(index, at); };
     m_tree->onLongPress = [this](const QModelIndex& index) { longPress(index); };
-    connect(m_filtered, &QListView::clicked, this, [this](const QModelIndex&) { comingSoon(); });
+    connect(m_filtered, &QListView::clicked, this, [](const QModelIndex& index) {
+        if (const SectionNode* node = SectionTreeModel::nodeOf(index)) openFoundContact(node->contact());
+    });
 
     shared::bind<QList<SectionPtr>>(contactsController().groupSections, m_tree, [this](const QList<SectionPtr>& s) {
         m_tree->setSections(s);
@@ -281,7 +284,13 @@ QList<MenuItemType> ContactsPage::contactRowMenu(const ContactViewItem& contact)
     return items;
 }
 
-void ContactsPage::comingSoon() { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); }
+void ContactsPage::openFoundContact(const ContactViewItem& contact) {
+    // A CRM person, or one the service does not know yet, becomes a contact through the form.
+    if (contact.actionType == ContactActionType::crm || contact.id.value_or(0) == 0)
+        AppPopup::openAddEditContactWidgetPopUp({.contactModel = contact});
+    else
+        AppPopup::openRelationshipPopUpWidget(*contact.id, contact.crmId);
+}
 
 void ContactsPage::onVisibilityGained() {
     if (m_firstVisibility) {
@@ -355,10 +364,12 @@ void ContactsPage::activate(const QModelIndex& index, const QPoint& at) {
 void ContactsPage::longPress(const QModelIndex& index) {
     const SectionNode* node = SectionTreeModel::nodeOf(index);
     if (!node || node->kind != SectionNode::Kind::section || node->depth == 0 || !node->section->group) return;
-    selectAction(*node->section->group);
+    const SectionNode* top = node;
+    while (top->parent && top->depth > 0) top = top->parent;
+    selectAction(*node->section->group, *top->section);
 }
 
-void ContactsPage::selectAction(const GroupViewItem& group) {
+void ContactsPage::selectAction(const GroupViewItem& group, const GroupParentViewItem& parent) {
     auto* menu = new QWidget;
     menu->setObjectName(QStringLiteral("groupMenu"));
     auto* rows = new QVBoxLayout(menu);
@@ -376,8 +387,14 @@ void ContactsPage::selectAction(const GroupViewItem& group) {
         button->setObjectName(QStringLiteral("groupMenu_%1").arg(QLatin1String(key)));
         rows->addWidget(button);
     };
-    row("edit_group", [page] {
-        if (page) page->comingSoon();
+    // The edited group comes back open exactly when the block that held it was.
+    const bool parentOpen = parent.isOpen();
+    row("edit_group", [group, parentOpen] {
+        AppPopup::openAddGroupWidgetPopUp(group,
+                                          [group, parentOpen](const QString&, const QStringList&) {
+                                              contactsController().getGroupContacts(group, {}, parentOpen);
+                                          },
+                                          QStringLiteral("edit_group"), {.editMode = true});
     });
     const qint64 id = group.id;
     row("remove", [page, id] {

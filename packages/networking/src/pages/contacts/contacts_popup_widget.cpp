@@ -374,9 +374,11 @@ void ContactsPopUpWidget::rebuild() {
     QList<ContactViewItem> chosen =
         ContactsListContainer::choose(ContactsListContainer::current(), {.isSearch = m_isSearch, .fromCrm = m_fromCrm});
     QList<ContactSuspensionBean> entries;
+    m_ownActions.clear();
     if (m_fromCrm) {
         std::reverse(chosen.begin(), chosen.end());
         for (const ContactViewItem& contact : chosen) {
+            m_ownActions << contact.actionType;
             ContactSuspensionBean entry;
             entry.contact = contact;
             entry.contact.actionType = ContactActionType::crm;
@@ -394,13 +396,37 @@ void ContactsPopUpWidget::rebuild() {
     m_bar->setVisible(!chosen.isEmpty() && !m_fromCrm);
 }
 
-// The relationship pop-up, the CRM contact's details and the contact form
-// open in later steps of the relationship manager.
 void ContactsPopUpWidget::onTap(int row) {
-    if (!m_model->entryAt(row)) return;
-    const QPointer<QWidget> where = window();
-    QTimer::singleShot(kOpenDelayMs,
-                       [where] { shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); });
+    const ContactSuspensionBean* entry = m_model->entryAt(row);
+    if (!entry) return;
+    const ContactViewItem contact = entry->contact;
+    const auto openRelationship = [contact] {
+        QTimer::singleShot(kOpenDelayMs, [contact] {
+            if (contact.id) AppPopup::openRelationshipPopUpWidget(*contact.id, contact.crmId);
+        });
+    };
+    const auto openForm = [contact] {
+        QTimer::singleShot(kOpenDelayMs,
+                           [contact] { AppPopup::openAddEditContactWidgetPopUp({.contactModel = contact}); });
+    };
+    // Every CRM row is drawn as one: the person's own kind decides.
+    const std::optional<ContactActionType> own = m_fromCrm ? m_ownActions.value(row - 1) : contact.actionType;
+    const bool withLeads = own == ContactActionType::crm && !contact.leadIds.isEmpty();
+    if (!m_fromCrm && !contact.contactId.isEmpty()) {
+        openRelationship();
+    } else if (withLeads && (m_fromCrm || contact.id)) {
+        // The CRM contact's details with its leads are still to come.
+        shared::AppRouter::showSnackBar(window(), QStringLiteral("coming_soon"));
+    } else if (!m_fromCrm) {
+        openForm();
+    } else {
+        // The CRM import leaves the picker first.
+        shared::AppRouter::pop(this);
+        if (own == ContactActionType::details)
+            openRelationship();
+        else
+            openForm();
+    }
 }
 
 }  // namespace networking

@@ -218,8 +218,7 @@ void HomePage::buildSections(const QList<HomeItemPtr>& items) {
                     AppPopup::openViewAllReminders(
                         c && c->remindersHeader.value() ? c->remindersHeader.value()->tabIndex : 0);
                 else if (type == HomeSectionType::recent)
-                    // The recent reminders' own view is not part of this build yet.
-                    shared::AppRouter::showSnackBar(window(), QStringLiteral("coming_soon"));
+                    AppPopup::openViewRecentReminders();
                 else
                     AppPopup::openContactsPopupWidget();
             },

@@ -21,7 +21,6 @@
 #include "networking/routing/app_popup.h"
 #include "networking/routing/networking_app_router.h"
 #include "networking/util/enums_icons.h"
-#include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
@@ -526,12 +525,6 @@ bool sameSuggestion(const ContactViewItem& a, const ContactViewItem& b) {
            a.actionType == b.actionType && a.phone == b.phone;
 }
 
-// The contact form is not part of this build yet: it says so.
-void openContactForm(const QWidget* from) {
-    shared::AppRouter::showSnackBar(from ? from->window() : shared::AppRouter::currentContext(),
-                                    QStringLiteral("coming_soon"));
-}
-
 }  // namespace
 
 RelationshipsSectionWidget::RelationshipsSectionWidget(bool glow, std::function<void()> onTap, QWidget* parent)
@@ -566,9 +559,12 @@ RelationshipsSectionWidget::RelationshipsSectionWidget(bool glow, std::function<
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setCursor(Qt::PointingHandCursor);
     connect(m_list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (!SuggestionRowsModel::recordOf(index)) return;
+        const ContactViewItem* contact = SuggestionRowsModel::recordOf(index);
+        if (!contact) return;
+        // Copied first: the tap callback may refresh the lists behind the row.
+        const ContactViewItem chosen = *contact;
         if (m_onTap) m_onTap();
-        openContactForm(this);
+        AppPopup::openAddEditContactWidgetPopUp({.contactModel = chosen});
     });
     m_placeholder = new SuggestionsSectionPlaceholderWidget;
     auto* holder = new QWidget(this);
@@ -599,16 +595,14 @@ QList<SimpleMenuItemViewItem> RelationshipsSectionWidget::addMenuItems() {
 }
 
 void RelationshipsSectionWidget::addContact() {
-    const QPointer<RelationshipsSectionWidget> self(this);
     AppPopup::openSimpleMenuPopupWidget(
         addMenuItems(),
-        [self](const SimpleMenuItemViewItem& chosen) {
+        [](const SimpleMenuItemViewItem& chosen) {
             const auto* type = std::any_cast<MenuItemType>(&chosen.type);
-            if (type && *type == MenuItemType::scanCard) {
+            if (type && *type == MenuItemType::scanCard)
                 AppPopup::openScanCardWidgetPopUp();
-                return;
-            }
-            openContactForm(self);
+            else
+                AppPopup::openAddEditContactWidgetPopUp();
         },
         QStringLiteral("add_relationships"));
 }

@@ -11,6 +11,8 @@
 #include "networking/controllers/group_controller.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/enums_icons.h"
+#include "networking/util/model_mapping.h"
+#include "networking/util/view_item_mapping.h"
 #include "networking/view/groups/group_chip_widget.h"
 #include "networking/view/layout_helpers.h"
 #include "networking/view_items/group_selection.h"
@@ -70,8 +72,6 @@ shared::CheckBoxViewItem optionOf(const GroupViewItem& group) {
         };
     return option;
 }
-
-void groupEditorComingSoon(QWidget* where) { shared::AppRouter::showSnackBar(where, QStringLiteral("coming_soon")); }
 
 }  // namespace
 
@@ -177,12 +177,8 @@ void SelectGroupPopUpWidget::onGroups(const QList<GroupViewItem>& groups) {
     }
     if (m_controller.state()) {
         // A list that arrives later brings the groups created meanwhile.
-        for (const GroupViewItem& group : groups) {
-            const auto& known = m_controller.state()->groups;
-            if (std::none_of(known.cbegin(), known.cend(),
-                             [&group](const GroupViewItem& g) { return g.id == group.id; }))
-                m_controller.addGroup(group);
-        }
+        for (const GroupViewItem& group : groups)
+            if (!knownGroup(group.id)) m_controller.addGroup(group);
         return;
     }
     rebuild();
@@ -261,9 +257,38 @@ void SelectGroupPopUpWidget::rebuild() {
     m_layout->addWidget(box, 1);
 }
 
+GroupViewItem* SelectGroupPopUpWidget::knownGroup(qint64 id) {
+    const qsizetype count = m_controller.state() ? m_controller.state()->groups.size() : 0;
+    for (qsizetype i = 0; i < count; ++i)
+        if (GroupViewItem* group = m_controller.groupAt(i); group->id == id) return group;
+    return nullptr;
+}
+
 void SelectGroupPopUpWidget::addGroup() {
-    // The group editor comes with the groups settings.
-    groupEditorComingSoon(this);
+    const QPointer<SelectGroupPopUpWidget> self(this);
+    AppPopup::openAddGroupWidgetPopUp(
+        std::nullopt,
+        // The editor's result reloads the groups from the service.
+        [](const QString&, const QStringList&) {
+            common::detach(groupController().initItem(true), QStringLiteral("reload the groups"));
+        },
+        QStringLiteral("add_group"), {.editMode = false, .onActionedGroup = [self](const domain::GroupEntity& created) {
+                                          if (self)
+                                              self->addCreatedGroup(GroupModelToItemExtension::viewModelToItem(
+                                                  GroupEntityToModelExtension::entityToViewModel(created)));
+                                      }});
+}
+
+void SelectGroupPopUpWidget::addCreatedGroup(const GroupViewItem& group) {
+    GroupViewItem* known = knownGroup(group.id);
+    if (!known) {
+        m_controller.addGroup(group);
+        return;
+    }
+    // The reloaded list came first, perhaps before the sub-groups were made.
+    if (known->subgroups.size() >= group.subgroups.size()) return;
+    known->subgroups = group.subgroups;
+    rebuild();
 }
 
 void SelectGroupPopUpWidget::onSave() {

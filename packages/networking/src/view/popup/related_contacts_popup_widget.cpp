@@ -4,7 +4,7 @@
 
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/contacts/section_row_delegate.h"
-#include "shared/framework/app_router.h"
+#include "networking/routing/app_popup.h"
 #include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/cards/section_card_widget.h"
@@ -40,9 +40,11 @@ RelatedContactsPopUpWidget::RelatedContactsPopUpWidget(qint64 id, CrmOptionType 
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->viewport()->setAutoFillBackground(false);
     m_stack->addWidget(inset);
-    // The contact form is not part of this build.
-    connect(m_list, &QListView::clicked, this,
-            [this](const QModelIndex&) { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); });
+    // A related contact becomes one of the user's through the contact form, pre-filled with it.
+    connect(m_list, &QListView::clicked, this, [](const QModelIndex& index) {
+        if (const SectionNode* node = SectionTreeModel::nodeOf(index))
+            AppPopup::openAddEditContactWidgetPopUp({.contactModel = node->contact()});
+    });
 
     RelatedContactsController* c = controller();
     shared::bind<QList<ContactViewItem>>(c->relatedContacts, this, [this](const QList<ContactViewItem>& contacts) {

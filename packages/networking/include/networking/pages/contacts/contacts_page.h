@@ -101,8 +101,12 @@ public:
     // contacted and set reminder (for a contact of the user's network),
     // message, WhatsApp and, while its reminder is active, dismiss.
     static QList<MenuItemType> contactRowMenu(const ContactViewItem& contact);
-    // The long-pressed group's menu: "edit_group" and "remove".
-    void selectAction(const GroupViewItem& group);
+    // The long-pressed group's menu: "edit_group" and "remove"; `parent` is
+    // the fixed section whose block holds the group.
+    void selectAction(const GroupViewItem& group, const GroupParentViewItem& parent);
+    // A row of the found contacts: the contact form for a CRM person or one
+    // without an id, else the contact's relationship pop-up.
+    static void openFoundContact(const ContactViewItem& contact);
 
     // The guided tour of the sections, from its first step: all contacts,
     // CRM, my network and, when my network has a group, its first group;
@@ -127,7 +131,6 @@ private:
     void activate(const QModelIndex& index, const QPoint& at);
     void longPress(const QModelIndex& index);
     void showList();
-    void comingSoon();
     void initOnboarding();
     // Opens "MY_NETWORKING " and closes its first group for the tour; whether it has one.
     bool validateMyNetworking();

@@ -158,10 +158,15 @@ public:
 
 private:
     void rebuild();
+    // A picked person: their relationship pop-up when they are in the
+    // network, else the contact form pre-filled with them; in CRM mode the
+    // picker closes first, except for a CRM person with leads.
     void onTap(int row);
 
     bool m_fromCrm;
     bool m_isSearch = false;
+    // In CRM mode, each row's own action type (the rows show them all as CRM rows).
+    QList<std::optional<ContactActionType>> m_ownActions;
     SearchWidget* m_search;
     QListView* m_list;
     AzListModel* m_model;

@@ -32,6 +32,7 @@ public:
 
     void onSave();
     AddGroupController& controller() { return *m_controller; }
+    bool editMode() const { return m_editMode; }
     shared::EditTextRoundedWidget* nameWidget() const { return m_name; }
     QList<shared::EditTextRoundedWidget*> rowWidgets() const { return m_rows; }
     QList<QWidget*> optionWidgets() const { return m_options; }

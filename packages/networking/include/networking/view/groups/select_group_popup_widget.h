@@ -83,7 +83,11 @@ public:
 private:
     void onGroups(const QList<GroupViewItem>& groups);
     void rebuild();
+    // "add_group": the group editor for a new group; the group it creates
+    // joins this list, and its result reloads the groups.
     void addGroup();
+    void addCreatedGroup(const GroupViewItem& group);
+    GroupViewItem* knownGroup(qint64 id);
 
     QList<GroupChipViewItem> m_selected;
     std::function<void(const std::optional<QList<GroupChipViewItem>>&)> m_onSave;
