@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "domain/modules/contacts/usecases/contact_use_cases.h"
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/pages/contacts/add_contact/add_contact_page.h"
@@ -295,6 +296,119 @@ TEST_F(HomeScreen, SuggestionsAreThePeopleOutsideTheNetworkOrThePlaceholderShows
     popAll();
     contacts.crmContactsList.assignAll(crm);
     contacts.recentlyAdded.assignAll(recent);
+}
+
+TEST_F(HomeScreen, TheStripSuggestsTheCrmPeopleOutsideTheNetworkFromTheService) {
+    HomePage* home = open();
+    ASSERT_TRUE(home);
+    ContactsController& contacts = contactsController();
+    // The home page asked the service for the CRM's contacts and stored them.
+    ASSERT_TRUE(processEventsUntil([&] { return contacts.crmContactsList.size() == 7; }));
+    const standin::RelationshipService& service = Frame::get().services.relationship();
+    QHash<qint64, ContactViewItem> byCrmId;
+    for (const ContactViewItem& c : contacts.crmContactsList.value()) byCrmId.insert(c.crmId.value_or(0), c);
+    // Those in the network under the same phone take their own contact's id
+    // and open its details.
+    for (const qint64 linked : {7001, 7003}) {
+        SCOPED_TRACE(linked);
+        ASSERT_TRUE(byCrmId.contains(linked));
+        EXPECT_EQ(byCrmId[linked].actionType, ContactActionType::details);
+        EXPECT_EQ(byCrmId[linked].id, service.contactIdOfCrm(linked));
+    }
+    for (const qint64 outside : {7101, 7102, 7103, 7104}) {
+        SCOPED_TRACE(outside);
+        ASSERT_TRUE(byCrmId.contains(outside));
+        EXPECT_EQ(byCrmId[outside].actionType, ContactActionType::crm);
+    }
+    EXPECT_EQ(byCrmId[7102].jobTitle, "Procurement lead");
+
+    // The strip suggests the CRM's people outside the network who have a phone.
+    RelationshipsSectionWidget* strip = home->relationships();
+    ASSERT_TRUE(processEventsUntil([&] { return !strip->showsPlaceholder(); }));
+    QStringList suggested;
+    for (int i = 0; i < strip->model()->rowCount(); ++i) {
+        const ContactViewItem& c = strip->model()->at(i);
+        if (c.actionType == ContactActionType::crm) suggested << c.firstName + u' ' + c.lastName;
+    }
+    for (const char* name : {"Lena Novak", "Omar Haddad", "Aiko Tanaka"}) EXPECT_TRUE(suggested.contains(name)) << name;
+    for (const char* name : {"Mara Ionescu", "Jonas Weber", "Chen Wei"}) EXPECT_FALSE(suggested.contains(name)) << name;
+    testing_support::flushEvents();
+    EXPECT_TRUE(strip->suggestions()->isVisible());
+    layout_checks::expectTidy(strip);
+    saveScreenshot(home, QStringLiteral("networking_home_crm_suggestions"));
+}
+
+TEST_F(HomeScreen, AFailedCrmListKeepsTheStoredContacts) {
+    // The use case as the contacts controller runs it: the stored list, then the service's answer.
+    struct Run {
+        QList<std::tuple<bool, bool, bool>> reports;
+        QList<qsizetype> lists;
+        QObject context;
+        common::Subscription subscription;
+        Run() {
+            subscription =
+                Frame::get()
+                    .locator.get<domain::StreamCrmContactsUseCase>()
+                    ->callStream({}, [this](bool loaded, bool more,
+                                            bool answered) { reports << std::tuple(loaded, more, answered); })
+                    .listen([this](const QList<domain::ContactEntity>& list) { lists << list.size(); }, &context);
+        }
+        bool answered(bool ok) const { return reports.contains(std::tuple(ok, false, true)); }
+    };
+    {
+        Run first;
+        ASSERT_TRUE(processEventsUntil([&] { return first.answered(true) && first.lists.endsWith(7); }));
+    }
+    Frame::get().services.relationship().failNextCrmContacts();
+    Run failed;
+    ASSERT_TRUE(processEventsUntil([&] { return failed.answered(false) && !failed.lists.isEmpty(); }));
+    testing_support::flushEvents();
+    ASSERT_FALSE(failed.lists.isEmpty());
+    for (const qsizetype size : failed.lists) EXPECT_EQ(size, 7) << "the failure wrote nothing";
+    EXPECT_EQ(failed.reports.first(), std::tuple(true, false, false));
+    EXPECT_FALSE(failed.answered(true));
+}
+
+TEST_F(HomeScreen, TheRemindersBoxGrowsAndItsListsCrossFadeUnlessAnimationsAreDisabled) {
+    HomePage* home = open();
+    ASSERT_TRUE(home);
+    YourRemindersSectionWidget* section = home->remindersSection();
+    QList<ContactViewItem> five, two;
+    for (int i = 0; i < 5; ++i) five << person(9200 + i, "Missed", QByteArray::number(i).constData());
+    for (int i = 0; i < 2; ++i) two << person(9300 + i, "Week", QByteArray::number(i).constData());
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled ? "animations disabled" : "animations enabled");
+        shared::motion::setAnimationsDisabled(disabled);
+        tapTab(section, 0);
+        remindersController().missedReminders.assignAll(five);
+        remindersController().thisWeekReminders.assignAll(two);
+        const int tall = section->listAt(0)->contentHeight();
+        const int low = section->listAt(1)->contentHeight();
+        ASSERT_GT(tall, low);
+        ASSERT_TRUE(processEventsUntil([&] { return section->box()->height() == tall && !section->fadingList(); }));
+
+        tapTab(section, 1);
+        // The tab's list shows at once, whatever the motion.
+        EXPECT_EQ(section->shownIndex(), 1);
+        if (disabled) {
+            EXPECT_EQ(section->box()->height(), low) << "the box takes its height at once";
+            EXPECT_FALSE(section->fadingList()) << "no cross-fade";
+        } else {
+            ASSERT_TRUE(section->fadingList()) << "the list of before fades out above the new one";
+            EXPECT_EQ(section->fadingList()->size(), section->listAt(0)->size());
+            EXPECT_GT(section->box()->height(), low) << "the box shrinks over time";
+            int heights = 0;
+            int last = section->box()->height();
+            ASSERT_TRUE(processEventsUntil([&] {
+                const int now = section->box()->height();
+                EXPECT_LE(now, last) << "it only shrinks";
+                if (now != last) ++heights;
+                last = now;
+                return now == low && !section->fadingList();
+            }));
+            EXPECT_GE(heights, 2) << "in steps, not one jump";
+        }
+    }
 }
 
 TEST(HomeCards, NamesAndCountsReadAsTheyShould) {

@@ -42,6 +42,8 @@ protected:
         ASSERT_TRUE(main);
         home = main->homePage();
         ASSERT_TRUE(processEventsUntil([&] { return !home->showsPlaceholder(); }));
+        // The page's own loads have answered, so that none refills a list a case empties.
+        ASSERT_TRUE(processEventsUntil([] { return !remindersController().containPendingKey("getReminders"); }));
         testing_support::flushEvents();
     }
     void TearDown() override {

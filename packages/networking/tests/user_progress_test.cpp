@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QLabel>
 #include <QTest>
 
 #include "common/detach.h"
@@ -165,14 +168,34 @@ TEST_F(ProgressScreen, ThePageIsTidyBelowAndFrom900) {
         auto* page = new UserProgressPage;
         common::detach(shared::AppRouter::pushSlideRightAny(page, {.pageName = "UserProgressPage"}), "progress");
         ASSERT_TRUE(shown<UserProgressPage>());
-        // It has slid in and come to rest.
-        ASSERT_TRUE(processEventsUntil([&] { return page->mapTo(nav(), QPoint()).x() == 0; }));
+        // The page fades in: until its fade has ended a picture of the window
+        // shows it (nearly) transparent. The ring fills meanwhile.
+        ASSERT_TRUE(processEventsUntil([&] { return !page->graphicsEffect() && page->pie()->fill() == 1.0; }));
         testing_support::flushEvents();
         ASSERT_TRUE(page->remindersChart());
         EXPECT_TRUE(page->counters()->showsCounters());
         EXPECT_EQ(page->pie()->sections().size(), 4);
         EXPECT_GT(page->remindersChart()->height(), page->remindersChart()->width() / 2);
         layout_checks::expectTidy(page);
+        const QList<QLabel*> labels = nav()->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* l) {
+            return l->isVisible() && l->text() == shared::tr("your_progress_key");
+        })) << "the title bar says what the page is";
+        const QImage picture = nav()->grab().toImage();
+        // What a person sees: the dark page around white cards, the ring's
+        // sections and the week line in their colours.
+        const auto colourAt = [&](QWidget* w, QPoint at) { return picture.pixelColor(w->mapTo(nav(), at)); };
+        EXPECT_EQ(colourAt(page, QPoint(4, page->height() - 4)), QColor(0x0A, 0x1F, 0x1D)) << "the page's own colour";
+        QWidget* pieCard = page->pie()->parentWidget();
+        EXPECT_EQ(colourAt(pieCard, QPoint(pieCard->width() - 20, pieCard->height() / 2)), QColor(Qt::white));
+        const int side = page->pie()->minimumHeight();
+        EXPECT_NE(colourAt(page->pie(), QPoint(side / 2, 6)), QColor(Qt::white)) << "the ring is painted";
+        // The chart runs below the window's edge from 900 px: its own picture.
+        const QImage chart = page->remindersChart()->grab().toImage();
+        int lineDots = 0;
+        for (int y = 0; y < chart.height(); ++y)
+            if (chart.pixelColor(chart.width() / 2, y) == QColor(0x0F, 0x76, 0x6E)) ++lineDots;
+        EXPECT_GT(lineDots, 0) << "the week line crosses the chart's middle";
         saveScreenshot(nav(), QStringLiteral("networking_progress_%1").arg(width));
         popAll();
     }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "relationship_fields.h"
 #include "relationship_pictures.h"
@@ -84,6 +85,7 @@ std::optional<FakeReply> RelationshipService::contacts(const QString& path, cons
     }
     if (parts.size() == 2 && parts[1] == QLatin1String("recent") && m == "GET")
         return contactList(request, caller, true);
+    if (parts.size() == 2 && parts[1] == QLatin1String("crm") && m == "GET") return crmContactList(caller);
     if (parts.size() == 3 && parts[1] == QLatin1String("crm") && m == "GET") {
         const auto crmId = idText(parts[2]);
         for (Contact& c : m_contacts)
@@ -170,6 +172,21 @@ FakeReply RelationshipService::contactList(const RecordedRequest& request, const
                                      {"count", matching.size()},
                                      {"next", first + size < matching.size() ? Json(page + 1) : Json(nullptr)},
                                      {"results", results}});
+}
+
+FakeReply RelationshipService::crmContactList(const Caller& caller) {
+    if (std::exchange(m_failNextCrmContacts, false)) return fail(500, "The CRM is not available.");
+    Json results = Json::array();
+    for (const Contact& c : m_contacts)
+        if (c.ownerId == caller.userId && c.crmId) results.push_back(contactJson(c));
+    for (const Contact& c : m_crmPeople) {
+        if (c.ownerId != caller.userId) continue;
+        Json person = contactJson(c);
+        person["id"] = nullptr;
+        results.push_back(std::move(person));
+    }
+    const qsizetype count = qsizetype(results.size());
+    return FakeReply::json(200, Json{{"id", nullptr}, {"count", count}, {"next", nullptr}, {"results", results}});
 }
 
 FakeReply RelationshipService::saveContact(Contact c, const Json& json, const Caller& caller, bool created) {

@@ -256,6 +256,21 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
 
     addSampleContacts(ana, today);
 
+    // The people of Ana's CRM who are not in her network yet: the home page
+    // suggests those with a phone.
+    const auto crmPerson = [&](qint64 crmId, const char* first, const char* last, std::optional<QString> phone,
+                               const char* organization, const char* jobTitle) {
+        Contact c = named(ana, first, last, std::move(phone), std::nullopt);
+        c.crmId = crmId;
+        c.organization = QString::fromUtf8(organization);
+        c.jobTitle = QString::fromUtf8(jobTitle);
+        m_crmPeople.append(std::move(c));
+    };
+    crmPerson(7101, "Lena", "Novak", QStringLiteral("+420777123456"), "Brightline", "Head of sales");
+    crmPerson(7102, "Omar", "Haddad", QStringLiteral("+971501234567"), "Dune Logistics", "Procurement lead");
+    crmPerson(7103, "Aiko", "Tanaka", QStringLiteral("+81901234567"), "Kite Systems", "CTO");
+    crmPerson(7104, "Chen", "Wei", std::nullopt, "Kite Systems", "Engineer");
+
     // Six groups of the sample user's: one private, one of fourteen with a
     // sub-group of eight; and one of Lee's.
     const QList<qint64> network = contactIds(ana);

@@ -433,9 +433,11 @@ void ContactsController::streamCrmContacts(bool refresh) {
     auto last = std::make_shared<std::optional<QList<domain::ContactEntity>>>();
     m_crmSubscription = getUseCase<domain::StreamCrmContactsUseCase>()
                             ->callStream({},
-                                         [self](bool loaded, bool, bool) {
-                                             // Every list ends the load: the stream has no further page.
-                                             if (self && loaded) self->crmPageLoader.onLoadComplete(false, false);
+                                         [self](bool loaded, bool, bool answered) {
+                                             // Every list ends the load, and so does the service's answer,
+                                             // also a failed one: the stream has no further page.
+                                             if (self && (loaded || answered))
+                                                 self->crmPageLoader.onLoadComplete(false, false);
                                          })
                             .listen(
                                 [this, last](const QList<domain::ContactEntity>& list) {

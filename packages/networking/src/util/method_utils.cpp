@@ -11,6 +11,7 @@
 #include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/nomenclature_controller.h"
 #include "networking/routing/app_popup.h"
+#include "networking/util/enums_icons.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/url_launcher.h"
 #include "shared/icons/app_icons.h"

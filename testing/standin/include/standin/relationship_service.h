@@ -38,6 +38,9 @@ namespace standin {
 //   not) and e-mail, or looked up by "ids" in the order given; the recently
 //   opened ("contacts/recent/"); one contact by id or by CRM id
 //   ("contacts/crm/<id>/"), its connections graph and its QR code (a PNG);
+//   the contacts of the caller's CRM ("contacts/crm/"): those linked to one
+//   of the caller's contacts with its id, then the CRM's people outside the
+//   caller's network without one;
 //   created, changed (keys left out stay as they are; "photo" null removes
 //   the photo) and deleted. The people of a lead or an opportunity of the
 //   caller's contacts ("leads/<id>/contacts/", "opportunities/<id>/contacts/").
@@ -124,6 +127,9 @@ public:
     // The next home summary ("statistics/home-summary/") is answered with
     // 500; the one after it as usual.
     void failNextSummary() { m_failNextSummary = true; }
+    // The next list of the CRM's contacts ("contacts/crm/") is answered with
+    // 500; the one after it as usual.
+    void failNextCrmContacts() { m_failNextCrmContacts = true; }
     // Every home summary is answered `delay` late; a zero delay answers at
     // once again.
     void slowSummary(std::chrono::milliseconds delay) { m_slowSummary = delay; }
@@ -306,6 +312,7 @@ private:
     common::Json tagJson(const Tag& tag) const;
     common::Json notificationJson(const Notification& notification) const;
     common::Json smallContactJson(const Contact& contact) const;
+    testing_support::FakeReply crmContactList(const Caller& caller);
     common::Json leadJson(const Lead& lead) const;
     // A group; its sub-groups (for a top-level group) and its contacts as
     // records or ids.
@@ -320,6 +327,7 @@ private:
     QHash<qint64, std::chrono::milliseconds> m_slowContacts;
     QList<qint64> m_failingGroupPages;
     bool m_failNextSummary = false;
+    bool m_failNextCrmContacts = false;
     std::chrono::milliseconds m_slowSummary{0};
     QHash<qint64, Profile> m_profiles;
     QList<Tag> m_tags;
@@ -327,6 +335,8 @@ private:
     QList<Notification> m_notifications;
     qint64 m_nextNotification = 1;
     QList<Contact> m_contacts;
+    // The CRM's people who are in no one's network yet (id 0).
+    QList<Contact> m_crmPeople;
     QList<Reminder> m_reminders;
     QList<Interaction> m_interactions;
     QHash<qint64, Attachment> m_attachments;

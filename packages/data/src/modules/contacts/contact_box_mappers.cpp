@@ -51,6 +51,29 @@ ContactEntity storedContactFields(const Box& box) {
     return c;
 }
 
+// The other way round: the fields a stored contact and a stored CRM contact
+// take alike from a contact.
+template <class Box>
+Box boxFields(const ContactEntity& c) {
+    Box box;
+    box.userId = c.userId;
+    box.phone = c.phone;
+    box.firstName = c.firstName;
+    box.lastName = c.lastName;
+    box.opportunities = c.opportunities;
+    box.crmId = c.crmId;
+    box.familyNotes = c.familyNotes;
+    box.generalNotes = c.generalNotes;
+    box.birthday = c.birthday;
+    box.linkedin = c.linkedin;
+    box.webLink = c.webLink;
+    box.organization = c.organization;
+    box.jobTitle = c.jobTitle;
+    box.email = c.email;
+    box.dateAdded = c.dateAdded;
+    return box;
+}
+
 QList<ContactEntity> contactsOf(const GroupBox& box) {
     QList<ContactEntity> contacts;
     contacts.reserve(box.contacts.targets().size());
@@ -64,25 +87,10 @@ QList<ContactEntity> contactsOf(const GroupBox& box) {
 namespace EntityToDbContactExtension {
 
 ContactBox entityToBox(const ContactEntity& c) {
-    ContactBox box;
+    ContactBox box = boxFields<ContactBox>(c);
     box.contactId = c.id.value_or(0);
-    box.userId = c.userId;
-    box.phone = c.phone;
-    box.firstName = c.firstName;
-    box.lastName = c.lastName;
     box.fullName = fullNameOr(c.fullName, c.firstName, c.lastName);
-    box.opportunities = c.opportunities;
-    box.crmId = c.crmId;
     box.lastSync = c.lastSync;
-    box.familyNotes = c.familyNotes;
-    box.generalNotes = c.generalNotes;
-    box.birthday = c.birthday;
-    box.linkedin = c.linkedin;
-    box.webLink = c.webLink;
-    box.organization = c.organization;
-    box.jobTitle = c.jobTitle;
-    box.email = c.email;
-    box.dateAdded = c.dateAdded;
     if (c.groups) {
         QList<qint64> ids;
         for (const GroupEntity& g : *c.groups) ids << g.id.value_or(0);
@@ -128,6 +136,17 @@ ContactEntity boxToEntity(const CrmContactBox& box) {
 }
 
 }  // namespace CrmBoxEntityContactExtension
+
+namespace EntityToCrmBoxExtension {
+
+CrmContactBox entityToBox(const ContactEntity& c) {
+    CrmContactBox box = boxFields<CrmContactBox>(c);
+    box.contactId = c.crmId.value_or(c.id.value_or(0));
+    box.leads = c.leadIds;
+    return box;
+}
+
+}  // namespace EntityToCrmBoxExtension
 
 namespace DbContactToSmallEntityExtension {
 

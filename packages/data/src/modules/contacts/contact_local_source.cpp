@@ -119,6 +119,21 @@ QCoro::Task<> ContactLocalSourceImpl::insertContacts(QList<ContactEntity> contac
     co_return;
 }
 
+QCoro::Task<> ContactLocalSourceImpl::replaceCrmContacts(QList<ContactEntity> contacts) {
+    QList<CrmContactBox> rows;
+    rows.reserve(contacts.size());
+    for (const ContactEntity& contact : contacts) {
+        CrmContactBox row = EntityToCrmBoxExtension::entityToBox(contact);
+        if (row.contactId != 0) rows << std::move(row);
+    }
+    // One transaction: the watchers see the old list or the new one, never
+    // an empty box in between.
+    co_await m_store->write([rows = std::move(rows)](Transaction& tx) mutable {
+        tx.removeAll(crmContactBoxSchema().spec());
+        tx.putMany(crmContactBoxSchema(), rows);
+    });
+}
+
 QCoro::Task<> ContactLocalSourceImpl::insertResponseContacts(domain::ResponseContactsEntity page, qint64 groupId,
                                                              qint64 pageOffset) {
     co_await m_store->write([page = std::move(page), groupId, pageOffset](Transaction& tx) {

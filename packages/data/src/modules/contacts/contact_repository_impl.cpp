@@ -57,6 +57,14 @@ ContactRepositoryImpl::Answer<QList<ContactEntity>> ContactRepositoryImpl::getRe
         });
 }
 
+ContactRepositoryImpl::Answer<QList<ContactEntity>> ContactRepositoryImpl::getCrmContacts() {
+    return guardedLogged<QList<ContactEntity>>(QStringLiteral("getCrmContacts error "),
+                                               [this]() -> QCoro::Task<QList<ContactEntity>> {
+                                                   const auto page = co_await m_crmApi->getCrmContacts();
+                                                   co_return contactsOf(page);
+                                               });
+}
+
 ContactRepositoryImpl::Answer<ContactEntity> ContactRepositoryImpl::getContactDetails(qint64 contactId,
                                                                                       std::optional<qint64> crmId) {
     return guardedLogged<ContactEntity>(

@@ -65,6 +65,11 @@ QCoro::Task<ContactApiDto> CrmContactsApiService::getContactDetails(qint64 id) {
     co_return ContactApiDto::fromJson(response.data);
 }
 
+QCoro::Task<ResponseContactsApiDto> CrmContactsApiService::getCrmContacts() {
+    auto response = co_await m_client->get(QStringLiteral("contacts/crm/"), {kPerPage});
+    co_return ResponseContactsApiDto::fromJson(response.data);
+}
+
 QCoro::Task<ContactApiDto> CrmContactsApiService::getCrmContactDetails(qint64 crmId) {
     auto response = co_await m_client->get(recordPath("contacts/crm/", crmId));
     co_return ContactApiDto::fromJson(response.data);

@@ -112,10 +112,6 @@ common::Stream<SmallContactList> StreamRecentContactsUseCase::callStream(Sink si
     return reportingEach(m_repository->streamRecentContacts(), std::move(sink), true);
 }
 
-common::Stream<ContactList> StreamCrmContactsUseCase::callStream(GetCrmContactsParams, Sink sink) {
-    return reportingEach(m_repository->streamCrmContacts(), std::move(sink), false);
-}
-
 namespace {
 
 // Fetches the page and starts storing it; reports the outcome unless the
@@ -133,7 +129,32 @@ QCoro::Task<> fetchGroupPage(std::shared_ptr<ContactRepository> repository, Stre
         sink(false, true, true);
 }
 
+// Fetches the CRM's contacts and replaces the stored ones with them (a
+// failure keeps what is stored); reports the outcome unless the stream was
+// left meanwhile.
+QCoro::Task<> fetchCrmContacts(std::shared_ptr<ContactRepository> repository, Sink sink,
+                               std::shared_ptr<bool> listened) {
+    auto contacts = co_await repository->getCrmContacts();
+    if (contacts.isRight()) co_await repository->replaceCrmContactsInDb(contacts.right());
+    if (!*listened || !sink) co_return;
+    sink(contacts.isRight(), false, true);
+}
+
 }  // namespace
+
+common::Stream<ContactList> StreamCrmContactsUseCase::callStream(GetCrmContactsParams, Sink sink) {
+    auto repository = m_repository;
+    return lazyStream<ContactList>([repository, sink](std::function<void(const ContactList&)> deliver) {
+        auto listened = std::make_shared<bool>(true);
+        common::detach(fetchCrmContacts(repository, sink, listened), QStringLiteral("fetch the CRM contacts"));
+        auto stored = std::make_shared<common::Subscription>(
+            reportingEach(repository->streamCrmContacts(), sink, false).listen(deliver));
+        return common::Subscription([listened, stored] {
+            *listened = false;
+            stored->cancel();
+        });
+    });
+}
 
 common::Stream<ContactList> StreamGroupContactsUseCase::callStream(StreamGroupContactsParams params, Sink sink) {
     auto repository = m_repository;

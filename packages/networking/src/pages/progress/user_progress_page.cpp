@@ -284,7 +284,7 @@ shared::BasePageArgs progressArgs(UserProgressPage* page) {
                                                 .onPressBackButton = [page] { shared::AppRouter::pop(page); },
                                                 .backWidget = back,
                                                 .showBack = false,
-                                                .titleKey = shared::tr(QStringLiteral("your_progress_key"))});
+                                                .titleKey = QStringLiteral("your_progress_key")});
     bar->setObjectName(QStringLiteral("progressNavBar"));
     args.appBar = bar;
     args.backgroundColor = kBar;

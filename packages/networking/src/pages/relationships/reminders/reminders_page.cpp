@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -88,17 +91,71 @@ YourRemindersSectionWidget::YourRemindersSectionWidget(QList<ReminderCategoryVie
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         // A move asked for shows its list when it has settled, and is not reported.
         if (m_moving) return;
-        m_stack->setCurrentIndex(index);
-        fitHeight();
+        showList(index);
         if (m_onTabChange) m_onTabChange(index);
     });
+    m_height = new QVariantAnimation(this);
+    m_height->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(m_height, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { m_stack->setFixedHeight(value.toInt()); });
     fitHeight();
+}
+
+namespace {
+
+// How long a transition of the section runs; 0 when it is not to be seen.
+int transitionMs(const QWidget* section, int ms) {
+    if (!section->isVisible() || shared::motion::animationsDisabled()) return 0;
+    return shared::motion::duration(ms);
+}
+
+}  // namespace
+
+void YourRemindersSectionWidget::showList(int index) {
+    QWidget* leaving = m_stack->currentWidget();
+    const int ms = transitionMs(this, kFadeMs);
+    const QPixmap before = leaving && index != m_stack->currentIndex() && ms > 0 ? leaving->grab() : QPixmap();
+    m_stack->setCurrentIndex(index);
+    fitHeight();
+    if (before.isNull()) return;
+    // The list that goes, as it looked, fades out above the one that comes.
+    delete m_fade.data();
+    auto* cover = new QLabel(m_stack);
+    cover->setObjectName(QStringLiteral("fadingReminderList"));
+    cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cover->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cover->setPixmap(before);
+    cover->setGeometry(QRect(QPoint(), before.deviceIndependentSize().toSize()));
+    auto* opacity = new QGraphicsOpacityEffect(cover);
+    cover->setGraphicsEffect(opacity);
+    auto* fade = new QPropertyAnimation(opacity, "opacity", cover);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    fade->setDuration(ms);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(fade, &QPropertyAnimation::finished, cover, &QObject::deleteLater);
+    cover->show();
+    cover->raise();
+    m_fade = cover;
+    fade->start();
 }
 
 void YourRemindersSectionWidget::fitHeight() {
     if (!m_limit) return;
-    if (auto* shown = qobject_cast<CategoryRemindersListWidget*>(m_stack->currentWidget()))
-        m_stack->setFixedHeight(shown->contentHeight());
+    auto* shown = qobject_cast<CategoryRemindersListWidget*>(m_stack->currentWidget());
+    if (!shown) return;
+    const int target = shown->contentHeight();
+    m_height->stop();
+    const int ms = transitionMs(this, kHeightMs);
+    const int from = m_stack->height();
+    if (ms <= 0 || from == target) {
+        m_stack->setFixedHeight(target);
+        return;
+    }
+    m_height->setStartValue(from);
+    m_height->setEndValue(target);
+    m_height->setDuration(ms);
+    m_height->start();
 }
 
 int YourRemindersSectionWidget::shownIndex() const { return m_stack->currentIndex(); }
@@ -114,8 +171,7 @@ void YourRemindersSectionWidget::changeTabPosition(int index) {
     m_moving = false;
     QTimer::singleShot(shared::motion::duration(kSettleMs), this, [this, index] {
         if (m_tabs->currentIndex() != index) return;
-        m_stack->setCurrentIndex(index);
-        fitHeight();
+        showList(index);
     });
 }
 

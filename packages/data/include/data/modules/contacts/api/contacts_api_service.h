@@ -45,6 +45,9 @@ public:
     const common::HttpClientPtr& client() const { return m_client; }
 
     QCoro::Task<ContactApiDto> getContactDetails(qint64 id);
+    // GET "contacts/crm/": the contacts of the user's CRM, each with its CRM
+    // id ("id" only for one already in the user's network).
+    QCoro::Task<ResponseContactsApiDto> getCrmContacts();
     // GET "contacts/crm/<crmId>/".
     QCoro::Task<ContactApiDto> getCrmContactDetails(qint64 crmId);
     QCoro::Task<QList<ConnectionApiDto>> getContactConnections(qint64 id);

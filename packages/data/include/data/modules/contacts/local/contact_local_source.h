@@ -41,6 +41,9 @@ public:
     virtual QCoro::Task<std::optional<QString>> formatNumber(QString number) = 0;
     // Starts writing the contacts (rows with the same ids replaced).
     virtual QCoro::Task<> insertContacts(QList<domain::ContactEntity> contacts) = 0;
+    // Replaces the stored CRM contacts with `contacts` in one transaction
+    // (one without a CRM id or an id is left out); completes when written.
+    virtual QCoro::Task<> replaceCrmContacts(QList<domain::ContactEntity> contacts) = 0;
     // Stores the page's contacts and the page, one row per group and page,
     // in one transaction; completes when written.
     virtual QCoro::Task<> insertResponseContacts(domain::ResponseContactsEntity page, qint64 groupId,
@@ -68,6 +71,7 @@ public:
     QCoro::Task<> insertDeviceContacts(QList<domain::DeviceContact> contacts) override;
     QCoro::Task<std::optional<QString>> formatNumber(QString number) override;
     QCoro::Task<> insertContacts(QList<domain::ContactEntity> contacts) override;
+    QCoro::Task<> replaceCrmContacts(QList<domain::ContactEntity> contacts) override;
     QCoro::Task<> insertResponseContacts(domain::ResponseContactsEntity page, qint64 groupId,
                                          qint64 pageOffset) override;
     QCoro::Task<QList<domain::GroupEntity>> getAllGroupsWithContacts() override;

@@ -26,6 +26,12 @@ namespace CrmBoxEntityContactExtension {
 domain::ContactEntity boxToEntity(const CrmContactBox& box);
 }
 
+namespace EntityToCrmBoxExtension {
+// A contact of the CRM, kept under its CRM id (its own id when it has none);
+// one with neither has no row: the id is 0, which the store refuses.
+CrmContactBox entityToBox(const domain::ContactEntity& contact);
+}  // namespace EntityToCrmBoxExtension
+
 namespace DbContactToSmallEntityExtension {
 // `lastSync` is now, in local time.
 domain::SmallContactEntity boxToEntity(const SmallContactBox& box);

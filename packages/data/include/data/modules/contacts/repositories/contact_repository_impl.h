@@ -30,6 +30,7 @@ public:
     Answer<common::Unit> deleteContact(qint64 contactId) override;
     Answer<QByteArray> getContactShareLink(qint64 contactId) override;
     Answer<domain::ResponseContactsEntity> getGroupContacts(qint64 groupId, qint64 page) override;
+    Answer<QList<domain::ContactEntity>> getCrmContacts() override;
 
     QCoro::Task<QList<domain::ContactEntity>> getDeviceContacts() override { return m_local->getDeviceContacts(); }
     QCoro::Task<> insertDeviceContactsToDb(QList<domain::DeviceContact> contacts) override {
@@ -50,6 +51,9 @@ public:
         return m_local->streamRecentContacts();
     }
     common::Stream<QList<domain::ContactEntity>> streamCrmContacts() override { return m_local->streamCrmContacts(); }
+    QCoro::Task<> replaceCrmContactsInDb(QList<domain::ContactEntity> contacts) override {
+        return m_local->replaceCrmContacts(std::move(contacts));
+    }
     common::Stream<std::optional<QList<domain::ContactEntity>>> streamGroupContactsFromDb(qint64 pageOffset,
                                                                                           qint64 groupId) override {
         return m_local->streamResponseContacts(groupId, pageOffset);

@@ -41,6 +41,8 @@ public:
     virtual Answer<QByteArray> getContactShareLink(qint64 contactId) = 0;
     // One page of a group's contacts from `page`, an offset.
     virtual Answer<ResponseContactsEntity> getGroupContacts(qint64 groupId, qint64 page) = 0;
+    // The contacts of the user's CRM, from the service.
+    virtual Answer<QList<ContactEntity>> getCrmContacts() = 0;
 
     virtual QCoro::Task<QList<ContactEntity>> getDeviceContacts() = 0;
     virtual QCoro::Task<> insertDeviceContactsToDb(QList<DeviceContact> contacts) = 0;
@@ -50,6 +52,8 @@ public:
     virtual common::Stream<QList<ContactEntity>> streamPhoneContactsFromDb() = 0;
     virtual common::Stream<QList<SmallContactEntity>> streamRecentContacts() = 0;
     virtual common::Stream<QList<ContactEntity>> streamCrmContacts() = 0;
+    // Replaces the stored CRM contacts; completes when written.
+    virtual QCoro::Task<> replaceCrmContactsInDb(QList<ContactEntity> contacts) = 0;
     // None while no page of the group from that offset is stored.
     virtual common::Stream<std::optional<QList<ContactEntity>>> streamGroupContactsFromDb(qint64 pageOffset,
                                                                                           qint64 groupId) = 0;

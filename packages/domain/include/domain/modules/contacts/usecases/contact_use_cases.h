@@ -162,7 +162,10 @@ public:
     common::Stream<SmallContactList> callStream(Sink sink);
 };
 
-// The stored CRM contacts, each list followed by (true, false, false).
+// The stored CRM contacts, each list followed by (true, false, false); when
+// first listened to, the CRM's contacts are fetched and replace the stored
+// ones, and the outcome is reported as (true, false, true), or
+// (false, false, true) on a failure, which keeps the stored ones.
 class StreamCrmContactsUseCase : public common::UseCaseStreamNoEitherSink<ContactList, GetCrmContactsParams>,
                                  common::RepositoryHolder<ContactRepository> {
 public:

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include "networking/view_items/form_items.h"
@@ -11,6 +12,7 @@
 
 class QStackedWidget;
 class QTabBar;
+class QVariantAnimation;
 
 namespace networking {
 
@@ -21,7 +23,10 @@ class SearchWidget;
 // shown tab's list fills the rest (with a limit, the section takes only the
 // shown list's height). A tab's tap shows its list at once and reports its
 // index once; changeTabPosition moves the tab, shows its list once the move
-// has settled and reports nothing.
+// has settled and reports nothing. The box's height follows the shown list
+// over kHeightMs and the list that goes fades out over kFadeMs above the one
+// that comes; both stand still (take their end at once) while animations are
+// disabled.
 class YourRemindersSectionWidget : public QWidget {
     Q_OBJECT
 public:
@@ -35,9 +40,17 @@ public:
     CategoryRemindersListWidget* listAt(int index) const { return m_lists.value(index); }
     void setSearching(bool searching);
     static constexpr int kSettleMs = 300;
+    static constexpr int kHeightMs = 350;
+    static constexpr int kFadeMs = 250;
     void changeTabPosition(int index);
 
+    // The box of the lists, and the picture of the list fading out while a
+    // change of tab cross-fades (none otherwise).
+    QStackedWidget* box() const { return m_stack; }
+    QWidget* fadingList() const { return m_fade; }
+
 private:
+    void showList(int index);
     void fitHeight();
 
     std::optional<int> m_limit;
@@ -46,6 +59,8 @@ private:
     QStackedWidget* m_stack;
     QList<CategoryRemindersListWidget*> m_lists;
     std::function<void(int)> m_onTabChange;
+    QVariantAnimation* m_height = nullptr;
+    QPointer<QWidget> m_fade;
 };
 
 // Every reminder category of the user, "your_reminder": the contact search
