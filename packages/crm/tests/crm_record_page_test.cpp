@@ -206,11 +206,8 @@ TEST_F(CrmRecordPageTest, TheContactsFieldsSaveOneAtATimeAndALandlineNeedsItsCou
     ASSERT_NE(fields->row(QStringLiteral("Client")), nullptr);
     EXPECT_NE(labelWith(fields->row(QStringLiteral("Client")), QStringLiteral("Yes · 3 won opportunities")), nullptr);
     ASSERT_NE(fields->row(QStringLiteral("Created")), nullptr);
-    EXPECT_NE(
-        labelWith(fields->row(QStringLiteral("Created")),
-                  QLocale().toString(QDateTime(QDate(2026, 3, 2), QTime(9, 30)), QStringLiteral("d MMM y, HH:mm")) +
-                      QStringLiteral(" · Dana Pop")),
-        nullptr);
+    EXPECT_NE(labelWith(fields->row(QStringLiteral("Created")), QStringLiteral("2 Mar 2026, 09:30 · Dana Pop")),
+              nullptr);
     EXPECT_EQ(fields->row(QStringLiteral("Modified")), nullptr);
     ASSERT_NE(fields->row(QStringLiteral("Shoe size")), nullptr);
     look(QStringLiteral("contact_wide"));

@@ -16,7 +16,7 @@ namespace units = shared::units;
 std::optional<QString> crmStampText(const std::optional<common::DateTime>& time,
                                     const std::optional<crm_domain::CrmOpportunityPersonRef>& by) {
     if (!time) return std::nullopt;
-    QString text = QLocale().toString(time->toLocal().toQDateTime(), QStringLiteral("d MMM y, HH:mm"));
+    QString text = QLocale().toString(time->toLocal().toQDateTime(), QStringLiteral("d MMM yyyy, HH:mm"));
     if (by && !by->name.trimmed().isEmpty()) text += QStringLiteral(" · ") + by->name;
     return text;
 }

@@ -33,11 +33,11 @@ using shared::MiniAppText;
 
 namespace {
 
-// "d MMM, HH:mm – HH:mm", or the day alone ("d MMM y") all day.
+// "d MMM, HH:mm – HH:mm", or the day alone ("d MMM yyyy") all day.
 QString meetingWhen(const crm_domain::CrmMeetingEntity& meeting) {
     const QLocale locale;
     const QDateTime start = meeting.startsAt.toLocal().toQDateTime();
-    if (meeting.isAllDay) return locale.toString(start.date(), QStringLiteral("d MMM y"));
+    if (meeting.isAllDay) return locale.toString(start.date(), QStringLiteral("d MMM yyyy"));
     return locale.toString(start, QStringLiteral("d MMM, HH:mm")) + QStringLiteral(" – ") +
            locale.toString(meeting.endsAt.toLocal().toQDateTime(), QStringLiteral("HH:mm"));
 }
@@ -167,7 +167,7 @@ void CrmRecordPage::build() {
     texts->setSpacing(qRound(units::h(4)));
     m_title = new CrmClampedLabel(QString(), 2, head);
     m_title->setObjectName(QStringLiteral("crmRecordTitle"));
-    MiniAppText::rowTitle({.weight = 900, .size = 22}).applyTo(m_title);
+    MiniAppText::title().applyTo(m_title);
     texts->addWidget(m_title);
     m_line = new CrmClampedLabel(QString(), 1, head);
     m_line->setObjectName(QStringLiteral("crmRecordLine"));
