@@ -111,6 +111,8 @@ void CrmRecordFields::refresh() {
     if (m_modified) CrmFieldRow::setText(m_modified, m_args.modified(), QStringLiteral("…"));
 }
 
+void CrmRecordFields::refreshStandard() { m_args.refreshStandard(*m_editor); }
+
 CrmFieldSection* CrmRecordFields::section(const QString& key) const { return crmSectionOf(m_sections, key); }
 
 CrmFieldRow* CrmRecordFields::row(const QString& label) const { return crmRowOf(m_sections, label); }
