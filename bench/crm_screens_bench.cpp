@@ -44,14 +44,16 @@
 //     list view's own relayout of every row on an insert starts to count
 //     (2.6 ms at 100 pages before the rows' texts were laid out once); a
 //     frame while 3,000 companies scroll 1.1-1.7 ms.
-//   directory of 10,000 people: under their letters 3.5 ms (15 ms before
-//     the plain initials skipped the grapheme finder and the rows were
-//     moved in), a page of 50 in place 0.07 ms, first screen 7.1 ms,
-//     scroll frame 2.3 ms (12.2, 0.12, 12.8 and 3.3 ms at load 30).
-//   contact of 200 custom fields, a saved contact taken in: 22.7 ms at
-//     load 30 (over its 8 ms aim: the record, the saving mark and the pending
-//     value each refresh the whole page, the companies card and link lists
-//     made anew each time; the rows themselves stay).
+//   directory of 10,000 people: under their letters 2.7-4.3 ms at load
+//     19-20 (12.2 ms at load 30 when a first page went in as inserts in
+//     the middle of the rows, 15 ms before the plain initials skipped the
+//     grapheme finder), a page of 50 in place 0.07 ms, first screen 7.1 ms,
+//     scroll frame 2.3 ms (0.12, 12.8 and 3.3 ms at load 30).
+//   contact of 200 custom fields, a saved contact taken in: 3.3-5.5 ms at
+//     load 19-20, spread over the 200 values' new texts (22.7 ms at load 30
+//     when the record, the saving mark and the pending value each refreshed
+//     the whole page and the companies card, link lists and tab bars were
+//     made anew each time).
 #include <functional>
 
 #include <benchmark/benchmark.h>
@@ -1037,20 +1039,27 @@ void BM_ContactOf200FieldsTakesASavedRecordInPlace(benchmark::State& state) {
         QList<CrmContactDetailEntity> records;
         for (int round = 1; round <= 8; ++round) records << ContactRepositories::contact(round);
         int round = 0;
+        const int refreshes = page->refreshes();
         for (auto _ : state) {
             const crm::CrmFieldKey key = crm::crmCustomFieldKey(1 + round % 200);
             state.PauseTiming();
             c->markSaving(key);
             state.ResumeTiming();
-            // The save ends: the re-read contact comes in, then its mark goes.
-            c->record.set(records[round % records.size()]);
-            c->unmarkSaving(key);
+            // The save ends as the controller ends it: the re-read contact
+            // comes in and its mark goes, one change to the page.
+            {
+                const crm::CrmFieldSaving::ChangeSet change(*c);
+                c->record.set(records[round % records.size()]);
+                c->unmarkSaving(key);
+            }
             page->layout()->activate();
             ++round;
         }
         const QList<crm::CrmFieldRow*> after = page->findChildren<crm::CrmFieldRow*>();
         if (after.size() < 200 || after != before || page->fields()->layouts() != 1)
             state.SkipWithError("the field rows were made again");
+        // One refresh when the mark comes, one when the save ends.
+        if (page->refreshes() != refreshes + 2 * round) state.SkipWithError("a save refreshed the page more than once");
     }
     shared::Controllers::reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
