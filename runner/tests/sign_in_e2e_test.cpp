@@ -242,8 +242,8 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
     EXPECT_TRUE(contactChanged.contains(", Nickname Raddy, ") && contactChanged.contains("+40722000111") &&
                 !contactChanged.contains("responsible none"))
         << program.output().constData();
-    const QByteArray company = program.waitForLine("scenario: crm company ", 30000);
-    EXPECT_TRUE(company.startsWith("scenario: crm company Company 42, ") && company.endsWith(" phones"))
+    const QByteArray contactCompany = program.waitForLine("scenario: crm company ", 30000);
+    EXPECT_TRUE(contactCompany.startsWith("scenario: crm company Company 42, ") && contactCompany.endsWith(" phones"))
         << program.output().constData();
     const QByteArray contactAgain = program.waitForLine("scenario: crm contact reopened", 30000);
     contactChanged = contactChanged.left(contactChanged.lastIndexOf(" (picked "));
