@@ -19,7 +19,8 @@
 // move's answer taken in place (aim 8 ms); the directory's
 // people: 10,000 contacts put under their letters (aim 10 ms), a page of 50
 // more put in place (aim 2 ms), the list's first screen (aim 50 ms) and a
-// frame while it scrolls (aim 8 ms). The inbox's and the conversation's
+// frame while it scrolls (aim 8 ms); a contact's page of 200 custom fields
+// taking in a saved field's contact in place (aim 8 ms). The inbox's and the conversation's
 // memory follow the rows shown (counters of their own).
 //
 // Figures (medians of three, RelWithDebInfo, offscreen, on a 15-core machine
@@ -58,10 +59,16 @@
 //     list view's own relayout of every row on an insert starts to count
 //     (2.6 ms at 100 pages before the rows' texts were laid out once); a
 //     frame while 3,000 companies scroll 1.1-1.7 ms.
-//   directory of 10,000 people: under their letters 3.5 ms (15 ms before
-//     the plain initials skipped the grapheme finder and the rows were
-//     moved in), a page of 50 in place 0.07 ms, first screen 7.1 ms,
-//     scroll frame 2.3 ms.
+//   directory of 10,000 people: under their letters 2.7-4.3 ms at load
+//     19-20 (12.2 ms at load 30 when a first page went in as inserts in
+//     the middle of the rows, 15 ms before the plain initials skipped the
+//     grapheme finder), a page of 50 in place 0.07 ms, first screen 7.1 ms,
+//     scroll frame 2.3 ms (0.12, 12.8 and 3.3 ms at load 30).
+//   contact of 200 custom fields, a saved contact taken in: 3.3-5.5 ms at
+//     load 19-20, spread over the 200 values' new texts (22.7 ms at load 30
+//     when the record, the saving mark and the pending value each refreshed
+//     the whole page and the companies card, link lists and tab bars were
+//     made anew each time).
 #include <functional>
 
 #include <benchmark/benchmark.h>
@@ -84,12 +91,15 @@
 #include "crm/pages/opportunity/crm_opportunity_page.h"
 #include "crm/pages/pipeline/crm_new_opportunity_sheet.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
+#include "crm/pages/records/crm_contact_page.h"
+#include "crm/pages/records/crm_record_fields.h"
 #include "crm/pages/tasks/crm_tasks_page.h"
 #include "crm/widgets/crm_field_editing.h"
 #include "crm/widgets/crm_message_bubble.h"
 #include "crm/widgets/crm_record_picker_sheet.h"
 #include "crm_domain/di/crm_domain_module.h"
 #include "crm_domain/modules/activity/repositories/crm_activity_repository.h"
+#include "crm_domain/modules/contacts/repositories/crm_contacts_repository.h"
 #include "crm_domain/modules/custom_fields/repositories/crm_custom_fields_repository.h"
 #include "crm_domain/modules/filters/repositories/crm_filter_options_repository.h"
 #include "crm_domain/modules/lifecycle/repositories/crm_lifecycle_repository.h"
@@ -786,9 +796,9 @@ protected:
 const QStringList kFieldKinds{"text", "long_text", "number", "money",       "email",   "phone", "url",      "boolean",
                               "date", "datetime",  "select", "multiselect", "formula", "user",  "relation", "file"};
 
-QList<CrmCustomFieldEntity> benchFieldDefinitions() {
+QList<CrmCustomFieldEntity> benchFieldDefinitions(int count = 300) {
     QList<CrmCustomFieldEntity> fields;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < count; ++i) {
         CrmCustomFieldEntity field;
         field.id = i + 1;
         field.code = QStringLiteral("field_%1").arg(i);
@@ -802,9 +812,9 @@ QList<CrmCustomFieldEntity> benchFieldDefinitions() {
     return fields;
 }
 
-QList<CrmCustomFieldDisplay> benchFieldValues(int round) {
+QList<CrmCustomFieldDisplay> benchFieldValues(int round, int count = 300) {
     QList<CrmCustomFieldDisplay> values;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString& type = kFieldKinds[i % kFieldKinds.size()];
         QString raw = QStringLiteral("Value %1 of %2").arg(round).arg(i);
         if (type == QLatin1String("boolean")) raw = round % 2 ? QStringLiteral("true") : QStringLiteral("false");
@@ -947,6 +957,143 @@ public:
         co_return QList<CrmSourceAssetEntity>{};
     }
 };
+
+// A contact's page with 200 custom fields in 10 groups: the saved record of
+// one field's save taken in by the whole page (header, phones, field rows,
+// companies, lists) in place, its mark going after it (aim 8 ms).
+class ContactRepositories : public CrmContactsRepository, public CrmCustomFieldsRepository {
+public:
+    static CrmContactDetailEntity contact(int round) {
+        CrmContactDetailEntity c;
+        c.id = 1;
+        c.firstName = QStringLiteral("Ana");
+        c.lastName = QStringLiteral("Pop");
+        c.email = QStringLiteral("ana@example.test");
+        c.jobTitle = QStringLiteral("Buyer %1").arg(round);
+        c.phones = {{1, QStringLiteral("+40721555014"), true}, {2, QStringLiteral("+40721555015"), false}};
+        c.companies = {{601, QStringLiteral("Northwind"), true}, {602, QStringLiteral("Contoso"), false}};
+        c.opportunities = {{901, QStringLiteral("Renewal")}, {902, QStringLiteral("Upsell")}};
+        c.createdAt = common::DateTime::local(2026, 3, 2, 9, 30);
+        c.customFields = benchFieldValues(round, 200);
+        return c;
+    }
+    using Page = CrmRecordsPageEntity<CrmContactListItemEntity>;
+    QCoro::Task<common::Result<CrmRecordsPageEntity<CrmCompanyListItemEntity>>> getCompanies(std::optional<QString>,
+                                                                                             std::optional<qint64>,
+                                                                                             qint64) override {
+        co_return CrmRecordsPageEntity<CrmCompanyListItemEntity>{};
+    }
+    QCoro::Task<common::Result<Page>> getContacts(std::optional<QString>, std::optional<qint64>, qint64) override {
+        co_return Page{};
+    }
+    QCoro::Task<common::Result<CrmRecordsPageEntity<CrmLeadListItemEntity>>> getLeads(std::optional<QString>,
+                                                                                      std::optional<qint64>,
+                                                                                      qint64) override {
+        co_return CrmRecordsPageEntity<CrmLeadListItemEntity>{};
+    }
+    QCoro::Task<common::Result<CrmCompanyDetailEntity>> getCompany(qint64) override {
+        co_return refused<CrmCompanyDetailEntity>();
+    }
+    QCoro::Task<common::Result<CrmContactDetailEntity>> getContact(qint64) override { co_return contact(0); }
+    QCoro::Task<common::Result<CrmLeadDetailEntity>> getLead(qint64) override {
+        co_return refused<CrmLeadDetailEntity>();
+    }
+    QCoro::Task<common::Result<CrmContactPermissionsEntity>> getPermissions(qint64) override {
+        co_return CrmContactPermissionsEntity{};
+    }
+    QCoro::Task<common::Result<CrmCompanyDetailEntity>> updateCompany(qint64, CrmCompanyChange) override {
+        co_return refused<CrmCompanyDetailEntity>();
+    }
+    QCoro::Task<common::Result<CrmContactDetailEntity>> updateContact(qint64, CrmContactChange) override {
+        co_return refused<CrmContactDetailEntity>();
+    }
+    QCoro::Task<common::Result<CrmLeadDetailEntity>> updateLead(qint64, CrmLeadChange) override {
+        co_return refused<CrmLeadDetailEntity>();
+    }
+    QCoro::Task<common::Result<CrmCompanyDetailEntity>> updateCompanyCustomFields(qint64,
+                                                                                  QList<CrmCustomFieldValue>) override {
+        co_return refused<CrmCompanyDetailEntity>();
+    }
+    QCoro::Task<common::Result<CrmContactDetailEntity>> updateContactCustomFields(qint64,
+                                                                                  QList<CrmCustomFieldValue>) override {
+        co_return refused<CrmContactDetailEntity>();
+    }
+    QCoro::Task<common::Result<CrmLeadDetailEntity>> updateLeadCustomFields(qint64,
+                                                                            QList<CrmCustomFieldValue>) override {
+        co_return refused<CrmLeadDetailEntity>();
+    }
+    QCoro::Task<common::Result<QList<CrmFilterOptionEntity>>> getLeadStatuses(qint64) override {
+        co_return refused<QList<CrmFilterOptionEntity>>();
+    }
+    QCoro::Task<common::Result<QList<CrmCustomFieldEntity>>> getEntityFields(QString) override {
+        co_return benchFieldDefinitions(200);
+    }
+    QCoro::Task<common::Result<QList<CrmCustomFieldEntity>>> getPipelineFields(qint64) override {
+        co_return refused<QList<CrmCustomFieldEntity>>();
+    }
+
+private:
+    template <class T>
+    static common::Result<T> refused() {
+        return common::Result<T>(
+            common::Left{common::makeFailure<common::ServerFailure>(std::optional<common::Json>(), 500)});
+    }
+};
+
+void BM_ContactOf200FieldsTakesASavedRecordInPlace(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    auto repositories = std::make_shared<ContactRepositories>();
+    auto meetings = std::make_shared<AnsweringRepositories>();
+    locator.registerSingleton<CrmContactsRepository>(repositories);
+    locator.registerSingleton<CrmCustomFieldsRepository>(repositories);
+    locator.registerSingleton<CrmMeetingsRepository>(meetings);
+    locator.registerSingleton<CrmActivityRepository>(meetings);
+    configureCrmDomainDependencies(locator);
+    {
+        QWidget window;
+        window.resize(420, 820);
+        new QVBoxLayout(&window);
+        auto* page = new crm::CrmContactPage({.contactId = 1}, &window);
+        window.layout()->addWidget(page);
+        window.show();
+        crm::CrmContactController* c = page->controller();
+        testing_support::processEventsUntil(
+            [&] { return c->record() && c->fields().size() == 200 && c->meetings.loaded && !c->meetings.isLoading(); });
+        QCoreApplication::processEvents();
+        const QList<crm::CrmFieldRow*> before = page->findChildren<crm::CrmFieldRow*>();
+        // The saved records, made beforehand: only taking them in is timed.
+        QList<CrmContactDetailEntity> records;
+        for (int round = 1; round <= 8; ++round) records << ContactRepositories::contact(round);
+        int round = 0;
+        const int refreshes = page->refreshes();
+        for (auto _ : state) {
+            const crm::CrmFieldKey key = crm::crmCustomFieldKey(1 + round % 200);
+            state.PauseTiming();
+            c->markSaving(key);
+            state.ResumeTiming();
+            // The save ends as the controller ends it: the re-read contact
+            // comes in and its mark goes, one change to the page.
+            {
+                const crm::CrmFieldSaving::ChangeSet change(*c);
+                c->record.set(records[round % records.size()]);
+                c->unmarkSaving(key);
+            }
+            page->layout()->activate();
+            ++round;
+        }
+        const QList<crm::CrmFieldRow*> after = page->findChildren<crm::CrmFieldRow*>();
+        if (after.size() < 200 || after != before || page->fields()->layouts() != 1)
+            state.SkipWithError("the field rows were made again");
+        // One refresh when the mark comes, one when the save ends.
+        if (page->refreshes() != refreshes + 2 * round) state.SkipWithError("a save refreshed the page more than once");
+    }
+    shared::Controllers::reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    locator.reset();
+}
+BENCHMARK(BM_ContactOf200FieldsTakesASavedRecordInPlace)->Unit(benchmark::kMillisecond);
 
 // The sheet made, its loads taken in and its first frame painted (aim 50 ms).
 void BM_NewOpportunitySheetOf200Fields(benchmark::State& state) {

@@ -55,8 +55,15 @@ crm::CrmDirectoryEntry named(qint64 id, const char* name) {
 
 TEST(CrmDirectoryRows, GroupsKeepTheOrderOfTheirFirstRowAndPagesJoinThemInPlace) {
     crm::CrmDirectoryModel model(true);
-    model.setEntries({named(1, "Mara"), named(2, ""), named(3, "mihai"), named(4, "\u00E9lodie"), named(5, "7 Seas"),
-                      named(6, "Elena")});
+    {
+        // A first page is laid out in one go: one reset, no row-by-row inserts.
+        QSignalSpy firstResets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy firstInserts(&model, &QAbstractItemModel::rowsInserted);
+        model.setEntries({named(1, "Mara"), named(2, ""), named(3, "mihai"), named(4, "\u00E9lodie"),
+                          named(5, "7 Seas"), named(6, "Elena")});
+        EXPECT_EQ(firstResets.size(), 1);
+        EXPECT_EQ(firstInserts.size(), 0);
+    }
     EXPECT_EQ(model.lines(), (QStringList{"M", "  Mara", "  mihai", "#", "  ", "\u00C9", "  \u00E9lodie", "7",
                                           "  7 Seas", "E", "  Elena"}));
     // A later page: rows of known letters join their groups, new letters follow.

@@ -206,11 +206,8 @@ TEST_F(CrmRecordPageTest, TheContactsFieldsSaveOneAtATimeAndALandlineNeedsItsCou
     ASSERT_NE(fields->row(QStringLiteral("Client")), nullptr);
     EXPECT_NE(labelWith(fields->row(QStringLiteral("Client")), QStringLiteral("Yes · 3 won opportunities")), nullptr);
     ASSERT_NE(fields->row(QStringLiteral("Created")), nullptr);
-    EXPECT_NE(
-        labelWith(fields->row(QStringLiteral("Created")),
-                  QLocale().toString(QDateTime(QDate(2026, 3, 2), QTime(9, 30)), QStringLiteral("d MMM y, HH:mm")) +
-                      QStringLiteral(" · Dana Pop")),
-        nullptr);
+    EXPECT_NE(labelWith(fields->row(QStringLiteral("Created")), QStringLiteral("2 Mar 2026, 09:30 · Dana Pop")),
+              nullptr);
     EXPECT_EQ(fields->row(QStringLiteral("Modified")), nullptr);
     ASSERT_NE(fields->row(QStringLiteral("Shoe size")), nullptr);
     look(QStringLiteral("contact_wide"));
@@ -339,6 +336,111 @@ TEST_F(CrmRecordPageTest, AFailedFirstLoadOffersTryAgainAndAFailedRefreshKeepsTh
     EXPECT_EQ(page->state(), "");
     EXPECT_EQ(page->titleLabel()->text(), "Northwind");
 }
+
+// Counts the layout passes and resizes a widget gets.
+class LayoutCounter : public QObject {
+public:
+    explicit LayoutCounter(QWidget* watched) : QObject(watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize;
+        return false;
+    }
+};
+
+// A saved field refreshes its page once when the save starts (its mark and
+// the value being saved) and once when it ends (the re-read record, the
+// mark gone): no row, card or list is made again, and of the field rows
+// only the saved one is laid out again.
+struct SavedInPlaceCase {
+    const char* name;
+    bool company;
+    const char* label;  // the row edited
+    const char* typed;
+    const char* cardRows;  // the rows of the card beside the fields
+    const char* listRows;  // the rows of a linked list tab
+};
+
+void PrintTo(const SavedInPlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class CrmRecordSaveTest : public CrmRecordPageTest, public ::testing::WithParamInterface<SavedInPlaceCase> {};
+
+TEST_P(CrmRecordSaveTest, ASaveRefreshesThePageOnceAndRemakesNothingElse) {
+    const SavedInPlaceCase& c = GetParam();
+    patchDelay = 200ms;
+    crm::CrmRecordPage* page = nullptr;
+    crm::CrmRecordFields* fields = nullptr;
+    QWidget* card = nullptr;
+    if (c.company) {
+        Json company = fullCompany();
+        company["opportunities"] = Json::array({{{"id", 901}, {"name", "Renewal 2027"}}});
+        serveCompany(company);
+        auto* shown = open<crm::CrmCompanyPage>([] { return crm::CrmAppRouter::openCompanyPage(601); }, kWide);
+        page = shown;
+        fields = shown->fields();
+        card = shown->contactsCard();
+    } else {
+        serveContact(fullContact());
+        auto* shown = open<crm::CrmContactPage>([] { return crm::CrmAppRouter::openContactPage(511); }, kWide);
+        page = shown;
+        fields = shown->fields();
+        card = shown->companiesCard();
+    }
+    waitUntil([&] { return fields->row(QString::fromUtf8(c.label)) != nullptr && fields->layouts() > 0; });
+    settle();
+    crm::CrmFieldRow* saved = fields->row(QString::fromUtf8(c.label));
+    page->scrollArea()->ensureWidgetVisible(saved);
+    settle();
+
+    const QList<crm::CrmFieldRow*> rows = fields->findChildren<crm::CrmFieldRow*>();
+    const QList<QWidget*> cardRows = card->findChildren<QWidget*>(QString::fromUtf8(c.cardRows));
+    QWidget* list = page->tabPage(CrmRecordTab::opportunities);
+    const QList<QWidget*> listRows = list->findChildren<QWidget*>(QString::fromUtf8(c.listRows));
+    const QList<QWidget*> phoneRows = page->findChildren<QWidget*>(QStringLiteral("crmPhoneRow"));
+    ASSERT_GE(rows.size(), 8);
+    ASSERT_FALSE(cardRows.isEmpty());
+    ASSERT_FALSE(listRows.isEmpty());
+    ASSERT_FALSE(phoneRows.isEmpty());
+    QList<std::pair<QWidget*, LayoutCounter*>> others;
+    for (crm::CrmFieldRow* row : rows)
+        if (row != saved) others << std::pair<QWidget*, LayoutCounter*>{row, new LayoutCounter(row)};
+    for (QWidget* w : cardRows + phoneRows) others << std::pair<QWidget*, LayoutCounter*>{w, new LayoutCounter(w)};
+    const int layouts = fields->layouts();
+    const int before = page->refreshes();
+
+    auto* edit = saved->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    click(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+    QTest::keyClick(edit, Qt::Key_Return);
+    waitUntil([&] { return !page->recordController()->savingKeys().isEmpty(); });
+    EXPECT_EQ(page->refreshes(), before + 1) << "the save's start";
+    waitUntil([&] { return page->recordController()->savingKeys().isEmpty(); });
+    settle();
+    EXPECT_EQ(page->refreshes(), before + 2) << "the save's end";
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(c.company ? Json(storedCompany["city"]) : Json(stored["job_title"]), Json(c.typed));
+
+    EXPECT_EQ(fields->layouts(), layouts);
+    EXPECT_EQ(fields->findChildren<crm::CrmFieldRow*>(), rows);
+    EXPECT_EQ(card->findChildren<QWidget*>(QString::fromUtf8(c.cardRows)), cardRows);
+    EXPECT_EQ(list->findChildren<QWidget*>(QString::fromUtf8(c.listRows)), listRows);
+    EXPECT_EQ(page->findChildren<QWidget*>(QStringLiteral("crmPhoneRow")), phoneRows);
+    for (const auto& [w, counter] : others)
+        EXPECT_EQ(counter->count, 0) << w->objectName().toStdString() << " was laid out again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CrmRecordSaveTest,
+                         ::testing::Values(SavedInPlaceCase{"contact", false, "Position", "Head buyer",
+                                                            "crmContactCompanyRow", "crmLinkedOpportunityRow"},
+                                           SavedInPlaceCase{"company", true, "City", "Iasi", "crmCompanyContactRow",
+                                                            "crmLinkedOpportunityRow"}),
+                         [](const ::testing::TestParamInfo<SavedInPlaceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace crm_screens

@@ -731,7 +731,9 @@ std::optional<FakeReply> CrmService::applyDirectoryChange(Organization& org, con
         } else if (name == QLatin1String("responsible") || name == QLatin1String("owner")) {
             Json person = nullptr;
             for (const User& u : users)
-                if ((value.is_string() && u.ssoId.toStdString() == value.get<std::string>()) ||
+                // An SSO id, or the user's id as a number or as its decimal text.
+                if ((value.is_string() && (u.ssoId.toStdString() == value.get<std::string>() ||
+                                           std::to_string(u.id) == value.get<std::string>())) ||
                     (value.is_number_integer() && u.id == value.get<qint64>()))
                     person = personOf(u);
             if (!value.is_null() && person.is_null()) return refused(key, "No such user.");

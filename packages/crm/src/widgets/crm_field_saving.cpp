@@ -23,6 +23,7 @@ void CrmFieldSaving::unmarkSaving(const CrmFieldKey& key) {
 }
 
 void CrmFieldSaving::begin(const CrmFieldKey& key, std::optional<CrmPendingValue> pending) {
+    const ChangeSet change(*this);
     markSaving(key);
     if (pending) {
         pendingValues.update([&](QMap<CrmFieldKey, CrmPendingValue>& values) { values.insert(key, *pending); });

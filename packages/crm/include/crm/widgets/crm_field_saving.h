@@ -59,6 +59,25 @@ public:
     // The value to show for a field while its save is under way.
     shared::Rx<QMap<CrmFieldKey, CrmPendingValue>> pendingValues;
 
+    // The change sets open now. What changes inside one (a save's mark and
+    // pending value, its re-read record and their removal) is one change to
+    // a page: it waits for this to go back to 0 and then refreshes once.
+    shared::Rx<int> openChangeSets{0};
+
+    // Opens a change set for its lifetime.
+    class ChangeSet {
+    public:
+        explicit ChangeSet(CrmFieldSaving& saving) : m_saving(saving) {
+            m_saving.openChangeSets.set(m_saving.openChangeSets() + 1);
+        }
+        ~ChangeSet() { m_saving.openChangeSets.set(m_saving.openChangeSets() - 1); }
+        ChangeSet(const ChangeSet&) = delete;
+        ChangeSet& operator=(const ChangeSet&) = delete;
+
+    private:
+        CrmFieldSaving& m_saving;
+    };
+
     bool isSaving(const CrmFieldKey& key) const { return savingKeys().contains(key); }
     void markSaving(const CrmFieldKey& key);
     void unmarkSaving(const CrmFieldKey& key);
@@ -86,17 +105,21 @@ public:
         if (alive.expired()) co_return std::nullopt;
         std::optional<QString> message;
         bool reload = false;
-        if (!result) {
-            message = kCouldNotSave;
-        } else if (result->isRight()) {
-            if (apply) apply(result->right());
-        } else if (result->left()->template is<crm_domain::CrmChangeNotReloadedFailure>()) {
-            reload = true;
-        } else {
-            message = failureMessage(result->left());
+        {
+            // The record and the mark's going are one change.
+            const ChangeSet change(*this);
+            if (!result) {
+                message = kCouldNotSave;
+            } else if (result->isRight()) {
+                if (apply) apply(result->right());
+            } else if (result->left()->template is<crm_domain::CrmChangeNotReloadedFailure>()) {
+                reload = true;
+            } else {
+                message = failureMessage(result->left());
+            }
+            // After the apply step, so a saved field never shows its old value in between.
+            end(key);
         }
-        // After the apply step, so a saved field never shows its old value in between.
-        end(key);
         if (reload) reloadRecord();
         co_return message;
     }

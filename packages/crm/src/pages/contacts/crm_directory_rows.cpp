@@ -173,13 +173,39 @@ void CrmDirectoryModel::setEntries(QList<CrmDirectoryEntry> entries) {
         append(entries.mid(m_entries.size()));
         return;
     }
+    // Laid out anew in one pass: each entry's letter once, then the groups
+    // in the order of their first entry, each header before its entries.
     beginResetModel();
-    m_entries.clear();
+    m_entries = std::move(entries);
     m_rows.clear();
     m_groupOf.clear();
     m_groupEnd.clear();
+    if (!m_grouped) {
+        m_rows.reserve(m_entries.size());
+        for (int i = 0; i < m_entries.size(); ++i) m_rows << Row{i, {}};
+        endResetModel();
+        return;
+    }
+    QList<QString> keys;
+    QList<QList<int>> members;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        QString key = CrmDirectoryRows::letterOf(m_entries[i].groupName);
+        auto found = m_groupOf.constFind(key);
+        if (found == m_groupOf.constEnd()) {
+            found = m_groupOf.insert(key, int(keys.size()));
+            keys << std::move(key);
+            members.emplace_back();
+        }
+        members[*found] << i;
+    }
+    m_rows.reserve(m_entries.size() + keys.size());
+    m_groupEnd.reserve(keys.size());
+    for (qsizetype g = 0; g < keys.size(); ++g) {
+        m_rows << Row{-1, keys[g]};
+        for (const int entry : members[g]) m_rows << Row{entry, {}};
+        m_groupEnd << int(m_rows.size());
+    }
     endResetModel();
-    append(std::move(entries));
 }
 
 void CrmDirectoryModel::append(QList<CrmDirectoryEntry> added) {

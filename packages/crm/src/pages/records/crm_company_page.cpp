@@ -61,7 +61,7 @@ CrmCompanyPage::CrmCompanyPage(CrmCompanyPageArgs args, QWidget* parent)
     const QString tag = QStringLiteral("crm_company_") + QString::number(quintptr(this));
     m_controller = shared::Controllers::put(std::make_unique<CrmCompanyController>(m_args.companyId), tag);
     start(m_controller, tag);
-    follow(m_controller->record.listen([this](const auto&) { refreshAll(); }, this));
+    follow(m_controller->record.listen([this](const auto&) { recordChanged(); }, this));
     refreshAll();
 }
 
@@ -262,15 +262,32 @@ void CrmCompanyPage::refreshStandard(CrmFieldEditor& editor) {
         CrmFieldRow::setText(m_clientLine, crmClientLine(r.isClient, r.wonDealsCount), QStringLiteral("…"));
 }
 
-void CrmCompanyPage::refreshDetails() {
+void CrmCompanyPage::refreshDetails(bool recordChanged) {
     const auto& r = record();
     refreshPhones(m_phones, companyKey(CrmCompanyField::phones), phonesOf(r.phones));
+    if (!recordChanged) {
+        m_fields->refreshStandard();
+        return;
+    }
     m_fields->refresh();
     refreshContacts();
 }
 
+QString CrmCompanyPage::listShape(CrmRecordTab tab) const {
+    if (tab != CrmRecordTab::contacts) return CrmRecordPage::listShape(tab);
+    QStringList shape;
+    for (const auto& c : record().contacts)
+        shape << QString::number(c.id) + u':' + c.name + u':' + contactSubtitle(c).value_or(QString()) +
+                     (c.isPrimary ? u'+' : u'-');
+    return shape.join(u'\n');
+}
+
 void CrmCompanyPage::refreshContacts() {
     const auto& contacts = record().contacts;
+    // The card is made again only when what it shows changed.
+    const QString shape = listShape(CrmRecordTab::contacts);
+    if (m_contactRows->count() && shape == m_contactsShape) return;
+    m_contactsShape = shape;
     crmClearLayout(m_contactRows);
     QPointer<CrmCompanyPage> self(this);
     auto* add = shared::makeMiniAppTextButton(QStringLiteral("+ Add"), [self] {

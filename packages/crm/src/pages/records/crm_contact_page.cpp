@@ -84,7 +84,7 @@ CrmContactPage::CrmContactPage(CrmContactPageArgs args, QWidget* parent)
     const QString tag = QStringLiteral("crm_contact_") + QString::number(quintptr(this));
     m_controller = shared::Controllers::put(std::make_unique<CrmContactController>(m_args.contactId), tag);
     start(m_controller, tag);
-    follow(m_controller->record.listen([this](const auto&) { refreshAll(); }, this));
+    follow(m_controller->record.listen([this](const auto&) { recordChanged(); }, this));
     refreshAll();
 }
 
@@ -223,22 +223,41 @@ void CrmContactPage::refreshStandard(CrmFieldEditor& editor) {
         CrmFieldRow::setText(m_clientLine, crmClientLine(r.isClient, r.wonDealsCount), QStringLiteral("…"));
 }
 
-void CrmContactPage::refreshDetails() {
+void CrmContactPage::refreshDetails(bool recordChanged) {
     const auto& r = record();
-    m_origin->setVisible(!r.undocumentedFields.isEmpty());
-    m_originText->setText(originText(int(r.undocumentedFields.size())));
-    m_gdpr->setVisible(r.gdprBlocked);
+    if (recordChanged) {
+        m_origin->setVisible(!r.undocumentedFields.isEmpty());
+        m_originText->setText(originText(int(r.undocumentedFields.size())));
+        m_gdpr->setVisible(r.gdprBlocked);
+    }
     refreshPhones(m_phones, contactKey(CrmContactField::phones), r.phones);
-    m_fields->refresh();
+    if (recordChanged)
+        m_fields->refresh();
+    else
+        m_fields->refreshStandard();
     refreshCompanies();
 }
 
 void CrmContactPage::refreshCompanies() {
     const auto& r = record();
-    crmClearLayout(m_companyRows);
     const CrmFieldKey key = contactKey(CrmContactField::companies);
     const bool saving = m_controller->isSaving(key);
     QPointer<CrmContactPage> self(this);
+
+    const auto pendingName = [&]() -> std::optional<QString> {
+        const auto& pending = m_controller->pendingValues();
+        const auto shown = pending.constFind(key);
+        if (shown != pending.constEnd() && std::holds_alternative<QString>(*shown)) return std::get<QString>(*shown);
+        return std::nullopt;
+    }();
+    // The card is made again only when what it shows changed.
+    QStringList shape{saving ? QStringLiteral("saving") : QString(), pendingName.value_or(QString()),
+                      m_allCompanies ? QStringLiteral("all") : QString()};
+    for (const auto& company : r.companies)
+        shape << QString::number(company.id) + u':' + company.name + (company.isClient ? u'+' : u'-');
+    if (m_companyRows->count() && shape.join(u'\n') == m_companiesShape) return;
+    m_companiesShape = shape.join(u'\n');
+    crmClearLayout(m_companyRows);
 
     auto* add = shared::makeMiniAppTextButton(QStringLiteral("+ Add"), [self] {
         if (self) common::detach(addCompany(self), QStringLiteral("adding a company"));
@@ -249,12 +268,6 @@ void CrmContactPage::refreshCompanies() {
     auto* head = crmCardHead(QStringLiteral("Companies"), r.companies.size(), add);
     m_companyRows->addWidget(head);
 
-    const auto pendingName = [&]() -> std::optional<QString> {
-        const auto& pending = m_controller->pendingValues();
-        const auto shown = pending.constFind(key);
-        if (shown != pending.constEnd() && std::holds_alternative<QString>(*shown)) return std::get<QString>(*shown);
-        return std::nullopt;
-    }();
     if (r.companies.isEmpty() && !pendingName) {
         m_companyRows->addWidget(
             crmCardLine(QStringLiteral("Not linked to a company"), QStringLiteral("crmNoCompany")));

@@ -16,7 +16,7 @@ namespace units = shared::units;
 std::optional<QString> crmStampText(const std::optional<common::DateTime>& time,
                                     const std::optional<crm_domain::CrmOpportunityPersonRef>& by) {
     if (!time) return std::nullopt;
-    QString text = QLocale().toString(time->toLocal().toQDateTime(), QStringLiteral("d MMM y, HH:mm"));
+    QString text = QLocale().toString(time->toLocal().toQDateTime(), QStringLiteral("d MMM yyyy, HH:mm"));
     if (by && !by->name.trimmed().isEmpty()) text += QStringLiteral(" · ") + by->name;
     return text;
 }
@@ -110,6 +110,8 @@ void CrmRecordFields::refresh() {
     if (m_created) CrmFieldRow::setText(m_created, m_args.created(), QStringLiteral("…"));
     if (m_modified) CrmFieldRow::setText(m_modified, m_args.modified(), QStringLiteral("…"));
 }
+
+void CrmRecordFields::refreshStandard() { m_args.refreshStandard(*m_editor); }
 
 CrmFieldSection* CrmRecordFields::section(const QString& key) const { return crmSectionOf(m_sections, key); }
 

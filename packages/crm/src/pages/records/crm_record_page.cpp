@@ -1,5 +1,8 @@
 #include "crm/pages/records/crm_record_page.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,11 +36,11 @@ using shared::MiniAppText;
 
 namespace {
 
-// "d MMM, HH:mm – HH:mm", or the day alone ("d MMM y") all day.
+// "d MMM, HH:mm – HH:mm", or the day alone ("d MMM yyyy") all day.
 QString meetingWhen(const crm_domain::CrmMeetingEntity& meeting) {
     const QLocale locale;
     const QDateTime start = meeting.startsAt.toLocal().toQDateTime();
-    if (meeting.isAllDay) return locale.toString(start.date(), QStringLiteral("d MMM y"));
+    if (meeting.isAllDay) return locale.toString(start.date(), QStringLiteral("d MMM yyyy"));
     return locale.toString(start, QStringLiteral("d MMM, HH:mm")) + QStringLiteral(" – ") +
            locale.toString(meeting.endsAt.toLocal().toQDateTime(), QStringLiteral("HH:mm"));
 }
@@ -78,11 +81,17 @@ void CrmRecordPage::start(CrmRecordController* controller, QString tag) {
     m_tag = std::move(tag);
     build();
     CrmRecordController* c = m_controller;
-    const auto changed = [this](const auto&) { refreshAll(); };
-    m_subscriptions.push_back(c->isLoading.listen(changed, this));
-    m_subscriptions.push_back(c->failed.listen(changed, this));
-    m_subscriptions.push_back(c->savingKeys.listen(changed, this));
-    m_subscriptions.push_back(c->pendingValues.listen(changed, this));
+    const auto recordPart = [this](const auto&) { changed(kRecordPart); };
+    const auto marksPart = [this](const auto&) { changed(kMarksPart); };
+    m_subscriptions.push_back(c->isLoading.listen(recordPart, this));
+    m_subscriptions.push_back(c->failed.listen(recordPart, this));
+    m_subscriptions.push_back(c->savingKeys.listen(marksPart, this));
+    m_subscriptions.push_back(c->pendingValues.listen(marksPart, this));
+    m_subscriptions.push_back(c->openChangeSets.listen(
+        [this](int open) {
+            if (open == 0) flush();
+        },
+        this));
     const auto list = [this](CrmRecordTab tab) {
         return [this, tab](const auto&) {
             if (!m_details) return;
@@ -167,7 +176,7 @@ void CrmRecordPage::build() {
     texts->setSpacing(qRound(units::h(4)));
     m_title = new CrmClampedLabel(QString(), 2, head);
     m_title->setObjectName(QStringLiteral("crmRecordTitle"));
-    MiniAppText::rowTitle({.weight = 900, .size = 22}).applyTo(m_title);
+    MiniAppText::title().applyTo(m_title);
     texts->addWidget(m_title);
     m_line = new CrmClampedLabel(QString(), 1, head);
     m_line->setObjectName(QStringLiteral("crmRecordLine"));
@@ -286,7 +295,29 @@ void CrmRecordPage::select(CrmRecordTab tab) {
     if (m_details) refreshList(tab);
 }
 
+void CrmRecordPage::changed(int parts) {
+    m_dirty |= parts;
+    if (m_controller->openChangeSets() == 0) flush();
+}
+
+void CrmRecordPage::flush() {
+    const int parts = std::exchange(m_dirty, 0);
+    if (parts & kRecordPart)
+        refreshAll();
+    else if (parts & kMarksPart)
+        refreshMarks();
+}
+
+void CrmRecordPage::refreshMarks() {
+    ++m_refreshes;
+    if (!m_details || !m_controller->hasRecord()) return;
+    refreshHeader();
+    refreshDetails(false);
+}
+
 void CrmRecordPage::refreshAll() {
+    ++m_refreshes;
+    m_dirty = 0;
     const bool hasRecord = m_controller->hasRecord();
     m_stack->setCurrentIndex(hasRecord ? 2 : m_controller->failed() ? 1 : 0);
     if (!hasRecord) return;
@@ -301,7 +332,7 @@ void CrmRecordPage::refreshAll() {
             if (m_tabList.contains(tab)) refreshList(tab);
     }
     refreshHeader();
-    refreshDetails();
+    refreshDetails(true);
     refreshTabBar();
 }
 
@@ -324,13 +355,26 @@ void CrmRecordPage::refreshHeader() {
     }
     static_cast<CrmClampedLabel*>(m_owner)->setFullText(h.owner ? QStringLiteral("Owner: ") + *h.owner : QString());
     m_owner->setVisible(h.owner.has_value());
-    m_tags->setTags(h.tags);
+    const auto sameTags = [](const QList<crm_domain::CrmOpportunityTagRef>& a,
+                             const QList<crm_domain::CrmOpportunityTagRef>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+            return x.id == y.id && x.name == y.name && x.color == y.color;
+        });
+    };
+    if (!sameTags(h.tags, m_tags->tags())) m_tags->setTags(h.tags);
     m_tags->setBusy(h.tagsBusy);
 }
 
 void CrmRecordPage::refreshTabBar() {
     QList<shared::MiniAppTab> tabs;
-    for (const CrmRecordTab tab : m_tabList) tabs << shared::MiniAppTab{crmRecordTabLabel(tab), countOf(tab)};
+    QStringList shape{QString::number(int(m_tab))};
+    for (const CrmRecordTab tab : m_tabList) {
+        tabs << shared::MiniAppTab{crmRecordTabLabel(tab), countOf(tab)};
+        shape << tabs.last().count.value_or(QStringLiteral("-"));
+    }
+    // The bars are made again only when a count or the selection changes.
+    if (shape.join(u'|') == m_tabsShape) return;
+    m_tabsShape = shape.join(u'|');
     const shared::MiniAppTabBarArgs args{.tabs = tabs,
                                          .selected = int(m_tabList.indexOf(m_tab)),
                                          .onSelect = [this](int index) { select(m_tabList.value(index)); },
@@ -339,9 +383,22 @@ void CrmRecordPage::refreshTabBar() {
     m_pinnedTabBar->setArgs(args);
 }
 
+QString CrmRecordPage::listShape(CrmRecordTab tab) const {
+    QStringList shape;
+    for (const CrmLinkedRecord& r : linked(tab)) shape << QString::number(r.id) + u':' + r.name;
+    return shape.join(u'\n');
+}
+
 void CrmRecordPage::refreshList(CrmRecordTab tab) {
     QWidget* page = tabPage(tab);
     if (!page || tab == CrmRecordTab::details) return;
+    if (tab == CrmRecordTab::contacts || tab == CrmRecordTab::opportunities || tab == CrmRecordTab::leads) {
+        // A linked list is made again only when what it shows changed.
+        const QString shape = listShape(tab);
+        const auto shown = m_listShapes.constFind(tab);
+        if (shown != m_listShapes.constEnd() && *shown == shape) return;
+        m_listShapes.insert(tab, shape);
+    }
     auto* column = static_cast<QVBoxLayout*>(page->layout());
     crmClearLayout(column);
     QPointer<CrmRecordPage> self(this);

@@ -47,9 +47,10 @@ protected:
     CrmRecordHeader header() const override;
     QCoro::Task<> saveTags(QList<crm_domain::CrmOpportunityTagRef> tags) override;
     QWidget* buildDetails(QWidget* parent) override;
-    void refreshDetails() override;
+    void refreshDetails(bool recordChanged) override;
     QList<CrmLinkedRecord> linked(CrmRecordTab tab) const override;
     bool fillTab(CrmRecordTab tab, QVBoxLayout* column, QWidget* page) override;
+    QString listShape(CrmRecordTab tab) const override;
     crm_domain::CrmNewTask newTask() const override;
 
 private:
@@ -67,6 +68,7 @@ private:
     QPointer<QLabel> m_clientLine;
     QWidget* m_contacts = nullptr;
     QVBoxLayout* m_contactRows = nullptr;
+    QString m_contactsShape;
 };
 
 }  // namespace crm

@@ -46,7 +46,7 @@ protected:
     CrmRecordHeader header() const override;
     QCoro::Task<> saveTags(QList<crm_domain::CrmOpportunityTagRef> tags) override;
     QWidget* buildDetails(QWidget* parent) override;
-    void refreshDetails() override;
+    void refreshDetails(bool recordChanged) override;
     QList<CrmLinkedRecord> linked(CrmRecordTab tab) const override;
     crm_domain::CrmNewTask newTask() const override;
 
@@ -69,6 +69,7 @@ private:
     QWidget* m_companies = nullptr;
     QVBoxLayout* m_companyRows = nullptr;
     bool m_allCompanies = false;
+    QString m_companiesShape;
 };
 
 }  // namespace crm

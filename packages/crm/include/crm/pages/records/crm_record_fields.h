@@ -65,6 +65,8 @@ public:
 
     // The record changed: its values go into the rows.
     void refresh();
+    // Only the standard rows (what shows a save under way in them).
+    void refreshStandard();
 
     CrmFieldEditor* editor() const { return m_editor; }
     QList<CrmFieldSection*> sections() const { return m_sections; }

@@ -109,6 +109,8 @@ public:
 
     // Loads again for pull-to-refresh; tells the refresher how it went.
     QCoro::Task<> refresh();
+    // How often the page refreshed what it shows (for the benchmarks and tests).
+    int refreshes() const { return m_refreshes; }
 
 protected:
     CrmRecordPage(CrmRecordPageTexts texts, QList<CrmRecordTab> tabs, std::function<void()> onBack, QWidget* parent);
@@ -116,7 +118,9 @@ protected:
     void start(CrmRecordController* controller, QString tag);
     // Subscriptions the subclass adds (its record).
     void follow(common::Subscription subscription) { m_subscriptions.push_back(std::move(subscription)); }
-    // The record changed, or something shown beside it.
+    // The record changed: refreshed now, or once the open change set closes.
+    void recordChanged() { changed(kRecordPart); }
+    // Everything the page shows, now.
     void refreshAll();
     void showComingSoon();
 
@@ -124,9 +128,13 @@ protected:
     virtual QCoro::Task<> saveTags(QList<crm_domain::CrmOpportunityTagRef> tags) = 0;
     // The details tab, made once the first record came.
     virtual QWidget* buildDetails(QWidget* parent) = 0;
-    virtual void refreshDetails() = 0;
+    // The details in place: the record's values when `recordChanged`, else
+    // only what shows the saves under way (marks and values being saved).
+    virtual void refreshDetails(bool recordChanged) = 0;
     // The records of a list tab (opportunities, leads) with its empty text.
     virtual QList<CrmLinkedRecord> linked(CrmRecordTab tab) const = 0;
+    // What a linked list tab shows: it is made again only when this changes.
+    virtual QString listShape(CrmRecordTab tab) const;
     virtual std::optional<int> linkedCount(CrmRecordTab tab) const;
     // A tab the subclass fills itself (the company's contacts); false when not.
     virtual bool fillTab(CrmRecordTab tab, QVBoxLayout* column, QWidget* page);
@@ -189,6 +197,12 @@ protected:
     shared::Rx<QSet<QString>> m_fullSections;
 
 private:
+    // What changed since the last refresh.
+    static constexpr int kRecordPart = 1;
+    static constexpr int kMarksPart = 2;
+    void changed(int parts);
+    void flush();
+    void refreshMarks();
     void build();
     void refreshHeader();
     void refreshTabBar();
@@ -212,6 +226,10 @@ private:
     QWidget* m_chips = nullptr;
     QLabel* m_owner = nullptr;
     QString m_chipsShape;
+    QString m_tabsShape;
+    QMap<CrmRecordTab, QString> m_listShapes;
+    int m_dirty = 0;
+    int m_refreshes = 0;
     CrmTagsEditor* m_tags = nullptr;
     shared::MiniAppTabBar* m_tabBar = nullptr;
     shared::MiniAppTabBar* m_pinnedTabBar = nullptr;
