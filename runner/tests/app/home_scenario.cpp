@@ -1,6 +1,7 @@
 #include "home_scenario.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
