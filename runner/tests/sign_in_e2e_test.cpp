@@ -544,6 +544,39 @@ TEST_F(SignInEndToEndTest, TheRelationshipSettingsManageGroupsAndSignOut) {
     EXPECT_FALSE(program.waitForLine("page sign-in", 30000).isEmpty()) << program.output().constData();
 }
 
+// The user's own visit card from the relationship manager's settings: the
+// "account_information" row opens the profile card, its preview the QR
+// pop-up with the code, and "share_qr_code" reads the code back into the
+// card's link, which is then on the desktop's clipboard.
+TEST_F(SignInEndToEndTest, TheProfileCardSharesItsQrLinkToTheClipboard) {
+    Program program(m_dir.path(),
+                    signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo networking-profile-card")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking settings", 60000),
+              "scenario: networking settings Ana Petrescu, 9 rows")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking profile card", 30000),
+              "scenario: networking profile card Ana Petrescu")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking qr code", 20000),
+              "scenario: networking qr code image yes, Share QR code")
+        << program.output().constData();
+    const QByteArray shared = program.waitForLine("scenario: networking qr shared", 20000);
+    ASSERT_TRUE(shared.startsWith("scenario: networking qr shared ")) << program.output().constData();
+    const QByteArray said = shared.mid(QByteArray("scenario: networking qr shared ").size());
+    EXPECT_TRUE(said.startsWith("http://127.0.0.1:") && said.contains("/relationship/cards/users/"))
+        << said.constData();
+    QProcess xclip;
+    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
+    xenv.insert(QStringLiteral("DISPLAY"), m_x.display());
+    xclip.setProcessEnvironment(xenv);
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    ASSERT_TRUE(xclip.waitForFinished(10000));
+    EXPECT_EQ(xclip.readAllStandardOutput(), said);
+    quit(program);
+}
+
 // The relationship manager from the applications pane's card: one main page
 // however quickly the card is tapped twice, the home tab with its summary and its
 // missed reminders (one followed to its contact, a wheel refresh, the progress page), the contacts tab with the sample

@@ -50,32 +50,32 @@ void clickList(networking::GroupListView* list, const QPoint& point) {
 
 }  // namespace
 
-QCoro::Task<> useRelationshipSettings(ScenarioSteps steps) {
+QCoro::Task<QPointer<networking::SettingsPage>> openRelationshipSettings(ScenarioSteps& steps) {
     const QPointer<presentation::DesktopShell> shell = co_await shellWithApplications(steps);
     if (!shell) {
         steps.say(QStringLiteral("scenario: networking no applications tile"));
-        co_return;
+        co_return {};
     }
     QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::apps), Qt::LeftButton);
     QPointer<QWidget> card;
     const auto findCard = [&] { return (card = shownAppCard(QStringLiteral("Networking"))) != nullptr; };
     if (!co_await steps.until(findCard, 15000)) {
         steps.say(QStringLiteral("scenario: networking no launcher card"));
-        co_return;
+        co_return {};
     }
     co_await steps.until(windowsAtRest, 5000);
-    if (!co_await steps.until(findCard, 5000)) co_return;
+    if (!co_await steps.until(findCard, 5000)) co_return {};
     QTest::mouseClick(card, Qt::LeftButton);
     QPointer<networking::MainPage> main;
     if (!co_await steps.until([&] { return (main = shownWidget<networking::MainPage>()) != nullptr; }, 20000)) {
         steps.say(QStringLiteral("scenario: networking opened no page"));
-        co_return;
+        co_return {};
     }
     co_await steps.until(windowsAtRest, 5000);
 
     // The bar's settings button.
     QWidget* settingsButton = main->findChild<QWidget*>(QStringLiteral("networkingSettings"));
-    if (!settingsButton) co_return;
+    if (!settingsButton) co_return {};
     QTest::mouseClick(settingsButton, Qt::LeftButton);
     QPointer<networking::SettingsPage> settings;
     if (!co_await steps.until(
@@ -88,7 +88,7 @@ QCoro::Task<> useRelationshipSettings(ScenarioSteps steps) {
             },
             20000)) {
         steps.say(QStringLiteral("scenario: networking no settings page"));
-        co_return;
+        co_return {};
     }
     co_await steps.until(windowsAtRest, 5000);
     int rows = 0;
@@ -96,14 +96,25 @@ QCoro::Task<> useRelationshipSettings(ScenarioSteps steps) {
     steps.say(QStringLiteral("scenario: networking settings %1, %2 rows")
                   .arg(settings->userRow()->findChild<QLabel*>(QStringLiteral("currentUserName"))->text())
                   .arg(rows));
+    co_return settings;
+}
+
+shared::RowItemWidget* settingsRow(networking::SettingsPage* settings, const QString& key) {
+    shared::RowItemWidget* found = nullptr;
+    if (!settings) return found;
+    for (auto* list : settings->optionLists())
+        for (auto* row : list->rows())
+            if (row->findChild<QLabel*>(QStringLiteral("rowTitle"))->text() == shared::tr(key)) found = row;
+    return found;
+}
+
+QCoro::Task<> useRelationshipSettings(ScenarioSteps steps) {
+    const QPointer<networking::SettingsPage> settings = co_await openRelationshipSettings(steps);
+    if (!settings) co_return;
     saveScenarioShot(QStringLiteral("networking"), QStringLiteral("settings"));
 
     // The groups row: a new group with two sub-groups.
-    shared::RowItemWidget* groupsRow = nullptr;
-    for (auto* list : settings->optionLists())
-        for (auto* row : list->rows())
-            if (row->findChild<QLabel*>(QStringLiteral("rowTitle"))->text() == shared::tr(QStringLiteral("groups")))
-                groupsRow = row;
+    shared::RowItemWidget* groupsRow = settingsRow(settings, QStringLiteral("groups"));
     if (!groupsRow) co_return;
     QTest::mouseClick(groupsRow->bouncing(), Qt::LeftButton);
     QPointer<networking::GroupPage> groups;

@@ -1,10 +1,27 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
+#include <QPointer>
 
 #include "chat_window_drop_scenario.h"
 
+namespace networking {
+class SettingsPage;
+}
+namespace shared {
+class RowItemWidget;
+}
+
 namespace runner_scenarios {
+
+// The relationship manager's settings page reached from the rail's
+// applications tile, the relationship manager's card and the main page's
+// settings button once it shows the signed-in user ("scenario: networking
+// settings <user>, <rows> rows"); none when a step does not come.
+QCoro::Task<QPointer<networking::SettingsPage>> openRelationshipSettings(ScenarioSteps& steps);
+
+// The settings page's last row titled `key` (translated), or none.
+shared::RowItemWidget* settingsRow(networking::SettingsPage* settings, const QString& key);
 
 // The relationship manager's settings as a signed-in person reaches them:
 // the rail's applications tile, the relationship manager's card and the main

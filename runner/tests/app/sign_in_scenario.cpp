@@ -51,6 +51,11 @@
 //                                   group with two sub-groups, renames one and
 //                                   signs out from "logout"
 //                                   (relationship_settings_scenario.h).
+//   "sign-in <e-mail> <password> networking-profile-card"  signs in, opens the
+//                                   relationship manager's settings, the
+//                                   profile card from "account_information",
+//                                   its QR pop-up and shares the card's link
+//                                   (profile_card_scenario.h).
 //   "sign-in <e-mail> <password> calendar"  signs in, opens the calendar
 //                                   section, accepts the design review from
 //                                   its card in the week and creates a meeting
@@ -187,6 +192,7 @@
 #include "presentation/tasks/task_detail_page.h"
 #include "presentation/tasks/task_option_sheet.h"
 #include "presentation/tasks/task_row_delegate.h"
+#include "profile_card_scenario.h"
 #include "relationship_settings_scenario.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_lifecycle.h"
@@ -1480,6 +1486,11 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("networking-settings")) {
             words.clear();
             co_await runner_scenarios::useRelationshipSettings(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("networking-profile-card")) {
+            words.clear();
+            co_await runner_scenarios::shareTheProfileCard(
                 {[](const QString& line) { say(line); },
                  [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("mail-read")) {
