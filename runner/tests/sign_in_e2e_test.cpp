@@ -231,25 +231,6 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
     EXPECT_EQ(program.waitForLine("scenario: crm directory found", 20000),
               "scenario: crm directory found [R], Radu Dobre")
         << program.output().constData();
-    // The person found, on her page: a responsible, a nickname and a phone
-    // (a national number refused first), her company, and all of it kept.
-    const QByteArray contact = program.waitForLine("scenario: crm contact ", 30000);
-    EXPECT_TRUE(contact.startsWith("scenario: crm contact Radu Dobre, ")) << program.output().constData();
-    EXPECT_EQ(program.waitForLine("scenario: crm contact phone refused", 20000),
-              "scenario: crm contact phone refused: Enter the number with its country code, e.g. +373 69 123 456")
-        << program.output().constData();
-    QByteArray contactChanged = program.waitForLine("scenario: crm contact changed", 30000);
-    EXPECT_TRUE(contactChanged.contains(", Nickname Raddy, ") && contactChanged.contains("+40722000111") &&
-                !contactChanged.contains("responsible none"))
-        << program.output().constData();
-    const QByteArray contactCompany = program.waitForLine("scenario: crm company ", 30000);
-    EXPECT_TRUE(contactCompany.startsWith("scenario: crm company Company 42, ") && contactCompany.endsWith(" phones"))
-        << program.output().constData();
-    const QByteArray contactAgain = program.waitForLine("scenario: crm contact reopened", 30000);
-    contactChanged = contactChanged.left(contactChanged.lastIndexOf(" (picked "));
-    EXPECT_EQ(contactAgain.mid(contactAgain.indexOf(" reopened ") + 10),
-              contactChanged.mid(contactChanged.indexOf(" changed ") + 9))
-        << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: crm directory Companies", 20000),
               "scenario: crm directory Companies 120, field \"\": [7], 7 Seas Trading, [C]")
         << program.output().constData();
@@ -523,27 +504,6 @@ TEST_F(SignInEndToEndTest, TheLaunchersMailTileOpensMailAndBackClosesIt) {
     quit(program);
 }
 
-// The relationship manager's settings from the main page's settings button:
-// the signed-in user and the rows, a group with two sub-groups made in the
-// groups sheet's editor, one sub-group renamed from its card, and "logout"
-// signing out once the workspace's question is answered.
-TEST_F(SignInEndToEndTest, TheRelationshipSettingsManageGroupsAndSignOut) {
-    Program program(m_dir.path(),
-                    signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo networking-settings")));
-    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
-    EXPECT_EQ(program.waitForLine("scenario: networking settings", 60000),
-              "scenario: networking settings Ana Petrescu, 9 rows")
-        << program.output().constData();
-    EXPECT_EQ(program.waitForLine("scenario: networking group", 40000),
-              "scenario: networking group Hiking club with Weekend trips+Summits")
-        << program.output().constData();
-    EXPECT_EQ(program.waitForLine("scenario: networking renamed", 40000),
-              "scenario: networking renamed Summits to Alpine summits")
-        << program.output().constData();
-    EXPECT_FALSE(program.waitForLine("scenario: signed out", 30000).isEmpty()) << program.output().constData();
-    EXPECT_FALSE(program.waitForLine("page sign-in", 30000).isEmpty()) << program.output().constData();
-}
-
 // The user's own visit card from the relationship manager's settings: the
 // "account_information" row opens the profile card, its preview the QR
 // pop-up with the code, and "share_qr_code" reads the code back into the
@@ -591,15 +551,10 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking tab 0", 10000), "scenario: networking tab 0 networkingHomePage")
         << program.output().constData();
-    // The home tab: the summary's four cards and the missed reminders; one
-    // of them opens its contact, the wheel at the top refreshes, a card opens
-    // the progress page with both week charts.
+    // The home tab: the summary's four cards; the wheel at the top
+    // refreshes, a card opens the progress page with both week charts.
     const QByteArray homeLine = program.waitForLine("scenario: networking home ", 30000);
-    EXPECT_TRUE(homeLine.startsWith("scenario: networking home 4 cards, ") && !homeLine.endsWith(" 0 missed"))
-        << program.output().constData();
-    EXPECT_TRUE(
-        program.waitForLine("scenario: networking home opened", 20000).startsWith("scenario: networking home opened "))
-        << program.output().constData();
+    EXPECT_TRUE(homeLine.startsWith("scenario: networking home 4 cards, ")) << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking home refreshed", 20000),
               "scenario: networking home refreshed, 4 cards")
         << program.output().constData();

@@ -404,7 +404,9 @@ TEST_F(HomeScreen, TheRemindersBoxGrowsAndItsListsCrossFadeUnlessAnimationsAreDi
                 EXPECT_LE(now, last) << "it only shrinks";
                 if (now != last) ++heights;
                 last = now;
-                return now == low && !section->fadingList();
+                // The box's aim is the shown list's height, also when a late
+                // answer of the service changed that list meanwhile.
+                return now == section->listAt(1)->contentHeight() && !section->fadingList();
             }));
             EXPECT_GE(heights, 2) << "in steps, not one jump";
         }

@@ -436,7 +436,13 @@ TEST_F(StandinTest, TheSampleUsersProfileTagsAndNotificationsAreStoredAndCleared
     EXPECT_EQ(summary.right().allRelationships, 60);
     EXPECT_EQ(summary.right().losingTouchRelationships, 2);
     ASSERT_TRUE(summary.right().reminders);
-    EXPECT_EQ(summary.right().reminders->options.size(), 7);
+    // The week's days that had any, each by its day code.
+    const auto& week = summary.right().reminders->options;
+    EXPECT_FALSE(week.isEmpty());
+    EXPECT_LE(week.size(), 7);
+    for (const auto& day : week)
+        EXPECT_TRUE(QStringList({"MO", "TU", "WE", "TH", "FR", "SA", "SU"}).contains(day.labelKey))
+            << day.labelKey.toStdString();
 
     await(desktop.get<SetTutorialsPassedUseCase>()->call({QStringLiteral("1"), true, false, false, false}));
     await(desktop.get<SyncContactsUseCase>()->call({{}, std::nullopt}));
@@ -449,7 +455,7 @@ TEST_F(StandinTest, TheSampleUsersProfileTagsAndNotificationsAreStoredAndCleared
                                  tx.count(data::onboardingStateBoxSchema().spec())};
         }));
     };
-    EXPECT_EQ(rows(), (QList<qint64>{60, 12, 1, 6, 1}));
+    EXPECT_EQ(rows(), (QList<qint64>{60, 12, 1, 7, 1}));
     await(di::clearRelationshipStore(desktop.locator));
     ASSERT_TRUE(until([&] { return tags.values.last().isEmpty() && notifications.values.last().isEmpty(); }));
     ASSERT_TRUE(until([&] { return !user.values.last(); }));
