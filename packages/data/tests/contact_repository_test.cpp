@@ -231,7 +231,11 @@ TEST(RelationshipContactRepository, RecentAndCrmStreamsReportAfterEveryList) {
     }));
     ASSERT_TRUE(recent.waitFor(1) && crm.waitFor(1));
     EXPECT_EQ(recentFlags, (QList<Flags>{{true, true, false}}));
-    EXPECT_EQ(crmFlags, (QList<Flags>{{true, false, false}}));
+    // The stored list reports once; the CRM's fetch (unanswered here, so it
+    // fails) reports apart, before or after it.
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return crmFlags.size() == 2; }));
+    EXPECT_EQ(crmFlags.count(Flags{true, false, false}), 1);
+    EXPECT_EQ(crmFlags.count(Flags{false, false, true}), 1);
     await(store::Box<SmallContactBox>(f.store, smallContactBoxSchema())
               .put(SmallContactBox{4, {}, "1", "Ana", "P", "Ana P", common::DateTime::now()}));
     ASSERT_TRUE(recent.waitFor(2));
