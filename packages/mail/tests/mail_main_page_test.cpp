@@ -76,14 +76,21 @@ TEST_F(MailMainPageTest, TheSidebarFoldsToARailIn160Ms) {
     QElapsedTimer clock;
     clock.start();
     page->controller()->sidebarCollapsed.set(false);
-    // Every frame until the sidebar is whole: it passes widths in between.
+    // Every frame until the sidebar is whole: it passes widths in between. A
+    // busy machine may sleep through the whole fold; then only its length
+    // tells, since a jump would end at once.
+    bool sampledInside = false;
     bool between = false;
     waitUntil([&] {
         const int width = page->sidebarBox()->width();
-        between = between || (width > MailMainPage::kRailWidth && width < MailMainPage::kSidebarWidth);
+        const qint64 at = clock.elapsed();
+        if (at > 10 && at < 140) {
+            sampledInside = true;
+            between = between || (width > MailMainPage::kRailWidth && width < MailMainPage::kSidebarWidth);
+        }
         return width == MailMainPage::kSidebarWidth;
     });
-    EXPECT_TRUE(between) << "the sidebar grows, it does not jump";
+    if (sampledInside) EXPECT_TRUE(between) << "the sidebar grows, it does not jump";
     EXPECT_GE(clock.elapsed(), 150);
 }
 

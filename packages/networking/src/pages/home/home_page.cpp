@@ -561,7 +561,9 @@ void HomePage::dismissOnboarding() {
 }
 
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_tour && event->type() == QEvent::MouseButtonRelease && m_tour->current() >= 0 &&
+    // The type comes first: while the tour's overlay is being destroyed it
+    // still sends events here, and it is no overlay any more by then.
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_tour && m_tour->current() >= 0 &&
         m_tour->current() < m_targets->size()) {
         const CoachTarget& shown = m_targets->at(m_tour->current());
         const auto* mouse = static_cast<QMouseEvent*>(event);
