@@ -132,6 +132,33 @@ protected:
             if (r.method == "PATCH") last = r.json();
         return last;
     }
+    // The rows the painted list `name` shows.
+    static QList<CrmListRowPaint> rowsOf(const QString& name) {
+        auto* list = findShown<CrmListRows>(name);
+        EXPECT_NE(list, nullptr) << name.toStdString();
+        return list ? list->rows() : QList<CrmListRowPaint>();
+    }
+    // A real tap on row `row` of the painted list `name`.
+    static void clickRow(const QString& name, int row) {
+        auto* list = findShown<CrmListRows>(name);
+        ASSERT_NE(list, nullptr) << name.toStdString();
+        click(list->viewport(), list->rowRect(row).center());
+    }
+    // Whether row `row` of the painted list `name` shows a pixel near `color`.
+    static bool paints(const QString& name, int row, QColor color) {
+        auto* list = findShown<CrmListRows>(name);
+        if (!list) return false;
+        const QImage image = list->viewport()->grab(list->rowRect(row)).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor at = image.pixelColor(x, y);
+                if (std::abs(at.red() - color.red()) + std::abs(at.green() - color.green()) +
+                        std::abs(at.blue() - color.blue()) <
+                    24)
+                    return true;
+            }
+        return false;
+    }
     static QString textOf(const QString& name) {
         auto* label = findShown<QLabel>(name);
         return label ? label->text() : QStringLiteral("(none)");
@@ -464,10 +491,11 @@ TEST_F(CrmOpportunityPageTest, TabsLoadOnFirstShowCountTheirRowsAndSayWhatIsNotB
     EXPECT_EQ(page->tabTexts()[4], "Tasks");  // no count while loading
     waitUntil([&] { return page->tabTexts()[4] == "Tasks 2"; });
     settle();
-    EXPECT_EQ(textOf("crmTaskTitle"), "Send the offer");
-    auto* overdue = findShown<QLabel>("crmTaskMeta");
-    EXPECT_TRUE(overdue->styleSheet().contains("C9372C", Qt::CaseInsensitive) ||
-                overdue->palette().color(QPalette::WindowText) == QColor(0xFFC9372C));
+    EXPECT_EQ(rowsOf("crmTasksList").value(0).title, "Send the offer");
+    // The overdue task's meta line is painted in red; the other one has none.
+    EXPECT_EQ(rowsOf("crmTasksList").value(0).metaColor, QColor(0xFFC9372C));
+    EXPECT_TRUE(paints("crmTasksList", 0, QColor(0xFFC9372C)));
+    EXPECT_FALSE(paints("crmTasksList", 1, QColor(0xFFC9372C)));
     look("tasks_narrow");
     // "+ Add task" opens the new-task sheet for this deal; dismissed, the list stays as it was.
     click(findShown<QWidget>("crmAddTask"));
@@ -480,7 +508,7 @@ TEST_F(CrmOpportunityPageTest, TabsLoadOnFirstShowCountTheirRowsAndSayWhatIsNotB
     // A task row opens the task on a board of its own; back from it, the list is read again.
     const QPointer<QWidget> firstTasks = findShown<QWidget>("crmTasksCard");
     ASSERT_NE(firstTasks, nullptr);
-    click(findShown<QWidget>("crmTaskRow"));
+    clickRow("crmTasksList", 0);
     CrmTaskPage* opened = nullptr;
     waitUntil([&] { return (opened = findShown<CrmTaskPage>()) != nullptr; });
     EXPECT_EQ(opened->detail()->taskId(), 1);
@@ -506,14 +534,15 @@ TEST_F(CrmOpportunityPageTest, TabsLoadOnFirstShowCountTheirRowsAndSayWhatIsNotB
     clickTab(page, CrmOpportunityTab::meetings);
     waitUntil([&] { return page->tabTexts()[5] == "Meetings 2"; });
     settle();
-    EXPECT_EQ(findShown<QLabel>("crmMeetingTitle")->text(), "Review");
+    EXPECT_EQ(rowsOf("crmMeetingsList").value(0).title, "Review");
     look("meetings_narrow");
 
     clickTab(page, CrmOpportunityTab::products);
     waitUntil([&] { return page->tabTexts()[2] == "Products 2"; });
     settle();
     // 21 EUR and 3 USD: one sum each, never 24.
-    EXPECT_EQ(textOf("crmProductsTotal"), "21 EUR · 3 USD");
+    EXPECT_EQ(rowsOf("crmProductsList").value(2).title, "Total");
+    EXPECT_EQ(rowsOf("crmProductsList").value(2).trailing, "21 EUR · 3 USD");
     look("products_narrow");
     click(findShown<QWidget>("crmAddProduct"));
     EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
@@ -531,7 +560,7 @@ TEST_F(CrmOpportunityPageTest, TabsLoadOnFirstShowCountTheirRowsAndSayWhatIsNotB
     EXPECT_EQ(count("GET", "/crm/tasks"), 2);
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(tasksCard(), reread.data());
-    EXPECT_EQ(textOf("crmTaskTitle"), "Send the offer");
+    EXPECT_EQ(rowsOf("crmTasksList").value(0).title, "Send the offer");
 }
 
 TEST_F(CrmOpportunityPageTest, EmptyAndFailedListsAndTheDesktopWidth) {

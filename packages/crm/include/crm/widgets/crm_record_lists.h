@@ -5,9 +5,11 @@
 
 #include <qcoro/qcorotask.h>
 #include <QList>
+#include <QListView>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 class QLabel;
@@ -17,9 +19,12 @@ class QVBoxLayout;
 
 #include "common/date_time.h"
 #include "crm/widgets/crm_opportunity_section.h"
+#include "crm/widgets/crm_rows_model.h"
+#include "crm/widgets/crm_text_lines.h"
 #include "crm_domain/modules/meetings/entities/crm_meeting_entities.h"
 #include "crm_domain/modules/opportunities/entities/crm_opportunity_detail_entity.h"
 #include "crm_domain/modules/tasks/entities/task_entity.h"
+#include "shared/icons/vector_icon.h"
 #include "shared/widgets/scaffolds/mini_app_theme.h"
 
 namespace crm {
@@ -72,10 +77,103 @@ struct CrmListRowArgs {
 };
 QWidget* crmListRow(CrmListRowArgs args, QWidget* parent = nullptr);
 
-QWidget* crmTaskRow(const crm_domain::TaskEntity& task, bool isLast, const common::DateTime& now,
-                    std::function<void()> onTap, QWidget* parent = nullptr);
-QWidget* crmMeetingRow(const crm_domain::CrmMeetingEntity& meeting, bool isLast, const common::DateTime& now,
-                       std::function<void()> onTap, QWidget* parent = nullptr);
+// A painted row of a record's lists, as the card's rows look: a ring or a
+// tinted icon (or nothing), the title (`titleLines` at most) over its meta
+// line, the trailing text at the end; a divider below unless last.
+struct CrmListRowPaint {
+    enum class Leading { none, ring, icon };
+    Leading leading = Leading::none;
+    QColor leadingColor;  // the ring, or the icon's glyph
+    QColor leadingFill;   // behind the icon
+    shared::IconBuilder icon = nullptr;
+    QString title;
+    QColor titleColor = shared::MiniAppColors::ink;
+    int titleWeight = 600;
+    int titleLines = 2;
+    bool struck = false;
+    std::optional<QString> meta;
+    QColor metaColor = shared::MiniAppColors::muted;
+    int metaWeight = 400;
+    std::optional<QString> trailing;
+    QColor trailingColor = shared::MiniAppColors::ink;
+    int trailingWeight = 600;
+    QColor fill = Qt::transparent;
+    bool tappable = false;
+    bool operator==(const CrmListRowPaint&) const = default;
+};
+CrmListRowPaint crmTaskRowPaint(const crm_domain::TaskEntity& task, const common::DateTime& now);
+CrmListRowPaint crmMeetingRowPaint(const crm_domain::CrmMeetingEntity& meeting, const common::DateTime& now);
+
+// The rows of one painted list; rows added at the end are put in place.
+class CrmListRowsModel : public CrmRowsModel<CrmListRowPaint> {
+    Q_OBJECT
+public:
+    using CrmRowsModel::CrmRowsModel;
+    QVariant data(const QModelIndex& index, int role) const override;
+};
+
+// Paints the rows of a record's lists. Every row's height is known from its
+// words measured once per font, and only the rows painted lay out their
+// text, kept per width.
+class CrmListRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    int rowHeight(const CrmListRowPaint& row, int width, bool isLast) const;
+    void paintRow(QPainter& p, const QRect& rect, const CrmListRowPaint& row, bool isLast, bool pressed) const;
+
+private:
+    struct Parts {
+        QRectF leading;
+        QRectF title;
+        QRectF meta;
+        QRectF trailing;
+    };
+    Parts partsOf(const CrmListRowPaint& row, const QRect& rect) const;
+
+    CrmTextLines m_text;
+};
+
+// A card's rows as one painted list, as tall as its rows at its width (the
+// page around it scrolls); a tap on a tappable row runs `onOpen` with its
+// row. Shows only the rows in view and lays out only theirs.
+class CrmListRows : public QListView {
+    Q_OBJECT
+public:
+    explicit CrmListRows(std::function<void(int)> onOpen, QWidget* parent = nullptr);
+    void setRows(QList<CrmListRowPaint> rows);
+    const QList<CrmListRowPaint>& rows() const { return m_model->rows(); }
+    // Where row `row` stands in the viewport.
+    QRect rowRect(int row) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CrmListRowsModel* m_model;
+    CrmListRowDelegate* m_delegate;
+    std::function<void(int)> m_onOpen;
+    int m_pressedRow = -1;
+    mutable int m_heightWidth = -1;  // the width `m_height` was summed at
+    mutable int m_height = 0;
+};
+
+// A card of task rows named "crmTasksCard" over its list "crmTasksList";
+// a tap on a row runs `onOpen` with its task.
+QWidget* crmTaskCard(const QList<crm_domain::TaskEntity>& tasks, const common::DateTime& now,
+                     std::function<void(const crm_domain::TaskEntity&)> onOpen, QWidget* parent = nullptr);
 
 // Takes every item out of a layout; its widgets go once the event in hand
 // is over (a tap on one may be what changed it).
@@ -129,9 +227,13 @@ struct CrmProductLine {
     QString total;
 };
 CrmProductLine crmProductLine(const crm_domain::CrmOpportunityProductEntity& product);
+// A product's painted row: its name over the detail, the total at the end.
+CrmListRowPaint crmProductRowPaint(const crm_domain::CrmOpportunityProductEntity& product);
 // The products' total: one sum per currency in order of first appearance,
 // those without currency apart (first where they first appear); amounts of
 // different currencies are never added together.
 QStringList crmProductTotals(const QList<crm_domain::CrmOpportunityProductEntity>& products);
+// The "Total" row under the products, its sums joined by " · ".
+CrmListRowPaint crmProductsTotalPaint(const QList<crm_domain::CrmOpportunityProductEntity>& products);
 
 }  // namespace crm

@@ -18,7 +18,8 @@ public:
     void setRows(QList<Row> rows) {
         if (rows == m_rows) return;
         const qsizetype old = m_rows.size();
-        if (rows.size() > old && std::equal(m_rows.begin(), m_rows.end(), rows.begin())) {
+        // Read through const iterators: a list shared with its source must not be copied to be compared.
+        if (rows.size() > old && std::equal(m_rows.cbegin(), m_rows.cend(), rows.cbegin())) {
             beginInsertRows({}, int(old), int(rows.size()) - 1);
             m_rows = std::move(rows);
             endInsertRows();

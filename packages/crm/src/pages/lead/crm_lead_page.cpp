@@ -496,21 +496,18 @@ void CrmLeadPage::refreshTasks() {
     const CrmSectionShows shows =
         crmSectionShows(!tasks.items().isEmpty(), tasks.isLoading(), tasks.loaded, tasks.hasError());
     if (shows == CrmSectionShows::items) {
-        QList<QWidget*> rows;
-        const common::DateTime now = common::DateTime::now();
         QPointer<CrmLeadPage> self(this);
-        for (qsizetype i = 0; i < tasks.items().size(); ++i) {
-            const crm_domain::TaskEntity task = tasks.items()[i];
-            rows << crmTaskRow(task, i + 1 == tasks.items().size(), now, [self, task] {
+        m_taskContent = crmTaskCard(
+            tasks.items(), common::DateTime::now(),
+            [self](const crm_domain::TaskEntity& task) {
                 common::detach(
                     [](QPointer<CrmLeadPage> page, crm_domain::TaskEntity t) -> QCoro::Task<> {
                         co_await CrmAppRouter::openTask(std::move(t));
                         if (page) co_await page->m_controller->loadTasks();
                     }(self, task),
                     QStringLiteral("opening a lead's task"));
-            });
-        }
-        m_taskContent = new shared::MiniAppCard(rows, m_tasks);
+            },
+            m_tasks);
     } else {
         m_taskContent = crmSectionState(
             shows,

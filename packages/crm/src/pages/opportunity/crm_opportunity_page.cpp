@@ -662,41 +662,14 @@ void CrmOpportunityPage::refreshList(CrmOpportunityTab tab) {
                 [c] { common::detach(c->loadProducts(), QStringLiteral("loading the products")); }, page)) {
             column->addWidget(state);
         } else {
-            QList<QWidget*> rows;
-            for (const auto& product : section.items()) {
-                const CrmProductLine line = crmProductLine(product);
-                auto* content = new QWidget;
-                auto* h = new QHBoxLayout(content);
-                h->setContentsMargins(0, 0, 0, 0);
-                auto* texts = new QVBoxLayout;
-                texts->setSpacing(qRound(units::h(2)));
-                auto* name = new QLabel(product.productName, content);
-                name->setObjectName(QStringLiteral("crmProductName"));
-                MiniAppText::rowTitle({.weight = 700}).applyTo(name);
-                texts->addWidget(name);
-                auto* detail = new QLabel(line.detail, content);
-                detail->setObjectName(QStringLiteral("crmProductDetail"));
-                MiniAppText::small().applyTo(detail);
-                texts->addWidget(detail);
-                h->addLayout(texts, 1);
-                auto* total = new QLabel(line.total, content);
-                total->setObjectName(QStringLiteral("crmProductTotal"));
-                MiniAppText::rowTitle().applyTo(total);
-                h->addWidget(total, 0, Qt::AlignVCenter);
-                rows << new shared::MiniAppRow({.child = content});
-            }
-            auto* content = new QWidget;
-            auto* h = new QHBoxLayout(content);
-            h->setContentsMargins(0, 0, 0, 0);
-            auto* label = new QLabel(QStringLiteral("Total"), content);
-            MiniAppText::rowTitle({.weight = 700}).applyTo(label);
-            h->addWidget(label, 1);
-            auto* sums = new QLabel(crmProductTotals(section.items()).join(QStringLiteral(" · ")), content);
-            sums->setObjectName(QStringLiteral("crmProductsTotal"));
-            MiniAppText::rowTitle({.color = argb(0xFF0B5E48), .weight = 700}).applyTo(sums);
-            h->addWidget(sums, 0, Qt::AlignVCenter);
-            rows << new shared::MiniAppRow({.child = content, .isLast = true, .color = argb(0xFFF8F9FA)});
-            auto* card = new shared::MiniAppCard(rows, page);
+            auto* list = new CrmListRows({});
+            list->setObjectName(QStringLiteral("crmProductsList"));
+            QList<CrmListRowPaint> rows;
+            rows.reserve(section.items().size() + 1);
+            for (const auto& product : section.items()) rows << crmProductRowPaint(product);
+            rows << crmProductsTotalPaint(section.items());
+            list->setRows(std::move(rows));
+            auto* card = new shared::MiniAppCard({list}, page);
             card->setObjectName(QStringLiteral("crmProductsCard"));
             column->addWidget(card);
         }

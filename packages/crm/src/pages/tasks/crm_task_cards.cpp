@@ -137,110 +137,12 @@ qreal CrmTaskCardDelegate::gap() { return units::h(8); }
 
 QFont CrmTaskCardDelegate::titleFont() { return shared::TextStyles::bold.builder(units::h(14), {}).font(); }
 
-namespace {
-
-// A title's key at a width, in the title's size of the moment.
-QString widthKey(qreal width, const QString& text) {
-    return QString::number(qRound(width)) + u'/' + QString::number(qRound(units::h(14) * 10)) + u'\x1f' + text;
-}
-
-}  // namespace
-
-qreal CrmTaskCardDelegate::advance(const QFontMetricsF& metrics, const QString& word) const {
-    if (const auto it = m_advances.constFind(word); it != m_advances.constEnd()) return *it;
-    if (m_advances.size() > 16384) m_advances.clear();
-    return *m_advances.insert(word, metrics.horizontalAdvance(word));
-}
-
 QStringList CrmTaskCardDelegate::titleLines(const QString& text, qreal width) const {
-    const QFont font = titleFont();
-    if (font.pointSizeF() != m_advancesSize || font.pixelSize() != m_advancesPixels) {
-        // The words were measured in another size.
-        m_advances.clear();
-        m_advancesSize = font.pointSizeF();
-        m_advancesPixels = font.pixelSize();
-    }
-    const QFontMetricsF metrics(font);
-    const QString simple = text.simplified();
-    const qreal space = advance(metrics, QStringLiteral(" "));
-    QStringList lines;
-    qsizetype pos = 0;         // where the next word starts
-    qsizetype lineStart = -1;  // where the line being filled starts, -1 before its first word
-    qsizetype lineEnd = 0;
-    qreal used = 0;
-    while (pos < simple.size()) {
-        // The third line takes the rest; painting elides it.
-        if (lines.size() == 2) return lines << simple.mid(pos);
-        qsizetype end = simple.indexOf(u' ', pos);
-        if (end < 0) end = simple.size();
-        const QString word = simple.mid(pos, end - pos);
-        const qreal w = advance(metrics, word);
-        if (lineStart < 0 && w > width) {
-            // A word longer than a line: as much of it as fits, the rest starts the next line.
-            qsizetype fit = 1;
-            for (qsizetype lo = 2, hi = word.size() - 1; lo <= hi;) {
-                const qsizetype mid = (lo + hi) / 2;
-                if (metrics.horizontalAdvance(word.left(mid)) <= width) {
-                    fit = mid;
-                    lo = mid + 1;
-                } else {
-                    hi = mid - 1;
-                }
-            }
-            lines << word.left(fit);
-            pos += fit;
-        } else if (lineStart < 0) {
-            lineStart = pos;
-            lineEnd = end;
-            used = w;
-            pos = end + 1;
-        } else if (used + space + w <= width) {
-            lineEnd = end;
-            used += space + w;
-            pos = end + 1;
-        } else {
-            lines << simple.mid(lineStart, lineEnd - lineStart);
-            lineStart = -1;
-        }
-    }
-    if (lineStart >= 0)
-        lines << simple.mid(lineStart, lineEnd - lineStart);
-    else if (lines.isEmpty())
-        lines << QString();
-    return lines;
+    return m_text.lines(titleFont(), text, width, 3);
 }
 
 int CrmTaskCardDelegate::titleLineCount(const QString& text, qreal width) const {
-    const QString key = widthKey(width, text);
-    if (const auto it = m_titleLineCounts.constFind(key); it != m_titleLineCounts.constEnd()) return *it;
-    if (m_titleLineCounts.size() > 65536) m_titleLineCounts.clear();
-    return *m_titleLineCounts.insert(key, int(titleLines(text, width).size()));
-}
-
-const QStaticText& CrmTaskCardDelegate::title(const QString& text, qreal width) const {
-    const QString key = widthKey(width, text);
-    if (const auto it = m_titles.constFind(key); it != m_titles.constEnd()) return *it;
-    if (m_titles.size() > 8192) m_titles.clear();
-    const QFont font = titleFont();
-    QStringList lines = titleLines(text, width);
-    if (lines.size() == 3) lines[2] = QFontMetricsF(font).elidedText(lines[2], Qt::ElideRight, width);
-    QStaticText out;
-    out.setTextFormat(Qt::PlainText);
-    out.setText(lines.join(QChar::LineSeparator));
-    out.setPerformanceHint(QStaticText::AggressiveCaching);
-    out.prepare(QTransform(), font);
-    return *m_titles.insert(key, std::move(out));
-}
-
-const QStaticText& CrmTaskCardDelegate::line(const QFont& font, const QString& text, qreal room) const {
-    const QString key = font.key() + u'\x1f' + QString::number(qRound(room)) + u'\x1f' + text;
-    if (const auto it = m_lines.constFind(key); it != m_lines.constEnd()) return *it;
-    if (m_lines.size() > 8192) m_lines.clear();
-    QStaticText out(QFontMetricsF(font).elidedText(text, Qt::ElideRight, room));
-    out.setTextFormat(Qt::PlainText);
-    out.setPerformanceHint(QStaticText::AggressiveCaching);
-    out.prepare(QTransform(), font);
-    return *m_lines.insert(key, std::move(out));
+    return m_text.lineCount(titleFont(), text, width, 3);
 }
 
 qreal CrmTaskCardDelegate::cardHeight(const TaskEntity& task, qreal width) const {
@@ -336,7 +238,7 @@ void CrmTaskCardDelegate::paintCard(QPainter& p, const QRectF& rect, const TaskE
     const QFont titleFace = titleFont();
     p.setFont(titleFace);
     p.setPen(shared::MiniAppColors::ink);
-    p.drawStaticText(QPointF(titleLeft, inner.top() - units::h(1)), title(task.title, titleWidth));
+    p.drawStaticText(QPointF(titleLeft, inner.top() - units::h(1)), m_text.block(titleFace, task.title, titleWidth, 3));
     qreal y =
         inner.top() + std::max(r, QFontMetricsF(titleFace).lineSpacing() * titleLineCount(task.title, titleWidth));
     // The type and the record.
@@ -349,7 +251,7 @@ void CrmTaskCardDelegate::paintCard(QPainter& p, const QRectF& rect, const TaskE
             const bool type = i == 0 && task.type && !task.type->name.isEmpty();
             const qreal room = std::max<qreal>(0, inner.right() - x - units::w(16));
             if (room < units::w(24)) break;
-            const QStaticText& text = line(font, chips[i], room);
+            const QStaticText& text = m_text.line(font, chips[i], room);
             const qreal w = text.size().width() + units::w(16);
             p.setPen(Qt::NoPen);
             p.setBrush(type ? argb(0xFFF1F3F5) : argb(0xFFEEF3FD));
@@ -376,7 +278,7 @@ void CrmTaskCardDelegate::paintCard(QPainter& p, const QRectF& rect, const TaskE
     const qreal icon = units::h(13);
     if (task.checklistTotal > 0) {
         const QString done = QString::number(task.checklistDone) + u'/' + QString::number(task.checklistTotal);
-        const QStaticText& text = line(font, done, 1e5);
+        const QStaticText& text = m_text.line(font, done, 1e5);
         const qreal w = icon + units::w(4) + text.size().width();
         shared::AppIcons::cardChecklist({.color = shared::MiniAppColors::muted, .width = icon})
             .paint(p, QRectF(right - w, y + (lh - icon) / 2, icon, icon));
@@ -389,7 +291,7 @@ void CrmTaskCardDelegate::paintCard(QPainter& p, const QRectF& rect, const TaskE
     shared::AppIcons::clockIcon({.color = due.color, .width = icon})
         .paint(p, QRectF(inner.left(), y + (lh - icon) / 2, icon, icon));
     const qreal tx = inner.left() + icon + units::w(4);
-    const QStaticText& text = line(font, due.text, std::max<qreal>(0, right - tx));
+    const QStaticText& text = m_text.line(font, due.text, std::max<qreal>(0, right - tx));
     p.setFont(font);
     p.setPen(due.color);
     p.drawStaticText(QPointF(tx, y + (lh - text.size().height()) / 2), text);

@@ -4,15 +4,12 @@
 #include <optional>
 
 #include <QColor>
-#include <QHash>
-#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include "common/date_time.h"
 #include "crm/widgets/crm_rows_model.h"
+#include "crm/widgets/crm_text_lines.h"
 #include "crm_domain/modules/tasks/entities/task_board_entities.h"
-
-class QFontMetricsF;
 
 namespace shared {
 class ChatPictures;
@@ -79,17 +76,8 @@ public:
 
 private:
     int titleLineCount(const QString& text, qreal width) const;
-    qreal advance(const QFontMetricsF& metrics, const QString& word) const;
-    // The title as painted, its third line elided.
-    const QStaticText& title(const QString& text, qreal width) const;
-    const QStaticText& line(const QFont& font, const QString& text, qreal room) const;
 
-    mutable QHash<QString, int> m_titleLineCounts;
-    mutable QHash<QString, qreal> m_advances;
-    mutable qreal m_advancesSize = 0;
-    mutable int m_advancesPixels = 0;
-    mutable QHash<QString, QStaticText> m_titles;
-    mutable QHash<QString, QStaticText> m_lines;
+    CrmTextLines m_text;
     shared::ChatPictures* m_pictures;
     std::function<common::DateTime()> m_now;
 };
