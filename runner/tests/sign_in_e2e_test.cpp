@@ -542,7 +542,8 @@ TEST_F(SignInEndToEndTest, TheProfileCardSharesItsQrLinkToTheClipboard) {
 // missed reminders (one followed to its contact, a wheel refresh, the progress page), the contacts tab with the sample
 // network, a group opened to its last page, a row's menu sharing the contact's card link to the clipboard, the All
 // header's picker finding a typed name, a name found from the bottom bar's search, the connections map, a reminder set
-// and the contact marked as contacted from a row's menu, the search switching to contacts, and the bar's close button
+// and the contact marked as contacted from a row's menu, a contact added with a photo, the search switching to
+// contacts, and the bar's close button
 // back to the applications.
 TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo networking")));
@@ -625,6 +626,27 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     const QString days = QDate::currentDate().addDays(1).toString(Qt::ISODate) + QStringLiteral(" and ") +
                          QDate::currentDate().addDays(7).toString(Qt::ISODate);
     EXPECT_TRUE(holds.endsWith(": 1 new interaction call, reminders " + days.toUtf8())) << holds.constData();
+    // A contact added from the All picker's add button: a photo typed into
+    // the file dialog and cropped, both wizard pages; her relationship page
+    // opens with the photo, and back on the contacts tab the Family group
+    // chosen for her counts her and shows her row.
+    EXPECT_EQ(program.waitForLine("scenario: networking add contact photo", 30000),
+              "scenario: networking add contact photo yes")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking add contact saved", 30000),
+              "scenario: networking add contact saved Tove Lindqvist")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking add contact relationship", 30000),
+              "scenario: networking add contact relationship Tove Lindqvist, photo yes")
+        << program.output().constData();
+    const QByteArray listed = program.waitForLine("scenario: networking add contact listed", 30000);
+    const QRegularExpressionMatch counts =
+        QRegularExpression(
+            QStringLiteral("^scenario: networking add contact listed in Family, (\\d+) to (\\d+), row (.+)$"))
+            .match(QString::fromUtf8(listed));
+    ASSERT_TRUE(counts.hasMatch()) << program.output().constData();
+    EXPECT_EQ(counts.captured(2).toInt(), counts.captured(1).toInt() + 1) << listed.constData();
+    EXPECT_EQ(counts.captured(3), QStringLiteral("Tove Lindqvist")) << listed.constData();
     EXPECT_FALSE(program.waitForLine("scenario: networking search opened the contacts tab", 10000).isEmpty())
         << program.output().constData();
     EXPECT_FALSE(program.waitForLine("scenario: networking closed, applications shown", 20000).isEmpty())

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "contacts_tree_steps.h"
 #include "networking/controllers/map_connections_controller.h"
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/main/main_page.h"
@@ -16,29 +17,6 @@ namespace runner_scenarios {
 
 namespace {
 
-QModelIndex groupHeader(networking::SectionTreeView* tree, const QString& title) {
-    for (const QModelIndex& index : tree->sectionModel()->sectionIndexes()) {
-        const auto* node = networking::SectionTreeModel::nodeOf(index);
-        if (node->section->title == title || node->section->groupTitle == title) return index;
-    }
-    return {};
-}
-
-QModelIndex contactRow(networking::SectionTreeView* tree, const QModelIndex& group, const QString& firstName) {
-    for (int row = 0; row < tree->model()->rowCount(group); ++row) {
-        const QModelIndex child = tree->model()->index(row, 0, group);
-        const auto* node = networking::SectionTreeModel::nodeOf(child);
-        if (node->kind == networking::SectionNode::Kind::contact && node->contact().firstName == firstName)
-            return child;
-    }
-    return {};
-}
-
-void tapRow(networking::SectionTreeView* tree, const QModelIndex& index) {
-    tree->scrollTo(index);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
-}
-
 QPoint nodeCentre(networking::ConnectionMapView* view, qint64 key) {
     const std::optional<QRectF> box = view->nodeRect(key);
     return box ? box->center().toPoint() : QPoint();
@@ -51,18 +29,18 @@ QCoro::Task<> openTheConnectionsMap(ScenarioSteps& steps, QPointer<networking::M
     QPointer<networking::SectionTreeView> tree = page->contactsPage()->sectionsView();
     const QString mine = networking::GroupParentViewItem::kMyNetworking;
     const QString studio = QStringLiteral("Studio Nord");
-    if (!co_await steps.until([&] { return tree && groupHeader(tree, mine).isValid() && tree->isVisible(); }, 10000))
+    if (!co_await steps.until([&] { return tree && sectionHeader(tree, mine).isValid() && tree->isVisible(); }, 10000))
         co_return;
-    if (!tree->isExpanded(groupHeader(tree, mine))) tapRow(tree, groupHeader(tree, mine));
-    if (!co_await steps.until([&] { return tree && groupHeader(tree, studio).isValid(); }, 5000)) {
+    if (!tree->isExpanded(sectionHeader(tree, mine))) tapRow(tree, sectionHeader(tree, mine));
+    if (!co_await steps.until([&] { return tree && sectionHeader(tree, studio).isValid(); }, 5000)) {
         steps.say(QStringLiteral("scenario: networking map no group ") + studio);
         co_return;
     }
-    if (!tree->isExpanded(groupHeader(tree, studio))) tapRow(tree, groupHeader(tree, studio));
+    if (!tree->isExpanded(sectionHeader(tree, studio))) tapRow(tree, sectionHeader(tree, studio));
     QModelIndex row;
     if (!co_await steps.until(
             [&] {
-                row = tree ? contactRow(tree, groupHeader(tree, studio), QStringLiteral("Mara")) : QModelIndex();
+                row = tree ? contactRow(tree, sectionHeader(tree, studio), QStringLiteral("Mara")) : QModelIndex();
                 return row.isValid();
             },
             10000)) {

@@ -1,6 +1,8 @@
 #include "networking_scenario.h"
 
+#include "add_contact_scenario.h"
 #include "connection_map_scenario.h"
+#include "contacts_tree_steps.h"
 #include "home_scenario.h"
 #include "reminders_scenario.h"
 
@@ -54,28 +56,6 @@ QCoro::Task<bool> atRest(ScenarioSteps& steps, QPointer<QWidget> widget) {
         widget;
 }
 
-// The header of the section or group keyed `key` in the contacts tab's tree.
-QModelIndex headerOf(networking::SectionTreeView* tree, const QString& key) {
-    for (const QModelIndex& index : tree->sectionModel()->sectionIndexes())
-        if (networking::SectionTreeModel::nodeOf(index)->section->groupTitle == key) return index;
-    return {};
-}
-
-// Taps the row at `index` as a person does, after scrolling it into view.
-void tapRow(networking::SectionTreeView* tree, const QModelIndex& index) {
-    tree->scrollTo(index);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
-}
-
-// The load-more row of the group at `group`, invalid when it has none.
-QModelIndex loadMoreOf(networking::SectionTreeView* tree, const QModelIndex& group) {
-    for (int row = 0; row < tree->model()->rowCount(group); ++row) {
-        const QModelIndex child = tree->model()->index(row, 0, group);
-        if (networking::SectionTreeModel::nodeOf(child)->kind == networking::SectionNode::Kind::loadMore) return child;
-    }
-    return {};
-}
-
 // The one shown widget of type T in any window, or null.
 template <class T>
 T* shownWidget() {
@@ -87,7 +67,7 @@ T* shownWidget() {
 
 // The All header's contact picker: a typed name is found in its A-Z list.
 QCoro::Task<> findInThePicker(ScenarioSteps& steps, QPointer<networking::SectionTreeView> tree) {
-    tapRow(tree, headerOf(tree, networking::GroupParentViewItem::kAll));
+    tapRow(tree, sectionHeader(tree, networking::GroupParentViewItem::kAll));
     QPointer<networking::ContactsPopUpWidget> picker;
     if (!co_await steps.until([&] { return (picker = shownWidget<networking::ContactsPopUpWidget>()) != nullptr; },
                               10000)) {
@@ -123,7 +103,7 @@ QCoro::Task<> findInThePicker(ScenarioSteps& steps, QPointer<networking::Section
 // A row's "more": its menu, "share", the QR dialog and "share_qr_code".
 QCoro::Task<> shareFromARowsMenu(ScenarioSteps& steps, QPointer<networking::SectionTreeView> tree,
                                  const QString& group) {
-    const QModelIndex header = headerOf(tree, group);
+    const QModelIndex header = sectionHeader(tree, group);
     QModelIndex row;
     for (int r = 0; r < tree->model()->rowCount(header) && !row.isValid(); ++r) {
         const QModelIndex child = tree->model()->index(r, 0, header);
@@ -172,7 +152,7 @@ QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::Ma
     const QString mine = networking::GroupParentViewItem::kMyNetworking;
     if (!co_await steps.until(
             [&] {
-                const QModelIndex header = tree ? headerOf(tree, mine) : QModelIndex();
+                const QModelIndex header = tree ? sectionHeader(tree, mine) : QModelIndex();
                 return header.isValid() && networking::SectionTreeModel::nodeOf(header)->section->count > 0 &&
                        tree->isVisible();
             },
@@ -180,18 +160,18 @@ QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::Ma
         steps.say(QStringLiteral("scenario: networking contacts no sections"));
         co_return;
     }
-    const auto* network = networking::SectionTreeModel::nodeOf(headerOf(tree, mine));
+    const auto* network = networking::SectionTreeModel::nodeOf(sectionHeader(tree, mine));
     steps.say(QStringLiteral("scenario: networking contacts %1 groups, %2 in my network")
                   .arg(network->section->children.size())
                   .arg(network->section->count));
-    tapRow(tree, headerOf(tree, mine));
+    tapRow(tree, sectionHeader(tree, mine));
     const QString friends = QStringLiteral("Close friends");
-    if (!co_await steps.until([&] { return tree && tree->isExpanded(headerOf(tree, mine)); }, 5000)) co_return;
-    tapRow(tree, headerOf(tree, friends));
+    if (!co_await steps.until([&] { return tree && tree->isExpanded(sectionHeader(tree, mine)); }, 5000)) co_return;
+    tapRow(tree, sectionHeader(tree, friends));
     // Every page of the group, one tap on its load-more row each.
     for (int page = 0; page < 5 && tree; ++page) {
-        if (!co_await steps.until([&] { return tree && tree->isExpanded(headerOf(tree, friends)); }, 5000)) break;
-        const QModelIndex more = loadMoreOf(tree, headerOf(tree, friends));
+        if (!co_await steps.until([&] { return tree && tree->isExpanded(sectionHeader(tree, friends)); }, 5000)) break;
+        const QModelIndex more = loadMoreOf(tree, sectionHeader(tree, friends));
         if (!more.isValid()) break;
         const auto* row = networking::SectionTreeModel::nodeOf(more);
         const networking::CTAPtr item = row->loadMore;
@@ -199,7 +179,7 @@ QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::Ma
         co_await steps.until([&] { return !item->isLoading; }, 10000);
     }
     if (!tree) co_return;
-    const auto* group = networking::SectionTreeModel::nodeOf(headerOf(tree, friends));
+    const auto* group = networking::SectionTreeModel::nodeOf(sectionHeader(tree, friends));
     steps.say(QStringLiteral("scenario: networking group %1 %2 of %3")
                   .arg(friends)
                   .arg(group->section->contactCount())
@@ -296,6 +276,8 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
     co_await browseTheContactsTab(steps, page);
     co_await openTheConnectionsMap(steps, page);
     co_await setAReminderAndMarkContacted(steps, page);
+    if (!page) co_return;
+    co_await addAContactWithAPhoto(steps, page);
     if (!page) co_return;
     QTest::mouseClick(reinterpret_cast<QWidget*>(bar->tabs().value(0)), Qt::LeftButton);
     co_await steps.until([&] { return page && page->tabView()->currentIndex() == 0; }, 5000);

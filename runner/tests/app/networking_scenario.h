@@ -17,7 +17,8 @@ namespace runner_scenarios {
 // card's link on the clipboard), the All header's picker finding a typed name
 // ("scenario: networking picker found <name>"), a name searched from the bottom bar
 // ("scenario: networking search found <name>"), the connections map and a
-// reminder set and a contact marked as contacted (reminders_scenario.h), the
+// reminder set and a contact marked as contacted (reminders_scenario.h), a
+// contact added with a photo (add_contact_scenario.h), the
 // search that switches to
 // the contacts tab, and the bar's close button back to the applications
 // ("scenario: networking closed, applications shown").
