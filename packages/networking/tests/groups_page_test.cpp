@@ -107,6 +107,23 @@ protected:
 
 }  // namespace
 
+// The groups controller starts before the relationship service's user is
+// known: the user's stored groups come once the user does, with nothing else
+// asking for them.
+TEST_F(GroupsTest, TheStoredGroupsComeOnceTheUserIsKnown) {
+    const auto user = appUserController().user.value();
+    ASSERT_TRUE(user && user->coreUser);
+    const qsizetype count = groupController().items.value().size();
+    ASSERT_GT(count, 0);
+    groupController().reset();
+    appUserController().user.set(std::nullopt);
+    await(groupController().initItem());
+    networking_tests::wait(100);
+    EXPECT_TRUE(groupController().items.value().isEmpty()) << "no user, no groups";
+    appUserController().user.set(user);
+    EXPECT_TRUE(processEventsUntil([&] { return groupController().items.value().size() == count; }));
+}
+
 TEST_F(GroupsTest, EmptyNamesAreRefusedAndNothingIsSent) {
     AddGroupController editor;
     editor.initItem(std::nullopt, true);
@@ -122,7 +139,8 @@ TEST_F(GroupsTest, EmptyNamesAreRefusedAndNothingIsSent) {
     EXPECT_TRUE(groupChanges().isEmpty());
 }
 
-// The group first; its two sub-groups only once it exists, both at once, with its id.
+// The group first; its two sub-groups only once it exists, both at once, with
+// its id; then the list holds the group with both.
 TEST_F(GroupsTest, ANewGroupIsCreatedBeforeItsSubgroupsWhichGetItsId) {
     AddGroupController editor;
     editor.initItem(std::nullopt, true);
@@ -154,6 +172,13 @@ TEST_F(GroupsTest, ANewGroupIsCreatedBeforeItsSubgroupsWhichGetItsId) {
     for (const auto& sub : created->subgroups) returned << sub.title;
     EXPECT_EQ(returned.size(), 2);
     EXPECT_TRUE(returned.contains("Bouldering") && returned.contains("Alpine"));
+    // The service stores sub-groups apart from their group: once they are
+    // made the groups are read again, and the list shows the group with them
+    // without anyone asking.
+    EXPECT_TRUE(processEventsUntil([] {
+        const auto g = stored(QStringLiteral("Climbing"));
+        return g && g->subgroups.size() == 2;
+    }));
 }
 
 // Editing one sub-group renames that one alone, keeping its own visibility;
