@@ -504,6 +504,28 @@ TEST_F(SignInEndToEndTest, TheLaunchersMailTileOpensMailAndBackClosesIt) {
     quit(program);
 }
 
+// The relationship manager's settings from the main page's settings button:
+// the signed-in user and the rows, a group with two sub-groups made in the
+// groups sheet's editor, one sub-group renamed from its card, and "logout"
+// signing out once the workspace's question is answered.
+TEST_F(SignInEndToEndTest, TheRelationshipSettingsManageGroupsAndSignOut) {
+    Program program(m_dir.path(),
+                    signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo networking-settings")));
+    EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking settings", 60000),
+              "scenario: networking settings Ana Petrescu, 9 rows")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking group", 40000),
+              "scenario: networking group Hiking club with Weekend trips+Summits")
+        << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking renamed", 40000),
+              "scenario: networking renamed Summits to Alpine summits")
+        << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("scenario: signed out", 30000).isEmpty()) << program.output().constData();
+    EXPECT_FALSE(program.waitForLine("page sign-in", 30000).isEmpty()) << program.output().constData();
+    quit(program);
+}
+
 // The user's own visit card from the relationship manager's settings: the
 // "account_information" row opens the profile card, its preview the QR
 // pop-up with the code, and "share_qr_code" reads the code back into the

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -13,9 +15,14 @@
 #include "networking/pages/groups/add_group_popup_widget.h"
 #include "networking/pages/groups/group_page.h"
 #include "networking/routing/app_popup.h"
+#include "networking/util/enums_icons.h"
 #include "networking/view/popup/menu_popup_widget.h"
 #include "settings_gallery.h"
+#include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/translations.h"
+#include "shared/screens/base_view.h"
+#include "shared/screens/pending_ids_container_widget.h"
+#include "shared/theme/motion.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "sheet_test.h"
@@ -107,6 +114,23 @@ protected:
 
 }  // namespace
 
+// The groups controller starts before the relationship service's user is
+// known: the user's stored groups come once the user does, with nothing else
+// asking for them.
+TEST_F(GroupsTest, TheStoredGroupsComeOnceTheUserIsKnown) {
+    const auto user = appUserController().user.value();
+    ASSERT_TRUE(user && user->coreUser);
+    const qsizetype count = groupController().items.value().size();
+    ASSERT_GT(count, 0);
+    groupController().reset();
+    appUserController().user.set(std::nullopt);
+    await(groupController().initItem());
+    networking_tests::wait(100);
+    EXPECT_TRUE(groupController().items.value().isEmpty()) << "no user, no groups";
+    appUserController().user.set(user);
+    EXPECT_TRUE(processEventsUntil([&] { return groupController().items.value().size() == count; }));
+}
+
 TEST_F(GroupsTest, EmptyNamesAreRefusedAndNothingIsSent) {
     AddGroupController editor;
     editor.initItem(std::nullopt, true);
@@ -122,7 +146,8 @@ TEST_F(GroupsTest, EmptyNamesAreRefusedAndNothingIsSent) {
     EXPECT_TRUE(groupChanges().isEmpty());
 }
 
-// The group first; its two sub-groups only once it exists, both at once, with its id.
+// The group first; its two sub-groups only once it exists, both at once, with
+// its id; then the list holds the group with both.
 TEST_F(GroupsTest, ANewGroupIsCreatedBeforeItsSubgroupsWhichGetItsId) {
     AddGroupController editor;
     editor.initItem(std::nullopt, true);
@@ -154,6 +179,13 @@ TEST_F(GroupsTest, ANewGroupIsCreatedBeforeItsSubgroupsWhichGetItsId) {
     for (const auto& sub : created->subgroups) returned << sub.title;
     EXPECT_EQ(returned.size(), 2);
     EXPECT_TRUE(returned.contains("Bouldering") && returned.contains("Alpine"));
+    // The service stores sub-groups apart from their group: once they are
+    // made the groups are read again, and the list shows the group with them
+    // without anyone asking.
+    EXPECT_TRUE(processEventsUntil([] {
+        const auto g = stored(QStringLiteral("Climbing"));
+        return g && g->subgroups.size() == 2;
+    }));
 }
 
 // Editing one sub-group renames that one alone, keeping its own visibility;
@@ -361,4 +393,246 @@ TEST_F(GroupsTest, ThePageShowsLoadingAndEmptyStatesAndTranslatesKeyTitles) {
     EXPECT_EQ(model.data(model.index(2), Qt::DisplayRole).toString(), "tags");  // a sub-group's title as it is
     model.setExpanded(0, false);
     EXPECT_EQ(model.rowCount(), 1);
+}
+
+namespace {
+
+GroupViewItem cardOf(qint64 id, const QString& title) {
+    GroupViewItem g;
+    g.id = id;
+    g.title = title;
+    g.isPublic = true;
+    g.countSubgroups = 3;
+    g.expandableController = std::make_shared<shared::Rx<bool>>(false);
+    return g;
+}
+
+// How much of the cards' grey the list shows at `point`: 0 the background
+// alone, 1 the card fully drawn.
+double tintAt(QWidget* host, const QPoint& point, QColor background) {
+    const QColor seen = host->grab().toImage().pixelColor(point);
+    const QColor card = relationship_colors::groupBox;
+    const auto channel = [&](int (QColor::*of)() const) {
+        const int span = (card.*of)() - (background.*of)();
+        return span == 0 ? -1.0 : double((seen.*of)() - (background.*of)()) / span;
+    };
+    double tint = -1;
+    for (auto of : {&QColor::red, &QColor::green, &QColor::blue}) tint = std::max(tint, channel(of));
+    return tint;
+}
+
+// The frame of the sheet that shows `content`, with its busy overlay.
+shared::BaseView* frameOf(QWidget* content) {
+    for (QWidget* w = content; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<shared::BaseView*>(w)) return frame;
+    return nullptr;
+}
+
+// One group card list as the page has it, on a white sheet.
+struct CardList {
+    CardList() {
+        host.resize(400, 500);
+        host.setAutoFillBackground(true);
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        host.setPalette(palette);
+        list->setGeometry(host.rect());
+        host.show();
+        testing_support::flushEvents();
+    }
+    GroupRowsModel* rows() const { return list->rows(); }
+    int heightOf(int row) const { return list->visualRect(rows()->index(row)).height(); }
+    // A point on the card of `row`, clear of its icons and texts.
+    QPoint plainSpot(int row) const {
+        const QRect box = list->visualRect(rows()->index(row));
+        return list->mapTo(&host, QPoint(box.left() + 6, box.center().y()));
+    }
+    QWidget host;
+    GroupListView* list = new GroupListView(&host);
+};
+
+}  // namespace
+
+// A card that a new list brings first grows to its height, unseen, then fades
+// in; one that a list drops first fades out at its height, then shrinks and
+// only then leaves the rows, taking no clicks on its way. Without animations
+// both happen at once.
+TEST(GroupCards, ComeInGrowingThenFadingAndGoFadingThenShrinking) {
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled ? "animations disabled" : "animations enabled");
+        shared::motion::setAnimationsDisabled(disabled);
+        const auto back = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
+        CardList view;
+        const GroupViewItem a = cardOf(1, "Family"), b = cardOf(2, "Studio"), c = cardOf(3, "Hiking");
+        const int ms = disabled ? 0 : shared::motion::duration(GroupRowsModel::kEnterLeaveMs);
+        view.rows()->setGroups({a, b}, ms);  // the first list shows as it is
+        ASSERT_EQ(view.rows()->rowCount(), 2);
+        EXPECT_EQ(view.rows()->presence(0), 1);
+        const int full = GroupRowDelegate::heightOf(GroupRowsModel::Kind::group, true);
+        EXPECT_EQ(view.heightOf(1), full);
+        const QColor white(Qt::white);
+        EXPECT_GT(tintAt(&view.host, view.plainSpot(1), white), 0.95);
+
+        view.rows()->setGroups({a, c, b}, ms);
+        ASSERT_EQ(view.rows()->rowCount(), 3);
+        EXPECT_EQ(view.rows()->data(view.rows()->index(1), Qt::DisplayRole).toString(), "Hiking");
+        int grown = 0, faded = 0, last = -1;
+        ASSERT_TRUE(processEventsUntil([&] {
+            testing_support::flushEvents();
+            const int height = view.heightOf(1);
+            EXPECT_GE(height, last) << "it only grows";
+            last = height;
+            const double tint = height > 0 ? tintAt(&view.host, view.plainSpot(1), white) : 0;
+            if (height > 0 && height < full) {
+                ++grown;
+                EXPECT_LT(tint, 0.05) << "unseen while it grows, at " << height;
+            }
+            if (height == full && tint > 0.05 && tint < 0.95) ++faded;
+            return view.rows()->presence(1) == 1 && height == full;
+        }));
+        EXPECT_GT(tintAt(&view.host, view.plainSpot(1), white), 0.95);
+        EXPECT_EQ(view.heightOf(2), full) << "the card after it moved down";
+        if (disabled) {
+            EXPECT_EQ(grown + faded, 0);
+        } else {
+            EXPECT_GE(grown, 2) << "it grows in steps";
+            EXPECT_GE(faded, 1) << "then fades in";
+        }
+
+        // "Studio" goes: it fades, shrinks and leaves; a click on it does nothing meanwhile.
+        int toggled = 0;
+        view.list->onToggle = [&](int) { ++toggled; };
+        view.rows()->setGroups({a, c}, ms);
+        if (!disabled) {
+            ASSERT_EQ(view.rows()->rowCount(), 3);
+            EXPECT_TRUE(view.rows()->isLeaving(2));
+            QTest::mouseClick(view.list->viewport(), Qt::LeftButton, {},
+                              view.list->visualRect(view.rows()->index(2)).center());
+            EXPECT_EQ(toggled, 0);
+        }
+        int shrunk = 0, fading = 0;
+        last = full;
+        ASSERT_TRUE(processEventsUntil([&] {
+            testing_support::flushEvents();
+            if (view.rows()->rowCount() == 2) return true;
+            const int height = view.heightOf(2);
+            EXPECT_LE(height, last) << "it only shrinks";
+            last = height;
+            const double tint = height > 0 ? tintAt(&view.host, view.plainSpot(2), white) : 0;
+            if (height == full && tint > 0.05 && tint < 0.95) ++fading;
+            if (height > 0 && height < full) {
+                ++shrunk;
+                EXPECT_LT(tint, 0.05) << "faded out before it shrinks, at " << height;
+            }
+            return false;
+        }));
+        EXPECT_EQ(view.rows()->data(view.rows()->index(0), Qt::DisplayRole).toString(), "Family");
+        EXPECT_EQ(view.rows()->data(view.rows()->index(1), Qt::DisplayRole).toString(), "Hiking");
+        if (!disabled) {
+            EXPECT_GE(fading, 1);
+            EXPECT_GE(shrunk, 2);
+        }
+    }
+}
+
+// A card on its way out that a new list holds again comes back from where it
+// was, and stays.
+TEST(GroupCards, ACardThatComesBackWhileGoingStays) {
+    shared::motion::setAnimationsDisabled(false);
+    const auto back = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
+    CardList view;
+    const GroupViewItem a = cardOf(1, "Family"), b = cardOf(2, "Studio");
+    const int ms = shared::motion::duration(GroupRowsModel::kEnterLeaveMs);
+    view.rows()->setGroups({a, b}, ms);
+    view.rows()->setGroups({a}, ms);
+    ASSERT_TRUE(processEventsUntil([&] { return view.rows()->presence(1) < 0.8; }));
+    view.rows()->setGroups({a, b}, ms);
+    EXPECT_FALSE(view.rows()->isLeaving(1));
+    ASSERT_TRUE(processEventsUntil([&] { return view.rows()->presence(1) == 1; }));
+    testing_support::settleAnimations();
+    ASSERT_EQ(view.rows()->rowCount(), 2);
+    EXPECT_EQ(view.rows()->data(view.rows()->index(1), Qt::DisplayRole).toString(), "Studio");
+}
+
+// On the page: a group made elsewhere grows into the open list; removed from
+// its menu, the sheet is busy until the service has it, and its card goes.
+TEST_F(GroupsTest, TheCardsOfTheStoreComeAndGoWhileTheSheetIsBusy) {
+    shared::motion::setAnimationsDisabled(false);
+    AppPopup::openGroupPage();
+    GroupPage* page = shown<GroupPage>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->list(); }));
+    shared::BaseView* frame = frameOf(page);
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->busyOverlay()->isVisible());
+    GroupRowsModel* rows = page->list()->rows();
+    const auto headerOf = [rows](const QString& title) {
+        for (int g = 0; g < rows->groups().size(); ++g)
+            if (rows->groups()[g].title == title) return g;
+        return -1;
+    };
+
+    AddGroupController editor;
+    editor.initItem(std::nullopt, true);
+    editor.nameField->text = QStringLiteral("Climbing");
+    ASSERT_TRUE(editor.submit(true, {}, {}));
+    qreal first = -1;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const int g = headerOf(QStringLiteral("Climbing"));
+        if (g >= 0 && first < 0) first = rows->presence(g);
+        return g >= 0 && rows->presence(g) == 1;
+    }));
+    EXPECT_LT(first, 1) << "the new card grows in";
+
+    const int g = headerOf(QStringLiteral("Climbing"));
+    page->list()->scrollTo(rows->index(rows->headerRow(g)));
+    testing_support::flushEvents();
+    const QRect box = page->list()->visualRect(rows->index(rows->headerRow(g)));
+    QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {},
+                      GroupRowDelegate::menuOf(GroupRowDelegate::cardOf(box, true)).center());
+    auto* menu = shown<SimpleMenuPopupWidget>();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->rows().size(), 2);
+    // The removal may be over within a few turns of the event loop: the
+    // overlay is looked at whenever the pending ids change.
+    bool covered = false;
+    const common::Subscription watch = shared::rootPersistentController().pendingIds.listen(
+        [&](const QList<QString>& ids) {
+            if (ids.contains(QStringLiteral("removeGroup")) && frame->busyOverlay()->isVisible() &&
+                frame->busyOverlay()->geometry() == frame->rect())
+                covered = true;
+        },
+        page);
+    click(menu->rows()[1]);  // "remove", without asking
+    ASSERT_TRUE(processEventsUntil([&] {
+        const int at = headerOf(QStringLiteral("Climbing"));
+        return at >= 0 && rows->isLeaving(at);
+    }));
+    ASSERT_TRUE(processEventsUntil([&] { return headerOf(QStringLiteral("Climbing")) < 0; }));
+    EXPECT_TRUE(covered) << "the sheet was busy over all of it while the group went";
+    EXPECT_TRUE(processEventsUntil([&] { return !frame->busyOverlay()->isVisible(); }));
+}
+
+// The editor's sheet is busy while a group is being made: a press lands on
+// its overlay, not on the fields.
+TEST_F(GroupsTest, TheEditorIsCoveredWhileAGroupIsBeingMade) {
+    AppPopup::openAddGroupWidgetPopUp(std::nullopt, {}, QStringLiteral("add_group"), {.editMode = true});
+    AddGroupPopUpWidget* editor = shown<AddGroupPopUpWidget>();
+    ASSERT_TRUE(editor);
+    shared::BaseView* frame = frameOf(editor);
+    ASSERT_TRUE(frame);
+    QWidget* field = editor->nameWidget()->lineEdit();
+    const QPoint middle = field->mapTo(frame, field->rect().center());
+    EXPECT_FALSE(frame->busyOverlay()->isVisible());
+    EXPECT_EQ(frame->childAt(middle), field);
+    shared::rootPersistentController().addPendingIds({QStringLiteral("addGroup")});
+    const auto done =
+        qScopeGuard([] { shared::rootPersistentController().removePendingIds({QStringLiteral("addGroup")}); });
+    ASSERT_TRUE(processEventsUntil([&] { return frame->busyOverlay()->isVisible(); }));
+    QWidget* hit = frame->childAt(middle);
+    EXPECT_TRUE(hit == frame->busyOverlay() || frame->busyOverlay()->isAncestorOf(hit));
+    saveScreenshot(nav(), QStringLiteral("networking_group_editor_busy"));
+    shared::rootPersistentController().removePendingIds({QStringLiteral("addGroup")});
+    EXPECT_TRUE(processEventsUntil([&] { return !frame->busyOverlay()->isVisible(); }));
+    EXPECT_EQ(frame->childAt(middle), field);
 }

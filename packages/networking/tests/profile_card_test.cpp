@@ -16,10 +16,10 @@
 #include "networking/pages/profile/profile_card_page.h"
 #include "networking/pages/profile/qr_code_popup_widget.h"
 #include "networking/routing/networking_app_router.h"
+#include "settings_gallery.h"
 #include "shared/framework/email_composer.h"
 #include "shared/framework/translations.h"
 #include "shared/screens/base_page.h"
-#include "shared/theme/screen_scale.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
@@ -375,30 +375,21 @@ TEST_F(ProfileCard, AnUnreadableCodeIsStillSentWithAnEmptyLink) {
 }
 
 TEST_F(ProfileCard, Gallery) {
-    struct Size {
-        const char* name;
-        int width;
-    };
-    for (const Size& size : {Size{"phone", 420}, Size{"desktop", 1000}}) {
-        nav()->resize(size.width, 820);
-        shared::ScreenScale::instance().setViewSize(QSizeF(size.width, 820));
+    forEachGallerySize([this](const QString& size, int width) {
         ProfileCardPage* page = openPage();
         ASSERT_NE(page, nullptr);
-        processEventsUntil([&] { return page->width() == size.width; });
+        processEventsUntil([&] { return page->width() == width; });
         testing_support::settleAnimations();
         layout_checks::expectTidy(nav());
-        saveScreenshot(nav(), QStringLiteral("networking_profile_card_") + size.name);
+        saveScreenshot(nav(), QStringLiteral("networking_profile_card_") + size);
         QrCodePopupWidget* popup = openQr(page);
         ASSERT_NE(popup, nullptr);
         testing_support::settleAnimations();
         layout_checks::expectTidy(popup);
-        saveScreenshot(nav(), QStringLiteral("networking_qr_code_") + size.name);
+        saveScreenshot(nav(), QStringLiteral("networking_qr_code_") + size);
         switchTab(popup, 1);
         testing_support::settleAnimations();
         layout_checks::expectTidy(popup);
-        saveScreenshot(nav(), QStringLiteral("networking_qr_message_") + size.name);
-        popAll();
-    }
-    nav()->resize(420, 820);
-    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+        saveScreenshot(nav(), QStringLiteral("networking_qr_message_") + size);
+    });
 }

@@ -11,8 +11,8 @@
 #include "networking/controllers/nomenclature_controller.h"
 #include "networking/pages/templates/templates_page.h"
 #include "networking/routing/networking_app_router.h"
+#include "settings_gallery.h"
 #include "shared/framework/translations.h"
-#include "shared/theme/screen_scale.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
@@ -230,31 +230,22 @@ TEST_F(Templates, TheBackArrowChangesNothing) {
 }
 
 TEST_F(Templates, Gallery) {
-    struct Size {
-        const char* name;
-        int width;
-    };
-    for (const Size& size : {Size{"phone", 420}, Size{"desktop", 1000}}) {
-        nav()->resize(size.width, 820);
-        shared::ScreenScale::instance().setViewSize(QSizeF(size.width, 820));
+    forEachGallerySize([this](const QString& size, int width) {
         TemplatesPage* page = openPage();
         ASSERT_NE(page, nullptr);
-        processEventsUntil([&] { return page->width() == size.width; });
+        processEventsUntil([&] { return page->width() == width; });
         testing_support::settleAnimations();
         testing_support::settleAnimations();
         layout_checks::expectTidy(page);
-        saveScreenshot(nav(), QStringLiteral("networking_templates_") + size.name);
+        saveScreenshot(nav(), QStringLiteral("networking_templates_") + size);
         TemplateDetailsPage* details = openRow(page, 0);
         ASSERT_NE(details, nullptr);
         testing_support::settleAnimations();
         QTest::mouseClick(details->findChild<QWidget*>(QStringLiteral("templateMore")), Qt::LeftButton);
         testing_support::settleAnimations();
         layout_checks::expectTidy(details);
-        saveScreenshot(nav(), QStringLiteral("networking_template_details_") + size.name);
-        popAll();
-    }
-    nav()->resize(420, 820);
-    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+        saveScreenshot(nav(), QStringLiteral("networking_template_details_") + size);
+    });
 }
 
 TEST_F(Templates, ATemplateRecordIsEqualByItsFieldsWhereverItCameFrom) {

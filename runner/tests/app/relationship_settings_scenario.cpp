@@ -15,6 +15,7 @@
 #include "networking/pages/settings/settings_page.h"
 #include "networking/view/section_header_widget.h"
 #include "shared/framework/translations.h"
+#include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
@@ -30,11 +31,11 @@ void typeText(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
-QWidget* shownNamed(const QString& name) {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        for (QWidget* w : top->findChildren<QWidget*>(name))
-            if (w->isVisible()) return w;
-    return nullptr;
+// The confirm button of the sheet that shows `content`, not of one under it.
+QWidget* sheetButton(QWidget* content) {
+    QWidget* sheet = content;
+    while (sheet && !qobject_cast<shared::BaseViewBottomSheetWidget*>(sheet)) sheet = sheet->parentWidget();
+    return sheet ? sheet->findChild<QWidget*>(QStringLiteral("rightButton")) : nullptr;
 }
 
 std::optional<networking::GroupViewItem> storedGroup(const QString& title) {
@@ -124,7 +125,15 @@ QCoro::Task<> useRelationshipSettings(ScenarioSteps steps) {
                 return groups && groups->content()->currentWidget() == groups->list();
             },
             20000)) {
-        steps.say(QStringLiteral("scenario: networking no groups page"));
+        // What showed instead, to tell a sheet that never came from one without groups.
+        const QString content = !groups                                                   ? QStringLiteral("no sheet")
+                                : groups->content()->currentWidget() == groups->loading() ? QStringLiteral("loading")
+                                                                                          : QStringLiteral("empty");
+        steps.say(
+            QStringLiteral("scenario: networking no groups page: %1, %2 groups, loaded %3")
+                .arg(content)
+                .arg(networking::groupController().items.value().size())
+                .arg(networking::groupController().loaded.value() ? QStringLiteral("yes") : QStringLiteral("no")));
         co_return;
     }
     co_await steps.until(windowsAtRest, 5000);
@@ -132,19 +141,30 @@ QCoro::Task<> useRelationshipSettings(ScenarioSteps steps) {
     QTest::mouseClick(groups->toolbar()->findChild<QWidget*>(QStringLiteral("groupsAdd")), Qt::LeftButton);
     QPointer<networking::AddGroupPopUpWidget> editor;
     if (!co_await steps.until([&] { return (editor = shownWidget<networking::AddGroupPopUpWidget>()) != nullptr; },
-                              10000))
+                              10000)) {
+        steps.say(QStringLiteral("scenario: networking no group editor"));
         co_return;
+    }
     co_await steps.until(windowsAtRest, 5000);
     const QString title = QStringLiteral("Hiking club");
     typeText(editor->nameWidget()->lineEdit(), title);
     for (const QString& sub : {QStringLiteral("Weekend trips"), QStringLiteral("Summits")}) {
         const qsizetype before = editor->rowWidgets().size();
-        QTest::mouseClick(editor->addButton(), Qt::LeftButton);
-        if (!co_await steps.until([&] { return editor && editor->rowWidgets().size() == before + 1; }, 5000)) co_return;
+        // A tap within the burst of the last one only animates: a person's
+        // second tap comes after it.
+        auto* add = qobject_cast<shared::ButtonWidget*>(editor->addButton());
+        co_await steps.until([&] { return editor && add && add->bouncing() && !add->bouncing()->inBurst(); }, 5000);
+        if (!editor) co_return;
+        // On what the button draws: its pressable part, not its frame.
+        clickMiddle(editor->addButton());
+        if (!co_await steps.until([&] { return editor && editor->rowWidgets().size() == before + 1; }, 5000)) {
+            steps.say(QStringLiteral("scenario: networking no sub-group row"));
+            co_return;
+        }
         typeText(editor->rowWidgets().last()->lineEdit(), sub);
     }
     saveScenarioShot(QStringLiteral("networking"), QStringLiteral("group_editor"));
-    QTest::mouseClick(shownNamed(QStringLiteral("rightButton")), Qt::LeftButton);
+    clickMiddle(sheetButton(editor));
     std::optional<networking::GroupViewItem> created;
     if (!co_await steps.until(
             [&] {
@@ -170,14 +190,20 @@ QCoro::Task<> useRelationshipSettings(ScenarioSteps steps) {
             return header >= 0;
         },
         10000);
-    if (header < 0 || !groups) co_return;
+    if (header < 0 || !groups) {
+        steps.say(QStringLiteral("scenario: networking no card of the group"));
+        co_return;
+    }
     groups->list()->scrollTo(model->index(header));
-    co_await steps.until([] { return false; }, 300);
+    co_await steps.until(windowsAtRest, 5000);
     clickList(groups->list(), groups->list()->visualRect(model->index(header)).center());
-    if (!co_await steps.until([&] { return header + 3 < model->rowCount(); }, 5000)) co_return;
+    if (!co_await steps.until([&] { return header + 3 < model->rowCount(); }, 5000)) {
+        steps.say(QStringLiteral("scenario: networking the card did not open"));
+        co_return;
+    }
     const int row = header + 3;
     groups->list()->scrollTo(model->index(row));
-    co_await steps.until([] { return false; }, 300);
+    co_await steps.until(windowsAtRest, 5000);
     saveScenarioShot(QStringLiteral("networking"), QStringLiteral("group_open"));
     const QRect box = groups->list()->visualRect(model->index(row));
     const QString old = model->data(model->index(row), Qt::DisplayRole).toString();
@@ -189,15 +215,17 @@ QCoro::Task<> useRelationshipSettings(ScenarioSteps steps) {
                 editor = shownWidget<networking::AddGroupPopUpWidget>();
                 return editor && editor->rowWidgets().size() == 2;
             },
-            10000))
+            10000)) {
+        steps.say(QStringLiteral("scenario: networking no sub-group editor"));
         co_return;
+    }
     co_await steps.until(windowsAtRest, 5000);
     QLineEdit* field = editor->rowWidgets()[1]->lineEdit();
     field->setFocus();
     field->selectAll();
     const QString renamed = QStringLiteral("Alpine summits");
     QTest::keyClicks(field, renamed);
-    QTest::mouseClick(shownNamed(QStringLiteral("rightButton")), Qt::LeftButton);
+    clickMiddle(sheetButton(editor));
     if (!co_await steps.until(
             [&] {
                 const auto g = storedGroup(title);
@@ -211,11 +239,11 @@ QCoro::Task<> useRelationshipSettings(ScenarioSteps steps) {
 
     // Back to the settings page; its header's "logout" and the workspace's question.
     auto* toolbar = groups ? qobject_cast<shared::SimpleNavBarWidget*>(groups->toolbar()) : nullptr;
-    if (QWidget* back = toolbar ? toolbar->backButton() : nullptr) QTest::mouseClick(back, Qt::LeftButton);
+    if (QWidget* back = toolbar ? toolbar->backButton() : nullptr) clickMiddle(back);
     co_await steps.until([&] { return groups == nullptr || !groups->isVisible(); }, 10000);
     co_await steps.until(windowsAtRest, 5000);
     if (!settings) co_return;
-    QTest::mouseClick(settings->header()->action(), Qt::LeftButton);
+    clickMiddle(settings->header()->action());
     QPointer<shared::ButtonWidget> confirm;
     if (!co_await steps.until(
             [&] {

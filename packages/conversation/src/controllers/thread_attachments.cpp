@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/date_time.h"
 #include "common/guard.h"
 #include "common/logger.h"
 #include "file_compression_plus/file_compressor.h"

@@ -130,21 +130,31 @@ void AddGroupController::addGroup(const QString& visibility, qint64 parentId, co
     ++m_inFlight;
     launchUseCase<domain::GroupEntity, domain::AddGroupParams>(
         getUseCase<domain::AddGroupUseCase>(), domain::AddGroupParams{parentId, title, visibility == kPublic},
-        kAddGroup, [this, onSuccess = std::move(onSuccess)](const common::Result<domain::GroupEntity>& result) {
+        kAddGroup,
+        [this, parentId, onSuccess = std::move(onSuccess)](const common::Result<domain::GroupEntity>& result) {
+            if (result.isRight() && parentId != 0) m_subgroupsCreated = true;
             if (result.isRight() && onSuccess) onSuccess(result.right());
-            --m_inFlight;
-            settle();
+            answered();
         });
 }
 
 void AddGroupController::editGroup(qint64 groupId, const QString& title, bool isPublic) {
     ++m_inFlight;
-    launchUseCase<domain::GroupEntity, domain::EditGroupParams>(getUseCase<domain::EditGroupUseCase>(),
-                                                                domain::EditGroupParams{groupId, title, isPublic}, {},
-                                                                [this](const common::Result<domain::GroupEntity>&) {
-                                                                    --m_inFlight;
-                                                                    settle();
-                                                                });
+    launchUseCase<domain::GroupEntity, domain::EditGroupParams>(
+        getUseCase<domain::EditGroupUseCase>(), domain::EditGroupParams{groupId, title, isPublic}, {},
+        [this](const common::Result<domain::GroupEntity>&) { answered(); });
+}
+
+void AddGroupController::answered() {
+    --m_inFlight;
+    // The service stores a new sub-group apart from its group: once every
+    // request is answered the stored groups are read again, so that the
+    // lists show the group with its new sub-groups.
+    if (m_inFlight == 0 && m_subgroupsCreated) {
+        m_subgroupsCreated = false;
+        common::detach(getUseCase<domain::SyncGroupsUseCase>()->call(), QStringLiteral("sync the groups"));
+    }
+    settle();
 }
 
 void AddGroupController::finishWhenIdle() {

@@ -12,11 +12,19 @@ namespace networking {
 
 void GroupController::onInit() {
     BaseGetXController::onInit();
+    // The stored groups are those of one user: the controller starts before
+    // the relationship service's user is known, and follows it once it is.
+    m_userSubscription = appUserController().user.listen(
+        [this](const std::optional<AppUserViewModel>&) {
+            if (currentCoreUserId() != m_userId) common::detach(initItem(), QStringLiteral("load the user's groups"));
+        },
+        this);
     common::detach(initItem(), QStringLiteral("load the groups"));
 }
 
 QCoro::Task<> GroupController::getGroups(std::function<void(const QList<GroupViewItem>&)> onGroups, bool reset) {
     const auto id = currentCoreUserId();
+    m_userId = id;
     const QString userId = id ? QString::number(*id) : QStringLiteral("null");
     if (reset) {
         common::detach(getUseCase<domain::SyncGroupsUseCase>()->call(), QStringLiteral("sync the groups"));
@@ -107,6 +115,7 @@ void GroupController::initGroupViewItem(const ContactViewItem& contact,
 
 void GroupController::reset() {
     m_subscription.cancel();
+    m_userId.reset();
     m_hasGroups = false;
     items.clear();
     loaded.set(true);

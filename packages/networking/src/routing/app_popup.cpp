@@ -47,10 +47,12 @@ void AppPopup::_openBottomSheet(QWidget* content, bool enableDrag, bool showDivi
                                                         .contentPadding = options.contentPadding,
                                                         .onRightButtonTap = std::move(options.onRightButtonTap),
                                                         .rightButtonText = options.rightButtonText});
-    auto* view = new shared::BaseView([sheet](QWidget* parent) {
-        sheet->setParent(parent);
-        return sheet;
-    });
+    auto* view = new shared::BaseView(
+        [sheet](QWidget* parent) {
+            sheet->setParent(parent);
+            return sheet;
+        },
+        std::move(options.pendingIds));
     shared::SheetOptions sheetOptions;
     sheetOptions.backgroundColor = QColor(Qt::transparent);
     sheetOptions.enableDrag = enableDrag;
@@ -294,7 +296,10 @@ void AppPopup::openGroupPage(std::function<void()> onClose) {
     auto* page = new GroupPage(std::move(onClose));
     page->toolbar()->show();
     _openBottomSheet(page, true, false,
-                     {.contentPadding = QMargins(), .showCancelButton = false, .topWidget = page->toolbar()});
+                     {.contentPadding = QMargins(),
+                      .pendingIds = {QStringLiteral("addGroup"), QStringLiteral("removeGroup")},
+                      .showCancelButton = false,
+                      .topWidget = page->toolbar()});
 }
 
 void AppPopup::openAddGroupWidgetPopUp(std::optional<GroupViewItem> group,
@@ -304,6 +309,7 @@ void AppPopup::openAddGroupWidgetPopUp(std::optional<GroupViewItem> group,
                                                                 options.editMode, std::move(options.onActionedGroup));
     _openBottomSheet(key, true, false,
                      {.onRightButtonTap = onState(key, &AddGroupPopUpWidget::onSave),
+                      .pendingIds = {QStringLiteral("addGroup")},
                       .showCancelButton = false,
                       .titleKey = titleKey});
 }

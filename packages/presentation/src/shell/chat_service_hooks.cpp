@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include "common/detach.h"
 #include "common/service_locator.h"
 #include "conversation/calls/live_calls.h"
 #include "conversation/hooks/neighbour_hooks.h"

@@ -8,6 +8,7 @@
 #include "common/detach.h"
 #include "conversation_domain/usecases/conversation_command_use_cases.h"
 #include "conversation_domain/usecases/conversation_query_use_cases.h"
+#include "conversation_screens/pages/chat_info/chat_info_items.h"
 #include "conversation_screens/routing/people_screens.h"
 #include "pickers/picker_screen.h"
 #include "shared/popups/app_popup.h"

@@ -76,6 +76,8 @@ signals:
 
 private:
     void setVisibility(bool isPublic);
+    // One request of the editor was answered.
+    void answered();
     void createSubgroups(const domain::GroupEntity& group, const QStringList& names,
                          std::function<void(const domain::GroupEntity&)> onCreated);
 
@@ -85,6 +87,8 @@ private:
     std::optional<GroupViewItem> m_editedSubgroup;
     int m_inFlight = 0;
     bool m_orphaned = false;
+    // A sub-group was created: the stored group lists it only after a sync.
+    bool m_subgroupsCreated = false;
 };
 
 }  // namespace networking

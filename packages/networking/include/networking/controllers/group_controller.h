@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 #include <QList>
@@ -15,7 +16,8 @@ namespace networking {
 
 // The user's top-level groups, each with its sub-groups, for every screen
 // that shows or picks groups; kept current from the store, refreshed from the
-// service on a reset. Constructing it loads nothing; onInit subscribes.
+// service on a reset. Constructing it loads nothing; onInit subscribes, and
+// subscribes again once the signed-in user is known or another one is.
 class GroupController : public shared::BaseGetXController {
     Q_OBJECT
 public:
@@ -51,6 +53,10 @@ public:
 
 private:
     common::Subscription m_subscription;
+    common::Subscription m_userSubscription;
+    // The user whose stored groups the subscription follows; none before the
+    // signed-in user is known.
+    std::optional<int> m_userId;
     bool m_hasGroups = false;
 };
 

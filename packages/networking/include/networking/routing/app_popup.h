@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "domain/modules/contacts/entities/contact_entity.h"
@@ -25,6 +26,7 @@ struct RelationshipSheetOptions {
     std::optional<QMargins> contentPadding;  // none: 16 scaled left and right
     std::function<void()> onDetailsTap;      // the header's right button shows "more" and runs it
     std::function<void()> onRightButtonTap;  // shows the "cancel" / right-button row
+    QStringList pendingIds;                  // the busy overlay covers the sheet while one is pending
     std::optional<QString> rightButtonText;  // none: "save"
     std::optional<QString> routeName;        // none: "route" and the epoch milliseconds
     bool showBack = false;

@@ -1,5 +1,9 @@
 #include "networking/pages/groups/group_page.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -9,6 +13,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "common/detach.h"
 #include "networking/controllers/binding/root_binding.h"
@@ -20,6 +25,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
@@ -66,11 +72,101 @@ void GroupRowsModel::rebuild() {
     for (int g = 0; g < m_groups.size(); ++g) m_rows.append(rowsOf(g));
 }
 
-void GroupRowsModel::setGroups(const QList<GroupViewItem>& groups) {
+void GroupRowsModel::setGroups(const QList<GroupViewItem>& groups, int transitionMs) {
+    if (m_groups.isEmpty() || transitionMs <= 0) {
+        // Shown as it is: what was coming or going is done.
+        qDeleteAll(m_motion);
+        m_motion.clear();
+        m_leaving.clear();
+        beginResetModel();
+        m_groups = groups;
+        rebuild();
+        endResetModel();
+        return;
+    }
+    QSet<qint64> incoming;
+    for (const GroupViewItem& g : groups) incoming.insert(g.id);
+    QSet<qint64> present;
+    for (const GroupViewItem& g : m_groups) present.insert(g.id);
+    // The new list in its order, with each card it drops kept after the new
+    // cards that came before it until it is gone.
+    QList<GroupViewItem> merged;
+    QList<qint64> leaving;
+    qsizetype next = 0;
+    const auto takeUpTo = [&](qint64 id) {
+        while (next < groups.size()) {
+            merged.append(groups.at(next));
+            if (groups.at(next++).id == id) return;
+        }
+    };
+    for (const GroupViewItem& old : m_groups) {
+        if (incoming.contains(old.id)) {
+            takeUpTo(old.id);
+        } else {
+            merged.append(old);
+            leaving.append(old.id);
+        }
+    }
+    while (next < groups.size()) merged.append(groups.at(next++));
     beginResetModel();
-    m_groups = groups;
+    m_groups = merged;
     rebuild();
     endResetModel();
+    for (const GroupViewItem& g : groups) {
+        if (!present.contains(g.id)) {
+            move(g.id, 1, transitionMs);
+        } else if (m_leaving.remove(g.id)) {
+            move(g.id, 1, transitionMs);  // back before it was gone
+        }
+    }
+    for (const qint64 id : leaving) {
+        if (m_leaving.contains(id)) continue;
+        m_leaving.insert(id);
+        move(id, 0, transitionMs);
+    }
+}
+
+void GroupRowsModel::move(qint64 id, qreal to, int ms) {
+    QVariantAnimation*& motion = m_motion[id];
+    const qreal from = motion ? motion->currentValue().toReal() : 1 - to;
+    delete motion;
+    motion = new QVariantAnimation(this);
+    motion->setStartValue(from);
+    motion->setEndValue(to);
+    motion->setDuration(std::max(1, int(ms * std::abs(to - from))));
+    connect(motion, &QVariantAnimation::valueChanged, this, [this] { emit motionChanged(); });
+    connect(motion, &QVariantAnimation::finished, this, [this, id, to] {
+        if (QVariantAnimation* done = m_motion.take(id)) done->deleteLater();
+        if (to == 0 && m_leaving.remove(id)) removeLeft(id);
+        emit motionChanged();
+    });
+    motion->start();
+}
+
+void GroupRowsModel::removeLeft(qint64 id) {
+    qsizetype group = -1;
+    for (qsizetype g = 0; g < m_groups.size(); ++g)
+        if (m_groups.at(g).id == id) group = g;
+    if (group < 0) return;
+    const int header = headerRow(int(group));
+    int shown = 1;
+    while (header + shown < m_rows.size() && m_rows.at(header + shown).group == group) ++shown;
+    beginRemoveRows({}, header, header + shown - 1);
+    m_rows.remove(header, shown);
+    m_groups.removeAt(group);
+    for (Row& row : m_rows)
+        if (row.group > group) --row.group;
+    endRemoveRows();
+}
+
+qreal GroupRowsModel::presence(int group) const {
+    if (group < 0 || group >= m_groups.size()) return 0;
+    const QVariantAnimation* motion = m_motion.value(m_groups.at(group).id);
+    return motion ? motion->currentValue().toReal() : 1;
+}
+
+bool GroupRowsModel::isLeaving(int group) const {
+    return group >= 0 && group < m_groups.size() && m_leaving.contains(m_groups.at(group).id);
 }
 
 int GroupRowsModel::headerRow(int group) const {
@@ -188,18 +284,51 @@ QRect GroupRowDelegate::editOf(const QRect& row) {
 
 QRect GroupRowDelegate::removeOf(const QRect& row) { return {row.right() - kPad - kIcon - 4, row.top() + 8, 28, 28}; }
 
+namespace {
+
+constexpr qreal kSizeFraction = 0.7;
+
+// Ease in and out: the cubic from (0.42, 0) to (0.58, 1).
+qreal eased(qreal t) {
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+        return c;
+    }();
+    return curve.valueForProgress(std::clamp(t, 0.0, 1.0));
+}
+
+}  // namespace
+
+qreal GroupRowDelegate::sizeOf(qreal presence) { return eased(presence / kSizeFraction); }
+
+qreal GroupRowDelegate::opacityOf(qreal presence) { return eased((presence - kSizeFraction) / (1 - kSizeFraction)); }
+
 QSize GroupRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = static_cast<const GroupRowsModel*>(index.model());
     const GroupRowsModel::Row& row = model->rowAt(index.row());
-    return {option.rect.width(), heightOf(row.kind, row.lastOfCard)};
+    const int full = heightOf(row.kind, row.lastOfCard);
+    const qreal presence = model->presence(row.group);
+    return {option.rect.width(), presence >= 1 ? full : int(std::lround(full * sizeOf(presence)))};
 }
 
 void GroupRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = static_cast<const GroupRowsModel*>(index.model());
     const GroupRowsModel::Row& row = model->rowAt(index.row());
     const GroupViewItem& group = model->groupOf(row);
-    const QRect card = cardOf(option.rect, row.lastOfCard);
+    const qreal presence = model->presence(row.group);
+    if (presence <= 0) return;
     p->save();
+    QRect slot = option.rect;
+    if (presence < 1) {
+        // Coming or going: the row as it is drawn in full, cut to the height it
+        // has now about its middle, and faded.
+        const int full = heightOf(row.kind, row.lastOfCard);
+        p->setClipRect(slot, Qt::IntersectClip);
+        p->setOpacity(opacityOf(presence));
+        slot = QRect(slot.left(), slot.center().y() - full / 2, slot.width(), full);
+    }
+    const QRect card = cardOf(slot, row.lastOfCard);
     p->setRenderHint(QPainter::Antialiasing);
     // Grey cards on the white sheet.
     p->setPen(Qt::NoPen);
@@ -270,7 +399,7 @@ void GroupRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
             break;
         }
     }
-    if (option.state & QStyle::State_HasFocus) {
+    if (option.state & QStyle::State_HasFocus && presence >= 1) {
         p->setPen(QPen(colors::secondary, 2));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kCardRadius, kCardRadius);
@@ -291,6 +420,11 @@ GroupListView::GroupListView(QWidget* parent) : QListView(parent), m_model(new G
     setSelectionMode(QAbstractItemView::NoSelection);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // A card that comes or goes changes its rows' heights on every frame.
+    connect(m_model, &GroupRowsModel::motionChanged, this, [this] {
+        scheduleDelayedItemsLayout();
+        viewport()->update();
+    });
 }
 
 void GroupListView::mouseReleaseEvent(QMouseEvent* event) {
@@ -300,6 +434,7 @@ void GroupListView::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(at);
     if (!index.isValid()) return;
     const GroupRowsModel::Row row = m_model->rowAt(index.row());
+    if (m_model->isLeaving(row.group)) return;  // on its way out
     const QRect card = GroupRowDelegate::cardOf(visualRect(index), row.lastOfCard);
     if (!card.contains(at)) return;
     const GroupViewItem group = m_model->groupOf(row);
@@ -389,7 +524,9 @@ GroupPage::GroupPage(std::function<void()> onClose, QWidget* parent)
     // Every list from the store brings new items, all closed.
     m_itemsSubscription = m_controller.items.listen(
         [this](const QList<GroupViewItem>& items) {
-            m_list->rows()->setGroups(items);
+            // Cards come and go in sight only; a list out of sight shows as it is.
+            const bool seen = m_list->isVisible() && !shared::motion::animationsDisabled();
+            m_list->rows()->setGroups(items, seen ? shared::motion::duration(GroupRowsModel::kEnterLeaveMs) : 0);
             showContent();
         },
         this);

@@ -3,7 +3,9 @@
 #include <functional>
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QListView>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -11,13 +13,17 @@
 #include "networking/view_items/view_items.h"
 
 class QStackedWidget;
+class QVariantAnimation;
 
 namespace networking {
 
 class GroupController;
 
 // The rows of the groups page: each group's card header and, while the card
-// is open, its "add_subgroup" row and one row per sub-group.
+// is open, its "add_subgroup" row and one row per sub-group. A card that comes
+// with a new list grows in and then fades in; one that a new list lacks fades
+// out, shrinks and only then leaves the rows. Cards are the same card when
+// their groups have the same id.
 class GroupRowsModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -35,8 +41,13 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // A new list of groups: every row again (a new list comes closed).
-    void setGroups(const QList<GroupViewItem>& groups);
+    // How long a card takes to come or go.
+    static constexpr int kEnterLeaveMs = 1000;
+
+    // A new list of groups: every row again (a new list comes closed). With
+    // `transitionMs` above 0 the cards it adds or drops come and go over that
+    // time; the first list, or one without time, shows as it is at once.
+    void setGroups(const QList<GroupViewItem>& groups, int transitionMs = 0);
     // Opens or closes one card in place: only its rows come or go.
     void setExpanded(int group, bool expanded);
     const QList<GroupViewItem>& groups() const { return m_groups; }
@@ -44,13 +55,27 @@ public:
     const GroupViewItem& groupOf(const Row& row) const { return m_groups.at(row.group); }
     const GroupViewItem& subgroupOf(const Row& row) const { return m_groups.at(row.group).subgroups.at(row.subgroup); }
     int headerRow(int group) const;
+    // How far the card of `group` has come: 1 while it stays, rising from 0
+    // while it comes, falling to 0 while it goes.
+    qreal presence(int group) const;
+    // Whether the card is on its way out: it is shown but takes no clicks.
+    bool isLeaving(int group) const;
+
+signals:
+    // A card's presence moved: the rows' heights are to be laid out again.
+    void motionChanged();
 
 private:
     QList<Row> rowsOf(int group) const;
     void rebuild();
+    // Runs the presence of the card `id` to `to` over `ms`, from where it is.
+    void move(qint64 id, qreal to, int ms);
+    void removeLeft(qint64 id);
 
     QList<GroupViewItem> m_groups;
     QList<Row> m_rows;
+    QHash<qint64, QVariantAnimation*> m_motion;  // the cards that come or go, by id
+    QSet<qint64> m_leaving;
 };
 
 // Paints the rows; each row's elided texts are kept for the width they were
@@ -61,6 +86,11 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     static int heightOf(GroupRowsModel::Kind kind, bool lastOfCard);
+    // A coming or going card's height and opacity for its presence: it grows
+    // over the first 70 % of its way and fades over the rest, both eased in
+    // and out; going, the other way round.
+    static qreal sizeOf(qreal presence);
+    static qreal opacityOf(qreal presence);
     // Where a row's controls lie, for the row's rectangle.
     static QRect cardOf(const QRect& row, bool lastOfCard);
     static QRect menuOf(const QRect& row);
