@@ -1314,9 +1314,18 @@ void BM_TaskBoardDragFrame(benchmark::State& state) {
         state.SkipWithError("no board");
         return;
     }
+    // The columns place their cards a batch at a time: the drag begins once every shown one is placed.
+    turnUntil([page] {
+        for (crm::CrmTaskColumn* c : page->columns()) {
+            const QAbstractItemModel* cards = c->list()->model();
+            if (c->list()->isVisible() && !c->list()->visualRect(cards->index(cards->rowCount() - 1, 0)).isValid())
+                return false;
+        }
+        return true;
+    });
     QListView* list = page->columns().first()->list();
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
-    for (int i = 0; i < 5 && !page->dragged(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    turnUntil([page] { return bool(page->dragged()); });
     QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
     const QList<QPoint> path{{200, 300}, {380, 320}, {415, 340}, {200, 360}, {5, 380}, {120, 400}};
     int step = 0;

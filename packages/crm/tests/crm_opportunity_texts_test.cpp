@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "crm/pages/opportunity/crm_opportunity_page.h"
 #include "crm/pages/opportunity/crm_opportunity_stage_bar.h"
@@ -250,6 +258,89 @@ TEST(CrmOpportunityTexts, CustomFieldsGroupByTheFirstFieldOfEachGroupWithTheKeyR
               (QStringList{"general:8", "Commercial(Commercial):7,6", "():9"}));
     EXPECT_EQ(shapeOf(crmGroupCustomFields({}, stored, crmPrefixedGroupKey)),
               (QStringList{"general:8", "group:Commercial(Commercial):7,6", "group:():9"}));
+}
+
+}  // namespace
+}  // namespace crm
+
+namespace crm {
+namespace {
+
+// A painted list of a record's rows inside a page that scrolls, shown at a
+// phone's width.
+class CrmListRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scroll.resize(360, 300);
+        scroll.setWidgetResizable(true);
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        list = new CrmListRows([this](int row) { opened << row; });
+        column->addWidget(list);
+        column->addSpacing(900);
+        scroll.setWidget(body);
+        scroll.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+    }
+    static CrmListRowPaint row(const QString& title, bool tappable = true) {
+        return {.leading = CrmListRowPaint::Leading::ring,
+                .title = title,
+                .meta = QStringLiteral("1 Jan, 10:00 · Ana Petrescu"),
+                .tappable = tappable};
+    }
+    void tap(int pressRow, int releaseRow) {
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->rowRect(pressRow).center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->rowRect(releaseRow).center());
+    }
+    int lineOfTitle() const { return qRound(QFontMetricsF(shared::MiniAppText::rowTitle().font()).lineSpacing()); }
+
+    QScrollArea scroll;
+    CrmListRows* list = nullptr;
+    QList<int> opened;
+};
+
+TEST_F(CrmListRowsTest, RowsAreAsTallAsTheirTitlesUpToTwoLinesAndTheListAsTallAsItsRows) {
+    const QString words = QStringLiteral("Send the relaunch offer with the new prices to the whole purchasing team");
+    list->setRows({row(QStringLiteral("Call back")), row(words), row(words + u' ' + words + u' ' + words),
+                   row(QStringLiteral("Kick-off"))});
+    QTRY_COMPARE(list->height(), list->heightForWidth(list->width()));
+    const int one = list->rowRect(0).height();
+    const int two = list->rowRect(1).height();
+    // A title that wraps adds one line; one that goes on is cut at the second line.
+    EXPECT_NEAR(two - one, lineOfTitle(), 1);
+    EXPECT_EQ(list->rowRect(2).height(), two);
+    // The last row has no divider below it.
+    EXPECT_EQ(list->rowRect(3).height(), one - 1);
+    int sum = 0;
+    for (int i = 0; i < 4; ++i) sum += list->rowRect(i).height();
+    EXPECT_EQ(list->height(), sum);
+    // Wider, the long title fits on one line and the list follows.
+    scroll.resize(1400, 300);
+    QTRY_COMPARE(list->rowRect(1).height(), one);
+    QTRY_COMPARE(list->height(), list->heightForWidth(list->width()));
+}
+
+TEST_F(CrmListRowsTest, ATapOpensItsRowOnlyWhenItBeganThereAndTheRowOpens) {
+    list->setRows({row(QStringLiteral("Call back")), row(QStringLiteral("Total"), false), row(QStringLiteral("Demo"))});
+    QTRY_COMPARE(list->height(), list->heightForWidth(list->width()));
+    tap(2, 2);
+    tap(0, 0);
+    tap(1, 1);  // a row that opens nothing
+    tap(0, 2);  // a press that ends on another row
+    EXPECT_EQ(opened, (QList<int>{2, 0}));
+}
+
+TEST_F(CrmListRowsTest, TheWheelScrollsThePageAroundTheList) {
+    list->setRows({row(QStringLiteral("Call back")), row(QStringLiteral("Demo"))});
+    QTRY_COMPARE(list->height(), list->heightForWidth(list->width()));
+    // A wheel turned over the list's first row, as the window system hands it over.
+    const QPoint at = list->rowRect(0).center();
+    QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    // Delivered as QTest delivers its mouse events to widgets.
+    QApplication::instance()->notify(list->viewport(), &wheel);
+    EXPECT_GT(scroll.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
 }  // namespace

@@ -388,8 +388,13 @@ TEST_P(CrmRecordSaveTest, ASaveRefreshesThePageOnceAndRemakesNothingElse) {
         fields = shown->fields();
         card = shown->companiesCard();
     }
-    waitUntil([&] { return fields->row(QString::fromUtf8(c.label)) != nullptr && fields->layouts() > 0; });
+    // The rows are made again once the definitions come: the look is taken after.
+    waitUntil([&] {
+        return fields->row(QString::fromUtf8(c.label)) != nullptr && fields->layouts() > 0 &&
+               !page->recordController()->fields().isEmpty();
+    });
     settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     crm::CrmFieldRow* saved = fields->row(QString::fromUtf8(c.label));
     page->scrollArea()->ensureWidgetVisible(saved);
     settle();

@@ -355,3 +355,33 @@ TEST_F(CrmTasksPageTest, DraggingAtTheEdgeTurnsOneColumnAtATimeAndNotPastTheLast
 
 }  // namespace
 }  // namespace crm
+
+namespace crm {
+namespace {
+
+TEST_F(CrmTasksPageTest, ALongColumnPlacedInBatchesEndsWithEveryCardInPlaceAndTheLastOpens) {
+    Json cards = Json::array();
+    for (int i = 0; i < 450; ++i) cards.push_back(card(1000 + i, "Call back about the spring offer", 1));
+    CrmTasksPage* page =
+        openPage(kNarrow, Json{{"columns", Json::array({CrmTasksServer::column("1", "To do", cards),
+                                                        CrmTasksServer::column("2", "Doing", Json::array())})}});
+    CrmTaskColumn* todo = page->column(QStringLiteral("1"));
+    ASSERT_NE(todo, nullptr);
+    QListView* list = todo->list();
+    const QAbstractItemModel* rows = list->model();
+    ASSERT_EQ(rows->rowCount(), 451);  // the cards, then "Add task"
+    // Every card is placed in the end, below the one before it, and the list scrolls to the last.
+    waitUntil([&] { return list->visualRect(rows->index(450, 0)).isValid(); });
+    EXPECT_GT(list->visualRect(rows->index(300, 0)).top(), list->visualRect(rows->index(299, 0)).top());
+    list->scrollToBottom();
+    testing_support::flushEvents();
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(rows->index(450, 0))));
+    EXPECT_EQ(list->indexAt(cardCentre(todo, 0)).row(), 0);
+    // A tap on the last card opens it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cardCentre(todo, 449));
+    waitUntil([&] { return !opened.isEmpty(); });
+    EXPECT_EQ(opened.last(), 1449);
+}
+
+}  // namespace
+}  // namespace crm

@@ -77,6 +77,10 @@ QListView* CrmBoardColumn::newCardList(const QString& objectName, QWidget* paren
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A column of thousands places its first cards for the first frame and
+    // the rest a batch at a time on the following turns of the event loop.
+    list->setLayoutMode(QListView::Batched);
+    list->setBatchSize(100);
     list->setMouseTracking(true);
     list->viewport()->setAutoFillBackground(false);
     list->setStyleSheet(QStringLiteral("QListView{background:transparent;}"));

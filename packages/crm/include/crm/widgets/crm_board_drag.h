@@ -30,7 +30,8 @@ public:
     void setHead(const QString& name, const QColor& color);
     void setCount(const QString& count);
     QLabel* countBadge() const;
-    // A list of cards as the boards show them: no frame, no selection, per pixel.
+    // A list of cards as the boards show them: no frame, no selection, per
+    // pixel, laid out in batches.
     static QListView* newCardList(const QString& objectName, QWidget* parent);
 
 protected:

@@ -219,8 +219,11 @@ QWidget* CrmOpportunityPage::avatar(const QString& name, const std::optional<QSt
 void CrmOpportunityPage::showComingSoon() { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); }
 
 void CrmOpportunityPage::buildContent() {
-    auto* holder = new QWidget;
+    // Every part is made where it stays: a tree moved under the page's style
+    // sheet afterwards is polished again, widget by widget, at each move.
+    auto* holder = new QWidget(m_state);
     m_holder = holder;
+    m_state->addWidget(holder);
     auto* holderColumn = new QVBoxLayout(holder);
     holderColumn->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(holder);
@@ -228,9 +231,13 @@ void CrmOpportunityPage::buildContent() {
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_refresher = new shared::SmartRefresher(
+        m_scroll, {.onRefresh = [this] { common::detach(refresh(), QStringLiteral("refreshing")); }}, holder);
+    holderColumn->addWidget(m_refresher);
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("crmOpportunityBody"));
     m_body->setStyleSheet(QStringLiteral("#crmOpportunityBody{background:#F5F6F8;}"));
+    m_scroll->setWidget(m_body);
     auto* body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, qRound(units::h(24)));
     body->setSpacing(0);
@@ -376,11 +383,6 @@ void CrmOpportunityPage::buildContent() {
     }
     contentColumn->addStretch();
     body->addWidget(content, 1);
-    m_scroll->setWidget(m_body);
-    m_refresher = new shared::SmartRefresher(
-        m_scroll, {.onRefresh = [this] { common::detach(refresh(), QStringLiteral("refreshing")); }}, holder);
-    holderColumn->addWidget(m_refresher);
-    m_state->addWidget(holder);
     m_pinnedTabBar = new shared::MiniAppTabBar(
         {.tabs = {}, .selected = 0, .onSelect = {}, .background = QColor(Qt::white)}, m_scroll);
     m_pinnedTabBar->setObjectName(QStringLiteral("crmOpportunityPinnedTabs"));
