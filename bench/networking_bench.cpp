@@ -23,6 +23,7 @@
 // block.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,6 +40,7 @@
 #include "networking/networking_module.h"
 #include "networking/pages/main/main_page.h"
 #include "super_data/data_module.h"
+#include "testing/animations.h"
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
 
@@ -499,6 +501,13 @@ networking::ContactViewItem longHistory(const DateTime& now) {
     return contact;
 }
 
+// The time the calling thread ran on a core, in milliseconds.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // A page at the width of a phone sheet, shown and waited for until `ready`.
 void showUntil(QWidget& page, const std::function<bool()>& ready) {
     page.resize(460, 820);
@@ -675,7 +684,8 @@ BENCHMARK(BM_LaterMainPageFirstFrame)->Unit(benchmark::kMillisecond);
 // 50 ms), over reminder categories and suggestions of 1,000 contacts each,
 // and a refresh that makes no section again (counted); the progress page's
 // frame (aim 8 ms); the add card's glow, which repaints only its own
-// rectangle (the share of the card it repaints, counted).
+// rectangle (the share of the card it repaints, counted). The mini-app's
+// controllers once, for these and the contact form's benchmarks.
 void homeWired() {
     if (shared::Controllers::isRegistered<networking::ContactsController>()) return;
     wireOnce();
@@ -808,6 +818,7 @@ BENCHMARK(BM_AddCardGlowFrame)->Unit(benchmark::kMicrosecond);
 // The contact form pre-filled from a model, from its construction to its
 // first painted frame (aim 50 ms).
 void BM_PrefilledContactFormFirstFrame(benchmark::State& state) {
+    homeWired();
     networking::ContactViewItem model;
     model.firstName = QStringLiteral("Mara");
     model.lastName = QStringLiteral("Ionescu");
@@ -833,6 +844,7 @@ BENCHMARK(BM_PrefilledContactFormFirstFrame)->Unit(benchmark::kMillisecond);
 // One frame of the wizard's slide between its pages: both pages moved and
 // painted (aim 8 ms).
 void BM_AddContactWizardSlideFrame(benchmark::State& state) {
+    homeWired();
     networking::AddContactPage wizard;
     showUntil(wizard, [&] { return wizard.contactForm()->mainSection() != nullptr; });
     int step = 0;
@@ -845,8 +857,12 @@ void BM_AddContactWizardSlideFrame(benchmark::State& state) {
 BENCHMARK(BM_AddContactWizardSlideFrame)->Unit(benchmark::kMillisecond);
 
 // The form's frames while a 12-megapixel photo is compressed on the
-// workers: the longest frame (aim 16 ms) as "worst_frame_ms".
+// workers, the form open and at rest before the photo comes: the longest
+// frame (aim 16 ms) as "worst_frame_ms", and the UI thread's own time in it
+// as "worst_frame_cpu_ms" (on a busy machine the first also counts the
+// time the thread waited for a core).
 void BM_FormFramesWhileAPhotoCompresses(benchmark::State& state) {
+    homeWired();
     static QTemporaryDir dir;
     const QString photo = dir.filePath(QStringLiteral("camera.jpg"));
     if (!QFileInfo::exists(photo)) {
@@ -859,7 +875,9 @@ void BM_FormFramesWhileAPhotoCompresses(benchmark::State& state) {
     }
     networking::AddEditContactPage page(std::nullopt, std::nullopt, false, false);
     showUntil(page, [&] { return page.mainSection() != nullptr; });
+    testing_support::settleAnimations();
     double worst = 0;
+    double worstCpu = 0;
     for (auto _ : state) {
         bool done = false;
         auto task = [](QString file, bool* finished) -> QCoro::Task<> {
@@ -869,13 +887,16 @@ void BM_FormFramesWhileAPhotoCompresses(benchmark::State& state) {
         while (!done) {
             QElapsedTimer frame;
             frame.start();
+            const double cpuStart = threadCpuMs();
             page.update();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
             benchmark::DoNotOptimize(page.grab());
             worst = std::max(worst, frame.nsecsElapsed() / 1e6);
+            worstCpu = std::max(worstCpu, threadCpuMs() - cpuStart);
         }
     }
     state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_frame_cpu_ms"] = worstCpu;
 }
 BENCHMARK(BM_FormFramesWhileAPhotoCompresses)->Unit(benchmark::kMillisecond)->Iterations(2);
 

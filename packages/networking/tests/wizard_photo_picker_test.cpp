@@ -180,6 +180,59 @@ TEST_F(PhotoPicker, APickedFileIsCroppedShownAndHandedOnCompressed) {
     }
 }
 
+// Cancelling the file dialog or the crop changes nothing.
+TEST_F(PhotoPicker, CancellingTheDialogOrTheCropChangesNothing) {
+    QImage photo(300, 300, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    const QString path = dir.filePath(QStringLiteral("square.png"));
+    ASSERT_TRUE(photo.save(path));
+    PickerWindow picker;
+    click(picker.widget->tapTarget());
+    QFileDialog* dialog = shownFileDialog();
+    ASSERT_TRUE(dialog);
+    click(dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Cancel));
+    ASSERT_TRUE(processEventsUntil([] { return !topLevel<QFileDialog>(QStringLiteral("pictureFileDialog")); }));
+    EXPECT_TRUE(picker.picked.isEmpty());
+
+    // The person taps again once the first tap's burst is over: a tap less
+    // than 400 ms after the previous one only animates.
+    ASSERT_TRUE(processEventsUntil([&] { return !picker.widget->tapTarget()->inBurst(); }));
+    click(picker.widget->tapTarget());
+    dialog = shownFileDialog();
+    ASSERT_TRUE(dialog);
+    typePathAndConfirm(dialog, path, Confirm::openButton);
+    SquareCropDialog* crop = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (crop = topLevel<SquareCropDialog>(QStringLiteral("squareCropDialog"))); }));
+    QTest::mouseClick(crop->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return !topLevel<SquareCropDialog>(QStringLiteral("squareCropDialog")); }));
+    EXPECT_FALSE(picker.picture.value().hasPicture());
+    EXPECT_TRUE(picker.picked.isEmpty());
+}
+
+// With a stored picture a tap opens "update" / "remove"; "remove" clears
+// the address, the file and the number and shows the initials.
+TEST_F(PhotoPicker, RemoveClearsTheAddressFileAndNumber) {
+    PictureViewItem stored;
+    stored.imageUrl = QStringLiteral("http://127.0.0.1:9/p.png");
+    stored.file = dir.filePath(QStringLiteral("local.png"));
+    stored.number = 42;
+    stored.name = QStringLiteral("Ana Petrescu");
+    PickerWindow picker(stored);
+    click(picker.widget->tapTarget());
+    auto* menu = shown<SimpleMenuPopupWidget>();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->rows().size(), 2);
+    EXPECT_EQ(menu->items()[0].title, shared::tr(QStringLiteral("update")));
+    EXPECT_EQ(menu->items()[1].title, shared::tr(QStringLiteral("remove")));
+    click(menu->rows()[1]);
+    ASSERT_TRUE(processEventsUntil([&] { return picker.removed == 1; }));
+    EXPECT_FALSE(picker.picture.value().imageUrl);
+    EXPECT_FALSE(picker.picture.value().file);
+    EXPECT_FALSE(picker.picture.value().number);
+    EXPECT_TRUE(picker.widget->shownSource().isEmpty());
+}
+
 // A company picture is shown and a tap does nothing.
 TEST_F(PhotoPicker, ACompanyPictureIgnoresTaps) {
     PictureViewItem logo;

@@ -249,3 +249,28 @@ TEST_F(BottomSheetFrame, PhoneSheetShowsItsHandleAndTheToolbarClosesIt) {
     QTest::mouseClick(sheet->findChild<QWidget*>("toolbarClose"), Qt::LeftButton);
     EXPECT_EQ(AppRouter::navigator()->depth(), 0);
 }
+
+// A sheet without a title, toolbar or button row, held in a view as the
+// mini-apps open theirs: its rows have fixed heights, and the frame still
+// gives it its full height, on a phone and in the desktop dialog.
+TEST_F(BottomSheetFrame, AnUntitledSheetInAViewShowsItsFullHeight) {
+    for (const int width : {500, 1200}) {
+        SCOPED_TRACE(width);
+        openWindow(width, 800);
+        auto* content = new QWidget;
+        content->setFixedHeight(120);
+        auto* sheet = new BaseViewBottomSheetWidget(content, {});
+        auto* view = new BaseView([sheet](QWidget* parent) {
+            sheet->setParent(parent);
+            return sheet;
+        });
+        AppRouter::showSheetAny(view);
+        ASSERT_TRUE(processEventsUntil([&] { return sheet->isVisible(); }));
+        framework_test::settle();
+        EXPECT_GE(content->height(), 120);
+        EXPECT_EQ(sheet->height(), sheet->sizeHint().height());
+        EXPECT_TRUE(processEventsUntil([&] { return content->isVisible() && !content->visibleRegion().isEmpty(); }));
+        TearDown();
+        SetUp();
+    }
+}

@@ -32,6 +32,7 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/controls/phone/phone_number_widget.h"
+#include "shared/widgets/tour/coach_mark_overlay.h"
 
 namespace runner_scenarios {
 
@@ -114,7 +115,7 @@ QCoro::Task<bool> pickThePhoto(ScenarioSteps& steps, QPointer<networking::AddEdi
             },
             15000))
         co_return false;
-    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("add_contact_crop"));
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("add_contact_crop"), crop);
     QTest::mouseClick(crop->confirmButton(), Qt::LeftButton);
     co_return co_await steps.until(
         [&] { return form && form->controller().photo.value().number.has_value() && !form->isLoading(); }, 30000);
@@ -125,7 +126,15 @@ QCoro::Task<bool> startTheRelationship(ScenarioSteps& steps, QPointer<networking
     QPointer<networking::AddNewRelationshipPage> second = wizard->relationshipPage();
     if (!co_await steps.until([&] { return second && second->recurrencyField() && second->groupsField(); }, 15000))
         co_return false;
-    if (second->tutorial()) second->tutorial()->close();
+    // The page's tour comes a moment after the page while the reminder step
+    // was never passed: the person skips it.
+    const auto touring = [&] { return second && second->tutorial() && second->tutorial()->isVisible(); };
+    if (co_await steps.until(touring, 3000)) {
+        co_await steps.until(windowsAtRest, 5000);
+        saveScenarioShot(QStringLiteral("networking"), QStringLiteral("add_contact_tour"));
+        press(second->tutorial()->skipLabel());
+        if (!co_await steps.until([&] { return !touring(); }, 5000)) co_return false;
+    }
     press(second->recurrencyField()->field()->box());
     QPointer<networking::CustomReminderPopUpWidget> editor;
     if (!co_await steps.until(
@@ -154,6 +163,7 @@ QCoro::Task<bool> startTheRelationship(ScenarioSteps& steps, QPointer<networking
     groups->onSave();  // the sheet's confirm
     if (!co_await steps.until([&] { return second && !second->controller().groupsItem.chips.isEmpty(); }, 10000))
         co_return false;
+    co_await steps.until([] { return !shownWidget<networking::SelectGroupPopUpWidget>() && windowsAtRest(); }, 10000);
     saveScenarioShot(QStringLiteral("networking"), QStringLiteral("add_contact_relationship"));
     press(wizard->buttons()->confirmButton());
     co_return true;

@@ -49,14 +49,14 @@ inline bool windowsAtRest() {
     return true;
 }
 
-// Saves a picture of the widest shown window in QUORVEL_SCREENSHOTS as
-// sign_in_e2e_<scenario>_<what>.png.
-inline void saveScenarioShot(const QString& scenario, const QString& what) {
+// Saves a picture of `window`, by default the widest shown window, in
+// QUORVEL_SCREENSHOTS as sign_in_e2e_<scenario>_<what>.png.
+inline void saveScenarioShot(const QString& scenario, const QString& what, QWidget* window = nullptr) {
     const QString folder = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
     if (folder.isEmpty()) return;
-    QWidget* window = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && (!window || top->width() > window->width())) window = top;
+    if (!window)
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && (!window || top->width() > window->width())) window = top;
     if (window) window->grab().save(QStringLiteral("%1/sign_in_e2e_%2_%3.png").arg(folder, scenario, what));
 }
 

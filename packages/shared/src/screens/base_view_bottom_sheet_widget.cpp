@@ -128,6 +128,8 @@ bool BaseViewBottomSheetWidget::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+bool BaseViewBottomSheetWidget::hasHeightForWidth() const { return layout()->hasHeightForWidth(); }
+
 int BaseViewBottomSheetWidget::heightForWidth(int width) const {
     int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalSizeHint().height();
     if (!m_inDialog) {

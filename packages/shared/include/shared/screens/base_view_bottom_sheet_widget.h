@@ -43,7 +43,9 @@ public:
     // Whether the sheet sits in the desktop sheet dialog.
     bool inDesktopDialog() const { return m_inDialog; }
 
-    bool hasHeightForWidth() const override { return true; }
+    // As the sheet's layout has it: a layout above reads the sheet's height
+    // from that layout, which for a sheet of fixed-height rows has none.
+    bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
 
     // True when a desktop sheet dialog holds `context`.
