@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "di/init_di.h"
+#include "domain/modules/app_user/entities/app_user_entity.h"
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/networking_module.h"
@@ -138,6 +139,14 @@ TEST(RelationshipFrame, TheStoredUserBeforeTheWorkspaceUserHasNoCoreUserAndAnEar
 
     await(controller.getUserShareLink());
     ASSERT_TRUE(controller.user.value()->shareLink);
+    // A change of the stored user that comes after the picture keeps it.
+    for (const QString organization : {QStringLiteral("Northwind Labs"), QStringLiteral("Northwind Studio")}) {
+        domain::AppUserEntity changed;
+        changed.organization = organization;
+        controller.updateProfile(changed, {});
+        ASSERT_TRUE(processEventsUntil([&] { return controller.user.value()->organization == organization; }));
+        EXPECT_TRUE(controller.user.value()->shareLink) << organization.toStdString();
+    }
     controller.reset();
     EXPECT_FALSE(controller.user.value());
 }

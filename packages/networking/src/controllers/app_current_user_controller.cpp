@@ -34,7 +34,11 @@ void AppCurrentUserController::streamCurrentUser() {
             } catch (const shared::ControllerNotFound&) {
                 // No workspace user is known yet.
             }
-            user.set(userOf(stored, core));
+            AppUserViewModel next = userOf(stored, core);
+            // The share link is fetched apart and may come before the stored
+            // user's next change: that change keeps it.
+            if (user.value()) next.shareLink = user.value()->shareLink;
+            user.set(std::move(next));
         },
         this);
 }

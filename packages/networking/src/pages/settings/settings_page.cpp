@@ -184,7 +184,7 @@ void SettingsPage::show(const QList<SettingsPageItem>& items) {
         for (const SettingsPageItem& item : items) {
             if (item.kind != SettingsPageItem::Kind::currentUser) continue;
             auto* fresh = new shared::CurrentUserRowWidget(item.user);
-            m_userRow->parentWidget()->layout()->replaceWidget(m_userRow, fresh);
+            delete m_userRow->parentWidget()->layout()->replaceWidget(m_userRow, fresh);
             m_userRow->deleteLater();
             m_userRow = fresh;
         }
