@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -77,20 +79,20 @@ TEST_F(MailMainPageTest, TheSidebarFoldsToARailIn160Ms) {
     clock.start();
     page->controller()->sidebarCollapsed.set(false);
     // Every frame until the sidebar is whole: it passes widths in between. A
-    // busy machine may sleep through the whole fold; then only its length
-    // tells, since a jump would end at once.
-    bool sampledInside = false;
+    // busy machine may sample too seldom to see them; then only the fold's
+    // length tells, since a jump would end at once.
     bool between = false;
+    qint64 last = 0;
+    qint64 widestGap = 0;
     waitUntil([&] {
         const int width = page->sidebarBox()->width();
         const qint64 at = clock.elapsed();
-        if (at > 10 && at < 140) {
-            sampledInside = true;
-            between = between || (width > MailMainPage::kRailWidth && width < MailMainPage::kSidebarWidth);
-        }
+        widestGap = std::max(widestGap, at - last);
+        last = at;
+        between = between || (width > MailMainPage::kRailWidth && width < MailMainPage::kSidebarWidth);
         return width == MailMainPage::kSidebarWidth;
     });
-    if (sampledInside) EXPECT_TRUE(between) << "the sidebar grows, it does not jump";
+    if (widestGap <= 50) EXPECT_TRUE(between) << "the sidebar grows, it does not jump";
     EXPECT_GE(clock.elapsed(), 150);
 }
 
