@@ -24,7 +24,7 @@ inline bool animationRunning() {
 // Runs the event loop until no such animation runs any more and the events
 // the last ones posted have run, deletions put off to the event loop included
 // (the widgets of routes that went); false if one still runs after `timeout`.
-inline bool settleAnimations(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+inline bool settleAnimations(std::chrono::milliseconds timeout = kDefaultWait) {
     const bool settled = processEventsUntil([] { return !animationRunning(); }, timeout);
     flushEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

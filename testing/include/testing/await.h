@@ -17,6 +17,22 @@
 
 namespace testing_support {
 
+// How long a test waits by default for something that is expected to come.
+// The sanitizers make every step several times slower, and the waits stretch
+// with them: only a test that waits for something not to come takes longer.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kWaitScale = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int kWaitScale = 4;
+#else
+inline constexpr int kWaitScale = 1;
+#endif
+#else
+inline constexpr int kWaitScale = 1;
+#endif
+inline constexpr std::chrono::milliseconds kDefaultWait = std::chrono::seconds(5) * kWaitScale;
+
 namespace detail {
 
 // What an awaited task gave, shared between await() and the coroutine that
@@ -66,8 +82,7 @@ T await(QCoro::Task<T>&& task, std::chrono::milliseconds timeout = std::chrono::
 }
 
 // Runs the event loop until `done` holds or the time runs out; gives `done()`.
-inline bool processEventsUntil(const std::function<bool()>& done,
-                               std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+inline bool processEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kDefaultWait) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
