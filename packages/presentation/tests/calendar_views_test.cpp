@@ -383,23 +383,26 @@ TEST_F(CalendarPageTest, AcceptingFromTheUnreadCardMarksItReadAndDecliningDoesNo
         EXPECT_TRUE(page->hasPendingRead());
         click(page->peekCard()->button(k.button));
         EXPECT_FALSE(page->peekCard());
+        ASSERT_TRUE(waitFor([&] { return !server.requestsTo(rsvpPath("rv")).isEmpty(); }));
+        // A refusal's snack bar slides in once the answer is there: the look
+        // is taken when it has come to rest too.
+        if (k.rsvpStatus != 204) EXPECT_TRUE(waitFor([] { return snackBarText() == "Your answer could not be sent"; }));
         // The card goes with its shadow: nothing of it stays over the unread card
         // once the unread card has come to rest.
         ASSERT_TRUE(testing_support::settleAnimations());
         layout_checks::expectNothingStale(page, "answering from the pop-over");
         EXPECT_FALSE(page->hasPendingRead());
-        ASSERT_TRUE(waitFor([&] { return !server.requestsTo(rsvpPath("rv")).isEmpty(); }));
         if (k.markedRead) {
             ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kReadAll).isEmpty(); }));
             EXPECT_EQ(server.requestsTo(kReadAll).first().json(), (Json{{"conversation_ids", {"c-rv"}}}));
             EXPECT_EQ(card->meetings().size(), 1);
         } else {
-            if (k.rsvpStatus != 204)
-                EXPECT_TRUE(waitFor([] { return snackBarText() == "Your answer could not be sent"; }));
             testing_support::flushEvents();
             EXPECT_TRUE(server.requestsTo(kReadAll).isEmpty());
             EXPECT_EQ(card->meetings().size(), 2);
         }
+        // The next case's look is not taken while this one's snack bar leaves.
+        if (auto* snack = shared::TopSnackBar::current()) snack->removeNow();
     }
 }
 
