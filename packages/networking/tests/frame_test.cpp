@@ -142,6 +142,9 @@ TEST(RelationshipFrame, TheStoredUserBeforeTheWorkspaceUserHasNoCoreUserAndAnEar
     // A change of the stored user that comes after the picture keeps it.
     for (const QString organization : {QStringLiteral("Northwind Labs"), QStringLiteral("Northwind Studio")}) {
         domain::AppUserEntity changed;
+        changed.id = Frame::get().services.users().first().id;
+        changed.firstName = QStringLiteral("Ana");
+        changed.lastName = QStringLiteral("Petrescu");
         changed.organization = organization;
         controller.updateProfile(changed, {});
         ASSERT_TRUE(processEventsUntil([&] { return controller.user.value()->organization == organization; }));
