@@ -76,7 +76,9 @@ struct RoomOverScriptedSignal : ::testing::Test {
     QList<RoomEvent> events;
     common::Subscription subscription = room->events().listen([this](const RoomEvent& e) { events.append(e); });
 
-    bool waitFor(const std::function<bool()>& done) { return processEventsUntil(done, std::chrono::seconds(10)); }
+    bool waitFor(const std::function<bool()>& done) {
+        return processEventsUntil(done, std::chrono::seconds(10) * testing_support::kWaitScale);
+    }
 
     bool serverGot(Kind kind, int count = 1) {
         return waitFor([&] { return !server.connections.isEmpty() && server.requests(kind).size() >= count; });
@@ -227,7 +229,7 @@ TEST(RoomEncryption, AnEncryptedRoomKeysItsMediaFirstAndPublishesAsEncryptedWith
                      [&](const QString& line) { logLines.append(line); });
         // Generous: the key derivation's rounds run long in a sanitizer build.
         const auto waitFor = [](const std::function<bool()>& done) {
-            return processEventsUntil(done, std::chrono::seconds(30));
+            return processEventsUntil(done, std::chrono::seconds(30) * testing_support::kWaitScale);
         };
         RoomConnectOptions options;
         options.e2eeKey = c.key;
