@@ -23,9 +23,9 @@
 // taking in a saved field's contact in place (aim 8 ms). The inbox's and the conversation's
 // memory follow the rows shown (counters of their own).
 //
-// Figures (medians of three, RelWithDebInfo, offscreen, on a 15-core machine
-// shared with other builds, load 15-24: wall time, the CPU time in brackets
-// where the two part):
+// Figures (medians of three to five, RelWithDebInfo, offscreen, on a 15-core
+// machine shared with other builds, load 15-24: wall time, the CPU time in
+// brackets where the two part):
 //   main page first frame          54 ms (50)
 //   inbox of 10,000: first screen  4.1 ms, scroll frame 3.1 ms
 //   conversation of 5,000: first screen 2.5 ms, scroll frame 1.7 ms,
@@ -38,22 +38,26 @@
 //     frame 34-56 ms (47 CPU); a drag frame 5.5-9.7 ms (5.2-7.3 CPU; 8.4 ms
 //     before the tilted card was drawn once and placed); the list's scroll
 //     frame 3.4-5.0 ms.
-//   the task board of eight statuses of 2,000 tasks: first frame 96 ms
-//     (110 CPU at load 16-28; 496 ms before a card's height came from its
-//     title broken by words measured once instead of a text layout of each
-//     of the 16,000 titles, and 143 ms before the columns' due lines found
-//     today's bounds once instead of a local-time lookup per task; still
-//     over its 50 ms aim: the eight lists ask every card's height, and the
-//     board's 16,000 tasks are copied into the models), a drag frame 3.2 ms,
-//     a status change's move on this device 0.4-1.0 ms.
+//   the task board of eight statuses of 2,000 tasks: first frame 28-35 ms
+//     (27-33 CPU at load 17-21; 96 ms before the columns placed their cards
+//     a batch of 100 at a time, the first batch for the first frame and the
+//     rest on the following turns, and before a column compared the board's
+//     shared list through iterators that copied it; 496 ms before a card's
+//     height came from its title broken by words measured once), a drag
+//     frame 3.4-4.6 ms (2.9-3.1 CPU), a status change's move on this device
+//     0.65-0.95 ms.
 //   the opportunity page of a deal with 100 custom fields: first frame
-//     107 ms (aim 40), its products tab of 50 shown 45 ms (62 ms before the
-//     list was made once per answer instead of once for the items and again
-//     for the loading flag) and its tasks tab of 100 shown 285 ms (aim 40
-//     each: each row is a card of word-wrapped labels, and 40% of the time
-//     is the text shaping of their height-for-width passes); a move's answer
-//     taken in with header, stage bar and the 100 rows updated in place
-//     13-15 ms (aim 8).
+//     71-75 ms (60-70 CPU at load 17-21; over its 40 ms aim: the details are
+//     a widget row per field, every row of every section made when the deal
+//     comes; 107-125 ms before the content was made where it stays instead
+//     of being moved under the page's style sheet twice, and before the
+//     values of rows not on screen stopped being measured and cut), its
+//     products tab of 50 shown 31-34 ms and its tasks tab of 100 shown
+//     27-33 ms (42 and 285-325 ms before each list became one painted list
+//     in its card instead of a card of word-wrapped labels per row); a
+//     move's answer taken in with header, stage bar and the 100 rows
+//     updated in place 12-14 ms (11.4 CPU; aim 8: the 100 values' editors
+//     lay out their new texts).
 //   company picker: a page of 30 taken in 1.2 ms (0.9 CPU) over the
 //     first 100 pages and 2.1 ms (1.7 CPU) over 1,000 pages, where the
 //     list view's own relayout of every row on an insert starts to count

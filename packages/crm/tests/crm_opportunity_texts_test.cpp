@@ -14,6 +14,7 @@
 #include "crm/pages/opportunity/crm_opportunity_stage_bar.h"
 #include "crm/pages/opportunity/crm_stage_picker_sheet.h"
 #include "crm/widgets/crm_field_groups.h"
+#include "crm/widgets/crm_field_sections.h"
 #include "crm/widgets/crm_record_lists.h"
 #include "shared/theme/screen_scale.h"
 
@@ -341,6 +342,33 @@ TEST_F(CrmListRowsTest, TheWheelScrollsThePageAroundTheList) {
     QApplication::instance()->notify(list->viewport(), &wheel);
     EXPECT_GT(scroll.verticalScrollBar()->value(), 0);
     EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+}
+
+}  // namespace
+}  // namespace crm
+
+namespace crm {
+namespace {
+
+TEST(CrmValueLabel, AHiddenValueHoldsItsWholeTextAndIsCutOnceItShowsNarrow) {
+    const QString value = QStringLiteral("Northwind Studio, the second floor of the old harbour building");
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* label = new CrmValueLabel;
+    label->hide();
+    column->addWidget(label);
+    window.resize(160, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    label->setFullText(value);
+    EXPECT_EQ(label->text(), value);
+    label->show();
+    QTRY_VERIFY(label->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_EQ(label->toolTip(), value);
+    window.resize(1600, 60);
+    QTRY_COMPARE(label->text(), value);
+    EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
 }  // namespace

@@ -196,9 +196,15 @@ void CrmValueLabel::setFullText(const QString& text) {
 }
 
 void CrmValueLabel::elide() {
-    // The whole text's width is measured once per text and font, and only
-    // once the label has a width (rows past a section's limit never do); only
-    // a narrower label cuts it.
+    // A label not on screen, or not given a width by its layout yet (a child
+    // starts 100 wide), holds the whole text and is cut once it shows: the
+    // rows of a closed section or past its limit measure nothing.
+    if (!isVisible() || !testAttribute(Qt::WA_Resized)) {
+        if (QLabel::text() != m_full) QLabel::setText(m_full);
+        return;
+    }
+    // The whole text's width is measured once per text and font; only a
+    // narrower label cuts it.
     if (width() > 0 && m_fullWidth < 0) m_fullWidth = fontMetrics().horizontalAdvance(m_full);
     const bool cut = width() > 0 && m_fullWidth > width();
     const QString shown = cut ? fontMetrics().elidedText(m_full, Qt::ElideRight, width()) : m_full;
@@ -208,6 +214,11 @@ void CrmValueLabel::elide() {
 
 void CrmValueLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
+    elide();
+}
+
+void CrmValueLabel::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
     elide();
 }
 
