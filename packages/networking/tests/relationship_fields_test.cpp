@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "domain/modules/groups/usecases/group_use_cases.h"
 #include "networking/controllers/binding/root_binding.h"
@@ -364,10 +367,10 @@ TEST(TagChoice, ChipsShowLongestTitleFirstAndTheAddButtonLast) {
         EXPECT_TRUE(c.top() < add.top() || (c.top() == add.top() && c.right() <= add.left()));
     }
     // A click toggles the chip under it; the add button asks for a new tag.
-    QTest::mouseClick(&chips, Qt::LeftButton, {}, chips.chipRect(1).center().toPoint());
+    QTest::mouseClick(chips.viewport(), Qt::LeftButton, {}, chips.chipRect(1).center().toPoint());
     EXPECT_EQ(changed, (QList<qint64>{3}));
     EXPECT_TRUE(list.chips[2].isSelected);
-    QTest::mouseClick(&chips, Qt::LeftButton, {}, add.center().toPoint());
+    QTest::mouseClick(chips.viewport(), Qt::LeftButton, {}, add.center().toPoint());
     EXPECT_EQ(added, 1);
 
     // The picker's choice: a ticked chip is appended, an unticked one goes with its id.
@@ -377,6 +380,39 @@ TEST(TagChoice, ChipsShowLongestTitleFirstAndTheAddButtonLast) {
     QList<qint64> kept;
     for (const auto& c : selection) kept << c.id;
     EXPECT_EQ(kept, (QList<qint64>{9, 2}));
+}
+
+// 300 tags in a list shorter than they are: it scrolls, a frame paints only
+// the chips in view, and the last chip is reached by the wheel and ticked by
+// a click where it is drawn.
+TEST(TagChoice, ManyTagsScrollAndAFramePaintsOnlyTheChipsInView) {
+    ChipListViewItem list;
+    for (int i = 0; i < 300; ++i) list.chips << tagChip(i + 1, QStringLiteral("Tag %1").arg(i) + QString(i % 7, u'x'));
+    QList<qint64> changed;
+    SquareChipListWidget chips(&list, [&](const ChipViewItem& c) { changed << c.id; }, {});
+    chips.resize(360, 320);
+    chips.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chips));
+    EXPECT_GT(chips.heightForWidth(360), 4 * chips.height());
+    ASSERT_GT(chips.verticalScrollBar()->maximum(), 0);
+    chips.viewport()->repaint();
+    EXPECT_GT(chips.paintedChips(), 0);
+    EXPECT_LT(chips.paintedChips(), 300 / 4);
+
+    const qsizetype last = chips.shownChips().size() - 1;
+    const auto lastInView = [&] { return chips.viewport()->rect().contains(chips.chipRect(last).toAlignedRect()); };
+    for (int notch = 0; notch < 400 && !lastInView(); ++notch) {
+        const QPointF at(chips.viewport()->width() / 2.0, chips.viewport()->height() / 2.0);
+        QWheelEvent wheel(at, chips.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(chips.viewport(), &wheel);
+    }
+    ASSERT_TRUE(lastInView());
+    EXPECT_EQ(chips.verticalScrollBar()->value(), chips.verticalScrollBar()->maximum());
+    QTest::mouseClick(chips.viewport(), Qt::LeftButton, {}, chips.chipRect(last).center().toPoint());
+    EXPECT_EQ(changed, (QList<qint64>{chips.shownChips()[last].id}));
+    EXPECT_TRUE(chips.shownChips()[last].isSelected);
+    saveScreenshot(&chips, QStringLiteral("relationship_tag_picker_300_end"));
 }
 
 class TagPicker : public SheetTest {};
@@ -402,7 +438,7 @@ TEST_F(TagPicker, TheChoiceIncludesChosenTagsThatAreGone) {
         if (list->shownChips()[i].title == "Family") family = i;
     ASSERT_GE(family, 0);
     EXPECT_FALSE(list->shownChips()[family].isSelected);
-    QTest::mouseClick(list, Qt::LeftButton, {}, list->chipRect(family).center().toPoint());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->chipRect(family).center().toPoint());
     wait(400);
     saveScreenshot(picker->window(), QStringLiteral("relationship_tag_picker"));
     layout_checks::expectTidy(picker);
