@@ -382,6 +382,20 @@ TEST(TagChoice, ChipsShowLongestTitleFirstAndTheAddButtonLast) {
     EXPECT_EQ(kept, (QList<qint64>{9, 2}));
 }
 
+// Turns the wheel down over the list, as a person does, until the chip is
+// wholly in view; false when it never comes.
+bool wheelToChip(SquareChipListWidget& chips, qsizetype index) {
+    QWidget* view = chips.viewport();
+    const auto inView = [&] { return view->rect().contains(chips.chipRect(index).toAlignedRect()); };
+    for (int notch = 0; notch < 400 && !inView(); ++notch) {
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
+    return inView();
+}
+
 // 300 tags in a list shorter than they are: it scrolls, a frame paints only
 // the chips in view, and the last chip is reached by the wheel and ticked by
 // a click where it is drawn.
@@ -400,14 +414,7 @@ TEST(TagChoice, ManyTagsScrollAndAFramePaintsOnlyTheChipsInView) {
     EXPECT_LT(chips.paintedChips(), 300 / 4);
 
     const qsizetype last = chips.shownChips().size() - 1;
-    const auto lastInView = [&] { return chips.viewport()->rect().contains(chips.chipRect(last).toAlignedRect()); };
-    for (int notch = 0; notch < 400 && !lastInView(); ++notch) {
-        const QPointF at(chips.viewport()->width() / 2.0, chips.viewport()->height() / 2.0);
-        QWheelEvent wheel(at, chips.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(chips.viewport(), &wheel);
-    }
-    ASSERT_TRUE(lastInView());
+    ASSERT_TRUE(wheelToChip(chips, last));
     EXPECT_EQ(chips.verticalScrollBar()->value(), chips.verticalScrollBar()->maximum());
     QTest::mouseClick(chips.viewport(), Qt::LeftButton, {}, chips.chipRect(last).center().toPoint());
     EXPECT_EQ(changed, (QList<qint64>{chips.shownChips()[last].id}));
@@ -447,6 +454,47 @@ TEST_F(TagPicker, TheChoiceIncludesChosenTagsThatAreGone) {
     ASSERT_EQ(returned.size(), 2);
     EXPECT_EQ(returned[0].id, 999);
     EXPECT_EQ(returned[1].title, "Family");
+}
+
+// 300 tags in the picker's sheet: the sheet stays inside the window and the
+// list scrolls in it; the wheel brings the last tag into view, a click ticks
+// it and the choice hands it back.
+TEST_F(TagPicker, ManyTagsScrollInsideTheSheet) {
+    QList<ChipViewItem> returned;
+    AppPopup::tagsPopUpWidget([&](const QList<ChipViewItem>& chips) { returned = chips; }, {});
+    auto* picker = shown<TagsPopUpWidget>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return picker->controller().loaded.value() && picker->chipList() &&
+               picker->chipList()->shownChips().size() >= 12;
+    }));
+    wait(400);  // the service's tags stored and followed
+    QList<TagViewItem> many;
+    for (int i = 0; i < 300; ++i) {
+        TagViewItem tag;
+        tag.id = 50000 + i;
+        tag.title = QStringLiteral("Tag %1").arg(i) + QString(i % 7, u'x');
+        many << tag;
+    }
+    picker->controller().tags.assignAll(many);
+    SquareChipListWidget* list = picker->chipList();
+    ASSERT_TRUE(processEventsUntil([&] { return list->shownChips().size() == 300; }));
+    wait(400);  // the sheet at rest
+    ASSERT_EQ(list->shownChips().size(), 300);
+    QWidget* window = picker->window();
+    EXPECT_TRUE(window->rect().contains(QRect(picker->mapTo(window, QPoint()), picker->size())));
+    EXPECT_LT(list->height(), list->heightForWidth(list->width()));
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+    layout_checks::expectTidy(picker);
+
+    const qsizetype last = list->shownChips().size() - 1;
+    ASSERT_TRUE(wheelToChip(*list, last));
+    const qint64 id = list->shownChips()[last].id;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->chipRect(last).center().toPoint());
+    saveScreenshot(window, QStringLiteral("relationship_tag_picker_300"));
+    picker->returnTags();
+    ASSERT_EQ(returned.size(), 1);
+    EXPECT_EQ(returned[0].id, id);
 }
 
 // Untouched fields send nothing; in edit mode only the first field counts;
