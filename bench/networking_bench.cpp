@@ -554,7 +554,8 @@ void BM_RelationshipTimelineScrollFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RelationshipTimelineScrollFrame)->Unit(benchmark::kMillisecond);
 
-// A frame of the tag picker's chips with 300 tags (aim 8 ms).
+// A frame of the tag picker's chips with 300 tags (aim 8 ms): the list as a
+// sheet shows it, 420 by 560, scrolled by a few rows each frame.
 void BM_TagPickerFrame(benchmark::State& state) {
     networking::ChipListViewItem tags;
     for (int i = 0; i < 300; ++i) {
@@ -565,15 +566,21 @@ void BM_TagPickerFrame(benchmark::State& state) {
         tags.chips.append(chip);
     }
     networking::SquareChipListWidget chips(&tags, {}, {});
-    chips.resize(420, chips.heightForWidth(420));
+    chips.resize(420, 560);
     chips.show();
     QApplication::processEvents();
+    QScrollBar* bar = chips.verticalScrollBar();
+    if (bar->maximum() <= 0) state.SkipWithError("300 tags fit in one frame");
     QImage frame(chips.size(), QImage::Format_ARGB32_Premultiplied);
+    qint64 painted = 0;
     for (auto _ : state) {
+        bar->setValue(bar->value() + 120 > bar->maximum() ? 0 : bar->value() + 120);
         frame.fill(Qt::white);
         chips.render(&frame);
+        painted += chips.paintedChips();
         benchmark::DoNotOptimize(frame.bits());
     }
+    state.counters["chips_a_frame"] = double(painted) / double(std::max<qint64>(1, state.iterations()));
 }
 BENCHMARK(BM_TagPickerFrame)->Unit(benchmark::kMillisecond);
 

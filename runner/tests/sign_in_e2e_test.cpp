@@ -574,10 +574,15 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
         << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking tab 0", 10000), "scenario: networking tab 0 networkingHomePage")
         << program.output().constData();
-    // The home tab: the summary's four cards; the wheel at the top
+    // The home tab: the summary's four cards and the missed reminders of
+    // Mara and Tom; one of them opens its contact, the wheel at the top
     // refreshes, a card opens the progress page with both week charts.
-    const QByteArray homeLine = program.waitForLine("scenario: networking home ", 30000);
-    EXPECT_TRUE(homeLine.startsWith("scenario: networking home 4 cards, ")) << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: networking home ", 30000), "scenario: networking home 4 cards, 2 missed")
+        << program.output().constData();
+    const QByteArray opened = program.waitForLine("scenario: networking home opened", 20000);
+    EXPECT_TRUE(opened == "scenario: networking home opened Mara Ionescu" ||
+                opened == "scenario: networking home opened Tom Becker")
+        << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking home refreshed", 20000),
               "scenario: networking home refreshed, 4 cards")
         << program.output().constData();

@@ -116,6 +116,12 @@ TEST(RelationshipFrame, TheMainPageIsTidyInBothLayouts) {
         for (int tab : {0, 1}) {
             page->onSelectBottomItem(tab);
             testing_support::flushEvents();
+            // The reminder lists fill once the network is there, and their box
+            // grows to them: at rest when events handled start no animation.
+            ASSERT_TRUE(processEventsUntil([] {
+                testing_support::flushEvents();
+                return !testing_support::animationRunning();
+            }));
             layout_checks::expectTidy(page);
             saveScreenshot(frame.nav, QStringLiteral("networking_main_%1_%2").arg(name).arg(tab ? "contacts" : "home"));
         }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "domain/modules/groups/usecases/group_use_cases.h"
 #include "networking/controllers/binding/root_binding.h"
@@ -364,10 +367,10 @@ TEST(TagChoice, ChipsShowLongestTitleFirstAndTheAddButtonLast) {
         EXPECT_TRUE(c.top() < add.top() || (c.top() == add.top() && c.right() <= add.left()));
     }
     // A click toggles the chip under it; the add button asks for a new tag.
-    QTest::mouseClick(&chips, Qt::LeftButton, {}, chips.chipRect(1).center().toPoint());
+    QTest::mouseClick(chips.viewport(), Qt::LeftButton, {}, chips.chipRect(1).center().toPoint());
     EXPECT_EQ(changed, (QList<qint64>{3}));
     EXPECT_TRUE(list.chips[2].isSelected);
-    QTest::mouseClick(&chips, Qt::LeftButton, {}, add.center().toPoint());
+    QTest::mouseClick(chips.viewport(), Qt::LeftButton, {}, add.center().toPoint());
     EXPECT_EQ(added, 1);
 
     // The picker's choice: a ticked chip is appended, an unticked one goes with its id.
@@ -377,6 +380,46 @@ TEST(TagChoice, ChipsShowLongestTitleFirstAndTheAddButtonLast) {
     QList<qint64> kept;
     for (const auto& c : selection) kept << c.id;
     EXPECT_EQ(kept, (QList<qint64>{9, 2}));
+}
+
+// Turns the wheel down over the list, as a person does, until the chip is
+// wholly in view; false when it never comes.
+bool wheelToChip(SquareChipListWidget& chips, qsizetype index) {
+    QWidget* view = chips.viewport();
+    const auto inView = [&] { return view->rect().contains(chips.chipRect(index).toAlignedRect()); };
+    for (int notch = 0; notch < 400 && !inView(); ++notch) {
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
+    return inView();
+}
+
+// 300 tags in a list shorter than they are: it scrolls, a frame paints only
+// the chips in view, and the last chip is reached by the wheel and ticked by
+// a click where it is drawn.
+TEST(TagChoice, ManyTagsScrollAndAFramePaintsOnlyTheChipsInView) {
+    ChipListViewItem list;
+    for (int i = 0; i < 300; ++i) list.chips << tagChip(i + 1, QStringLiteral("Tag %1").arg(i) + QString(i % 7, u'x'));
+    QList<qint64> changed;
+    SquareChipListWidget chips(&list, [&](const ChipViewItem& c) { changed << c.id; }, {});
+    chips.resize(360, 320);
+    chips.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chips));
+    EXPECT_GT(chips.heightForWidth(360), 4 * chips.height());
+    ASSERT_GT(chips.verticalScrollBar()->maximum(), 0);
+    chips.viewport()->repaint();
+    EXPECT_GT(chips.paintedChips(), 0);
+    EXPECT_LT(chips.paintedChips(), 300 / 4);
+
+    const qsizetype last = chips.shownChips().size() - 1;
+    ASSERT_TRUE(wheelToChip(chips, last));
+    EXPECT_EQ(chips.verticalScrollBar()->value(), chips.verticalScrollBar()->maximum());
+    QTest::mouseClick(chips.viewport(), Qt::LeftButton, {}, chips.chipRect(last).center().toPoint());
+    EXPECT_EQ(changed, (QList<qint64>{chips.shownChips()[last].id}));
+    EXPECT_TRUE(chips.shownChips()[last].isSelected);
+    saveScreenshot(&chips, QStringLiteral("relationship_tag_picker_300_end"));
 }
 
 class TagPicker : public SheetTest {};
@@ -402,7 +445,7 @@ TEST_F(TagPicker, TheChoiceIncludesChosenTagsThatAreGone) {
         if (list->shownChips()[i].title == "Family") family = i;
     ASSERT_GE(family, 0);
     EXPECT_FALSE(list->shownChips()[family].isSelected);
-    QTest::mouseClick(list, Qt::LeftButton, {}, list->chipRect(family).center().toPoint());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->chipRect(family).center().toPoint());
     wait(400);
     saveScreenshot(picker->window(), QStringLiteral("relationship_tag_picker"));
     layout_checks::expectTidy(picker);
@@ -411,6 +454,47 @@ TEST_F(TagPicker, TheChoiceIncludesChosenTagsThatAreGone) {
     ASSERT_EQ(returned.size(), 2);
     EXPECT_EQ(returned[0].id, 999);
     EXPECT_EQ(returned[1].title, "Family");
+}
+
+// 300 tags in the picker's sheet: the sheet stays inside the window and the
+// list scrolls in it; the wheel brings the last tag into view, a click ticks
+// it and the choice hands it back.
+TEST_F(TagPicker, ManyTagsScrollInsideTheSheet) {
+    QList<ChipViewItem> returned;
+    AppPopup::tagsPopUpWidget([&](const QList<ChipViewItem>& chips) { returned = chips; }, {});
+    auto* picker = shown<TagsPopUpWidget>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return picker->controller().loaded.value() && picker->chipList() &&
+               picker->chipList()->shownChips().size() >= 12;
+    }));
+    wait(400);  // the service's tags stored and followed
+    QList<TagViewItem> many;
+    for (int i = 0; i < 300; ++i) {
+        TagViewItem tag;
+        tag.id = 50000 + i;
+        tag.title = QStringLiteral("Tag %1").arg(i) + QString(i % 7, u'x');
+        many << tag;
+    }
+    picker->controller().tags.assignAll(many);
+    SquareChipListWidget* list = picker->chipList();
+    ASSERT_TRUE(processEventsUntil([&] { return list->shownChips().size() == 300; }));
+    wait(400);  // the sheet at rest
+    ASSERT_EQ(list->shownChips().size(), 300);
+    QWidget* window = picker->window();
+    EXPECT_TRUE(window->rect().contains(QRect(picker->mapTo(window, QPoint()), picker->size())));
+    EXPECT_LT(list->height(), list->heightForWidth(list->width()));
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+    layout_checks::expectTidy(picker);
+
+    const qsizetype last = list->shownChips().size() - 1;
+    ASSERT_TRUE(wheelToChip(*list, last));
+    const qint64 id = list->shownChips()[last].id;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->chipRect(last).center().toPoint());
+    saveScreenshot(window, QStringLiteral("relationship_tag_picker_300"));
+    picker->returnTags();
+    ASSERT_EQ(returned.size(), 1);
+    EXPECT_EQ(returned[0].id, id);
 }
 
 // Untouched fields send nothing; in edit mode only the first field counts;

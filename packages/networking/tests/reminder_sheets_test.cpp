@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
@@ -96,6 +97,16 @@ protected:
         if (page) processEventsUntil([&] { return !page->showsLoading(); });
         return page;
     }
+    // The catch-up with `firstName`, "Called" chosen: on its "when" step.
+    static SetIntentPopupPage* openOnTheWhenStep(const QString& firstName) {
+        IntentViewItem intent;
+        intent.contactId = contactNamed(firstName);
+        SetIntentPopupPage* page = openIntent(intent);
+        CatchUpChip* called = page ? chipOf(page->howRow(), "Called") : nullptr;
+        if (!called) return nullptr;
+        click(called);
+        return processEventsUntil([&] { return page->pager()->currentIndex() == 1; }) ? page : nullptr;
+    }
 };
 
 }  // namespace
@@ -180,12 +191,8 @@ TEST_F(ReminderSheets, ACustomDayLogsMidnightLocalWithoutDateOption) {
 // midnight local.
 TEST_F(ReminderSheets, TheCustomDayComesFromTheCalendar) {
     testing_support::TimeZoneScope zone("Europe/Bucharest");
-    IntentViewItem intent;
-    intent.contactId = contactNamed("Mara");
-    SetIntentPopupPage* page = openIntent(intent);
+    SetIntentPopupPage* page = openOnTheWhenStep("Mara");
     ASSERT_TRUE(page);
-    click(chipOf(page->howRow(), "Called"));
-    ASSERT_TRUE(processEventsUntil([&] { return page->pager()->currentIndex() == 1; }));
 
     click(chipOf(page->whenRow(), shared::tr("custom")));
     QPointer<shared::DateSheet> calendar = shown<shared::DateSheet>();
@@ -196,6 +203,7 @@ TEST_F(ReminderSheets, TheCustomDayComesFromTheCalendar) {
     ASSERT_TRUE(calendar->isPickable(day));
     calendar->tap(day);
     ASSERT_TRUE(processEventsUntil([&] { return page->pager()->currentIndex() == 2; }));
+
     const QList<ChipViewItem> summary = page->controller()->summaryItems.value().chips;
     ASSERT_EQ(summary.size(), 2);
     ASSERT_TRUE(summary[1].date);
@@ -211,6 +219,48 @@ TEST_F(ReminderSheets, TheCustomDayComesFromTheCalendar) {
     const QString midnight = QDateTime(day, QTime(0, 0)).toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz'Z'"));
     EXPECT_EQ(posts[0]["datetime"], midnight.toStdString());
     EXPECT_TRUE(!posts[0].contains("date_option") || posts[0]["date_option"].is_null());
+}
+
+// A person's Escape closes the calendar of the catch-up's custom day, as it
+// does anywhere: the key goes in through the window, to whatever has the
+// focus. The catch-up stays on its "when" step with no day and logs nothing.
+// Opened again, a day picked there closes it too, and a closed calendar is
+// off the screen at once, not only when the event loop deletes it.
+TEST_F(ReminderSheets, EscapeClosesTheCustomDaysCalendarAndAClosedOneIsOffTheScreen) {
+    SetIntentPopupPage* page = openOnTheWhenStep("Mara");
+    ASSERT_TRUE(page);
+    const qsizetype logged = countOf(kInteractions);
+    const auto openCalendar = [&]() -> QPointer<shared::DateSheet> {
+        // Chosen once, the chip reads as the day it holds.
+        click(page->whenRow()->findChild<CatchUpChip*>(QStringLiteral("chip_Custom")));
+        if (!processEventsUntil([] { return nav()->routeNames().endsWith(QStringLiteral("dateSheet")); })) return {};
+        return shown<shared::DateSheet>();
+    };
+
+    QPointer<shared::DateSheet> calendar = openCalendar();
+    ASSERT_TRUE(calendar);
+    QWindow* window = calendar->window()->windowHandle();
+    ASSERT_TRUE(window);
+    // The keys go to the active window: the program's, as when a person works in it.
+    calendar->window()->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return calendar->window()->isActiveWindow(); }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !calendar || !calendar->isVisible(); }));
+    EXPECT_FALSE(nav()->routeNames().contains(QStringLiteral("dateSheet")));
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->pager()->currentIndex(), 1);
+    EXPECT_EQ(page->controller()->summaryItems.value().chips.size(), 1);
+    EXPECT_FALSE(page->saveButton()->isEnabled());
+
+    calendar = openCalendar();
+    ASSERT_TRUE(calendar);
+    calendar->step(-1);
+    const QDate day(calendar->shownMonth().year(), calendar->shownMonth().month(), 3);
+    calendar->tap(day);
+    EXPECT_TRUE(!calendar || !calendar->isVisible());
+    ASSERT_TRUE(processEventsUntil([&] { return page->pager()->currentIndex() == 2; }));
+    EXPECT_TRUE(page->saveButton()->isEnabled());
+    EXPECT_EQ(countOf(kInteractions), logged);
 }
 
 // The quick choices: five minutes on, carried over in the calendar, labelled

@@ -155,6 +155,47 @@ TEST_F(RemindersControllerTest, TheSampleCategoriesListEachContactOnceWithItsLat
     EXPECT_EQ(&reminders.getRemindersType(ReminderCategoryType::recent), &reminders.recentReminders.value());
 }
 
+// At start-up the reminders and the network are asked for at once, and the
+// reminders may answer first: the categories are empty until the network is
+// there, then list their contacts without asking the service again. After a
+// reset (sign-out) an old answer never comes back.
+TEST_F(RemindersControllerTest, AnswersBeforeTheNetworkListTheirContactsOnceItLoads) {
+    ContactsController& contacts = contactsController();
+    RemindersController& reminders = remindersController();
+    const QList<ContactViewModel> network = contacts.myNetworkingModels.value();
+    contacts.myNetworkingModels.assignAll({});
+    loadAndSettle();
+    EXPECT_TRUE(reminders.missedReminders.isEmpty());
+    EXPECT_TRUE(reminders.thisWeekReminders.isEmpty());
+    EXPECT_TRUE(reminders.upcomingReminders.isEmpty());
+
+    auto& server = Frame::get().services.server();
+    server.setRecording(true);
+    const qsizetype asked = server.requestsTo("/relationship/reminders/").size();
+    contacts.myNetworkingModels.assignAll(network);
+    const QStringList missed = namesOf(reminders.missedReminders.value());
+    EXPECT_EQ(missed.count("Mara"), 1);
+    EXPECT_TRUE(missed.contains("Tom"));
+    EXPECT_TRUE(namesOf(reminders.thisWeekReminders.value()).contains("Sofia"));
+    EXPECT_TRUE(namesOf(reminders.upcomingReminders.value()).contains("Ioana"));
+    EXPECT_EQ(server.requestsTo("/relationship/reminders/").size(), asked);
+
+    // A network without Tom drops him from the missed list, told once.
+    QList<ContactViewModel> withoutTom = network;
+    withoutTom.removeIf([](const ContactViewModel& c) { return c.firstName == "Tom"; });
+    int told = 0;
+    const common::Subscription counting = reminders.missedReminders.listen([&](const auto&) { ++told; });
+    contacts.myNetworkingModels.assignAll(withoutTom);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(namesOf(reminders.missedReminders.value()).contains("Tom"));
+    EXPECT_TRUE(namesOf(reminders.missedReminders.value()).contains("Mara"));
+
+    reminders.reset();
+    contacts.myNetworkingModels.assignAll(network);
+    EXPECT_TRUE(reminders.missedReminders.isEmpty());
+    EXPECT_TRUE(reminders.thisWeekReminders.isEmpty());
+}
+
 // A category loaded again before the first answer came keeps the answer of
 // the load started last, also when the first answers after it; the shared
 // pending id stays until the slow one has answered.

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "networking/pages/contacts/add_contact/add_contact_page.h"
 #include "networking/pages/home/home_page.h"
@@ -39,10 +40,11 @@ void turnWheel(QWidget* viewport) {
     QApplication::sendEvent(viewport, &event);
 }
 
-// Closes the top sheet or page with Escape, as a person does.
+// Closes the top sheet or page with Escape, as a person does: the key goes
+// in through the window, to whatever has the focus there.
 QCoro::Task<bool> escapeFrom(ScenarioSteps& steps, QPointer<QWidget> shown) {
     if (!shown) co_return true;
-    QTest::keyClick(shown->window(), Qt::Key_Escape);
+    if (QWindow* window = shown->window()->windowHandle()) QTest::keyClick(window, Qt::Key_Escape);
     co_return co_await steps.until([&] { return !shown || !shown->isVisible(); }, 10000);
 }
 
@@ -73,7 +75,11 @@ QCoro::Task<> visitTheHomeTab(ScenarioSteps& steps, QPointer<networking::MainPag
         if (co_await steps.until([&] { return (relationship = shownHere<networking::RelationshipPage>()) != nullptr; },
                                  10000)) {
             co_await steps.until(
-                [&] { return !relationship || relationship->nameLabel()->text().contains(name.section(' ', 0, 0)); },
+                [&] {
+                    // The page's frame, and its name with it, comes with the contact's details.
+                    return !relationship || (relationship->nameLabel() &&
+                                             relationship->nameLabel()->text().contains(name.section(' ', 0, 0)));
+                },
                 10000);
             saveScenarioShot(QStringLiteral("networking"), QStringLiteral("home_relationship"));
             steps.say(QStringLiteral("scenario: networking home opened ") + name);

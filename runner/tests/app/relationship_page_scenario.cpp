@@ -128,7 +128,7 @@ QCoro::Task<QPointer<networking::RelationshipPage>> changeARelationship(Scenario
     networking::SquareChipListWidget* chips = picker->chipList();
     for (qsizetype i = 0; i < chips->shownChips().size(); ++i)
         if (chips->shownChips()[i].title == kTag && !chips->shownChips()[i].isSelected)
-            QTest::mouseClick(chips, Qt::LeftButton, {}, chips->chipRect(i).center().toPoint());
+            QTest::mouseClick(chips->viewport(), Qt::LeftButton, {}, chips->chipRect(i).center().toPoint());
     saveScenarioShot(QStringLiteral("networking"), QStringLiteral("relationship_tags"));
     if (QWidget* save = sheetButton(picker, "rightButton")) clickMiddle(save);
     if (!co_await steps.until([&] { return page && shownTags(page).contains(kTag) && windowsAtRest(); }, 10000)) {

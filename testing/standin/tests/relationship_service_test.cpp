@@ -103,9 +103,26 @@ TEST_F(StandinTest, TheSampleUsersRemindersAreListedAndOneIsRescheduled) {
     }
     EXPECT_TRUE(week.right()[0].dateStart.isBefore(week.right()[1].dateStart));
 
+    // Missed at any hour of today: one-time reminders of the sample user's
+    // own network, due on days before today, one contact with two of them.
     const auto missed = await(desktop.get<GetMissedRemindersUseCase>()->call({day(0), QStringLiteral("missed")}));
     ASSERT_TRUE(missed.isRight());
     ASSERT_EQ(missed.right().size(), 3);
+    QSet<qint64> missedContacts;
+    for (const ReminderEntity& r : missed.right()) {
+        EXPECT_FALSE(r.repetitionFreq);
+        EXPECT_EQ(r.statusType, "missed");
+        EXPECT_LT(r.dateStart.toLocal().date(), QDate::currentDate());
+        EXPECT_TRUE(services.relationship().contactIds(1).contains(r.contact));
+        missedContacts << r.contact;
+    }
+    EXPECT_EQ(missedContacts.size(), 2);
+    // The network the home maps them against: the contacts the sample user's
+    // device gets, owned by the signed-in user's id.
+    const auto owners = await(desktop.get<data::ContactsApiService>()->getContacts(
+        data::ContactRequests::idsQuery(QList<qint64>(missedContacts.cbegin(), missedContacts.cend()))));
+    ASSERT_EQ(owners.results->size(), 2);
+    for (const auto& contact : *owners.results) EXPECT_EQ(contact.userId, "1");
     const auto upcoming = await(desktop.get<GetUpcomingRemindersUseCase>()->call({day(7)}));
     ASSERT_TRUE(upcoming.isRight());
     EXPECT_EQ(upcoming.right().size(), 2);

@@ -76,13 +76,34 @@ QCoro::Task<> RemindersController::loadCategory(Load load) {
         handleResponse(result.left(), true);
         co_return;
     }
-    const ReminderStatusType status = load == missed ? ReminderStatusType::missed : ReminderStatusType::active;
-    QList<ContactViewItem> contacts =
-        mapContactsReminders(contactsController().myNetworkingModels.value(), itemsOf(result.right()), status, now());
-    shared::RxList<ContactViewItem>& list =
-        load == missed ? missedReminders : (load == upcoming ? upcomingReminders : thisWeekReminders);
-    list.assignAll(std::move(contacts));
+    m_answers[load] = itemsOf(result.right());
+    followTheNetwork();
+    shared::RxList<ContactViewItem>& list = categoryList(load);
+    list.assignAll(mappedAnswer(load));
     list.refresh();
+}
+
+shared::RxList<ContactViewItem>& RemindersController::categoryList(Load load) {
+    return load == missed ? missedReminders : (load == upcoming ? upcomingReminders : thisWeekReminders);
+}
+
+QList<ContactViewItem> RemindersController::mappedAnswer(Load load) const {
+    const ReminderStatusType status = load == missed ? ReminderStatusType::missed : ReminderStatusType::active;
+    return mapContactsReminders(contactsController().myNetworkingModels.value(),
+                                m_answers[load].value_or(QList<ReminderViewItem>()), status, now());
+}
+
+void RemindersController::followTheNetwork() {
+    if (m_networkSubscription.isActive()) return;
+    // The service's answer may come before the network is loaded (at start-up
+    // both are asked for at once): the categories map their last answers
+    // again whenever the network changes, so that no reminder stays hidden.
+    m_networkSubscription = contactsController().myNetworkingModels.listen(
+        [this](const QList<ContactViewModel>&) {
+            for (const Load load : {missed, upcoming, thisWeek})
+                if (m_answers[load]) categoryList(load).assignAll(mappedAnswer(load));
+        },
+        this);
 }
 
 QCoro::Task<> RemindersController::loadRecent(std::optional<QString> searchItem) {
@@ -209,6 +230,8 @@ QString RemindersController::getRecurrenceFreq(RecurrenceType type, qint64 inter
 
 void RemindersController::reset() {
     for (quint64& started : m_started) ++started;
+    m_networkSubscription.cancel();
+    m_answers = {};
     m_holds.clear();
     missedReminders.clear();
     upcomingReminders.clear();

@@ -185,7 +185,12 @@ QEasingCurve easeOutCurve() {
 
 Route::~Route() {
     complete({});
-    if (m_widget) m_widget->deleteLater();
+    if (!m_widget) return;
+    // Off the screen at once: the widget itself goes when the event loop next
+    // deletes, which a route closed outside any event handler may wait long for,
+    // and until then it would still be on show and take the pointer.
+    m_widget->hide();
+    m_widget->deleteLater();
 }
 
 // ---- PageRoute ----

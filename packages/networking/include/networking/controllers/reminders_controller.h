@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "common/date_time.h"
+#include "common/stream.h"
 #include "domain/modules/reminders/entities/reminder_entity.h"
 #include "networking/controllers/pending_holds.h"
 #include "networking/util/enums.h"
@@ -23,7 +24,8 @@ namespace networking {
 // reminder categories (missed, this week, upcoming) and the recent contacts,
 // each loaded from the service whenever it is asked for; adding, moving,
 // re-planning and dismissing one reminder; and what a contact's summary reads
-// from its reminders. Constructing it loads nothing.
+// from its reminders. A category's last answer is mapped again whenever the
+// user's network changes. Constructing it loads nothing.
 class RemindersController : public shared::BaseGetXController {
     Q_OBJECT
 public:
@@ -89,10 +91,16 @@ private:
     // Runs one category load; only the answer of the last one started is kept.
     QCoro::Task<> loadCategory(Load load);
     QCoro::Task<> loadRecent(std::optional<QString> searchItem);
+    shared::RxList<ContactViewItem>& categoryList(Load load);
+    // The category's last answer against the network as it is now.
+    QList<ContactViewItem> mappedAnswer(Load load) const;
+    void followTheNetwork();
 
     Clock m_now = common::DateTime::now;
     PendingHolds m_holds{*this};
     std::array<quint64, loads> m_started{};
+    std::array<std::optional<QList<ReminderViewItem>>, loads> m_answers{};
+    common::Subscription m_networkSubscription;
 };
 
 }  // namespace networking

@@ -1,5 +1,6 @@
 #include "networking/view/tags/tags_widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFontMetricsF>
@@ -9,6 +10,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -66,8 +68,12 @@ QWidget* tagPill(const QString& title) {
 
 SquareChipListWidget::SquareChipListWidget(ChipListViewItem* item, std::function<void(const ChipViewItem&)> onChanged,
                                            std::function<void()> onAddNew, QWidget* parent)
-    : QWidget(parent), m_item(item), m_onChanged(std::move(onChanged)), m_onAddNew(std::move(onAddNew)) {
+    : QAbstractScrollArea(parent), m_item(item), m_onChanged(std::move(onChanged)), m_onAddNew(std::move(onAddNew)) {
     setObjectName(QStringLiteral("squareChipList"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -76,9 +82,10 @@ SquareChipListWidget::SquareChipListWidget(ChipListViewItem* item, std::function
 
 void SquareChipListWidget::refresh() {
     m_shown = chipsByTitleLength(m_item->chips);
-    m_layout.width = -1;
+    for (Layout& layout : m_layouts) layout.width = -1;
     updateGeometry();
-    update();
+    updateScrollRange();
+    viewport()->update();
 }
 
 qreal SquareChipListWidget::top() const {
@@ -86,9 +93,12 @@ qreal SquareChipListWidget::top() const {
 }
 
 const SquareChipListWidget::Layout& SquareChipListWidget::layoutFor(int width) const {
-    if (m_layout.width == width) return m_layout;
-    m_layout = Layout{};
-    m_layout.width = width;
+    for (const Layout& layout : m_layouts)
+        if (layout.width == width) return layout;
+    Layout& out = m_layouts[m_older];
+    m_older = 1 - m_older;
+    out = Layout{};
+    out.width = width;
     const qreal h = units::h(kChipHeight);
     const qreal gap = units::w(kSpacing);
     qreal x = 0;
@@ -102,59 +112,81 @@ const SquareChipListWidget::Layout& SquareChipListWidget::layoutFor(int width) c
         x += w + gap;
         return box;
     };
-    m_layout.chips.reserve(m_shown.size());
-    m_layout.texts.reserve(m_shown.size());
-    m_layout.glyphs.reserve(m_shown.size());
-    const QFont font = chipStyle().font();
-    const QFontMetricsF metrics(font);
+    out.chips.reserve(m_shown.size());
+    out.texts.reserve(m_shown.size());
+    const QFontMetricsF metrics(chipStyle().font());
     const qreal inner = 2 * units::w(kChipPad) + units::w(kMark) + units::w(6);
-    const auto shaped = [&font](const QString& text) {
-        QStaticText glyphs(text);
-        glyphs.setTextFormat(Qt::PlainText);
-        glyphs.prepare(QTransform(), font);
-        return glyphs;
-    };
     for (const ChipViewItem& chip : m_shown) {
         const QRectF box = place(chipWidth(chip.title, true));
-        m_layout.chips.append(box);
-        m_layout.texts.append(metrics.elidedText(chip.title, Qt::ElideRight, box.width() - inner + 1));
-        m_layout.glyphs.append(shaped(m_layout.texts.last()));
+        out.chips.append(box);
+        out.texts.append(metrics.elidedText(chip.title, Qt::ElideRight, box.width() - inner + 1));
     }
-    m_layout.add = place(chipWidth(shared::tr(QStringLiteral("other_key")), true));
-    m_layout.addGlyphs = shaped(shared::tr(QStringLiteral("other_key")));
-    m_layout.height = y + h + (m_item->errorKey ? units::h(24) : 0);
-    return m_layout;
+    out.glyphs.resize(m_shown.size());
+    out.add = place(chipWidth(shared::tr(QStringLiteral("other_key")), true));
+    out.height = y + h + (m_item->errorKey ? units::h(24) : 0);
+    return out;
 }
 
-QRectF SquareChipListWidget::addButtonRect() const { return layoutFor(width()).add; }
-QRectF SquareChipListWidget::chipRect(qsizetype shownIndex) const { return layoutFor(width()).chips.value(shownIndex); }
+QRectF SquareChipListWidget::addButtonRect() const {
+    return shownLayout().add.translated(0, -verticalScrollBar()->value());
+}
+QRectF SquareChipListWidget::chipRect(qsizetype shownIndex) const {
+    const QRectF box = shownLayout().chips.value(shownIndex);
+    return box.isNull() ? box : box.translated(0, -verticalScrollBar()->value());
+}
 int SquareChipListWidget::heightForWidth(int width) const { return int(std::ceil(layoutFor(width).height)); }
 QSize SquareChipListWidget::sizeHint() const { return QSize(int(units::w(320)), heightForWidth(int(units::w(320)))); }
+// Never less than one row of chips, however short the sheet.
+QSize SquareChipListWidget::minimumSizeHint() const {
+    return QSize(int(units::w(120)), int(std::ceil(top() + units::h(kChipHeight))));
+}
+
+void SquareChipListWidget::updateScrollRange() {
+    const int content = int(std::ceil(shownLayout().height));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(int(units::h(kChipHeight + kSpacing)));
+    verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
+}
 
 void SquareChipListWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
     if (height() != heightForWidth(width())) updateGeometry();
 }
 
+void SquareChipListWidget::scrollContentsBy(int, int) { viewport()->update(); }
+
 void SquareChipListWidget::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
+    QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
-    const Layout& layout = layoutFor(width());
+    const Layout& layout = shownLayout();
+    const qreal offset = verticalScrollBar()->value();
+    painter.translate(0, -offset);
+    // The part of the content in view.
+    const QRectF shown = QRectF(event->rect()).translated(0, offset);
     const shared::TextStyle style = chipStyle();
-    painter.setFont(style.font());
-    if (!m_item->title.isEmpty()) {
+    const QFont font = style.font();
+    painter.setFont(font);
+    if (!m_item->title.isEmpty() && shown.top() < top()) {
         painter.setPen(style.color);
-        painter.drawText(QRectF(0, 0, width(), top()), Qt::AlignLeft | Qt::AlignTop, m_item->title);
+        painter.drawText(QRectF(0, 0, viewport()->width(), top()), Qt::AlignLeft | Qt::AlignTop, m_item->title);
     }
     const qreal radius = units::r(8);
     const qreal mark = units::w(kMark);
-    const QFontMetricsF metrics(style.font());
+    const QFontMetricsF metrics(font);
     // The top of a title whose baseline sits in the middle of its box.
     const auto textTop = [&metrics](const QRectF& box) {
         return box.center().y() + (metrics.ascent() - metrics.descent()) / 2 - metrics.ascent();
     };
+    const auto shaped = [&font](QStaticText& glyphs, const QString& text) {
+        // Shaped once, when the chip first comes into view.
+        if (!glyphs.text().isEmpty() || text.isEmpty()) return;
+        glyphs.setText(text);
+        glyphs.setTextFormat(Qt::PlainText);
+        glyphs.prepare(QTransform(), font);
+    };
+    m_painted = 0;
     const auto drawChip = [&](const QRectF& box, const QStaticText& text, bool selected, bool add) {
-        if (!box.intersects(event->rect())) return;
         painter.setPen(QPen(selected ? relationship_colors::secondary : relationship_colors::divider, 1));
         painter.setBrush(add ? relationship_colors::groupBox : QColor(Qt::white));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
@@ -167,26 +199,41 @@ void SquareChipListWidget::paintEvent(QPaintEvent* event) {
                              QPointF(markBox.right() - 3, markBox.center().y()));
         } else {
             painter.setPen(QPen(selected ? relationship_colors::secondary : relationship_colors::grey, 1.5));
-            painter.setBrush(selected ? relationship_colors::secondary : QColor(Qt::transparent));
+            if (selected)
+                painter.setBrush(relationship_colors::secondary);
+            else
+                painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(markBox.adjusted(1, 1, -1, -1));
+            ++m_painted;
         }
         painter.setPen(style.color);
         painter.drawStaticText(QPointF(markBox.right() + units::w(6), textTop(box)), text);
     };
-    for (qsizetype i = 0; i < m_shown.size(); ++i)
-        drawChip(layout.chips.at(i), layout.glyphs.at(i), m_shown.at(i).isSelected, false);
-    drawChip(layout.add, layout.addGlyphs, false, true);
+    // The chips go top to bottom: the first in view is found by halving.
+    const auto first = std::lower_bound(layout.chips.cbegin(), layout.chips.cend(), shown.top(),
+                                        [](const QRectF& box, qreal y) { return box.bottom() < y; });
+    for (qsizetype i = first - layout.chips.cbegin(); i < layout.chips.size(); ++i) {
+        const QRectF& box = layout.chips.at(i);
+        if (box.top() > shown.bottom()) break;
+        if (!box.intersects(shown)) continue;
+        shaped(layout.glyphs[i], layout.texts.at(i));
+        drawChip(box, layout.glyphs.at(i), m_shown.at(i).isSelected, false);
+    }
+    if (layout.add.intersects(shown)) {
+        shaped(layout.addGlyphs, shared::tr(QStringLiteral("other_key")));
+        drawChip(layout.add, layout.addGlyphs, false, true);
+    }
     if (m_item->errorKey) {
         painter.setPen(relationship_colors::red);
-        painter.drawText(QRectF(0, layout.add.bottom() + 4, width(), units::h(20)), Qt::AlignLeft,
+        painter.drawText(QRectF(0, layout.add.bottom() + 4, viewport()->width(), units::h(20)), Qt::AlignLeft,
                          shared::tr(*m_item->errorKey));
     }
 }
 
 void SquareChipListWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const Layout& layout = layoutFor(width());
-    const QPointF at = event->position();
+    const Layout& layout = shownLayout();
+    const QPointF at = event->position() + QPointF(0, verticalScrollBar()->value());
     if (layout.add.contains(at)) {
         if (m_onAddNew) m_onAddNew();
         return;
@@ -198,7 +245,7 @@ void SquareChipListWidget::mouseReleaseEvent(QMouseEvent* event) {
         for (ChipViewItem& own : m_item->chips)
             if (own.id == shown.id) own.isSelected = shown.isSelected;
         const ChipViewItem chip = shown;
-        update(layout.chips.at(i).toAlignedRect().adjusted(-1, -1, 1, 1));
+        viewport()->update(chipRect(i).toAlignedRect().adjusted(-1, -1, 1, 1));
         if (m_onChanged) m_onChanged(chip);
         return;
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include <QAbstractScrollArea>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
@@ -27,10 +29,11 @@ namespace networking {
 
 // The wrapping list of the tag picker: the chips, longest title first (the
 // item keeps its own order), each with its selection circle, then the
-// "other_key" add button, and the error line. One painted widget: its rows
-// are laid out and their titles shaped once per width; a toggle repaints
-// only its chip.
-class SquareChipListWidget : public QWidget {
+// "other_key" add button, and the error line. One painted list that scrolls
+// when it is given less than its height (a sheet is never taller than the
+// window): its chips are laid out and their titles shaped once per width, a
+// frame paints only the chips in view, and a toggle repaints only its chip.
+class SquareChipListWidget : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // `item` must outlive the list.
@@ -39,39 +42,49 @@ public:
 
     // Shows the item again after its chips changed.
     void refresh();
-    // The chips in their shown order; the add button's box; the chips' boxes
-    // at the current width.
+    // The chips in their shown order; the add button's box and the chips'
+    // boxes in the viewport, as it is scrolled now.
     const QList<ChipViewItem>& shownChips() const { return m_shown; }
     QRectF addButtonRect() const;
     QRectF chipRect(qsizetype shownIndex) const;
+    // How many chips the last frame painted.
+    int paintedChips() const { return m_painted; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     struct Layout {
         int width = -1;
-        QList<QRectF> chips;
-        QList<QString> texts;       // each chip's title as it fits
-        QList<QStaticText> glyphs;  // the same, shaped once for painting
-        QStaticText addGlyphs;
+        QList<QRectF> chips;                // in the content, top to bottom
+        QList<QString> texts;               // each chip's title as it fits
+        mutable QList<QStaticText> glyphs;  // the same, shaped when first painted
+        mutable QStaticText addGlyphs;
         QRectF add;
         qreal height = 0;
     };
+    // The layouts of the last two widths asked for: the widget's (its height
+    // for the sheet) and the viewport's, narrower by the scroll bar.
     const Layout& layoutFor(int width) const;
+    const Layout& shownLayout() const { return layoutFor(viewport()->width()); }
     qreal top() const;
+    void updateScrollRange();
 
     ChipListViewItem* m_item;
     std::function<void(const ChipViewItem&)> m_onChanged;
     std::function<void()> m_onAddNew;
     QList<ChipViewItem> m_shown;
-    mutable Layout m_layout;
+    mutable std::array<Layout, 2> m_layouts;
+    mutable int m_older = 0;
+    int m_painted = 0;
 };
 
 // The tag picker: every tag of the service as a chip, the ones in

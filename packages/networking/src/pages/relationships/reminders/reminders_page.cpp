@@ -50,6 +50,17 @@ SearchWidget* reminderSearch(QWidget* page, std::function<void(bool)> setSearchi
         page);
 }
 
+// A reminder page: the search field over the page's list.
+void layOutReminderPage(QWidget* page, const QString& name, QWidget* search, QWidget* list) {
+    page->setObjectName(name);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(search);
+    column->addWidget(list, 1);
+    page->setMinimumHeight(480);
+}
+
 }  // namespace
 
 YourRemindersSectionWidget::YourRemindersSectionWidget(QList<ReminderCategoryViewItem> categories,
@@ -176,10 +187,6 @@ void YourRemindersSectionWidget::changeTabPosition(int index) {
 }
 
 RemindersPage::RemindersPage(std::optional<int> firstTab, QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("remindersPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
     m_search = reminderSearch(
         this, [this](bool searching) { setSearching(searching); },
         [](const QString& text) {
@@ -194,9 +201,7 @@ RemindersPage::RemindersPage(std::optional<int> firstTab, QWidget* parent) : QWi
         categories << item;
     }
     m_section = new YourRemindersSectionWidget(categories, std::nullopt, false, firstTab, {}, {}, this);
-    column->addWidget(m_search);
-    column->addWidget(m_section, 1);
-    setMinimumHeight(480);
+    layOutReminderPage(this, QStringLiteral("remindersPage"), m_search, m_section);
 }
 
 void RemindersPage::setSearching(bool searching) {
@@ -205,10 +210,6 @@ void RemindersPage::setSearching(bool searching) {
 }
 
 RecentRemindersPage::RecentRemindersPage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("recentRemindersPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
     m_search = reminderSearch(
         this, [this](bool searching) { setSearching(searching); },
         [](const QString& text) {
@@ -217,9 +218,7 @@ RecentRemindersPage::RecentRemindersPage(QWidget* parent) : QWidget(parent) {
                                QString::number(searchContactsController().searchResults.size()));
         });
     m_list = new CategoryRemindersListWidget(ReminderCategoryType::recent, false, {}, std::nullopt, this);
-    column->addWidget(m_search);
-    column->addWidget(m_list, 1);
-    setMinimumHeight(480);
+    layOutReminderPage(this, QStringLiteral("recentRemindersPage"), m_search, m_list);
 }
 
 void RecentRemindersPage::setSearching(bool searching) {
