@@ -483,10 +483,10 @@ void CrmService::addSampleDirectory(qint64 organizationId, const QList<User>& us
                         {"avatar_url", nullptr},
                         {"is_client", i % 4 == 0},
                         {"phone_numbers", phonesOf(i)}};
-        if (i % 5 == 0)
-            contact["companies"] = Json::array({company});
-        else if (i % 11 != 0)
-            contact["company"] = company;
+        // A contact's record lists its companies; some also name the main
+        // one, as the directory's rows read it.
+        if (i % 5 == 0 || i % 11 != 0) contact["companies"] = Json::array({company});
+        if (i % 5 != 0 && i % 11 != 0) contact["company"] = company;
         // Blocked by the GDPR; fields that carry no data origin.
         if (i == 13) contact["gdpr_blocked"] = true;
         if (i == 17) contact["custom_field_values"] = Json::object();

@@ -489,6 +489,10 @@ TEST_F(CrmStandinTest, TheSampleUserReadsAContactACompanyAndALeadWhole) {
     const auto contact = run<GetCrmContactUseCase>(qint64(501));
     ASSERT_TRUE(contact.isRight());
     EXPECT_EQ(contact.right().name(), "Radu Ionescu");
+    // Its company, which its page opens.
+    ASSERT_EQ(contact.right().companies.size(), 1);
+    EXPECT_EQ(contact.right().companies.first().id, 602);
+    EXPECT_EQ(contact.right().companies.first().name, "Company 2");
     ASSERT_EQ(contact.right().phones.size(), 2);
     EXPECT_TRUE(contact.right().phones.first().isPrimary);
     const auto permissions = run<GetCrmContactPermissionsUseCase>(qint64(501));

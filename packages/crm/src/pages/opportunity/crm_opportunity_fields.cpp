@@ -41,6 +41,9 @@ CrmOpportunityFields::CrmOpportunityFields(CrmOpportunityController& controller,
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
+    // One editor for every layout: a pick or a save under way when the
+    // sections are laid out anew still ends through it.
+    m_editor = new CrmFieldEditor(this, m_controller, this);
     layOut();
     m_fieldsWatch = controller.fields.listen([this](const auto&) { layOut(); }, this);
     m_recordWatch = controller.opportunity.listen(
@@ -78,7 +81,6 @@ void CrmOpportunityFields::layOut() {
         m_content->hide();
         m_content->deleteLater();
     }
-    if (m_editor) m_editor->deleteLater();
     m_sections.clear();
     m_readOnly.clear();
     m_shape = valuesShape();
@@ -86,7 +88,6 @@ void CrmOpportunityFields::layOut() {
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(qRound(units::h(12)));
-    m_editor = new CrmFieldEditor(this, m_controller, this);
     CrmFieldEditor* editor = m_editor;
     const CrmOpportunityDetailEntity& r = record();
     QPointer<CrmOpportunityFields> self(this);
@@ -197,7 +198,7 @@ QWidget* CrmOpportunityFields::responsibleValue() const {
 }
 
 void CrmOpportunityFields::refreshShown() {
-    if (!m_controller.opportunity() || !m_editor) return;
+    if (!m_controller.opportunity() || !m_content) return;
     const CrmOpportunityDetailEntity& r = record();
     // The person row is made anew only when what it shows changes.
     const auto pending = m_editor->shownText(fieldKey(CrmOpportunityField::owner), std::nullopt);

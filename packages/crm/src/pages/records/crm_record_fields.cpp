@@ -32,6 +32,9 @@ CrmRecordFields::CrmRecordFields(CrmRecordFieldsArgs args, QWidget* parent) : QW
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
+    // One editor for every layout: a pick or a save under way when the
+    // sections are laid out anew still ends through it.
+    m_editor = new CrmFieldEditor(this, *m_args.saving, this);
     m_fieldsWatch = m_args.definitions->listen([this](const auto&) { layOut(); }, this);
     layOut();
 }
@@ -53,7 +56,6 @@ void CrmRecordFields::layOut() {
         m_content->hide();
         m_content->deleteLater();
     }
-    if (m_editor) m_editor->deleteLater();
     m_sections.clear();
     m_readOnly.clear();
     m_shape = shape();
@@ -61,7 +63,6 @@ void CrmRecordFields::layOut() {
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(qRound(units::h(12)));
-    m_editor = new CrmFieldEditor(this, *m_args.saving, this);
     CrmFieldEditor* editor = m_editor;
 
     QList<QWidget*> general = m_args.standardRows(*editor);

@@ -31,7 +31,7 @@ std::optional<QString> crmStampText(const std::optional<common::DateTime>& time,
 // opportunities".
 QString crmClientLine(bool isClient, qint64 wonCount);
 
-// What the field sections of a contact's or company's page read of it.
+// What the field sections of a record's page read of it.
 struct CrmRecordFieldsArgs {
     CrmFieldSaving* saving = nullptr;
     shared::RxList<crm_domain::CrmCustomFieldEntity>* definitions = nullptr;
@@ -52,7 +52,31 @@ struct CrmRecordFieldsArgs {
     std::function<CrmFieldEditor::CustomSave(qint64 fieldId)> customSave;
 };
 
-// The details tab's field sections of a contact or company: "General" with
+// What every record's sections read of its controller `c`: the saving, the
+// definitions, the custom values with their saves, the creation and the last
+// change; with the page's open and fully shown sections. The page adds its
+// standard rows.
+template <class Controller>
+CrmRecordFieldsArgs crmRecordFieldsArgs(Controller* c, shared::Rx<QSet<QString>>* open,
+                                        shared::Rx<QSet<QString>>* full) {
+    QPointer<Controller> guard(c);
+    return {.saving = c,
+            .definitions = &c->fields,
+            .open = open,
+            .full = full,
+            .values = [c] { return c->record()->customFields; },
+            .created = [c] { return crmStampText(c->record()->createdAt, c->record()->createdBy); },
+            .modified = [c] { return crmStampText(c->record()->modifiedAt, c->record()->modifiedBy); },
+            .customSave = [guard](qint64 id) -> CrmFieldEditor::CustomSave {
+                return [guard, id](QList<crm_domain::CrmCustomFieldValueItem> values,
+                                   CrmPendingValue shown) -> QCoro::Task<std::optional<QString>> {
+                    if (!guard) co_return std::nullopt;
+                    co_return co_await guard->updateCustomField(id, std::move(values), std::move(shown));
+                };
+            }};
+}
+
+// The details tab's field sections of a record (a lead, contact or company): "General" with
 // the standard rows, the custom fields without group and "Created" and
 // "Modified", then one section per custom-field group (with definitions
 // the fields edit in place; without, the stored values read-only). A new

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "common/stream.h"
+#include "crm/pages/records/crm_option_rows.h"
 #include "crm/pages/records/crm_record_controller.h"
 #include "crm/pages/records/crm_record_fields.h"
 #include "crm/widgets/crm_field_editing.h"
@@ -146,22 +147,12 @@ protected:
     CrmRecordFields* makeFields(Controller* c, std::function<QList<QWidget*>(CrmFieldEditor&)> rows,
                                 std::function<QString()> shape, std::function<void(CrmFieldEditor&)> refresh,
                                 QWidget* parent) {
-        return makeFields(
-            CrmRecordFieldsArgs{
-                .saving = c,
-                .definitions = &c->fields,
-                .open = &m_openSections,
-                .full = &m_fullSections,
-                .standardRows = std::move(rows),
-                .standardShape = std::move(shape),
-                .refreshStandard = std::move(refresh),
-                .values = [c] { return c->record()->customFields; },
-                .created = [c] { return crmStampText(c->record()->createdAt, c->record()->createdBy); },
-                .modified = [c] { return crmStampText(c->record()->modifiedAt, c->record()->modifiedBy); }},
-            parent);
+        CrmRecordFieldsArgs args = crmRecordFieldsArgs(c, &m_openSections, &m_fullSections);
+        args.standardRows = std::move(rows);
+        args.standardShape = std::move(shape);
+        args.refreshStandard = std::move(refresh);
+        return new CrmRecordFields(std::move(args), parent);
     }
-    // The same from arguments; every custom row saves through the controller.
-    CrmRecordFields* makeFields(CrmRecordFieldsArgs args, QWidget* parent);
 
     // The phones card: a new list goes to `save`, its failure to a snack bar.
     using SavePhones = std::function<QCoro::Task<std::optional<QString>>(QList<crm_domain::CrmContactPhoneEntity>)>;
@@ -175,13 +166,13 @@ protected:
 
     // The "Responsible" row of the field sections: the person being saved,
     // else the record's; a tap picks another of the users.
-    using PickPerson = std::function<QCoro::Task<std::optional<QString>>(qint64 id, QString label)>;
+    using PickPerson = CrmOptionRows::Save;
     QWidget* responsibleRow(CrmFieldEditor& editor, const CrmFieldKey& key, PickPerson save);
     void refreshResponsible(CrmFieldEditor& editor, const CrmFieldKey& key,
                             const std::optional<crm_domain::CrmOpportunityPersonRef>& person);
     // The option rows of the field sections: the name being saved, else the
     // record's; a tap picks another of `kind`.
-    using PickOption = std::function<QCoro::Task<std::optional<QString>>(qint64 id, QString label)>;
+    using PickOption = CrmOptionRows::Save;
     QWidget* optionRow(CrmFieldEditor& editor, shared::IconBuilder icon, const QString& label, const CrmFieldKey& key,
                        crm_domain::CrmFilterOptionKind kind, std::function<std::optional<qint64>()> currentId,
                        PickOption save);
@@ -238,10 +229,7 @@ private:
     QWidget* m_nextMeeting = nullptr;
     QVBoxLayout* m_nextMeetingBox = nullptr;
     std::vector<common::Subscription> m_subscriptions;
-    QWidget* m_responsibleBox = nullptr;
-    QString m_responsibleShown;
-    QMap<CrmFieldKey, QLabel*> m_optionLabels;
-    std::optional<crm_domain::CrmOpportunityPersonRef> m_responsible;
+    CrmOptionRows m_picked;
 };
 
 }  // namespace crm
