@@ -362,6 +362,8 @@ TEST_F(CrmLeadTest, TheGeneralSectionHoldsTheLeadsStandardFieldsAndTheySaveInPla
     EXPECT_EQ(shows("Country"), "…");
     EXPECT_TRUE(shows("Demo").contains(QStringLiteral("2026"))) << shows("Demo").toStdString();
     look(QStringLiteral("lead_fields_wide"));
+    page->findChild<QScrollArea*>(QStringLiteral("crmLeadScroll"))->ensureWidgetVisible(general->footer());
+    look(QStringLiteral("lead_fields_end_wide"));
     const QList<crm::CrmFieldRow*> rows = fields->findChildren<crm::CrmFieldRow*>();
     const int layouts = fields->layouts();
 

@@ -192,6 +192,11 @@ TEST_F(CrmRecordPageTest, AContactsCompanyRowOpensTheCompanyAndBackReturnsToTheC
     waitUntil([&] { return m_navigator->depth() == depth - 1 && contact->isVisible(); });
     settle();
     EXPECT_EQ(contact->titleLabel()->text(), "Ana Pop");
+
+    // Its phone sheet, from the desktop's width.
+    reach(contact, contact->phonesCard()->addButton());
+    waitUntil([&] { return findShown<crm::CrmPhoneSheet>() != nullptr; });
+    look(QStringLiteral("contact_phone_sheet_wide"));
 }
 
 // The custom fields' definitions arrive while the responsible's list is
@@ -371,6 +376,13 @@ TEST_F(CrmRecordPageTest, TheCompanyShowsItsContactsAndSavesItsPhonesWithTheirCo
                      Json::array({{{"number", 40264333444}}, {{"number", 40264555666}}, {{"number", 40721999000}}})}}));
     waitUntil([&] { return !phones->args().busy && phones->rows().size() == 4; });
     answerMeetings();
+
+    // Adding a contact to the company is not offered yet, and says so.
+    page->select(CrmRecordTab::details);
+    settle();
+    reach(page, shownIn<QPushButton>(page->contactsCard(), QStringLiteral("crmAddContact")));
+    waitUntil([] { return !snackText().isEmpty(); });
+    EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
 }
 
 TEST_F(CrmRecordPageTest, AFailedFirstLoadOffersTryAgainAndAFailedRefreshKeepsThePage) {
