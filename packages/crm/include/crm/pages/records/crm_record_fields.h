@@ -12,6 +12,7 @@
 #include "common/date_time.h"
 #include "common/stream.h"
 #include "crm/widgets/crm_field_editing.h"
+#include "crm/widgets/crm_field_layout.h"
 #include "crm_domain/modules/custom_fields/entities/crm_custom_field_entity.h"
 #include "crm_domain/modules/opportunities/entities/crm_opportunity_detail_entity.h"
 #include "shared/framework/rx.h"
@@ -93,7 +94,7 @@ public:
     void refreshStandard();
 
     CrmFieldEditor* editor() const { return m_editor; }
-    QList<CrmFieldSection*> sections() const { return m_sections; }
+    QList<CrmFieldSection*> sections() const { return m_layout.sections; }
     CrmFieldSection* section(const QString& key) const;
     // A row by its label, in any section.
     CrmFieldRow* row(const QString& label) const;
@@ -106,10 +107,8 @@ private:
 
     CrmRecordFieldsArgs m_args;
     QVBoxLayout* m_column = nullptr;
-    QWidget* m_content = nullptr;
     CrmFieldEditor* m_editor = nullptr;
-    QList<CrmFieldSection*> m_sections;
-    QList<std::pair<qint64, QLabel*>> m_readOnly;
+    CrmFieldLayout m_layout;
     QLabel* m_created = nullptr;
     QLabel* m_modified = nullptr;
     QString m_shape;
