@@ -58,20 +58,10 @@ CrmCompanyPage::CrmCompanyPage(CrmCompanyPageArgs args, QWidget* parent)
                     args.onBack, parent),
       m_args(std::move(args)) {
     setObjectName(QStringLiteral("crmCompanyPage"));
-    const QString tag = QStringLiteral("crm_company_") + QString::number(quintptr(this));
-    m_controller = shared::Controllers::put(std::make_unique<CrmCompanyController>(m_args.companyId), tag);
-    start(m_controller, tag);
-    follow(m_controller->record.listen([this](const auto&) { recordChanged(); }, this));
-    refreshAll();
+    own(m_controller, std::make_unique<CrmCompanyController>(m_args.companyId), QStringLiteral("crm_company_"));
 }
 
 CrmCompanyPage::~CrmCompanyPage() { removeController(); }
-
-void CrmCompanyPage::removeController() {
-    if (!m_controller) return;
-    m_controller = nullptr;
-    shared::Controllers::remove<CrmCompanyController>(QStringLiteral("crm_company_") + QString::number(quintptr(this)));
-}
 
 CrmRecordHeader CrmCompanyPage::header() const {
     const auto& r = record();
@@ -237,10 +227,7 @@ QList<QWidget*> CrmCompanyPage::standardRows(CrmFieldEditor& editor) {
                            save(CrmCompanyField::linkedin), r.linkedin, CrmKeyboard::url);
     rows << editor.textRow(shared::AppIcons::documentText, companyKey(CrmCompanyField::notes), QStringLiteral("Notes"),
                            save(CrmCompanyField::notes), r.notes, std::nullopt, true);
-    auto* client = CrmFieldEditor::text(std::nullopt);
-    client->setObjectName(QStringLiteral("crmClientLine"));
-    m_clientLine = client;
-    rows << editor.row(shared::AppIcons::taskCheckCircle, QStringLiteral("Client"), client);
+    rows << clientRow(editor);
     return rows;
 }
 
@@ -258,8 +245,7 @@ void CrmCompanyPage::refreshStandard(CrmFieldEditor& editor) {
     refreshOption(editor, companyKey(CrmCompanyField::industry), r.industryName);
     refreshOption(editor, companyKey(CrmCompanyField::size), r.sizeName);
     refreshResponsible(editor, companyKey(CrmCompanyField::responsible), r.responsible);
-    if (m_clientLine)
-        CrmFieldRow::setText(m_clientLine, crmClientLine(r.isClient, r.wonDealsCount), QStringLiteral("…"));
+    refreshClient(r.isClient, r.wonDealsCount);
 }
 
 void CrmCompanyPage::refreshDetails(bool recordChanged) {

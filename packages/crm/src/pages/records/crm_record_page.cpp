@@ -75,6 +75,24 @@ CrmRecordPage::CrmRecordPage(CrmRecordPageTexts texts, QList<CrmRecordTab> tabs,
 
 CrmRecordPage::~CrmRecordPage() { m_subscriptions.clear(); }
 
+void CrmRecordPage::removeController() {
+    if (!m_removeController) return;
+    const auto remove = std::move(m_removeController);
+    m_removeController = nullptr;
+    remove();
+}
+
+QWidget* CrmRecordPage::clientRow(CrmFieldEditor& editor) {
+    QLabel* client = CrmFieldEditor::text(std::nullopt);
+    client->setObjectName(QStringLiteral("crmClientLine"));
+    m_clientLine = client;
+    return editor.row(shared::AppIcons::taskCheckCircle, QStringLiteral("Client"), client);
+}
+
+void CrmRecordPage::refreshClient(bool isClient, qint64 wonCount) {
+    if (m_clientLine) CrmFieldRow::setText(m_clientLine, crmClientLine(isClient, wonCount), QStringLiteral("…"));
+}
+
 void CrmRecordPage::start(CrmRecordController* controller, QString tag) {
     m_controller = controller;
     m_editor = new CrmFieldEditor(this, *controller, this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "crm/widgets/crm_field_editing.h"
 #include "crm_domain/modules/opportunities/entities/crm_opportunity_detail_entity.h"
 #include "crm_domain/modules/tasks/entities/task_board_entities.h"
+#include "shared/framework/controller.h"
 #include "shared/framework/rx.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 
@@ -108,6 +110,9 @@ public:
     // The tab's count text, none when it shows none.
     std::optional<QString> countOf(CrmRecordTab tab) const;
 
+    CrmPhonesCard* phonesCard() const { return m_phones; }
+    CrmRecordFields* fields() const { return m_fields; }
+
     // Loads again for pull-to-refresh; tells the refresher how it went.
     QCoro::Task<> refresh();
     // How often the page refreshed what it shows (for the benchmarks and tests).
@@ -115,8 +120,19 @@ public:
 
 protected:
     CrmRecordPage(CrmRecordPageTexts texts, QList<CrmRecordTab> tabs, std::function<void()> onBack, QWidget* parent);
-    // Takes the controller (registered under `tag`), builds and follows it.
-    void start(CrmRecordController* controller, QString tag);
+    // Registers `controller` under `prefix` and the page's identity, keeps
+    // it in `slot`, builds and follows it; the page removes it when it goes.
+    template <class Controller>
+    void own(Controller*& slot, std::unique_ptr<Controller> controller, const QString& prefix) {
+        const QString tag = prefix + QString::number(quintptr(this));
+        slot = shared::Controllers::put(std::move(controller), tag);
+        m_removeController = [tag] { shared::Controllers::remove<Controller>(tag); };
+        start(slot, tag);
+        follow(slot->record.listen([this](const auto&) { recordChanged(); }, this));
+        refreshAll();
+    }
+    // Lets the controller go (the subclass's destructor calls it first).
+    void removeController();
     // Subscriptions the subclass adds (its record).
     void follow(common::Subscription subscription) { m_subscriptions.push_back(std::move(subscription)); }
     // The record changed: refreshed now, or once the open change set closes.
@@ -164,6 +180,10 @@ protected:
                                                       const QList<crm_domain::CrmOpportunityTagRef>& stored) const;
     static QList<qint64> idsOf(const QList<crm_domain::CrmOpportunityTagRef>& tags);
 
+    // The "Client" row of the field sections, and its line for the record's values.
+    QWidget* clientRow(CrmFieldEditor& editor);
+    void refreshClient(bool isClient, qint64 wonCount);
+
     // The "Responsible" row of the field sections: the person being saved,
     // else the record's; a tap picks another of the users.
     using PickPerson = CrmOptionRows::Save;
@@ -184,6 +204,8 @@ protected:
 
     CrmRecordPageTexts m_texts;
     CrmFieldEditor* m_editor = nullptr;
+    CrmPhonesCard* m_phones = nullptr;
+    CrmRecordFields* m_fields = nullptr;
     shared::Rx<QSet<QString>> m_openSections{QSet<QString>{QStringLiteral("general")}};
     shared::Rx<QSet<QString>> m_fullSections;
 
@@ -193,6 +215,7 @@ private:
     static constexpr int kMarksPart = 2;
     void changed(int parts);
     void flush();
+    void start(CrmRecordController* controller, QString tag);
     void refreshMarks();
     void build();
     void refreshHeader();
@@ -230,6 +253,8 @@ private:
     QVBoxLayout* m_nextMeetingBox = nullptr;
     std::vector<common::Subscription> m_subscriptions;
     CrmOptionRows m_picked;
+    QPointer<QLabel> m_clientLine;
+    std::function<void()> m_removeController;
 };
 
 }  // namespace crm
