@@ -607,6 +607,19 @@ std::optional<FakeReply> CrmService::directoryRecord(const Organization& org, co
         otherwise("created_at", "2024-01-10T08:00:00Z");
         otherwise("custom_field_values", sampleFieldValues(org.fields, parts[0], id));
         if (parts[0] == QLatin1String("companies")) {
+            // Its contacts: the people whose record links this company.
+            Json contacts = Json::array();
+            for (const Json& c : org.contacts)
+                for (const Json& linked : c.value("companies", Json::array()))
+                    if (linked.is_object() && linked.value("id", Json(nullptr)) == id)
+                        contacts.push_back({{"id", c["id"]},
+                                            {"first_name", c["first_name"]},
+                                            {"last_name", c["last_name"]},
+                                            {"job_title", c["job_title"]},
+                                            {"email", c["email"]},
+                                            {"phone_numbers", c["phone_numbers"]},
+                                            {"is_primary", contacts.empty()}});
+            record["contacts"] = contacts;
             otherwise("additional_phones", Json::array({{{"number", "+40 21 555 0100"}}, "+40 21 555 0101", "n/a"}));
             otherwise("vat_code", "RO" + std::to_string(1000000 + id));
         }

@@ -503,6 +503,10 @@ TEST_F(CrmStandinTest, TheSampleUserReadsAContactACompanyAndALeadWhole) {
     ASSERT_TRUE(company.isRight());
     EXPECT_EQ(company.right().phones.size(), 3);  // the main one and two of the additional ones
     EXPECT_EQ(company.right().industryName, "Retail");
+    // The people whose record links it, the first its primary contact.
+    ASSERT_EQ(company.right().contacts.size(), 3);
+    EXPECT_EQ(company.right().contacts.first().id, 620);
+    EXPECT_TRUE(company.right().contacts.first().isPrimary);
     const auto lead = run<GetCrmLeadUseCase>(qint64(801));
     ASSERT_TRUE(lead.isRight());
     EXPECT_EQ(lead.right().leadTypeId, 1);
