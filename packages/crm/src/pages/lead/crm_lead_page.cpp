@@ -418,14 +418,7 @@ void CrmLeadPage::refreshFields() {
 QList<QWidget*> CrmLeadPage::standardRows(CrmFieldEditor& editor) {
     const auto& r = *m_controller->record();
     CrmLeadController* c = m_controller;
-    QPointer<CrmLeadPage> self(this);
-    const auto typed = [self](CrmLeadField field) -> CrmInlineText::Save {
-        return [self, field](QString text) -> QCoro::Task<bool> {
-            if (!self) co_return false;
-            co_return co_await self->m_fields->editor()->report(
-                self->m_controller->updateField({field, text}, CrmPendingValue(text)));
-        };
-    };
+    const auto typed = [&editor, c](CrmLeadField field) { return crmTextSave(editor, c, field); };
     const auto picked = [&](shared::IconBuilder icon, const QString& label, CrmLeadField field,
                             CrmFieldEditor::OptionLoad load, std::function<std::optional<qint64>()> current) {
         QPointer<CrmLeadController> controller(c);

@@ -179,13 +179,7 @@ QWidget* CrmCompanyPage::buildDetails(QWidget* parent) {
 QList<QWidget*> CrmCompanyPage::standardRows(CrmFieldEditor& editor) {
     const auto& r = record();
     QPointer<CrmCompanyPage> self(this);
-    const auto save = [self](CrmCompanyField field) -> CrmInlineText::Save {
-        return [self, field](QString text) -> QCoro::Task<bool> {
-            if (!self) co_return false;
-            co_return co_await self->m_fields->editor()->report(
-                self->m_controller->updateField({field, text}, CrmPendingValue(text)));
-        };
-    };
+    const auto save = [&editor, c = m_controller](CrmCompanyField field) { return crmTextSave(editor, c, field); };
     const auto saveOption = [self](CrmCompanyField field) -> PickOption {
         return [self, field](qint64 id, QString label) -> QCoro::Task<std::optional<QString>> {
             if (!self) co_return std::nullopt;

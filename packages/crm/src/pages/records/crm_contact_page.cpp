@@ -170,13 +170,7 @@ QWidget* CrmContactPage::buildDetails(QWidget* parent) {
 QList<QWidget*> CrmContactPage::standardRows(CrmFieldEditor& editor) {
     const auto& r = record();
     QPointer<CrmContactPage> self(this);
-    const auto save = [self](CrmContactField field) -> CrmInlineText::Save {
-        return [self, field](QString text) -> QCoro::Task<bool> {
-            if (!self) co_return false;
-            co_return co_await self->m_fields->editor()->report(
-                self->m_controller->updateField({field, text}, CrmPendingValue(text)));
-        };
-    };
+    const auto save = [&editor, c = m_controller](CrmContactField field) { return crmTextSave(editor, c, field); };
     QList<QWidget*> rows;
     rows << responsibleRow(editor, contactKey(CrmContactField::responsible),
                            [self](qint64 id, QString label) -> QCoro::Task<std::optional<QString>> {

@@ -53,6 +53,18 @@ struct CrmRecordFieldsArgs {
     std::function<CrmFieldEditor::CustomSave(qint64 fieldId)> customSave;
 };
 
+// The save of a standard text row of `c`'s record: the typed text as the
+// field's new value, shown meanwhile, told through the sections' `editor`;
+// true when it was saved.
+template <class Controller, class Field>
+CrmInlineText::Save crmTextSave(CrmFieldEditor& editor, Controller* c, Field field) {
+    QPointer<CrmFieldEditor> guard(&editor);
+    return [guard, c, field](QString text) -> QCoro::Task<bool> {
+        if (!guard) co_return false;
+        co_return co_await guard->report(c->updateField({field, text}, CrmPendingValue(text)));
+    };
+}
+
 // What every record's sections read of its controller `c`: the saving, the
 // definitions, the custom values with their saves, the creation and the last
 // change; with the page's open and fully shown sections. The page adds its
