@@ -231,6 +231,25 @@ TEST_F(SignInEndToEndTest, ASignedInPersonSeesTheirCrmDay) {
     EXPECT_EQ(program.waitForLine("scenario: crm directory found", 20000),
               "scenario: crm directory found [R], Radu Dobre")
         << program.output().constData();
+    // The person found, on her page: a responsible, a nickname and a phone
+    // (a national number refused first), her company, and all of it kept.
+    const QByteArray contact = program.waitForLine("scenario: crm contact ", 30000);
+    EXPECT_TRUE(contact.startsWith("scenario: crm contact Radu Dobre, ")) << program.output().constData();
+    EXPECT_EQ(program.waitForLine("scenario: crm contact phone refused", 20000),
+              "scenario: crm contact phone refused: Enter the number with its country code, e.g. +373 69 123 456")
+        << program.output().constData();
+    QByteArray contactChanged = program.waitForLine("scenario: crm contact changed", 30000);
+    EXPECT_TRUE(contactChanged.contains(", Nickname Raddy, ") && contactChanged.contains("+40722000111") &&
+                !contactChanged.contains("responsible none"))
+        << program.output().constData();
+    const QByteArray contactCompany = program.waitForLine("scenario: crm company ", 30000);
+    EXPECT_TRUE(contactCompany.startsWith("scenario: crm company Company 42, ") && contactCompany.endsWith(" phones"))
+        << program.output().constData();
+    const QByteArray contactAgain = program.waitForLine("scenario: crm contact reopened", 30000);
+    contactChanged = contactChanged.left(contactChanged.lastIndexOf(" (picked "));
+    EXPECT_EQ(contactAgain.mid(contactAgain.indexOf(" reopened ") + 10),
+              contactChanged.mid(contactChanged.indexOf(" changed ") + 9))
+        << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: crm directory Companies", 20000),
               "scenario: crm directory Companies 120, field \"\": [7], 7 Seas Trading, [C]")
         << program.output().constData();

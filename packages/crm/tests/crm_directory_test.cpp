@@ -278,6 +278,7 @@ TEST_F(CrmDirectoryPageTest, TheFirstTabLoadsAloneAndShowsItsLettersAndCount) {
     EXPECT_EQ(page->type(), CrmRecordType::companies);
     EXPECT_EQ(page->searchField()->input()->placeholderText(), crm::crmRecordTypeHint(CrmRecordType::companies));
     EXPECT_EQ(page->countOf(CrmRecordType::companies), "1");
+    look(QStringLiteral("directory_companies_narrow"));
     click(page->tabBar()->tabAt(2));
     waitUntil([&] { return page->list(CrmRecordType::leads)->directory()->rowCount() == 1; });
     EXPECT_EQ(page->list(CrmRecordType::leads)->directory()->lines(), (QStringList{"  Fair visitor"}));
@@ -348,6 +349,19 @@ TEST_F(CrmDirectoryPageTest, QuickActionsReachOutsideAndTheRowOpensTheRecord) {
         auto* contact = findShown<crm::CrmContactPage>();
         return contact && contact->controller()->recordId == 12;
     });
+}
+
+// From the desktop's width each tab lists its records under their letters.
+TEST_F(CrmDirectoryPageTest, TheTabsListTheirRecordsFromNineHundredPixelsWide) {
+    serveSample();
+    crm::CrmContactsPage* page = openPage(CrmRecordType::people, kWide);
+    waitUntil([&] { return page->list(CrmRecordType::people)->directory()->rowCount() == 7; });
+    EXPECT_EQ(page->countOf(CrmRecordType::people), "1,234");
+    look(QStringLiteral("directory_people_wide"));
+    click(page->tabBar()->tabAt(2));
+    waitUntil([&] { return page->list(CrmRecordType::leads)->directory()->rowCount() == 1; });
+    EXPECT_EQ(page->type(), CrmRecordType::leads);
+    look(QStringLiteral("directory_leads_wide"));
 }
 
 TEST_F(CrmDirectoryPageTest, ScanAndAddSayTheyAreComing) {

@@ -2,12 +2,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "common/detach.h"
 #include "crm/pages/contacts/crm_phones_card.h"
 #include "crm/pages/lead/crm_lead_controller.h"
 #include "crm/pages/lead/crm_lead_page.h"
+#include "crm/pages/records/crm_record_fields.h"
 #include "crm/routing/crm_router.h"
+#include "crm/widgets/crm_field_sections.h"
 #include "crm/widgets/crm_multi_select_sheet.h"
 #include "crm_domain/modules/contacts/entities/crm_phone_digits.h"
 #include "crm_screen_fixture.h"
@@ -39,7 +42,7 @@ Json leadJson(std::optional<qint64> type = 1, const char* status = "New", const 
 }
 
 Json fieldJson(qint64 id, const char* label) {
-    return {{"id", id}, {"label", label}, {"field_type", "text"}, {"entity_type", "opportunity"}};
+    return {{"id", id}, {"key_en", label}, {"field_type", "text"}, {"entity_type", "opportunity"}};
 }
 
 // The answer of "custom-fields/by-pipeline/".
@@ -257,6 +260,11 @@ TEST_F(CrmLeadTest, TheStatusChipPicksAnotherStatusAndShowsItWhileItSaves) {
     crm::CrmLeadPage* page = openPage();
     EXPECT_EQ(page->statusLabel()->text(), "New");
     EXPECT_EQ(page->nameLabel()->text(), "Fair visitor");
+    // The name stays when the page is laid out at another width.
+    m_shown.window()->resize(360, 860);
+    settle();
+    EXPECT_EQ(page->nameLabel()->text(), "Fair visitor");
+    m_shown.window()->resize(kNarrow.width, kNarrow.height);
     look(QStringLiteral("lead_narrow"));
     click(page->statusChip());
     crm::CrmMultiSelectSheet* sheet = nullptr;
@@ -306,6 +314,97 @@ TEST_F(CrmLeadTest, ThePhoneCardAddsTheLeadsOnlyNumber) {
     for (QLabel* l : page->tasksBox()->findChildren<QLabel*>())
         if (l->isVisible() && l->text() == QStringLiteral("No tasks linked to this lead")) empty = true;
     EXPECT_TRUE(empty);
+}
+
+TEST_F(CrmLeadTest, TheGeneralSectionHoldsTheLeadsStandardFieldsAndTheySaveInPlace) {
+    Json lead = leadJson();
+    lead["email"] = "visitor@fair.test";
+    lead["city"] = "Cluj";
+    lead["source"] = {{"id", 4}, {"name", "Fair"}};
+    lead["sub_industry"] = {{"id", 2}, {"name", "Printing"}};
+    lead["demo_date"] = "2026-05-04T10:00:00Z";
+    lead["created_at"] = "2026-03-02T09:30:00Z";
+    serveLead(lead);
+    // The service names the source it stores.
+    server().on("PATCH", QStringLiteral("/crm/leads/801"), [this](const RecordedRequest& r) {
+        const Json body = r.json();
+        for (const auto& [key, value] : body.items())
+            stored[key] = key == "source" ? Json{{"id", value}, {"name", value == 3 ? "Referral" : "?"}} : value;
+        return FakeReply::json(200, stored).after(300ms);
+    });
+    crm::CrmLeadPage* page = openPage(kWide);
+    waitUntil([&] { return page->fields() && page->fields()->row(QStringLiteral("Budget")) != nullptr; });
+    settle();
+    crm::CrmRecordFields* fields = page->fields();
+
+    // The standard rows in their order, the lead's custom field, then when
+    // it was made: sixteen rows, so the last shows on demand.
+    crm::CrmFieldSection* general = fields->section(QStringLiteral("general"));
+    ASSERT_NE(general, nullptr);
+    QStringList labels;
+    for (QWidget* w : general->rows())
+        if (auto* row = qobject_cast<crm::CrmFieldRow*>(w)) labels << row->label();
+    EXPECT_EQ(labels.join(u','),
+              "Responsible,Status,Source,Email,Website,LinkedIn,Address,City,Country,Industry,"
+              "Sub-industry,Size,Comment,Demo,Budget,Created");
+    EXPECT_EQ(general->footerText(), "Show more (1)");
+    const auto shows = [&](const char* label) {
+        QLabel* value = fields->row(QString::fromUtf8(label))->findChild<QLabel*>(QStringLiteral("crmFieldValue"));
+        QLineEdit* edit = fields->row(QString::fromUtf8(label))->findChild<QLineEdit*>();
+        if (edit) return edit->text();
+        auto* full = qobject_cast<crm::CrmValueLabel*>(value);
+        return full ? full->fullText() : value ? value->text() : QString();
+    };
+    EXPECT_EQ(shows("Status"), "New");
+    EXPECT_EQ(shows("Source"), "Fair");
+    EXPECT_EQ(shows("Sub-industry"), "Printing");
+    EXPECT_EQ(shows("Email"), "visitor@fair.test");
+    EXPECT_EQ(shows("Country"), "…");
+    EXPECT_TRUE(shows("Demo").contains(QStringLiteral("2026"))) << shows("Demo").toStdString();
+    look(QStringLiteral("lead_fields_wide"));
+    page->findChild<QScrollArea*>(QStringLiteral("crmLeadScroll"))->ensureWidgetVisible(general->footer());
+    look(QStringLiteral("lead_fields_end_wide"));
+    const QList<crm::CrmFieldRow*> rows = fields->findChildren<crm::CrmFieldRow*>();
+    const int layouts = fields->layouts();
+
+    // The city, typed and ended with Enter.
+    QLineEdit* city = fields->row(QStringLiteral("City"))->findChild<QLineEdit*>();
+    ASSERT_NE(city, nullptr);
+    page->findChild<QScrollArea*>(QStringLiteral("crmLeadScroll"))->ensureWidgetVisible(city);
+    settle();
+    click(city);
+    city->selectAll();
+    QTest::keyClicks(city, QStringLiteral("Iasi"));
+    QTest::keyClick(city, Qt::Key_Return);
+    waitUntil([&] { return asked("PATCH", "/crm/leads/801").size() == 1; });
+    EXPECT_EQ(asked("PATCH", "/crm/leads/801")[0].json(), (Json{{"city", "Iasi"}}));
+    waitUntil([&] { return page->controller()->savingKeys().isEmpty(); });
+    EXPECT_EQ(page->controller()->record()->city, "Iasi");
+
+    // The source, from its list: the choice shows while it saves, then the stored name.
+    click(fields->row(QStringLiteral("Source")));
+    waitUntil([&] { return !options->calls.isEmpty(); });
+    ASSERT_EQ(options->calls.size(), 1);
+    EXPECT_EQ(options->calls[0]->asked, crm_domain::CrmFilterOptionKind::sources);
+    options->calls[0]->succeed({{3, QStringLiteral("Referral")}, {4, QStringLiteral("Fair")}});
+    crm::CrmMultiSelectSheet* sheet = nullptr;
+    waitUntil([&] { return (sheet = findShown<crm::CrmMultiSelectSheet>()) != nullptr; });
+    settle();
+    QListWidget* list = sheet->list();
+    click(list->viewport(), list->visualItemRect(list->item(sheet->rowOf(QStringLiteral("Referral")))).center());
+    waitUntil([&] { return asked("PATCH", "/crm/leads/801").size() == 2; });
+    EXPECT_EQ(asked("PATCH", "/crm/leads/801")[1].json(), (Json{{"source", 3}}));
+    waitUntil([&] { return page->controller()->isSaving(crm::crmStandardFieldKey(crm_domain::CrmLeadField::source)); });
+    EXPECT_EQ(shows("Source"), "Referral");
+    waitUntil([&] { return page->controller()->savingKeys().isEmpty(); });
+    settle();
+    EXPECT_EQ(page->controller()->record()->sourceName, "Referral");
+    EXPECT_EQ(shows("Source"), "Referral");
+    EXPECT_EQ(shows("City"), "Iasi");
+
+    // Both saves changed the rows in place.
+    EXPECT_EQ(fields->layouts(), layouts);
+    EXPECT_EQ(fields->findChildren<crm::CrmFieldRow*>(), rows);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,9 +14,11 @@
 #include "crm/routing/crm_router.h"
 #include "crm/widgets/crm_field_sections.h"
 #include "crm/widgets/crm_labels.h"
+#include "crm/widgets/crm_multi_select_sheet.h"
 #include "crm/widgets/crm_record_picker_sheet.h"
 #include "crm_domain/modules/contacts/entities/crm_phone_digits.h"
 #include "crm_record_fixture.h"
+#include "shared/widgets/bars/simple_nav_bar_widget.h"
 
 // The contact and company pages shown in a window, driven by clicks and
 // keys, against the CRM client on the fake server.
@@ -163,6 +166,65 @@ TEST_F(CrmRecordPageTest, TheContactShowsItsHeaderNoticesCountsAndCompanies) {
               nullptr);
 }
 
+// A tap on a linked company opens its page on top of the contact's; its
+// back button brings the contact back as it was.
+TEST_F(CrmRecordPageTest, AContactsCompanyRowOpensTheCompanyAndBackReturnsToTheContact) {
+    serveContact(fullContact());
+    serveCompany(fullCompany());
+    auto* contact = open<crm::CrmContactPage>([] { return crm::CrmAppRouter::openContactPage(511); }, kWide);
+    QWidget* row = shownIn<QWidget>(contact->companiesCard(), QStringLiteral("crmContactCompanyRow"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(labelWith(row, QStringLiteral("Northwind")), nullptr);
+    reach(contact, row);
+    crm::CrmCompanyPage* company = nullptr;
+    waitUntil([&] { return (company = findShown<crm::CrmCompanyPage>()) != nullptr; });
+    waitUntil([&] { return company->state().isEmpty(); });
+    answerMeetings();
+    settle();
+    EXPECT_EQ(company->titleLabel()->text(), "Northwind");
+    EXPECT_EQ(asked("GET", QStringLiteral("/crm/companies/601")).size(), 1);
+    look(QStringLiteral("company_wide"));
+
+    auto* back = company->findChild<shared::AppNavBarBackButton*>();
+    ASSERT_NE(back, nullptr);
+    const int depth = m_navigator->depth();
+    click(back->findChildren<QWidget*>().value(0, back));
+    waitUntil([&] { return m_navigator->depth() == depth - 1 && contact->isVisible(); });
+    settle();
+    EXPECT_EQ(contact->titleLabel()->text(), "Ana Pop");
+
+    // Its phone sheet, from the desktop's width.
+    reach(contact, contact->phonesCard()->addButton());
+    waitUntil([&] { return findShown<crm::CrmPhoneSheet>() != nullptr; });
+    look(QStringLiteral("contact_phone_sheet_wide"));
+}
+
+// The custom fields' definitions arrive while the responsible's list is
+// open: the sections are laid out anew under it, and the pick is saved all
+// the same, its mark ending with the save.
+TEST_F(CrmRecordPageTest, APickStillOpenWhenTheSectionsAreLaidOutAnewIsSaved) {
+    serveContact(fullContact());
+    server().on("GET", QStringLiteral("/crm/custom-fields/"),
+                FakeReply::json(200, fieldsPage("Shoe size")).after(800ms));
+    auto* page = open<crm::CrmContactPage>([] { return crm::CrmAppRouter::openContactPage(511); });
+    crm::CrmRecordFields* fields = page->fields();
+    ASSERT_EQ(fields->row(QStringLiteral("Shoe size")), nullptr);
+    const int layouts = fields->layouts();
+    reach(page, fields->row(QStringLiteral("Responsible")));
+    waitUntil([&] { return !options->calls.isEmpty(); });
+    options->calls[0]->succeed({{7, QStringLiteral("Dana Pop")}, {8, QStringLiteral("Ion Rus")}});
+    crm::CrmMultiSelectSheet* sheet = nullptr;
+    waitUntil([&] { return (sheet = findShown<crm::CrmMultiSelectSheet>()) != nullptr; });
+    settle();
+    waitUntil([&] { return fields->row(QStringLiteral("Shoe size")) != nullptr; });
+    EXPECT_GT(fields->layouts(), layouts);
+    QListWidget* list = sheet->list();
+    click(list->viewport(), list->visualItemRect(list->item(sheet->rowOf(QStringLiteral("Ion Rus")))).center());
+    waitUntil([&] { return patches(QStringLiteral("/crm/contacts/511")).size() == 1; });
+    EXPECT_EQ(patches(QStringLiteral("/crm/contacts/511"))[0].json(), (Json{{"responsible", "8"}}));
+    waitUntil([&] { return page->controller()->savingKeys().isEmpty(); });
+}
+
 TEST_F(CrmRecordPageTest, AddingACompanyRefusesOneAlreadyLinkedAndShowsANewOneWhileItSaves) {
     serveContact(contactJson());
     patchDelay = 300ms;
@@ -303,7 +365,7 @@ TEST_F(CrmRecordPageTest, TheCompanyShowsItsContactsAndSavesItsPhonesWithTheirCo
     QTest::keyClicks(sheet->field(), QStringLiteral("0721 123 456"));
     click(sheet->saveButton());
     EXPECT_EQ(sheet->error()->text(), crm_domain::CrmPhoneDigits::kMessage);
-    look(QStringLiteral("phone_sheet_narrow"));
+    look(QStringLiteral("company_phone_sheet_narrow"));
     sheet->field()->selectAll();
     QTest::keyClicks(sheet->field(), QStringLiteral("+40 721 999 000"));
     click(sheet->saveButton());
@@ -314,6 +376,13 @@ TEST_F(CrmRecordPageTest, TheCompanyShowsItsContactsAndSavesItsPhonesWithTheirCo
                      Json::array({{{"number", 40264333444}}, {{"number", 40264555666}}, {{"number", 40721999000}}})}}));
     waitUntil([&] { return !phones->args().busy && phones->rows().size() == 4; });
     answerMeetings();
+
+    // Adding a contact to the company is not offered yet, and says so.
+    page->select(CrmRecordTab::details);
+    settle();
+    reach(page, shownIn<QPushButton>(page->contactsCard(), QStringLiteral("crmAddContact")));
+    waitUntil([] { return !snackText().isEmpty(); });
+    EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
 }
 
 TEST_F(CrmRecordPageTest, AFailedFirstLoadOffersTryAgainAndAFailedRefreshKeepsThePage) {
@@ -388,10 +457,12 @@ TEST_P(CrmRecordSaveTest, ASaveRefreshesThePageOnceAndRemakesNothingElse) {
         fields = shown->fields();
         card = shown->companiesCard();
     }
-    // The rows are made again once the definitions come: the look is taken after.
+    // The rows are made again once the custom-field definitions come: the
+    // look is taken after, with their row laid out.
     waitUntil([&] {
         return fields->row(QString::fromUtf8(c.label)) != nullptr && fields->layouts() > 0 &&
-               !page->recordController()->fields().isEmpty();
+               !page->recordController()->fields().isEmpty() &&
+               fields->row(c.company ? QStringLiteral("Founded") : QStringLiteral("Shoe size")) != nullptr;
     });
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -16,6 +16,7 @@
 #include "crm/pages/pipeline/crm_pipeline_cards.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
 #include "crm/widgets/crm_multi_select_sheet.h"
+#include "crm_contact_scenario.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 
 namespace runner_scenarios {
@@ -31,14 +32,6 @@ QString firstRows(crm::CrmDirectoryList* list, int count) {
     for (int row = 0; model && row < model->rowCount() && out.size() < count; ++row)
         out << (model->isHeader(row) ? u'[' + model->headerAt(row) + u']' : model->entryAt(row).title);
     return out.join(QStringLiteral(", "));
-}
-
-// A click on a page's back button.
-void pressBack(QWidget* page) {
-    QWidget* back = page ? page->findChild<QWidget*>(QStringLiteral("miniAppBack")) : nullptr;
-    QWidget* button = back ? back->findChild<QWidget*>(QStringLiteral("navBarBackButton")) : nullptr;
-    if (!button && page) button = page->findChild<QWidget*>(QStringLiteral("navBarBackButton"));
-    if (button) QTest::mouseClick(button->focusProxy() ? button->focusProxy() : button, Qt::LeftButton);
 }
 
 // More -> Leads, then the first lead's card; the lead page once it shows its lead.
@@ -79,6 +72,36 @@ QString leadShows(const QPointer<crm::CrmLeadPage>& lead) {
 
 }  // namespace
 
+void pressBack(QWidget* page) {
+    QWidget* back = page ? page->findChild<QWidget*>(QStringLiteral("miniAppBack")) : nullptr;
+    QWidget* button = back ? back->findChild<QWidget*>(QStringLiteral("navBarBackButton")) : nullptr;
+    if (!button && page) button = page->findChild<QWidget*>(QStringLiteral("navBarBackButton"));
+    if (button) QTest::mouseClick(button->focusProxy() ? button->focusProxy() : button, Qt::LeftButton);
+}
+
+QCoro::Task<bool> typePhone(ScenarioSteps& steps, const QString& record, const QString& national, const QString& full) {
+    QPointer<crm::CrmPhoneSheet> sheet;
+    if (!co_await steps.until([&] { return (sheet = shownWidget<crm::CrmPhoneSheet>()) != nullptr; }, 5000)) {
+        steps.say(QStringLiteral("scenario: crm %1 no phone sheet").arg(record));
+        co_return false;
+    }
+    co_await steps.until(windowsAtRest, 5000);
+    const auto typeNumber = [&](const QString& text) {
+        sheet->field()->selectAll();
+        QTest::keyClick(sheet->field(), Qt::Key_Backspace);
+        QTest::keyClicks(sheet->field(), text);
+        QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    };
+    typeNumber(national);
+    co_await steps.until([&] { return sheet && sheet->error()->isVisible(); }, 5000);
+    saveScenarioShot(QStringLiteral("crm"), record + QStringLiteral("_phone_refused"));
+    steps.say(
+        QStringLiteral("scenario: crm %1 phone refused: %2").arg(record, sheet ? sheet->error()->text() : QString()));
+    if (!sheet) co_return false;
+    typeNumber(full);
+    co_return true;
+}
+
 QCoro::Task<> useCrmLead(ScenarioSteps steps, crm::CrmMorePage* more) {
     QPointer<crm::CrmLeadPage> lead = co_await openFirstLead(steps, more);
     if (!lead) {
@@ -92,24 +115,9 @@ QCoro::Task<> useCrmLead(ScenarioSteps steps, crm::CrmMorePage* more) {
     crm::CrmPhonesCard* card = lead->phonesCard();
     QWidget* target = card->rows().isEmpty() ? card->addButton() : card->rows().first();
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(8, target->height() / 2));
-    QPointer<crm::CrmPhoneSheet> sheet;
-    if (!co_await steps.until([&] { return (sheet = shownWidget<crm::CrmPhoneSheet>()) != nullptr; }, 5000)) {
-        steps.say(QStringLiteral("scenario: crm lead no phone sheet"));
+    if (!co_await typePhone(steps, QStringLiteral("lead"), QStringLiteral("0721 123 456"),
+                            QStringLiteral("+40 721 555 014")))
         co_return;
-    }
-    co_await steps.until(windowsAtRest, 5000);
-    const auto typeNumber = [&](const QString& text) {
-        sheet->field()->selectAll();
-        QTest::keyClick(sheet->field(), Qt::Key_Backspace);
-        QTest::keyClicks(sheet->field(), text);
-        QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
-    };
-    typeNumber(QStringLiteral("0721 123 456"));
-    co_await steps.until([&] { return sheet && sheet->error()->isVisible(); }, 5000);
-    shootRecords(QStringLiteral("lead_phone_refused"));
-    steps.say(QStringLiteral("scenario: crm lead phone refused: %1").arg(sheet ? sheet->error()->text() : QString()));
-    if (!sheet) co_return;
-    typeNumber(QStringLiteral("+40 721 555 014"));
     co_await steps.until(
         [&] {
             return lead && !shownWidget<crm::CrmPhoneSheet>() && lead->controller()->record()->phone &&
@@ -210,6 +218,8 @@ QCoro::Task<> useCrmRecords(ScenarioSteps steps, QPointer<crm::CrmMainPage> page
     shootRecords(QStringLiteral("directory_found"));
     steps.say(QStringLiteral("scenario: crm directory found %1")
                   .arg(firstRows(directory->list(crm::CrmRecordType::people), 2)));
+    co_await useCrmContact(steps, directory);
+    if (!directory) co_return;
 
     // The companies, by a tap on their tab: the field starts empty.
     QTest::mouseClick(directory->tabBar()->tabAt(int(crm::CrmRecordType::companies)), Qt::LeftButton);

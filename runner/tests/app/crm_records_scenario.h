@@ -18,6 +18,14 @@ namespace runner_scenarios {
 // refuses a national number and keeps one with its country code, and whose
 // status chip picks "Contacted"; opened again, the lead shows both. Each
 // step prints a "scenario: crm directory ..." or "scenario: crm lead ..." line.
+// A click on a page's back button.
+void pressBack(QWidget* page);
+
+// In the phone sheet that shows: `national` is refused with the sheet's
+// message ("scenario: crm <record> phone refused: ..."), then `full` is
+// typed and saved. False when no sheet showed.
+QCoro::Task<bool> typePhone(ScenarioSteps& steps, const QString& record, const QString& national, const QString& full);
+
 QCoro::Task<> useCrmRecords(ScenarioSteps steps, QPointer<crm::CrmMainPage> page);
 
 }  // namespace runner_scenarios

@@ -483,10 +483,10 @@ void CrmService::addSampleDirectory(qint64 organizationId, const QList<User>& us
                         {"avatar_url", nullptr},
                         {"is_client", i % 4 == 0},
                         {"phone_numbers", phonesOf(i)}};
-        if (i % 5 == 0)
-            contact["companies"] = Json::array({company});
-        else if (i % 11 != 0)
-            contact["company"] = company;
+        // A contact's record lists its companies; some also name the main
+        // one, as the directory's rows read it.
+        if (i % 5 == 0 || i % 11 != 0) contact["companies"] = Json::array({company});
+        if (i % 5 != 0 && i % 11 != 0) contact["company"] = company;
         // Blocked by the GDPR; fields that carry no data origin.
         if (i == 13) contact["gdpr_blocked"] = true;
         if (i == 17) contact["custom_field_values"] = Json::object();
@@ -607,6 +607,19 @@ std::optional<FakeReply> CrmService::directoryRecord(const Organization& org, co
         otherwise("created_at", "2024-01-10T08:00:00Z");
         otherwise("custom_field_values", sampleFieldValues(org.fields, parts[0], id));
         if (parts[0] == QLatin1String("companies")) {
+            // Its contacts: the people whose record links this company.
+            Json contacts = Json::array();
+            for (const Json& c : org.contacts)
+                for (const Json& linked : c.value("companies", Json::array()))
+                    if (linked.is_object() && linked.value("id", Json(nullptr)) == id)
+                        contacts.push_back({{"id", c["id"]},
+                                            {"first_name", c["first_name"]},
+                                            {"last_name", c["last_name"]},
+                                            {"job_title", c["job_title"]},
+                                            {"email", c["email"]},
+                                            {"phone_numbers", c["phone_numbers"]},
+                                            {"is_primary", contacts.empty()}});
+            record["contacts"] = contacts;
             otherwise("additional_phones", Json::array({{{"number", "+40 21 555 0100"}}, "+40 21 555 0101", "n/a"}));
             otherwise("vat_code", "RO" + std::to_string(1000000 + id));
         }

@@ -489,6 +489,10 @@ TEST_F(CrmStandinTest, TheSampleUserReadsAContactACompanyAndALeadWhole) {
     const auto contact = run<GetCrmContactUseCase>(qint64(501));
     ASSERT_TRUE(contact.isRight());
     EXPECT_EQ(contact.right().name(), "Radu Ionescu");
+    // Its company, which its page opens.
+    ASSERT_EQ(contact.right().companies.size(), 1);
+    EXPECT_EQ(contact.right().companies.first().id, 602);
+    EXPECT_EQ(contact.right().companies.first().name, "Company 2");
     ASSERT_EQ(contact.right().phones.size(), 2);
     EXPECT_TRUE(contact.right().phones.first().isPrimary);
     const auto permissions = run<GetCrmContactPermissionsUseCase>(qint64(501));
@@ -499,6 +503,10 @@ TEST_F(CrmStandinTest, TheSampleUserReadsAContactACompanyAndALeadWhole) {
     ASSERT_TRUE(company.isRight());
     EXPECT_EQ(company.right().phones.size(), 3);  // the main one and two of the additional ones
     EXPECT_EQ(company.right().industryName, "Retail");
+    // The people whose record links it, the first its primary contact.
+    ASSERT_EQ(company.right().contacts.size(), 3);
+    EXPECT_EQ(company.right().contacts.first().id, 620);
+    EXPECT_TRUE(company.right().contacts.first().isPrimary);
     const auto lead = run<GetCrmLeadUseCase>(qint64(801));
     ASSERT_TRUE(lead.isRight());
     EXPECT_EQ(lead.right().leadTypeId, 1);

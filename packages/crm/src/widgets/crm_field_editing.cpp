@@ -452,6 +452,12 @@ CrmFieldRow* CrmFieldEditor::customField(const CrmCustomFieldEntity& definition,
     }
     m_custom.insert(definition.id, field);
     std::weak_ptr<CustomField> weak = field;
+    // A row laid out anew replaces this one; the row going takes only itself.
+    const qint64 id = definition.id;
+    connect(field->row, &QObject::destroyed, this, [this, id, weak] {
+        const auto it = m_custom.constFind(id);
+        if (it != m_custom.constEnd() && it.value() == weak.lock()) m_custom.remove(id);
+    });
     keep(field->key, field->row, [self, weak] {
         if (auto field = weak.lock(); field && self) self->refreshCustom(field);
     });

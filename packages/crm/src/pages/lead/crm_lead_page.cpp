@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -11,11 +10,11 @@
 #include "common/detach.h"
 #include "crm/pages/contacts/crm_directory_rows.h"
 #include "crm/pages/contacts/crm_phones_card.h"
+#include "crm/pages/records/crm_record_fields.h"
 #include "crm/routing/crm_router.h"
 #include "crm/theme/crm_theme.h"
 #include "crm/widgets/crm_detail_widgets.h"
 #include "crm/widgets/crm_field_editing.h"
-#include "crm/widgets/crm_field_groups.h"
 #include "crm/widgets/crm_field_sections.h"
 #include "crm/widgets/crm_new_task_sheet.h"
 #include "crm/widgets/crm_photo_avatar.h"
@@ -191,10 +190,8 @@ void CrmLeadPage::build() {
     m_linkColumn->setContentsMargins(0, 0, 0, 0);
     m_linkColumn->setSpacing(0);
     details->addWidget(new shared::MiniAppCard({links}));
-    m_fieldsBox = new QWidget;
-    auto* fields = new QVBoxLayout(m_fieldsBox);
-    fields->setContentsMargins(0, 0, 0, 0);
-    details->addWidget(m_fieldsBox);
+    // The field sections follow once the lead came.
+    m_detailsColumn = details;
     body->addWidget(m_details);
 
     // Tasks: the list's state or rows, then "+ Add task".
@@ -269,7 +266,7 @@ void CrmLeadPage::refresh() {
 
 void CrmLeadPage::refreshHeader() {
     const auto& record = *m_controller->record();
-    m_name->setText(record.name);
+    m_name->setFullText(record.name);
     static_cast<CrmPhotoAvatar*>(m_avatar)->setPerson(record.name, QStringLiteral("lead:") + QString::number(record.id),
                                                       std::nullopt);
     const StatusChip chip =
@@ -402,91 +399,112 @@ void CrmLeadPage::refreshLinks() {
 }
 
 void CrmLeadPage::refreshFields() {
-    const auto& record = *m_controller->record();
-    // The sections are made again only when the fields they hold change.
-    QStringList shape;
-    for (const auto& d : m_controller->fields()) shape << QString::number(d.id);
-    shape << QStringLiteral("|");
-    if (m_controller->fields().isEmpty())
-        for (const auto& v : record.customFields) shape << QString::number(v.fieldId);
-    const QString key = shape.join(u',');
-    const auto ownerKey = leadKey(CrmLeadField::owner);
-    if (key != m_fieldsShape || !m_fieldsContent) {
-        m_fieldsShape = key;
-        dropPart(m_fieldsContent);
-        m_fieldsContent = new QWidget(m_fieldsBox);
-        auto* column = new QVBoxLayout(m_fieldsContent);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(qRound(units::h(12)));
-        QList<QWidget*> general;
-        m_responsible = new QWidget;
-        auto* line = new QHBoxLayout(m_responsible);
-        line->setContentsMargins(0, 0, 0, 0);
-        QPointer<CrmLeadController> controller(m_controller);
-        general << m_editor->row(
-            shared::AppIcons::person, QStringLiteral("Responsible"), m_responsible, true,
-            [this, controller] {
-                const auto& r = controller->record();
-                if (!r) return;
-                bool number = false;
-                const qint64 owner = r->owner ? r->owner->id.toLongLong(&number) : 0;
-                common::detach(
-                    m_editor->pickOption(
-                        leadKey(CrmLeadField::owner),
-                        [controller] { return controller->options(crm_domain::CrmFilterOptionKind::users); },
-                        [controller](qint64 id, std::optional<QString> label) -> QCoro::Task<std::optional<QString>> {
-                            if (!controller) co_return std::nullopt;
-                            co_return co_await controller->updateField(
-                                {CrmLeadField::owner, QString::number(id)},
-                                label ? std::optional<CrmPendingValue>(*label) : std::optional<CrmPendingValue>());
-                        },
-                        number ? std::optional(owner) : std::nullopt, QStringLiteral("Responsible")),
-                    QStringLiteral("picking a lead's responsible"));
-            },
-            ownerKey);
-        const CrmCustomFieldGrouping grouping =
-            crmGroupCustomFields(m_controller->fields(), record.customFields, crmPrefixedGroupKey);
-        const auto entryRow = [this, controller](const CrmCustomFieldEntry& entry) -> QWidget* {
-            if (entry.definition) {
-                const qint64 id = entry.definition->id;
-                return m_editor->customField(
-                    *entry.definition, entry.value, [controller, id](auto values, CrmPendingValue shown) {
-                        return controller->updateCustomField(id, std::move(values), std::move(shown));
-                    });
-            }
-            return m_editor->row(CrmFieldRow::iconOf(entry.value->type),
-                                 entry.value->labelIn(QLocale().name().section(u'_', 0, 0)),
-                                 CrmFieldEditor::text(entry.value->valueText));
-        };
-        for (const auto& entry : grouping.general) general << entryRow(entry);
-        column->addWidget(crmKeyedSection(QStringLiteral("general"), QStringLiteral("General"), general, m_openSections,
-                                          m_fullSections, m_fieldsContent));
-        for (const auto& group : grouping.groups) {
-            QList<QWidget*> rows;
-            for (const auto& entry : group.entries) rows << entryRow(entry);
-            column->addWidget(
-                crmKeyedSection(group.key, group.title, rows, m_openSections, m_fullSections, m_fieldsContent));
-        }
-        m_fieldsBox->layout()->addWidget(m_fieldsContent);
-    } else if (!m_controller->fields().isEmpty()) {
-        m_editor->setCustomValues(record.customFields);
-    }
-    // The responsible person: the name being saved, else the owner's.
-    const std::optional<QString> pendingName = m_editor->shownText(ownerKey, std::nullopt);
-    const std::optional<QString> name = pendingName ? pendingName
-                                        : record.owner && !record.owner->name.isEmpty()
-                                            ? std::optional(record.owner->name)
-                                            : std::nullopt;
-    const bool own = !pendingName && record.owner;
-    QLayoutItem* old = m_responsible->layout()->takeAt(0);
-    if (old) {
-        dropPart(old->widget());
-        delete old;
-    }
-    m_responsible->layout()->addWidget(CrmFieldEditor::person(name, [&](const QString& shown) -> QWidget* {
-        return own ? new CrmPhotoAvatar(shown, record.owner->id, record.owner->photoUrl, units::h(26))
-                   : new CrmPhotoAvatar(shown, shown, std::nullopt, units::h(26));
-    }));
+    if (m_fields) return m_fields->refresh();
+    CrmLeadController* c = m_controller;
+    CrmRecordFieldsArgs args = crmRecordFieldsArgs(c, &m_openSections, &m_fullSections);
+    args.standardRows = [this](CrmFieldEditor& editor) { return standardRows(editor); };
+    // The rows shown only when the lead has a value.
+    args.standardShape = [c] {
+        const auto& r = *c->record();
+        const auto has = [](const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); };
+        return QString::fromLatin1(has(r.subIndustryName) ? "s" : "-") + (has(r.reasonName) ? u'r' : u'-') +
+               (r.demoDate ? u'd' : u'-') + (r.conversionAt ? u'c' : u'-');
+    };
+    args.refreshStandard = [this](CrmFieldEditor& editor) { refreshStandard(editor); };
+    m_fields = new CrmRecordFields(std::move(args), m_details);
+    m_detailsColumn->addWidget(m_fields);
+}
+
+QList<QWidget*> CrmLeadPage::standardRows(CrmFieldEditor& editor) {
+    const auto& r = *m_controller->record();
+    CrmLeadController* c = m_controller;
+    const auto typed = [&editor, c](CrmLeadField field) { return crmTextSave(editor, c, field); };
+    const auto picked = [&](shared::IconBuilder icon, const QString& label, CrmLeadField field,
+                            CrmFieldEditor::OptionLoad load, std::function<std::optional<qint64>()> current) {
+        QPointer<CrmLeadController> controller(c);
+        return m_picked.option(editor, icon, label, leadKey(field), std::move(load), std::move(current),
+                               [controller, field](qint64 id, QString shown) -> QCoro::Task<std::optional<QString>> {
+                                   if (!controller) co_return std::nullopt;
+                                   co_return co_await controller->updateField({field, id}, CrmPendingValue(shown));
+                               });
+    };
+    const auto list = [c](crm_domain::CrmFilterOptionKind kind) -> CrmFieldEditor::OptionLoad {
+        return [c, kind] { return c->options(kind); };
+    };
+    // A read-only row, kept to take the lead's later values.
+    const auto readOnly = [&](shared::IconBuilder icon, const QString& label, const std::optional<QString>& text) {
+        QLabel* value = CrmFieldEditor::text(text);
+        m_readOnly.insert(label, value);
+        return editor.row(icon, label, value);
+    };
+    const auto has = [](const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); };
+    m_readOnly.clear();
+
+    QList<QWidget*> rows;
+    QPointer<CrmLeadController> controller(c);
+    rows << m_picked.responsible(editor, leadKey(CrmLeadField::owner), list(crm_domain::CrmFilterOptionKind::users),
+                                 [controller](qint64 id, QString label) -> QCoro::Task<std::optional<QString>> {
+                                     if (!controller) co_return std::nullopt;
+                                     co_return co_await controller->updateField(
+                                         {CrmLeadField::owner, QString::number(id)}, CrmPendingValue(label));
+                                 });
+    rows << picked(
+        shared::AppIcons::taskFlagFilled, QStringLiteral("Status"), CrmLeadField::status, [c] { return c->statuses(); },
+        [c] { return c->record()->status ? std::optional(c->record()->status->id) : std::nullopt; });
+    rows << picked(shared::AppIcons::globeIcon, QStringLiteral("Source"), CrmLeadField::source,
+                   list(crm_domain::CrmFilterOptionKind::sources), [c] { return c->record()->sourceId; });
+    rows << editor.textRow(shared::AppIcons::mailIcon, leadKey(CrmLeadField::email), QStringLiteral("Email"),
+                           typed(CrmLeadField::email), r.email, CrmKeyboard::email);
+    rows << editor.textRow(shared::AppIcons::languageSquare, leadKey(CrmLeadField::website), QStringLiteral("Website"),
+                           typed(CrmLeadField::website), r.website, CrmKeyboard::url);
+    rows << editor.textRow(shared::AppIcons::link, leadKey(CrmLeadField::linkedin), QStringLiteral("LinkedIn"),
+                           typed(CrmLeadField::linkedin), r.linkedin, CrmKeyboard::url);
+    rows << editor.textRow(shared::AppIcons::calendarPlace, leadKey(CrmLeadField::address), QStringLiteral("Address"),
+                           typed(CrmLeadField::address), r.address);
+    rows << editor.textRow(shared::AppIcons::building4, leadKey(CrmLeadField::city), QStringLiteral("City"),
+                           typed(CrmLeadField::city), r.city);
+    rows << picked(shared::AppIcons::taskFlag, QStringLiteral("Country"), CrmLeadField::country,
+                   list(crm_domain::CrmFilterOptionKind::countries), [c] { return c->record()->countryId; });
+    rows << picked(shared::AppIcons::tileAiFactory, QStringLiteral("Industry"), CrmLeadField::industry,
+                   list(crm_domain::CrmFilterOptionKind::industries), [c] { return c->record()->industryId; });
+    if (has(r.subIndustryName))
+        rows << readOnly(shared::AppIcons::arrowRightIcon, QStringLiteral("Sub-industry"), r.subIndustryName);
+    rows << picked(shared::AppIcons::people, QStringLiteral("Size"), CrmLeadField::size,
+                   list(crm_domain::CrmFilterOptionKind::companySizes), [c] { return c->record()->sizeId; });
+    rows << editor.textRow(shared::AppIcons::documentText, leadKey(CrmLeadField::comment), QStringLiteral("Comment"),
+                           typed(CrmLeadField::comment), r.comment, std::nullopt, true);
+    if (has(r.reasonName))
+        rows << readOnly(shared::AppIcons::questionIcon, QStringLiteral("Close reason"), r.reasonName);
+    if (r.demoDate)
+        rows << readOnly(shared::AppIcons::calendarTick, QStringLiteral("Demo"),
+                         crmStampText(r.demoDate, std::nullopt));
+    if (r.conversionAt)
+        rows << readOnly(shared::AppIcons::repeat, QStringLiteral("Converted"),
+                         crmStampText(r.conversionAt, std::nullopt));
+    return rows;
+}
+
+void CrmLeadPage::refreshStandard(CrmFieldEditor& editor) {
+    const auto& r = *m_controller->record();
+    for (const auto& [field, value] : {std::pair{CrmLeadField::email, r.email},
+                                       {CrmLeadField::website, r.website},
+                                       {CrmLeadField::linkedin, r.linkedin},
+                                       {CrmLeadField::address, r.address},
+                                       {CrmLeadField::city, r.city},
+                                       {CrmLeadField::comment, r.comment}})
+        editor.setCurrentText(leadKey(field), value);
+    m_picked.refreshOption(editor, leadKey(CrmLeadField::status),
+                           r.status ? std::optional(r.status->name) : std::nullopt);
+    m_picked.refreshOption(editor, leadKey(CrmLeadField::source), r.sourceName);
+    m_picked.refreshOption(editor, leadKey(CrmLeadField::country), r.countryName);
+    m_picked.refreshOption(editor, leadKey(CrmLeadField::industry), r.industryName);
+    m_picked.refreshOption(editor, leadKey(CrmLeadField::size), r.sizeName);
+    m_picked.refreshResponsible(editor, leadKey(CrmLeadField::owner), r.owner);
+    for (const auto& [label, value] : {std::pair{QStringLiteral("Sub-industry"), r.subIndustryName},
+                                       {QStringLiteral("Close reason"), r.reasonName},
+                                       {QStringLiteral("Demo"), crmStampText(r.demoDate, std::nullopt)},
+                                       {QStringLiteral("Converted"), crmStampText(r.conversionAt, std::nullopt)}})
+        if (QLabel* shown = m_readOnly.value(label)) CrmFieldRow::setText(shown, value, QStringLiteral("…"));
 }
 
 void CrmLeadPage::refreshTasks() {

@@ -2,12 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
 #include "common/detach.h"
 #include "crm/pages/opportunity/crm_opportunity_controller.h"
 #include "crm/widgets/crm_field_groups.h"
+#include "crm/widgets/crm_field_layout.h"
 #include "crm/widgets/crm_field_sections.h"
 #include "shared/icons/app_icons.h"
 #include "shared/popups/date_sheet.h"
@@ -41,6 +41,9 @@ CrmOpportunityFields::CrmOpportunityFields(CrmOpportunityController& controller,
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
+    // One editor for every layout: a pick or a save under way when the
+    // sections are laid out anew still ends through it.
+    m_editor = new CrmFieldEditor(this, m_controller, this);
     layOut();
     m_fieldsWatch = controller.fields.listen([this](const auto&) { layOut(); }, this);
     m_recordWatch = controller.opportunity.listen(
@@ -74,19 +77,7 @@ QCoro::Task<std::optional<QString>> CrmOpportunityFields::save(CrmOpportunityFie
 void CrmOpportunityFields::layOut() {
     if (!m_controller.opportunity()) return;
     ++m_layouts;
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    if (m_editor) m_editor->deleteLater();
-    m_sections.clear();
-    m_readOnly.clear();
     m_shape = valuesShape();
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(qRound(units::h(12)));
-    m_editor = new CrmFieldEditor(this, m_controller, this);
     CrmFieldEditor* editor = m_editor;
     const CrmOpportunityDetailEntity& r = record();
     QPointer<CrmOpportunityFields> self(this);
@@ -130,42 +121,30 @@ void CrmOpportunityFields::layOut() {
                                QStringLiteral("Close comment"), textSave(CrmOpportunityField::closeComment),
                                r.closeComment, std::nullopt, true);
 
-    const QString language = QLocale().name().section(u'_', 0, 0);
-    const auto entryRow = [&](const CrmCustomFieldEntry& entry) -> QWidget* {
-        if (entry.definition) {
-            const qint64 id = entry.definition->id;
-            return editor->customField(*entry.definition, entry.value, [self, id](auto values, CrmPendingValue shown) {
-                return self->m_controller.updateCustomField(id, std::move(values), std::move(shown));
-            });
-        }
-        auto* value = CrmFieldEditor::text(entry.value->valueText);
-        m_readOnly.append({entry.value->fieldId, value});
-        return editor->row(CrmFieldRow::iconOf(entry.value->type), entry.value->labelIn(language), value);
-    };
-    const CrmCustomFieldGrouping grouping =
-        crmGroupCustomFields(m_controller.fields(), r.customFields, crmPlainGroupKey);
-    for (const auto& entry : grouping.general) general << entryRow(entry);
     m_tender = CrmFieldEditor::switchValue(false, [self](bool on) {
         if (!self) return;
         common::detach(self->m_editor->report(self->save(CrmOpportunityField::isTender, on, CrmPendingValue(on))),
                        QStringLiteral("saving the tender flag"));
     });
-    general << editor->row(shared::AppIcons::squareCheckedIcon, QStringLiteral("Is tender"), m_tender, false, {},
-                           fieldKey(CrmOpportunityField::isTender));
-
-    auto* generalSection = crmKeyedSection(QStringLiteral("general"), QStringLiteral("General"), general,
-                                           m_controller.openSections, m_controller.fullSections, m_content);
-    m_sections << generalSection;
-    column->addWidget(generalSection);
-    for (const auto& group : grouping.groups) {
-        QList<QWidget*> rows;
-        for (const auto& entry : group.entries) rows << entryRow(entry);
-        auto* section = crmKeyedSection(group.key, group.title, rows, m_controller.openSections,
-                                        m_controller.fullSections, m_content);
-        m_sections << section;
-        column->addWidget(section);
-    }
-    m_column->addWidget(m_content);
+    QList<QWidget*> end{editor->row(shared::AppIcons::squareCheckedIcon, QStringLiteral("Is tender"), m_tender, false,
+                                    {}, fieldKey(CrmOpportunityField::isTender))};
+    m_layout = crmLayOutFields(this, m_column, m_layout.content,
+                               {.editor = editor,
+                                .general = std::move(general),
+                                .generalEnd = std::move(end),
+                                .definitions = m_controller.fields(),
+                                .values = r.customFields,
+                                .keyOf = crmPlainGroupKey,
+                                .customSave = [self](qint64 id) -> CrmFieldEditor::CustomSave {
+                                    return [self, id](QList<crm_domain::CrmCustomFieldValueItem> values,
+                                                      CrmPendingValue shown) -> QCoro::Task<std::optional<QString>> {
+                                        if (!self) co_return std::nullopt;
+                                        co_return co_await self->m_controller.updateCustomField(id, std::move(values),
+                                                                                                std::move(shown));
+                                    };
+                                },
+                                .open = &m_controller.openSections,
+                                .full = &m_controller.fullSections});
     setRecord();
 }
 
@@ -174,13 +153,7 @@ void CrmOpportunityFields::setRecord() {
     m_editor->setCurrentText(fieldKey(CrmOpportunityField::phone), r.phone);
     m_editor->setCurrentText(fieldKey(CrmOpportunityField::notes), r.notes);
     m_editor->setCurrentText(fieldKey(CrmOpportunityField::closeComment), r.closeComment);
-    if (!m_controller.fields().isEmpty()) {
-        m_editor->setCustomValues(r.customFields);
-    } else {
-        for (const auto& [id, label] : m_readOnly)
-            for (const auto& value : r.customFields)
-                if (value.fieldId == id) CrmFieldRow::setText(label, value.valueText, QStringLiteral("…"));
-    }
+    crmRefreshCustomValues(*m_editor, !m_controller.fields().isEmpty(), m_layout, r.customFields);
     CrmFieldRow::setText(m_created, nonEmpty(dayTimeOf(r.createdAt, CrmFieldEditor::kDayTime)), QStringLiteral("…"));
     refreshShown();
 }
@@ -197,7 +170,7 @@ QWidget* CrmOpportunityFields::responsibleValue() const {
 }
 
 void CrmOpportunityFields::refreshShown() {
-    if (!m_controller.opportunity() || !m_editor) return;
+    if (!m_controller.opportunity() || !m_layout.content) return;
     const CrmOpportunityDetailEntity& r = record();
     // The person row is made anew only when what it shows changes.
     const auto pending = m_editor->shownText(fieldKey(CrmOpportunityField::owner), std::nullopt);
@@ -294,8 +267,10 @@ QCoro::Task<> CrmOpportunityFields::pickCloseDate(QPointer<CrmOpportunityFields>
                                                CrmPendingValue(day->from->toString(CrmFieldEditor::kDay))));
 }
 
-CrmFieldSection* CrmOpportunityFields::section(const QString& key) const { return crmSectionOf(m_sections, key); }
+CrmFieldSection* CrmOpportunityFields::section(const QString& key) const {
+    return crmSectionOf(m_layout.sections, key);
+}
 
-CrmFieldRow* CrmOpportunityFields::row(const QString& label) const { return crmRowOf(m_sections, label); }
+CrmFieldRow* CrmOpportunityFields::row(const QString& label) const { return crmRowOf(m_layout.sections, label); }
 
 }  // namespace crm

@@ -58,20 +58,10 @@ CrmCompanyPage::CrmCompanyPage(CrmCompanyPageArgs args, QWidget* parent)
                     args.onBack, parent),
       m_args(std::move(args)) {
     setObjectName(QStringLiteral("crmCompanyPage"));
-    const QString tag = QStringLiteral("crm_company_") + QString::number(quintptr(this));
-    m_controller = shared::Controllers::put(std::make_unique<CrmCompanyController>(m_args.companyId), tag);
-    start(m_controller, tag);
-    follow(m_controller->record.listen([this](const auto&) { recordChanged(); }, this));
-    refreshAll();
+    own(m_controller, std::make_unique<CrmCompanyController>(m_args.companyId), QStringLiteral("crm_company_"));
 }
 
 CrmCompanyPage::~CrmCompanyPage() { removeController(); }
-
-void CrmCompanyPage::removeController() {
-    if (!m_controller) return;
-    m_controller = nullptr;
-    shared::Controllers::remove<CrmCompanyController>(QStringLiteral("crm_company_") + QString::number(quintptr(this)));
-}
 
 CrmRecordHeader CrmCompanyPage::header() const {
     const auto& r = record();
@@ -189,13 +179,7 @@ QWidget* CrmCompanyPage::buildDetails(QWidget* parent) {
 QList<QWidget*> CrmCompanyPage::standardRows(CrmFieldEditor& editor) {
     const auto& r = record();
     QPointer<CrmCompanyPage> self(this);
-    const auto save = [self](CrmCompanyField field) -> CrmInlineText::Save {
-        return [self, field](QString text) -> QCoro::Task<bool> {
-            if (!self) co_return false;
-            co_return co_await self->m_fields->editor()->report(
-                self->m_controller->updateField({field, text}, CrmPendingValue(text)));
-        };
-    };
+    const auto save = [&editor, c = m_controller](CrmCompanyField field) { return crmTextSave(editor, c, field); };
     const auto saveOption = [self](CrmCompanyField field) -> PickOption {
         return [self, field](qint64 id, QString label) -> QCoro::Task<std::optional<QString>> {
             if (!self) co_return std::nullopt;
@@ -237,10 +221,7 @@ QList<QWidget*> CrmCompanyPage::standardRows(CrmFieldEditor& editor) {
                            save(CrmCompanyField::linkedin), r.linkedin, CrmKeyboard::url);
     rows << editor.textRow(shared::AppIcons::documentText, companyKey(CrmCompanyField::notes), QStringLiteral("Notes"),
                            save(CrmCompanyField::notes), r.notes, std::nullopt, true);
-    auto* client = CrmFieldEditor::text(std::nullopt);
-    client->setObjectName(QStringLiteral("crmClientLine"));
-    m_clientLine = client;
-    rows << editor.row(shared::AppIcons::taskCheckCircle, QStringLiteral("Client"), client);
+    rows << clientRow(editor);
     return rows;
 }
 
@@ -258,8 +239,7 @@ void CrmCompanyPage::refreshStandard(CrmFieldEditor& editor) {
     refreshOption(editor, companyKey(CrmCompanyField::industry), r.industryName);
     refreshOption(editor, companyKey(CrmCompanyField::size), r.sizeName);
     refreshResponsible(editor, companyKey(CrmCompanyField::responsible), r.responsible);
-    if (m_clientLine)
-        CrmFieldRow::setText(m_clientLine, crmClientLine(r.isClient, r.wonDealsCount), QStringLiteral("…"));
+    refreshClient(r.isClient, r.wonDealsCount);
 }
 
 void CrmCompanyPage::refreshDetails(bool recordChanged) {

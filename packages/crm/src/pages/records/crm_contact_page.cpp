@@ -81,20 +81,10 @@ CrmContactPage::CrmContactPage(CrmContactPageArgs args, QWidget* parent)
                     args.onBack, parent),
       m_args(std::move(args)) {
     setObjectName(QStringLiteral("crmContactPage"));
-    const QString tag = QStringLiteral("crm_contact_") + QString::number(quintptr(this));
-    m_controller = shared::Controllers::put(std::make_unique<CrmContactController>(m_args.contactId), tag);
-    start(m_controller, tag);
-    follow(m_controller->record.listen([this](const auto&) { recordChanged(); }, this));
-    refreshAll();
+    own(m_controller, std::make_unique<CrmContactController>(m_args.contactId), QStringLiteral("crm_contact_"));
 }
 
 CrmContactPage::~CrmContactPage() { removeController(); }
-
-void CrmContactPage::removeController() {
-    if (!m_controller) return;
-    m_controller = nullptr;
-    shared::Controllers::remove<CrmContactController>(QStringLiteral("crm_contact_") + QString::number(quintptr(this)));
-}
 
 CrmRecordHeader CrmContactPage::header() const {
     const auto& r = record();
@@ -180,13 +170,7 @@ QWidget* CrmContactPage::buildDetails(QWidget* parent) {
 QList<QWidget*> CrmContactPage::standardRows(CrmFieldEditor& editor) {
     const auto& r = record();
     QPointer<CrmContactPage> self(this);
-    const auto save = [self](CrmContactField field) -> CrmInlineText::Save {
-        return [self, field](QString text) -> QCoro::Task<bool> {
-            if (!self) co_return false;
-            co_return co_await self->m_fields->editor()->report(
-                self->m_controller->updateField({field, text}, CrmPendingValue(text)));
-        };
-    };
+    const auto save = [&editor, c = m_controller](CrmContactField field) { return crmTextSave(editor, c, field); };
     QList<QWidget*> rows;
     rows << responsibleRow(editor, contactKey(CrmContactField::responsible),
                            [self](qint64 id, QString label) -> QCoro::Task<std::optional<QString>> {
@@ -205,10 +189,7 @@ QList<QWidget*> CrmContactPage::standardRows(CrmFieldEditor& editor) {
                            QStringLiteral("Position"), save(CrmContactField::jobTitle), r.jobTitle);
     rows << editor.textRow(shared::AppIcons::link, contactKey(CrmContactField::linkedin), QStringLiteral("LinkedIn"),
                            save(CrmContactField::linkedin), r.linkedin, CrmKeyboard::url);
-    auto* client = CrmFieldEditor::text(std::nullopt);
-    client->setObjectName(QStringLiteral("crmClientLine"));
-    m_clientLine = client;
-    rows << editor.row(shared::AppIcons::taskCheckCircle, QStringLiteral("Client"), client);
+    rows << clientRow(editor);
     return rows;
 }
 
@@ -219,8 +200,7 @@ void CrmContactPage::refreshStandard(CrmFieldEditor& editor) {
     editor.setCurrentText(contactKey(CrmContactField::jobTitle), r.jobTitle);
     editor.setCurrentText(contactKey(CrmContactField::linkedin), r.linkedin);
     refreshResponsible(editor, contactKey(CrmContactField::responsible), r.responsible);
-    if (m_clientLine)
-        CrmFieldRow::setText(m_clientLine, crmClientLine(r.isClient, r.wonDealsCount), QStringLiteral("…"));
+    refreshClient(r.isClient, r.wonDealsCount);
 }
 
 void CrmContactPage::refreshDetails(bool recordChanged) {

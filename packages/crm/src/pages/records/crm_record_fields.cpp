@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "crm/widgets/crm_field_groups.h"
+#include "crm/widgets/crm_field_layout.h"
 #include "crm/widgets/crm_field_sections.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
@@ -32,6 +33,9 @@ CrmRecordFields::CrmRecordFields(CrmRecordFieldsArgs args, QWidget* parent) : QW
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
+    // One editor for every layout: a pick or a save under way when the
+    // sections are laid out anew still ends through it.
+    m_editor = new CrmFieldEditor(this, *m_args.saving, this);
     m_fieldsWatch = m_args.definitions->listen([this](const auto&) { layOut(); }, this);
     layOut();
 }
@@ -49,72 +53,38 @@ QString CrmRecordFields::shape() const {
 
 void CrmRecordFields::layOut() {
     ++m_layouts;
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    if (m_editor) m_editor->deleteLater();
-    m_sections.clear();
-    m_readOnly.clear();
     m_shape = shape();
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(qRound(units::h(12)));
-    m_editor = new CrmFieldEditor(this, *m_args.saving, this);
-    CrmFieldEditor* editor = m_editor;
-
-    QList<QWidget*> general = m_args.standardRows(*editor);
-    const QString language = QLocale().name().section(u'_', 0, 0);
-    const auto entryRow = [&](const CrmCustomFieldEntry& entry) -> QWidget* {
-        if (entry.definition)
-            return editor->customField(*entry.definition, entry.value, m_args.customSave(entry.definition->id));
-        auto* value = CrmFieldEditor::text(entry.value->valueText);
-        m_readOnly.append({entry.value->fieldId, value});
-        return editor->row(CrmFieldRow::iconOf(entry.value->type), entry.value->labelIn(language), value);
-    };
-    const CrmCustomFieldGrouping grouping =
-        crmGroupCustomFields((*m_args.definitions)(), m_args.values(), crmPrefixedGroupKey);
-    for (const auto& entry : grouping.general) general << entryRow(entry);
+    QList<QWidget*> general = m_args.standardRows(*m_editor);
+    QList<QWidget*> end;
     m_created = m_args.created() ? CrmFieldEditor::text(std::nullopt) : nullptr;
-    if (m_created) general << editor->row(shared::AppIcons::calendar, QStringLiteral("Created"), m_created);
+    if (m_created) end << m_editor->row(shared::AppIcons::calendar, QStringLiteral("Created"), m_created);
     m_modified = m_args.modified() ? CrmFieldEditor::text(std::nullopt) : nullptr;
-    if (m_modified) general << editor->row(shared::AppIcons::clockIcon, QStringLiteral("Modified"), m_modified);
-
-    auto* generalSection = crmKeyedSection(QStringLiteral("general"), QStringLiteral("General"), general, *m_args.open,
-                                           *m_args.full, m_content);
-    m_sections << generalSection;
-    column->addWidget(generalSection);
-    for (const auto& group : grouping.groups) {
-        QList<QWidget*> rows;
-        for (const auto& entry : group.entries) rows << entryRow(entry);
-        auto* section = crmKeyedSection(group.key, group.title, rows, *m_args.open, *m_args.full, m_content);
-        m_sections << section;
-        column->addWidget(section);
-    }
-    m_column->addWidget(m_content);
+    if (m_modified) end << m_editor->row(shared::AppIcons::clockIcon, QStringLiteral("Modified"), m_modified);
+    m_layout = crmLayOutFields(this, m_column, m_layout.content,
+                               {.editor = m_editor,
+                                .general = std::move(general),
+                                .generalEnd = std::move(end),
+                                .definitions = (*m_args.definitions)(),
+                                .values = m_args.values(),
+                                .keyOf = crmPrefixedGroupKey,
+                                .customSave = m_args.customSave,
+                                .open = m_args.open,
+                                .full = m_args.full});
     refresh();
 }
 
 void CrmRecordFields::refresh() {
     if (shape() != m_shape) return layOut();
     m_args.refreshStandard(*m_editor);
-    const auto values = m_args.values();
-    if (!(*m_args.definitions)().isEmpty()) {
-        m_editor->setCustomValues(values);
-    } else {
-        for (const auto& [id, label] : m_readOnly)
-            for (const auto& value : values)
-                if (value.fieldId == id) CrmFieldRow::setText(label, value.valueText, QStringLiteral("…"));
-    }
+    crmRefreshCustomValues(*m_editor, !(*m_args.definitions)().isEmpty(), m_layout, m_args.values());
     if (m_created) CrmFieldRow::setText(m_created, m_args.created(), QStringLiteral("…"));
     if (m_modified) CrmFieldRow::setText(m_modified, m_args.modified(), QStringLiteral("…"));
 }
 
 void CrmRecordFields::refreshStandard() { m_args.refreshStandard(*m_editor); }
 
-CrmFieldSection* CrmRecordFields::section(const QString& key) const { return crmSectionOf(m_sections, key); }
+CrmFieldSection* CrmRecordFields::section(const QString& key) const { return crmSectionOf(m_layout.sections, key); }
 
-CrmFieldRow* CrmRecordFields::row(const QString& label) const { return crmRowOf(m_sections, label); }
+CrmFieldRow* CrmRecordFields::row(const QString& label) const { return crmRowOf(m_layout.sections, label); }
 
 }  // namespace crm

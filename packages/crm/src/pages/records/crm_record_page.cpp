@@ -75,6 +75,24 @@ CrmRecordPage::CrmRecordPage(CrmRecordPageTexts texts, QList<CrmRecordTab> tabs,
 
 CrmRecordPage::~CrmRecordPage() { m_subscriptions.clear(); }
 
+void CrmRecordPage::removeController() {
+    if (!m_removeController) return;
+    const auto remove = std::move(m_removeController);
+    m_removeController = nullptr;
+    remove();
+}
+
+QWidget* CrmRecordPage::clientRow(CrmFieldEditor& editor) {
+    QLabel* client = CrmFieldEditor::text(std::nullopt);
+    client->setObjectName(QStringLiteral("crmClientLine"));
+    m_clientLine = client;
+    return editor.row(shared::AppIcons::taskCheckCircle, QStringLiteral("Client"), client);
+}
+
+void CrmRecordPage::refreshClient(bool isClient, qint64 wonCount) {
+    if (m_clientLine) CrmFieldRow::setText(m_clientLine, crmClientLine(isClient, wonCount), QStringLiteral("…"));
+}
+
 void CrmRecordPage::start(CrmRecordController* controller, QString tag) {
     m_controller = controller;
     m_editor = new CrmFieldEditor(this, *controller, this);
@@ -471,18 +489,6 @@ void CrmRecordPage::refreshList(CrmRecordTab tab) {
     }
 }
 
-CrmRecordFields* CrmRecordPage::makeFields(CrmRecordFieldsArgs args, QWidget* parent) {
-    QPointer<CrmRecordController> c(m_controller);
-    args.customSave = [c](qint64 id) -> CrmFieldEditor::CustomSave {
-        return [c, id](QList<crm_domain::CrmCustomFieldValueItem> values,
-                       CrmPendingValue shown) -> QCoro::Task<std::optional<QString>> {
-            if (!c) co_return std::nullopt;
-            co_return co_await c->updateCustomField(id, std::move(values), std::move(shown));
-        };
-    };
-    return new CrmRecordFields(std::move(args), parent);
-}
-
 CrmPhonesCard* CrmRecordPage::makePhonesCard(const QString& mainLabel, SavePhones save, QWidget* parent) {
     QPointer<CrmRecordPage> self(this);
     return new CrmPhonesCard(
@@ -521,81 +527,26 @@ QList<qint64> CrmRecordPage::idsOf(const QList<crm_domain::CrmOpportunityTagRef>
 }
 
 QWidget* CrmRecordPage::responsibleRow(CrmFieldEditor& editor, const CrmFieldKey& key, PickPerson save) {
-    m_responsibleBox = new QWidget;
-    auto* line = new QHBoxLayout(m_responsibleBox);
-    line->setContentsMargins(0, 0, 0, 0);
-    m_responsibleShown.clear();
-    QPointer<CrmFieldEditor> guard(&editor);
     CrmRecordController* c = m_controller;
-    return editor.row(
-        shared::AppIcons::person, QStringLiteral("Responsible"), m_responsibleBox, true,
-        [this, guard, key, c, save] {
-            if (!guard) return;
-            std::optional<qint64> current;
-            bool number = false;
-            if (m_responsible) {
-                const qint64 id = m_responsible->id.toLongLong(&number);
-                if (number) current = id;
-            }
-            common::detach(
-                guard->pickOption(
-                    key, [c] { return c->options(crm_domain::CrmFilterOptionKind::users); },
-                    [save](qint64 id, std::optional<QString> label) { return save(id, label.value_or(QString())); },
-                    current, QStringLiteral("Responsible")),
-                QStringLiteral("picking the responsible"));
-        },
-        key);
+    return m_picked.responsible(
+        editor, key, [c] { return c->options(crm_domain::CrmFilterOptionKind::users); }, std::move(save));
 }
 
 void CrmRecordPage::refreshResponsible(CrmFieldEditor& editor, const CrmFieldKey& key,
                                        const std::optional<crm_domain::CrmOpportunityPersonRef>& person) {
-    m_responsible = person;
-    if (!m_responsibleBox) return;
-    const auto pending = editor.shownText(key, std::nullopt);
-    const std::optional<QString> name = pending                                       ? pending
-                                        : person && !person->name.trimmed().isEmpty() ? std::optional(person->name)
-                                                                                      : std::nullopt;
-    const bool own = !pending && person;
-    // The value is made anew only when what it shows changes.
-    const QString shown = pending ? QStringLiteral("p:") + *pending
-                                  : (person ? QStringLiteral("o:") + person->id + u':' + person->name : QString());
-    if (shown == m_responsibleShown && m_responsibleBox->layout()->count()) return;
-    m_responsibleShown = shown;
-    crmClearLayout(m_responsibleBox->layout());
-    QWidget* value = CrmFieldEditor::person(name, [&](const QString& text) -> QWidget* {
-        return own ? new CrmPhotoAvatar(text, person->id, person->photoUrl, units::h(26))
-                   : new CrmPhotoAvatar(text, text, std::nullopt, units::h(26));
-    });
-    value->setParent(m_responsibleBox);
-    m_responsibleBox->layout()->addWidget(value);
+    m_picked.refreshResponsible(editor, key, person);
 }
 
 QWidget* CrmRecordPage::optionRow(CrmFieldEditor& editor, shared::IconBuilder icon, const QString& label,
                                   const CrmFieldKey& key, crm_domain::CrmFilterOptionKind kind,
                                   std::function<std::optional<qint64>()> currentId, PickOption save) {
-    QLabel* value = CrmFieldEditor::text(std::nullopt);
-    m_optionLabels.insert(key, value);
-    QPointer<CrmFieldEditor> guard(&editor);
     CrmRecordController* c = m_controller;
-    return editor.row(
-        icon, label, value, true,
-        [guard, key, c, kind, currentId, save, label] {
-            if (!guard) return;
-            common::detach(
-                guard->pickOption(
-                    key, [c, kind] { return c->options(kind); },
-                    [save](qint64 id, std::optional<QString> shown) { return save(id, shown.value_or(QString())); },
-                    currentId(), label),
-                QStringLiteral("picking an option"));
-        },
-        key);
+    return m_picked.option(
+        editor, icon, label, key, [c, kind] { return c->options(kind); }, std::move(currentId), std::move(save));
 }
 
 void CrmRecordPage::refreshOption(CrmFieldEditor& editor, const CrmFieldKey& key, const std::optional<QString>& name) {
-    if (QLabel* label = m_optionLabels.value(key)) {
-        const auto shown = editor.shownText(key, name);
-        CrmFieldRow::setText(label, shown && !shown->trimmed().isEmpty() ? shown : std::nullopt, QStringLiteral("…"));
-    }
+    m_picked.refreshOption(editor, key, name);
 }
 
 QWidget* CrmRecordPage::nextMeetingCard(QWidget* parent) {

@@ -3,11 +3,13 @@
 #include <functional>
 #include <vector>
 
+#include <QMap>
 #include <QPointer>
 #include <QWidget>
 
 #include "common/stream.h"
 #include "crm/pages/lead/crm_lead_controller.h"
+#include "crm/pages/records/crm_option_rows.h"
 #include "crm/widgets/crm_labels.h"
 #include "shared/widgets/scaffolds/mini_app_theme.h"
 
@@ -24,6 +26,7 @@ namespace crm {
 
 class CrmFieldEditor;
 class CrmPhonesCard;
+class CrmRecordFields;
 
 struct CrmLeadPageArgs {
     qint64 leadId = 0;
@@ -31,8 +34,9 @@ struct CrmLeadPageArgs {
 };
 
 // One lead: its name and status (a tap on the status picks another), then
-// the details (its phone, its contact and company, its responsible person
-// and its custom fields by section) and its tasks. Each field saves on its
+// the details (its phone, its contact and company, and its field sections:
+// "General" with its standard fields, its custom fields and when it was
+// made and changed, then a section per custom-field group) and its tasks. Each field saves on its
 // own and shows the value being saved meanwhile. The page owns its
 // controller ("crm_lead_" and the page's identity).
 class CrmLeadPage : public QWidget {
@@ -56,10 +60,12 @@ public:
 
     QWidget* statusChip() const { return m_statusChip; }
     QLabel* statusLabel() const { return m_statusLabel; }
-    QLabel* nameLabel() const { return m_name; }
+    CrmClampedLabel* nameLabel() const { return m_name; }
     CrmPhonesCard* phonesCard() const { return m_phones; }
     QWidget* contactRow() const { return m_contactRow; }
     QWidget* companyRow() const { return m_companyRow; }
+    // The field sections, once the lead came.
+    CrmRecordFields* fields() const { return m_fields; }
     shared::MiniAppTabBar* tabBar() const { return m_tabs; }
     QWidget* tasksBox() const { return m_tasks; }
     QWidget* retryButton() const { return m_retry; }
@@ -72,6 +78,8 @@ private:
     void refreshHeader();
     void refreshLinks();
     void refreshFields();
+    QList<QWidget*> standardRows(CrmFieldEditor& editor);
+    void refreshStandard(CrmFieldEditor& editor);
     void refreshTasks();
     void pickStatus();
     QWidget* linkRow(bool contact);
@@ -90,7 +98,7 @@ private:
     QWidget* m_retry = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_avatar = nullptr;
-    QLabel* m_name = nullptr;
+    CrmClampedLabel* m_name = nullptr;
     QWidget* m_statusChip = nullptr;
     QLabel* m_statusLabel = nullptr;
     QWidget* m_statusBusy = nullptr;
@@ -101,10 +109,11 @@ private:
     QVBoxLayout* m_linkColumn = nullptr;
     QWidget* m_contactRow = nullptr;
     QWidget* m_companyRow = nullptr;
-    QWidget* m_fieldsBox = nullptr;
-    QWidget* m_fieldsContent = nullptr;
-    QString m_fieldsShape;
-    QWidget* m_responsible = nullptr;
+    QVBoxLayout* m_detailsColumn = nullptr;
+    CrmRecordFields* m_fields = nullptr;
+    CrmOptionRows m_picked;
+    // The read-only rows of the last layout, by label.
+    QMap<QString, QPointer<QLabel>> m_readOnly;
     QWidget* m_tasks = nullptr;
     QVBoxLayout* m_taskColumn = nullptr;
     QWidget* m_taskContent = nullptr;

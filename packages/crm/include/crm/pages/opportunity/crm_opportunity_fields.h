@@ -10,6 +10,7 @@
 
 #include "common/stream.h"
 #include "crm/widgets/crm_field_editing.h"
+#include "crm/widgets/crm_field_layout.h"
 #include "crm_domain/modules/opportunities/entities/crm_opportunity_detail_entity.h"
 
 class QLabel;
@@ -37,7 +38,7 @@ public:
     CrmOpportunityFields(CrmOpportunityController& controller, Avatar avatar, QWidget* parent = nullptr);
 
     CrmFieldEditor* editor() const { return m_editor; }
-    QList<CrmFieldSection*> sections() const { return m_sections; }
+    QList<CrmFieldSection*> sections() const { return m_layout.sections; }
     CrmFieldSection* section(const QString& key) const;
     // The row of a standard field, by its label.
     CrmFieldRow* row(const QString& label) const;
@@ -61,9 +62,8 @@ private:
     CrmOpportunityController& m_controller;
     Avatar m_avatar;
     QVBoxLayout* m_column = nullptr;
-    QWidget* m_content = nullptr;
     CrmFieldEditor* m_editor = nullptr;
-    QList<CrmFieldSection*> m_sections;
+    CrmFieldLayout m_layout;
     QWidget* m_responsibleBox = nullptr;
     QString m_responsibleShown;
     QLabel* m_source = nullptr;
@@ -71,7 +71,6 @@ private:
     QLabel* m_closeDate = nullptr;
     QLabel* m_reason = nullptr;
     shared::AnimatedSwitch* m_tender = nullptr;
-    QList<std::pair<qint64, QLabel*>> m_readOnly;
     QString m_shape;
     int m_layouts = 0;
     common::Subscription m_fieldsWatch;

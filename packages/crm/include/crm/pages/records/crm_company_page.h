@@ -13,8 +13,6 @@ class QVBoxLayout;
 namespace crm {
 
 class CrmFieldEditor;
-class CrmPhonesCard;
-class CrmRecordFields;
 
 struct CrmCompanyPageArgs {
     qint64 companyId = 0;
@@ -33,8 +31,6 @@ public:
     ~CrmCompanyPage() override;
 
     CrmCompanyController* controller() const { return m_controller; }
-    CrmPhonesCard* phonesCard() const { return m_phones; }
-    CrmRecordFields* fields() const { return m_fields; }
     QWidget* contactsCard() const { return m_contacts; }
 
     // A contact row's second line: the job title and the phone (else the
@@ -59,13 +55,9 @@ private:
     void refreshStandard(CrmFieldEditor& editor);
     void refreshContacts();
     QWidget* contactRow(const crm_domain::CrmCompanyContactRef& contact, bool isLast) const;
-    void removeController();
 
     CrmCompanyPageArgs m_args;
     CrmCompanyController* m_controller = nullptr;
-    CrmPhonesCard* m_phones = nullptr;
-    CrmRecordFields* m_fields = nullptr;
-    QPointer<QLabel> m_clientLine;
     QWidget* m_contacts = nullptr;
     QVBoxLayout* m_contactRows = nullptr;
     QString m_contactsShape;

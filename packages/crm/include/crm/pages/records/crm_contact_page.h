@@ -13,8 +13,6 @@ class QVBoxLayout;
 namespace crm {
 
 class CrmFieldEditor;
-class CrmPhonesCard;
-class CrmRecordFields;
 
 struct CrmContactPageArgs {
     qint64 contactId = 0;
@@ -33,8 +31,6 @@ public:
     ~CrmContactPage() override;
 
     CrmContactController* controller() const { return m_controller; }
-    CrmPhonesCard* phonesCard() const { return m_phones; }
-    CrmRecordFields* fields() const { return m_fields; }
     QWidget* companiesCard() const { return m_companies; }
     QWidget* originBanner() const { return m_origin; }
     QWidget* gdprBanner() const { return m_gdpr; }
@@ -55,7 +51,6 @@ private:
     QList<QWidget*> standardRows(CrmFieldEditor& editor);
     void refreshStandard(CrmFieldEditor& editor);
     void refreshCompanies();
-    void removeController();
     static QCoro::Task<> addCompany(QPointer<CrmContactPage> self);
 
     CrmContactPageArgs m_args;
@@ -63,9 +58,6 @@ private:
     QWidget* m_origin = nullptr;
     QLabel* m_originText = nullptr;
     QWidget* m_gdpr = nullptr;
-    CrmPhonesCard* m_phones = nullptr;
-    CrmRecordFields* m_fields = nullptr;
-    QPointer<QLabel> m_clientLine;
     QWidget* m_companies = nullptr;
     QVBoxLayout* m_companyRows = nullptr;
     bool m_allCompanies = false;

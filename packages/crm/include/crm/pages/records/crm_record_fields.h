@@ -12,6 +12,7 @@
 #include "common/date_time.h"
 #include "common/stream.h"
 #include "crm/widgets/crm_field_editing.h"
+#include "crm/widgets/crm_field_layout.h"
 #include "crm_domain/modules/custom_fields/entities/crm_custom_field_entity.h"
 #include "crm_domain/modules/opportunities/entities/crm_opportunity_detail_entity.h"
 #include "shared/framework/rx.h"
@@ -31,7 +32,7 @@ std::optional<QString> crmStampText(const std::optional<common::DateTime>& time,
 // opportunities".
 QString crmClientLine(bool isClient, qint64 wonCount);
 
-// What the field sections of a contact's or company's page read of it.
+// What the field sections of a record's page read of it.
 struct CrmRecordFieldsArgs {
     CrmFieldSaving* saving = nullptr;
     shared::RxList<crm_domain::CrmCustomFieldEntity>* definitions = nullptr;
@@ -52,7 +53,43 @@ struct CrmRecordFieldsArgs {
     std::function<CrmFieldEditor::CustomSave(qint64 fieldId)> customSave;
 };
 
-// The details tab's field sections of a contact or company: "General" with
+// The save of a standard text row of `c`'s record: the typed text as the
+// field's new value, shown meanwhile, told through the sections' `editor`;
+// true when it was saved.
+template <class Controller, class Field>
+CrmInlineText::Save crmTextSave(CrmFieldEditor& editor, Controller* c, Field field) {
+    QPointer<CrmFieldEditor> guard(&editor);
+    return [guard, c, field](QString text) -> QCoro::Task<bool> {
+        if (!guard) co_return false;
+        co_return co_await guard->report(c->updateField({field, text}, CrmPendingValue(text)));
+    };
+}
+
+// What every record's sections read of its controller `c`: the saving, the
+// definitions, the custom values with their saves, the creation and the last
+// change; with the page's open and fully shown sections. The page adds its
+// standard rows.
+template <class Controller>
+CrmRecordFieldsArgs crmRecordFieldsArgs(Controller* c, shared::Rx<QSet<QString>>* open,
+                                        shared::Rx<QSet<QString>>* full) {
+    QPointer<Controller> guard(c);
+    return {.saving = c,
+            .definitions = &c->fields,
+            .open = open,
+            .full = full,
+            .values = [c] { return c->record()->customFields; },
+            .created = [c] { return crmStampText(c->record()->createdAt, c->record()->createdBy); },
+            .modified = [c] { return crmStampText(c->record()->modifiedAt, c->record()->modifiedBy); },
+            .customSave = [guard](qint64 id) -> CrmFieldEditor::CustomSave {
+                return [guard, id](QList<crm_domain::CrmCustomFieldValueItem> values,
+                                   CrmPendingValue shown) -> QCoro::Task<std::optional<QString>> {
+                    if (!guard) co_return std::nullopt;
+                    co_return co_await guard->updateCustomField(id, std::move(values), std::move(shown));
+                };
+            }};
+}
+
+// The details tab's field sections of a record (a lead, contact or company): "General" with
 // the standard rows, the custom fields without group and "Created" and
 // "Modified", then one section per custom-field group (with definitions
 // the fields edit in place; without, the stored values read-only). A new
@@ -69,7 +106,7 @@ public:
     void refreshStandard();
 
     CrmFieldEditor* editor() const { return m_editor; }
-    QList<CrmFieldSection*> sections() const { return m_sections; }
+    QList<CrmFieldSection*> sections() const { return m_layout.sections; }
     CrmFieldSection* section(const QString& key) const;
     // A row by its label, in any section.
     CrmFieldRow* row(const QString& label) const;
@@ -82,10 +119,8 @@ private:
 
     CrmRecordFieldsArgs m_args;
     QVBoxLayout* m_column = nullptr;
-    QWidget* m_content = nullptr;
     CrmFieldEditor* m_editor = nullptr;
-    QList<CrmFieldSection*> m_sections;
-    QList<std::pair<qint64, QLabel*>> m_readOnly;
+    CrmFieldLayout m_layout;
     QLabel* m_created = nullptr;
     QLabel* m_modified = nullptr;
     QString m_shape;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,11 +14,13 @@
 #include <QWidget>
 
 #include "common/stream.h"
+#include "crm/pages/records/crm_option_rows.h"
 #include "crm/pages/records/crm_record_controller.h"
 #include "crm/pages/records/crm_record_fields.h"
 #include "crm/widgets/crm_field_editing.h"
 #include "crm_domain/modules/opportunities/entities/crm_opportunity_detail_entity.h"
 #include "crm_domain/modules/tasks/entities/task_board_entities.h"
+#include "shared/framework/controller.h"
 #include "shared/framework/rx.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 
@@ -107,6 +110,9 @@ public:
     // The tab's count text, none when it shows none.
     std::optional<QString> countOf(CrmRecordTab tab) const;
 
+    CrmPhonesCard* phonesCard() const { return m_phones; }
+    CrmRecordFields* fields() const { return m_fields; }
+
     // Loads again for pull-to-refresh; tells the refresher how it went.
     QCoro::Task<> refresh();
     // How often the page refreshed what it shows (for the benchmarks and tests).
@@ -114,8 +120,19 @@ public:
 
 protected:
     CrmRecordPage(CrmRecordPageTexts texts, QList<CrmRecordTab> tabs, std::function<void()> onBack, QWidget* parent);
-    // Takes the controller (registered under `tag`), builds and follows it.
-    void start(CrmRecordController* controller, QString tag);
+    // Registers `controller` under `prefix` and the page's identity, keeps
+    // it in `slot`, builds and follows it; the page removes it when it goes.
+    template <class Controller>
+    void own(Controller*& slot, std::unique_ptr<Controller> controller, const QString& prefix) {
+        const QString tag = prefix + QString::number(quintptr(this));
+        slot = shared::Controllers::put(std::move(controller), tag);
+        m_removeController = [tag] { shared::Controllers::remove<Controller>(tag); };
+        start(slot, tag);
+        follow(slot->record.listen([this](const auto&) { recordChanged(); }, this));
+        refreshAll();
+    }
+    // Lets the controller go (the subclass's destructor calls it first).
+    void removeController();
     // Subscriptions the subclass adds (its record).
     void follow(common::Subscription subscription) { m_subscriptions.push_back(std::move(subscription)); }
     // The record changed: refreshed now, or once the open change set closes.
@@ -146,22 +163,12 @@ protected:
     CrmRecordFields* makeFields(Controller* c, std::function<QList<QWidget*>(CrmFieldEditor&)> rows,
                                 std::function<QString()> shape, std::function<void(CrmFieldEditor&)> refresh,
                                 QWidget* parent) {
-        return makeFields(
-            CrmRecordFieldsArgs{
-                .saving = c,
-                .definitions = &c->fields,
-                .open = &m_openSections,
-                .full = &m_fullSections,
-                .standardRows = std::move(rows),
-                .standardShape = std::move(shape),
-                .refreshStandard = std::move(refresh),
-                .values = [c] { return c->record()->customFields; },
-                .created = [c] { return crmStampText(c->record()->createdAt, c->record()->createdBy); },
-                .modified = [c] { return crmStampText(c->record()->modifiedAt, c->record()->modifiedBy); }},
-            parent);
+        CrmRecordFieldsArgs args = crmRecordFieldsArgs(c, &m_openSections, &m_fullSections);
+        args.standardRows = std::move(rows);
+        args.standardShape = std::move(shape);
+        args.refreshStandard = std::move(refresh);
+        return new CrmRecordFields(std::move(args), parent);
     }
-    // The same from arguments; every custom row saves through the controller.
-    CrmRecordFields* makeFields(CrmRecordFieldsArgs args, QWidget* parent);
 
     // The phones card: a new list goes to `save`, its failure to a snack bar.
     using SavePhones = std::function<QCoro::Task<std::optional<QString>>(QList<crm_domain::CrmContactPhoneEntity>)>;
@@ -173,15 +180,19 @@ protected:
                                                       const QList<crm_domain::CrmOpportunityTagRef>& stored) const;
     static QList<qint64> idsOf(const QList<crm_domain::CrmOpportunityTagRef>& tags);
 
+    // The "Client" row of the field sections, and its line for the record's values.
+    QWidget* clientRow(CrmFieldEditor& editor);
+    void refreshClient(bool isClient, qint64 wonCount);
+
     // The "Responsible" row of the field sections: the person being saved,
     // else the record's; a tap picks another of the users.
-    using PickPerson = std::function<QCoro::Task<std::optional<QString>>(qint64 id, QString label)>;
+    using PickPerson = CrmOptionRows::Save;
     QWidget* responsibleRow(CrmFieldEditor& editor, const CrmFieldKey& key, PickPerson save);
     void refreshResponsible(CrmFieldEditor& editor, const CrmFieldKey& key,
                             const std::optional<crm_domain::CrmOpportunityPersonRef>& person);
     // The option rows of the field sections: the name being saved, else the
     // record's; a tap picks another of `kind`.
-    using PickOption = std::function<QCoro::Task<std::optional<QString>>(qint64 id, QString label)>;
+    using PickOption = CrmOptionRows::Save;
     QWidget* optionRow(CrmFieldEditor& editor, shared::IconBuilder icon, const QString& label, const CrmFieldKey& key,
                        crm_domain::CrmFilterOptionKind kind, std::function<std::optional<qint64>()> currentId,
                        PickOption save);
@@ -193,6 +204,8 @@ protected:
 
     CrmRecordPageTexts m_texts;
     CrmFieldEditor* m_editor = nullptr;
+    CrmPhonesCard* m_phones = nullptr;
+    CrmRecordFields* m_fields = nullptr;
     shared::Rx<QSet<QString>> m_openSections{QSet<QString>{QStringLiteral("general")}};
     shared::Rx<QSet<QString>> m_fullSections;
 
@@ -202,6 +215,7 @@ private:
     static constexpr int kMarksPart = 2;
     void changed(int parts);
     void flush();
+    void start(CrmRecordController* controller, QString tag);
     void refreshMarks();
     void build();
     void refreshHeader();
@@ -238,10 +252,9 @@ private:
     QWidget* m_nextMeeting = nullptr;
     QVBoxLayout* m_nextMeetingBox = nullptr;
     std::vector<common::Subscription> m_subscriptions;
-    QWidget* m_responsibleBox = nullptr;
-    QString m_responsibleShown;
-    QMap<CrmFieldKey, QLabel*> m_optionLabels;
-    std::optional<crm_domain::CrmOpportunityPersonRef> m_responsible;
+    CrmOptionRows m_picked;
+    QPointer<QLabel> m_clientLine;
+    std::function<void()> m_removeController;
 };
 
 }  // namespace crm
