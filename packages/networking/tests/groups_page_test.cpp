@@ -619,6 +619,7 @@ TEST_F(GroupsTest, TheEditorIsCoveredWhileAGroupIsBeingMade) {
     AppPopup::openAddGroupWidgetPopUp(std::nullopt, {}, QStringLiteral("add_group"), {.editMode = true});
     AddGroupPopUpWidget* editor = shown<AddGroupPopUpWidget>();
     ASSERT_TRUE(editor);
+    testing_support::settleAnimations();
     shared::BaseView* frame = frameOf(editor);
     ASSERT_TRUE(frame);
     QWidget* field = editor->nameWidget()->lineEdit();
