@@ -631,7 +631,8 @@ void BM_NotificationListScrollFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_NotificationListScrollFrame)->Unit(benchmark::kMillisecond);
 
-void BM_GroupsPageScrollFrame(benchmark::State& state) {
+// 300 groups of 5 sub-groups each, as the groups page shows them.
+QList<networking::GroupViewItem> manyGroups() {
     QList<networking::GroupViewItem> groups;
     for (int g = 0; g < 300; ++g) {
         networking::GroupViewItem group;
@@ -649,15 +650,41 @@ void BM_GroupsPageScrollFrame(benchmark::State& state) {
         }
         groups.append(group);
     }
+    return groups;
+}
+
+void BM_GroupsPageScrollFrame(benchmark::State& state) {
     networking::GroupListView view;
     view.resize(420, 800);
-    view.rows()->setGroups(groups);
+    view.rows()->setGroups(manyGroups());
     for (int g = 0; g < 300; ++g) view.rows()->setExpanded(g, true);
     view.show();
     QApplication::processEvents();
     scrollFrames(state, view);
 }
 BENCHMARK(BM_GroupsPageScrollFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the groups page while a card comes in among 300 open ones:
+// every row laid out again for the card's new height, then the shown ones
+// painted (aim 8 ms).
+void BM_GroupsPageFrameWhileACardComes(benchmark::State& state) {
+    QList<networking::GroupViewItem> groups = manyGroups();
+    const networking::GroupViewItem coming = groups.takeAt(150);
+    networking::GroupListView view;
+    view.resize(420, 800);
+    view.rows()->setGroups(groups);
+    for (int g = 0; g < groups.size(); ++g) view.rows()->setExpanded(g, true);
+    groups.insert(150, coming);
+    view.rows()->setGroups(groups, 3600000);  // still coming while measured
+    view.show();
+    view.scrollTo(view.rows()->index(view.rows()->headerRow(150)));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        emit view.rows()->motionChanged();
+        view.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_GroupsPageFrameWhileACardComes)->Unit(benchmark::kMillisecond);
 
 // Every service address on a local server that answers nothing it knows:
 // no session, and the contacts tab's loads fail quietly.

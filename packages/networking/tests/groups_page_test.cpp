@@ -20,7 +20,6 @@
 #include "settings_gallery.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/translations.h"
-#include "shared/screens/base_view.h"
 #include "shared/screens/pending_ids_container_widget.h"
 #include "shared/theme/motion.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
@@ -33,6 +32,7 @@
 using namespace networking;
 using networking_tests::click;
 using networking_tests::Frame;
+using networking_tests::frameOf;
 using networking_tests::nav;
 using networking_tests::shown;
 using testing_support::await;
@@ -421,13 +421,6 @@ double tintAt(QWidget* host, const QPoint& point, QColor background) {
     return tint;
 }
 
-// The frame of the sheet that shows `content`, with its busy overlay.
-shared::BaseView* frameOf(QWidget* content) {
-    for (QWidget* w = content; w; w = w->parentWidget())
-        if (auto* frame = qobject_cast<shared::BaseView*>(w)) return frame;
-    return nullptr;
-}
-
 // One group card list as the page has it, on a white sheet.
 struct CardList {
     CardList() {
@@ -619,6 +612,7 @@ TEST_F(GroupsTest, TheEditorIsCoveredWhileAGroupIsBeingMade) {
     AppPopup::openAddGroupWidgetPopUp(std::nullopt, {}, QStringLiteral("add_group"), {.editMode = true});
     AddGroupPopUpWidget* editor = shown<AddGroupPopUpWidget>();
     ASSERT_TRUE(editor);
+    testing_support::settleAnimations();
     shared::BaseView* frame = frameOf(editor);
     ASSERT_TRUE(frame);
     QWidget* field = editor->nameWidget()->lineEdit();

@@ -6,7 +6,10 @@
 #include "networking/pages/relationships/relationship_page.h"
 #include "networking/routing/app_popup.h"
 #include "settings_gallery.h"
+#include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/translations.h"
+#include "shared/screens/base_view.h"
+#include "shared/screens/pending_ids_container_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "sheet_test.h"
 #include "testing/animations.h"
@@ -144,6 +147,29 @@ TEST_F(NotificationsPageTest, TheSampleUsersNotificationsByDayAndTheirChips) {
     testing_support::settleAnimations();
     testing_support::flushEvents();
     saveScreenshot(nav(), QStringLiteral("networking_notifications_empty_narrow"));
+}
+
+// The sheet is busy until the store delivered its first list, which may be a
+// few turns of the event loop: its overlay is looked at whenever the pending
+// ids change.
+TEST_F(NotificationsPageTest, TheSheetIsBusyUntilTheFirstListArrives) {
+    bool covered = false;
+    const common::Subscription watch = shared::rootPersistentController().pendingIds.listen(
+        [&](const QList<QString>& ids) {
+            if (!ids.contains(QStringLiteral("getNotifications"))) return;
+            for (NotificationsPage* page : nav()->findChildren<NotificationsPage*>())
+                if (shared::BaseView* frame = networking_tests::frameOf(page))
+                    covered = covered ||
+                              (frame->busyOverlay()->isVisible() && frame->busyOverlay()->geometry() == frame->rect());
+        },
+        nav());
+    NotificationsPage* page = open();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(covered) << "the spinner over the sheet while the first list was on its way";
+    shared::BaseView* frame = networking_tests::frameOf(page);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(processEventsUntil([&] { return !frame->busyOverlay()->isVisible(); }));
+    EXPECT_GT(page->rows()->rowCount(), 0);
 }
 
 TEST_F(NotificationsPageTest, OnlyAReminderWithContactIdsOpensItsContact) {

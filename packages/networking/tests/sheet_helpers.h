@@ -8,6 +8,7 @@
 #include "frame_fixture.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/snack_bar.h"
+#include "shared/screens/base_view.h"
 #include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "testing/await.h"
 
@@ -46,6 +47,13 @@ inline QWidget* sheetButtonOf(QWidget* content) {
     QWidget* sheet = content;
     while (sheet && !qobject_cast<shared::BaseViewBottomSheetWidget*>(sheet)) sheet = sheet->parentWidget();
     return sheet ? sheet->findChild<QWidget*>(QStringLiteral("rightButton")) : nullptr;
+}
+
+// The frame of the sheet that shows `content`, with its busy overlay.
+inline shared::BaseView* frameOf(QWidget* content) {
+    for (QWidget* w = content; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<shared::BaseView*>(w)) return frame;
+    return nullptr;
 }
 
 // A person's click at the middle of `widget`: on whatever is drawn there.

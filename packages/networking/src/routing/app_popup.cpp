@@ -289,7 +289,10 @@ void AppPopup::openPermissionsPage() {
 
 void AppPopup::openNotificationsPage() {
     _openBottomSheet(new NotificationsPage, true, false,
-                     {.showBack = true, .showCancelButton = false, .titleKey = QStringLiteral("notifications")});
+                     {.pendingIds = {QStringLiteral("getNotifications")},
+                      .showBack = true,
+                      .showCancelButton = false,
+                      .titleKey = QStringLiteral("notifications")});
 }
 
 void AppPopup::openGroupPage(std::function<void()> onClose) {

@@ -420,9 +420,10 @@ GroupListView::GroupListView(QWidget* parent) : QListView(parent), m_model(new G
     setSelectionMode(QAbstractItemView::NoSelection);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    // A card that comes or goes changes its rows' heights on every frame.
+    // A card that comes or goes changes its rows' heights on every frame: laid
+    // out at once, so that a row's height and its fade are of the same moment.
     connect(m_model, &GroupRowsModel::motionChanged, this, [this] {
-        scheduleDelayedItemsLayout();
+        doItemsLayout();
         viewport()->update();
     });
 }

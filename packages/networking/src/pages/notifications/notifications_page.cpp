@@ -17,7 +17,6 @@
 #include "networking/view/layout_helpers.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
-#include "shared/screens/loading_indicator_widget.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/cards/section_card_widget.h"
@@ -370,14 +369,11 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     emptyColumn->addWidget(m_empty, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
     m_content->addWidget(emptyPage);
-    // Until the store delivered its first list.
-    auto* loading = new QWidget(m_content);
-    auto* loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new shared::LoadingIndicatorWidget(30, colors::secondary), 0, Qt::AlignCenter);
-    loadingColumn->addStretch(2);
-    m_content->addWidget(loading);
-    m_content->setCurrentWidget(loading);
+    // Nothing until the store delivered its first list: the sheet's busy
+    // overlay shows meanwhile.
+    auto* waiting = new QWidget(m_content);
+    m_content->addWidget(waiting);
+    m_content->setCurrentWidget(waiting);
     column->addWidget(m_content, 1);
     m_filterSubscription =
         m_controller->filterBar.listen([this](const NotificationFilterListViewItem&) { m_filter->refresh(); }, this);
