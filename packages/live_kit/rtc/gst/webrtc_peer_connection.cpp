@@ -418,7 +418,10 @@ QCoro::Task<> WebrtcPeerConnection::addMicrophone(QString trackId) {
     GstElement* payloader = makeElement("rtpopuspay");
     g_object_set(payloader, "pt", guint(kOpusPayload), "dtx", gboolean(options.dtx), nullptr);
     GstElement* rtp = makeElement("capsfilter");
-    GstCaps* rtpCaps = gst_caps_from_string("application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000");
+    // Opus is always named with its two channels ("OPUS/48000/2"), also in an
+    // offer made before the payloader's own format has come through.
+    GstCaps* rtpCaps = gst_caps_from_string(
+        "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,encoding-params=(string)2");
     gst_caps_set_simple(rtpCaps, "payload", G_TYPE_INT, kOpusPayload, nullptr);
     // The RFC 6464 audio level in every packet (servers find speakers by it),
     // in the form the payloader's extension writes back: direction, URI, "vad=on".
