@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "data/modules/app_user/local/app_user_local_source.h"
 #include "di/init_di.h"
-#include "domain/modules/app_user/entities/app_user_entity.h"
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/networking_module.h"
@@ -146,15 +146,19 @@ TEST(RelationshipFrame, TheStoredUserBeforeTheWorkspaceUserHasNoCoreUserAndAnEar
     await(controller.getUserShareLink());
     ASSERT_TRUE(controller.user.value()->shareLink);
     // A change of the stored user that comes after the picture keeps it.
-    for (const QString organization : {QStringLiteral("Northwind Labs"), QStringLiteral("Northwind Studio")}) {
-        domain::AppUserEntity changed;
-        changed.id = Frame::get().services.users().first().id;
-        changed.firstName = QStringLiteral("Ana");
-        changed.lastName = QStringLiteral("Petrescu");
-        changed.organization = organization;
-        controller.updateProfile(changed, {});
-        ASSERT_TRUE(processEventsUntil([&] { return controller.user.value()->organization == organization; }));
-        EXPECT_TRUE(controller.user.value()->shareLink) << organization.toStdString();
+    auto local = Frame::get().locator.get<data::AppUserLocalSource>();
+    std::optional<data::AppUserBox> stored;
+    common::Subscription reading =
+        local->streamAppUser().listen([&](const std::optional<data::AppUserBox>& row) { stored = row; });
+    ASSERT_TRUE(processEventsUntil([&] { return stored.has_value(); }));
+    reading.cancel();
+    const data::AppUserBox before = *stored;
+    data::AppUserBox changed = before;
+    changed.organization = QStringLiteral("Northwind Labs");
+    for (const data::AppUserBox& row : {changed, before}) {
+        await(local->saveAppUser(row));
+        ASSERT_TRUE(processEventsUntil([&] { return controller.user.value()->organization == row.organization; }));
+        EXPECT_TRUE(controller.user.value()->shareLink) << row.organization.value_or(QString()).toStdString();
     }
     controller.reset();
     EXPECT_FALSE(controller.user.value());
