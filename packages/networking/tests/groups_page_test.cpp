@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "common/detach.h"
+#include "data/modules/groups/api/group_api_service.h"
 #include "domain/modules/groups/usecases/group_use_cases.h"
 #include "networking/controllers/add_group_controller.h"
 #include "networking/controllers/binding/root_binding.h"
+#include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/group_controller.h"
 #include "networking/pages/groups/add_group_popup_widget.h"
 #include "networking/pages/groups/group_page.h"
@@ -24,6 +28,7 @@
 #include "shared/theme/motion.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 #include "sheet_test.h"
 #include "testing/animations.h"
 #include "testing/layout_checks.h"
@@ -129,6 +134,21 @@ TEST_F(GroupsTest, TheStoredGroupsComeOnceTheUserIsKnown) {
     EXPECT_TRUE(groupController().items.value().isEmpty()) << "no user, no groups";
     appUserController().user.set(user);
     EXPECT_TRUE(processEventsUntil([&] { return groupController().items.value().size() == count; }));
+}
+
+// The contacts page follows its shown group on a subscription of its own:
+// after it started following one, a group stored later still reaches the
+// groups controller's items, with nothing reloading them.
+TEST_F(GroupsTest, FollowingTheShownGroupLeavesTheItemsFollowingTheStore) {
+    ASSERT_FALSE(groupController().items.isEmpty());
+    const GroupViewItem shownGroup = groupController().items.value().first();
+    bool loaded = false;
+    contactsController().getGroupContacts(shownGroup, [&] { loaded = true; });
+    ASSERT_TRUE(processEventsUntil([&] { return loaded; }));
+    const auto made = await(Frame::get().locator.get<domain::AddGroupUseCase>()->call(
+        {.parent = 0, .title = QStringLiteral("Chess"), .isPublic = true}));
+    ASSERT_TRUE(made.isRight());
+    EXPECT_TRUE(processEventsUntil([] { return stored(QStringLiteral("Chess")).has_value(); }));
 }
 
 TEST_F(GroupsTest, EmptyNamesAreRefusedAndNothingIsSent) {
@@ -301,7 +321,7 @@ TEST_F(GroupsTest, ThePageCreatesAGroupWithTwoSubgroupsAndRenamesOne) {
     AppPopup::openGroupPage();
     GroupPage* page = shown<GroupPage>();
     ASSERT_TRUE(page);
-    ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->list(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->refresher(); }));
     networking_tests::expectTidyInBothLayouts(page, QStringLiteral("networking_groups"));
 
     click(page->toolbar()->findChild<QWidget*>(QStringLiteral("groupsAdd")));
@@ -376,7 +396,7 @@ TEST_F(GroupsTest, ThePageShowsLoadingAndEmptyStatesAndTranslatesKeyTitles) {
     groups.loaded.set(false);
     EXPECT_EQ(page->content()->currentWidget(), page->loading());
     groups.loaded.set(true);
-    EXPECT_EQ(page->content()->currentWidget(), page->list());
+    EXPECT_EQ(page->content()->currentWidget(), page->refresher());
 
     GroupRowsModel model;
     GroupViewItem keyed;
@@ -554,7 +574,7 @@ TEST_F(GroupsTest, TheCardsOfTheStoreComeAndGoWhileTheSheetIsBusy) {
     AppPopup::openGroupPage();
     GroupPage* page = shown<GroupPage>();
     ASSERT_TRUE(page);
-    ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->list(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->refresher(); }));
     shared::BaseView* frame = frameOf(page);
     ASSERT_TRUE(frame);
     EXPECT_FALSE(frame->busyOverlay()->isVisible());
@@ -604,6 +624,79 @@ TEST_F(GroupsTest, TheCardsOfTheStoreComeAndGoWhileTheSheetIsBusy) {
     ASSERT_TRUE(processEventsUntil([&] { return headerOf(QStringLiteral("Climbing")) < 0; }));
     EXPECT_TRUE(covered) << "the sheet was busy over all of it while the group went";
     EXPECT_TRUE(processEventsUntil([&] { return !frame->busyOverlay()->isVisible(); }));
+}
+
+namespace {
+
+// The title of the card of `id` in the rows, empty while it has none.
+QString cardTitle(const GroupRowsModel* rows, qint64 id) {
+    for (const GroupViewItem& g : rows->groups())
+        if (g.id == id) return g.title;
+    return {};
+}
+
+// Renames a group on the service alone, past the store: the store keeps the
+// old title until the groups are fetched again.
+void renameOnTheService(qint64 id, const QString& title) {
+    common::Json body = common::Json::object();
+    body["title"] = title;
+    body["is_public"] = true;
+    const data::GroupApiDto renamed =
+        await(Frame::get().locator.get<data::GroupApiService>()->updateGroup(id, std::move(body)));
+    ASSERT_EQ(renamed.title, title);
+}
+
+}  // namespace
+
+// Pulling the cards down with the mouse, turning the wheel at their top, and
+// F5 each fetch the groups from the service again: a group renamed there
+// shows its new title in the same list, and the pull closes once the groups
+// are in.
+TEST_F(GroupsTest, PullingTheCardsDownTheWheelOrF5FetchTheGroupsAgain) {
+    const GroupViewItem made = makeGroup(QStringLiteral("Chess"), {});
+    ASSERT_NE(made.id, 0);
+    AppPopup::openGroupPage();
+    GroupPage* page = shown<GroupPage>();
+    ASSERT_TRUE(page);
+    testing_support::settleAnimations();
+    ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->refresher(); }));
+    GroupListView* list = page->list();
+    GroupRowsModel* rows = list->rows();
+    ASSERT_EQ(cardTitle(rows, made.id), "Chess");
+    shared::SmartRefresher* refresher = page->refresher();
+    QWidget* viewport = list->viewport();
+    const auto idle = [&] { return refresher->headerStatus() == shared::RefreshStatus::idle; };
+
+    renameOnTheService(made.id, QStringLiteral("Board games"));
+    networking_tests::wait(100);
+    ASSERT_EQ(cardTitle(rows, made.id), "Chess") << "the store still holds the old title";
+    int toggled = 0;
+    list->onToggle = [&](int) { ++toggled; };
+    const QPoint top(viewport->width() / 2, 20);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, top);
+    for (int dy = 10; dy <= 200; dy += 15) QTest::mouseMove(viewport, top + QPoint(0, dy));
+    EXPECT_EQ(refresher->headerStatus(), shared::RefreshStatus::armed);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, top + QPoint(0, 200));
+    EXPECT_EQ(toggled, 0) << "letting go of a pull opens no card";
+    EXPECT_TRUE(processEventsUntil([&] { return cardTitle(rows, made.id) == "Board games"; }));
+    EXPECT_TRUE(processEventsUntil(idle));
+    EXPECT_EQ(page->list(), list);
+
+    renameOnTheService(made.id, QStringLiteral("Climbing"));
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(QPointF(top), viewport->mapToGlobal(QPointF(top)), {}, QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    EXPECT_EQ(refresher->headerStatus(), shared::RefreshStatus::armed);
+    EXPECT_TRUE(processEventsUntil([&] { return cardTitle(rows, made.id) == "Climbing"; }));
+    EXPECT_TRUE(processEventsUntil(idle));
+
+    renameOnTheService(made.id, QStringLiteral("Running"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F5);
+    EXPECT_TRUE(processEventsUntil([&] { return cardTitle(rows, made.id) == "Running"; }));
+    EXPECT_EQ(page->list(), list);
 }
 
 // The editor's sheet is busy while a group is being made: a press lands on

@@ -6,6 +6,7 @@
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +32,7 @@
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/cards/section_card_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 
 namespace networking {
 
@@ -507,7 +509,9 @@ GroupPage::GroupPage(std::function<void()> onClose, QWidget* parent)
             QStringLiteral("edit_subgroup"), {.editMode = true});
     };
     m_list->onRemoveSubgroup = [this](const GroupViewItem& sub) { m_controller.removeGroup(sub.id); };
-    m_content->addWidget(m_list);
+    m_refresher = new shared::SmartRefresher(m_list, {.onRefresh = [this] { refresh(); }}, m_content);
+    m_refresher->setObjectName(QStringLiteral("groupsRefresher"));
+    m_content->addWidget(m_refresher);
     m_loading = new QWidget(m_content);
     auto* loadingColumn = new QVBoxLayout(m_loading);
     loadingColumn->addStretch(1);
@@ -532,6 +536,13 @@ GroupPage::GroupPage(std::function<void()> onClose, QWidget* parent)
         },
         this);
     m_loadedSubscription = m_controller.loaded.listen([this](const bool&) { showContent(); }, this);
+    // The groups loader's answer ends a pull.
+    m_refreshSubscription = m_controller.pageLoader.refreshController.refreshState.listen(
+        [this](const shared::RefreshController::RefreshState& state) {
+            if (state == shared::RefreshController::RefreshState::completed) m_refresher->refreshCompleted();
+            if (state == shared::RefreshController::RefreshState::failed) m_refresher->refreshFailed();
+        },
+        this);
     m_list->rows()->setGroups(m_controller.items.value());
     showContent();
 }
@@ -541,12 +552,26 @@ int GroupPage::heightForWidth(int width) const { return std::max(minimumHeight()
 void GroupPage::showContent() {
     const QList<GroupViewItem>& items = m_controller.items.value();
     if (!items.isEmpty() && m_controller.loaded.value()) {
-        m_content->setCurrentWidget(m_list);
+        m_content->setCurrentWidget(m_refresher);
     } else if (!m_controller.loaded.value()) {
         m_content->setCurrentWidget(m_loading);
     } else {
         m_content->setCurrentWidget(m_empty);
     }
+}
+
+void GroupPage::refresh() {
+    // Each pull waits for its own answer.
+    m_controller.pageLoader.refreshController.resetHeader();
+    common::detach(m_controller.initItem(true), QStringLiteral("refresh the groups"));
+}
+
+void GroupPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        refresh();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void GroupPage::toggle(int group) {

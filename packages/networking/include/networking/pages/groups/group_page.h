@@ -15,6 +15,10 @@
 class QStackedWidget;
 class QVariantAnimation;
 
+namespace shared {
+class SmartRefresher;
+}
+
 namespace networking {
 
 class GroupController;
@@ -126,7 +130,8 @@ private:
 
 // The groups of the settings: the toolbar with "groups" and its add button,
 // then the cards of the groups controller's items, the loading indicator, or
-// "no_groups".
+// "no_groups". Pulling the cards down (a drag or the wheel at the top), or F5,
+// fetches the groups from the service again.
 class GroupPage : public QWidget {
     Q_OBJECT
 public:
@@ -141,13 +146,19 @@ public:
     void onAdd();
     // A group's menu: "edit_group" and "remove".
     void selectAction(const GroupViewItem& group);
+    // The groups again from the service; a pull under way ends once they are in.
+    void refresh();
 
     // The back arrow, "groups" and the add button, for the sheet's header.
     QWidget* toolbar() const { return m_toolbar; }
     GroupListView* list() const { return m_list; }
+    shared::SmartRefresher* refresher() const { return m_refresher; }
     QStackedWidget* content() const { return m_content; }
     QWidget* emptyState() const { return m_empty; }
     QWidget* loading() const { return m_loading; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showContent();
@@ -158,10 +169,12 @@ private:
     QWidget* m_toolbar = nullptr;
     QStackedWidget* m_content = nullptr;
     GroupListView* m_list = nullptr;
+    shared::SmartRefresher* m_refresher = nullptr;
     QWidget* m_empty = nullptr;
     QWidget* m_loading = nullptr;
     common::Subscription m_itemsSubscription;
     common::Subscription m_loadedSubscription;
+    common::Subscription m_refreshSubscription;
 };
 
 }  // namespace networking
