@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -567,6 +568,75 @@ TEST(GroupCards, ACardThatComesBackWhileGoingStays) {
     EXPECT_EQ(view.rows()->data(view.rows()->index(1), Qt::DisplayRole).toString(), "Studio");
 }
 
+// A card that stays but looks other than before takes half a second, not
+// the second of coming and going: an open card that a new list brings
+// closed and renamed shrinks from its open height to a header's, in steps,
+// while its old rows fade out; a card that did not change stays as it is.
+// Without animations the change is there at once.
+TEST(GroupCards, ACardThatChangesShrinksAndFadesIntoItsNewLookInHalfASecond) {
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled ? "animations disabled" : "animations enabled");
+        shared::motion::setAnimationsDisabled(disabled);
+        const auto back = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
+        CardList view;
+        GroupViewItem a = cardOf(1, "Family");
+        a.subgroups = {cardOf(11, "Cousins"), cardOf(12, "Aunts")};
+        const GroupViewItem b = cardOf(2, "Studio");
+        const int ms = disabled ? 0 : shared::motion::duration(GroupRowsModel::kEnterLeaveMs);
+        const int changeMs = disabled ? 0 : shared::motion::duration(GroupRowsModel::kChangeMs);
+        view.rows()->setGroups({a, b}, ms, changeMs);
+        view.rows()->setExpanded(0, true);
+        testing_support::flushEvents();
+        ASSERT_EQ(view.rows()->rowCount(), 5);
+        const int open = GroupRowDelegate::cardHeight(view.rows()->groups().at(0));
+        const int closed = GroupRowDelegate::heightOf(GroupRowsModel::Kind::group, true);
+        ASSERT_GT(open, closed);
+        // Where the open card's "add_subgroup" row lies: the old look's grey only.
+        const QPoint oldRowSpot = view.plainSpot(1);
+        const QColor white(Qt::white);
+        ASSERT_GT(tintAt(&view.host, oldRowSpot, white), 0.95);
+
+        GroupViewItem renamed = cardOf(1, "Family and friends");  // closed, as every new list comes
+        renamed.subgroups = a.subgroups;
+        const GroupViewItem sameB = cardOf(2, "Studio");
+        QElapsedTimer clock;
+        clock.start();
+        view.rows()->setGroups({renamed, sameB}, ms, changeMs);
+        ASSERT_EQ(view.rows()->rowCount(), 2) << "the new list's rows at once: the card is closed";
+        EXPECT_EQ(view.rows()->data(view.rows()->index(0), Qt::DisplayRole).toString(), "Family and friends");
+        int steps = 0, fading = 0, last = open + 1;
+        ASSERT_TRUE(processEventsUntil([&] {
+            testing_support::flushEvents();
+            EXPECT_EQ(view.rows()->change(1), 1) << "the unchanged card does not change";
+            const int height = view.heightOf(0);
+            EXPECT_LE(height, last) << "it only shrinks";
+            last = height;
+            if (height > closed && height < open) ++steps;
+            if (height > oldRowSpot.y() + 4) {
+                const double tint = tintAt(&view.host, oldRowSpot, white);
+                if (tint > 0.05 && tint < 0.95) ++fading;
+            }
+            return view.rows()->change(0) == 1 && height == closed;
+        }));
+        EXPECT_EQ(view.heightOf(1), closed);
+        EXPECT_EQ(view.list->visualRect(view.rows()->index(1)).top(), closed) << "the card after it moved up";
+        if (disabled) {
+            EXPECT_EQ(steps + fading, 0);
+        } else {
+            EXPECT_GE(steps, 2) << "it shrinks in steps";
+            EXPECT_GE(fading, 1) << "its old rows fade";
+            EXPECT_GE(clock.elapsed(), GroupRowsModel::kChangeMs * 9 / 10);
+        }
+
+        // The same look again changes nothing.
+        GroupViewItem again = renamed;
+        again.expandableController = std::make_shared<shared::Rx<bool>>(false);
+        view.rows()->setGroups({again, cardOf(2, "Studio")}, ms, changeMs);
+        EXPECT_EQ(view.rows()->change(0), 1);
+        EXPECT_EQ(view.rows()->before(0), nullptr);
+    }
+}
+
 // On the page: a group made elsewhere grows into the open list; removed from
 // its menu, the sheet is busy until the service has it, and its card goes.
 TEST_F(GroupsTest, TheCardsOfTheStoreComeAndGoWhileTheSheetIsBusy) {
@@ -653,6 +723,8 @@ void renameOnTheService(qint64 id, const QString& title) {
 // shows its new title in the same list, and the pull closes once the groups
 // are in.
 TEST_F(GroupsTest, PullingTheCardsDownTheWheelOrF5FetchTheGroupsAgain) {
+    shared::motion::setAnimationsDisabled(false);
+    const auto back = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
     const GroupViewItem made = makeGroup(QStringLiteral("Chess"), {});
     ASSERT_NE(made.id, 0);
     AppPopup::openGroupPage();
@@ -679,8 +751,12 @@ TEST_F(GroupsTest, PullingTheCardsDownTheWheelOrF5FetchTheGroupsAgain) {
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, top + QPoint(0, 200));
     EXPECT_EQ(toggled, 0) << "letting go of a pull opens no card";
     EXPECT_TRUE(processEventsUntil([&] { return cardTitle(rows, made.id) == "Board games"; }));
+    int card = 0;
+    while (card < rows->groups().size() && rows->groups().at(card).id != made.id) ++card;
+    EXPECT_LT(rows->change(card), 1) << "the renamed card changes in sight";
     EXPECT_TRUE(processEventsUntil(idle));
     EXPECT_EQ(page->list(), list);
+    EXPECT_TRUE(processEventsUntil([&] { return rows->change(card) == 1; }));
 
     renameOnTheService(made.id, QStringLiteral("Climbing"));
     for (int notch = 0; notch < 3; ++notch) {
