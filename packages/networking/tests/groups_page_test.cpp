@@ -754,6 +754,10 @@ TEST_F(GroupsTest, PullingTheCardsDownTheWheelOrF5FetchTheGroupsAgain) {
     int card = 0;
     while (card < rows->groups().size() && rows->groups().at(card).id != made.id) ++card;
     EXPECT_LT(rows->change(card), 1) << "the renamed card changes in sight";
+    list->scrollTo(rows->index(rows->headerRow(card)));
+    if (processEventsUntil([&] { return rows->change(card) >= 0.4; }))
+        saveScreenshot(nav(), QStringLiteral("networking_groups_card_changing"));
+    list->scrollToTop();
     EXPECT_TRUE(processEventsUntil(idle));
     EXPECT_EQ(page->list(), list);
     EXPECT_TRUE(processEventsUntil([&] { return rows->change(card) == 1; }));
