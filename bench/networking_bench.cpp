@@ -664,6 +664,18 @@ void BM_GroupsPageScrollFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupsPageScrollFrame)->Unit(benchmark::kMillisecond);
 
+// Frames of the groups list about the card of `group` while its cards move:
+// every row laid out again, then the shown ones painted.
+void measureMotionFrames(benchmark::State& state, networking::GroupListView& view, int group) {
+    view.show();
+    view.scrollTo(view.rows()->index(view.rows()->headerRow(group)));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        emit view.rows()->motionChanged();
+        view.viewport()->repaint();
+    }
+}
+
 // One frame of the groups page while a card comes in among 300 open ones:
 // every row laid out again for the card's new height, then the shown ones
 // painted (aim 8 ms).
@@ -676,15 +688,25 @@ void BM_GroupsPageFrameWhileACardComes(benchmark::State& state) {
     for (int g = 0; g < groups.size(); ++g) view.rows()->setExpanded(g, true);
     groups.insert(150, coming);
     view.rows()->setGroups(groups, 3600000);  // still coming while measured
-    view.show();
-    view.scrollTo(view.rows()->index(view.rows()->headerRow(150)));
-    QApplication::processEvents();
-    for (auto _ : state) {
-        emit view.rows()->motionChanged();
-        view.viewport()->repaint();
-    }
+    measureMotionFrames(state, view, 150);
 }
 BENCHMARK(BM_GroupsPageFrameWhileACardComes)->Unit(benchmark::kMillisecond);
+
+// One frame of the groups page while its cards change: 300 open cards that a
+// new list brings closed, one of them renamed, so that every card goes from
+// its open height to a header's while its old rows fade (aim 8 ms).
+void BM_GroupsPageFrameWhileTheCardsChange(benchmark::State& state) {
+    QList<networking::GroupViewItem> groups = manyGroups();
+    networking::GroupListView view;
+    view.resize(420, 800);
+    view.rows()->setGroups(groups);
+    for (int g = 0; g < groups.size(); ++g) view.rows()->setExpanded(g, true);
+    for (networking::GroupViewItem& g : groups) g.expandableController = std::make_shared<shared::Rx<bool>>(false);
+    groups[150].title += QStringLiteral(" (renamed)");
+    view.rows()->setGroups(groups, 3600000, 3600000);  // still changing while measured
+    measureMotionFrames(state, view, 150);
+}
+BENCHMARK(BM_GroupsPageFrameWhileTheCardsChange)->Unit(benchmark::kMillisecond);
 
 // Every service address on a local server that answers nothing it knows:
 // no session, and the contacts tab's loads fail quietly.

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "common/detach.h"
+#include "data/modules/groups/api/group_api_service.h"
 #include "domain/modules/groups/usecases/group_use_cases.h"
 #include "networking/controllers/add_group_controller.h"
 #include "networking/controllers/binding/root_binding.h"
+#include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/group_controller.h"
 #include "networking/pages/groups/add_group_popup_widget.h"
 #include "networking/pages/groups/group_page.h"
@@ -24,6 +29,7 @@
 #include "shared/theme/motion.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 #include "sheet_test.h"
 #include "testing/animations.h"
 #include "testing/layout_checks.h"
@@ -129,6 +135,21 @@ TEST_F(GroupsTest, TheStoredGroupsComeOnceTheUserIsKnown) {
     EXPECT_TRUE(groupController().items.value().isEmpty()) << "no user, no groups";
     appUserController().user.set(user);
     EXPECT_TRUE(processEventsUntil([&] { return groupController().items.value().size() == count; }));
+}
+
+// The contacts page follows its shown group on a subscription of its own:
+// after it started following one, a group stored later still reaches the
+// groups controller's items, with nothing reloading them.
+TEST_F(GroupsTest, FollowingTheShownGroupLeavesTheItemsFollowingTheStore) {
+    ASSERT_FALSE(groupController().items.isEmpty());
+    const GroupViewItem shownGroup = groupController().items.value().first();
+    bool loaded = false;
+    contactsController().getGroupContacts(shownGroup, [&] { loaded = true; });
+    ASSERT_TRUE(processEventsUntil([&] { return loaded; }));
+    const auto made = await(Frame::get().locator.get<domain::AddGroupUseCase>()->call(
+        {.parent = 0, .title = QStringLiteral("Chess"), .isPublic = true}));
+    ASSERT_TRUE(made.isRight());
+    EXPECT_TRUE(processEventsUntil([] { return stored(QStringLiteral("Chess")).has_value(); }));
 }
 
 TEST_F(GroupsTest, EmptyNamesAreRefusedAndNothingIsSent) {
@@ -301,7 +322,7 @@ TEST_F(GroupsTest, ThePageCreatesAGroupWithTwoSubgroupsAndRenamesOne) {
     AppPopup::openGroupPage();
     GroupPage* page = shown<GroupPage>();
     ASSERT_TRUE(page);
-    ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->list(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->refresher(); }));
     networking_tests::expectTidyInBothLayouts(page, QStringLiteral("networking_groups"));
 
     click(page->toolbar()->findChild<QWidget*>(QStringLiteral("groupsAdd")));
@@ -376,7 +397,7 @@ TEST_F(GroupsTest, ThePageShowsLoadingAndEmptyStatesAndTranslatesKeyTitles) {
     groups.loaded.set(false);
     EXPECT_EQ(page->content()->currentWidget(), page->loading());
     groups.loaded.set(true);
-    EXPECT_EQ(page->content()->currentWidget(), page->list());
+    EXPECT_EQ(page->content()->currentWidget(), page->refresher());
 
     GroupRowsModel model;
     GroupViewItem keyed;
@@ -547,6 +568,75 @@ TEST(GroupCards, ACardThatComesBackWhileGoingStays) {
     EXPECT_EQ(view.rows()->data(view.rows()->index(1), Qt::DisplayRole).toString(), "Studio");
 }
 
+// A card that stays but looks other than before takes half a second, not
+// the second of coming and going: an open card that a new list brings
+// closed and renamed shrinks from its open height to a header's, in steps,
+// while its old rows fade out; a card that did not change stays as it is.
+// Without animations the change is there at once.
+TEST(GroupCards, ACardThatChangesShrinksAndFadesIntoItsNewLookInHalfASecond) {
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled ? "animations disabled" : "animations enabled");
+        shared::motion::setAnimationsDisabled(disabled);
+        const auto back = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
+        CardList view;
+        GroupViewItem a = cardOf(1, "Family");
+        a.subgroups = {cardOf(11, "Cousins"), cardOf(12, "Aunts")};
+        const GroupViewItem b = cardOf(2, "Studio");
+        const int ms = disabled ? 0 : shared::motion::duration(GroupRowsModel::kEnterLeaveMs);
+        const int changeMs = disabled ? 0 : shared::motion::duration(GroupRowsModel::kChangeMs);
+        view.rows()->setGroups({a, b}, ms, changeMs);
+        view.rows()->setExpanded(0, true);
+        testing_support::flushEvents();
+        ASSERT_EQ(view.rows()->rowCount(), 5);
+        const int open = GroupRowDelegate::cardHeight(view.rows()->groups().at(0));
+        const int closed = GroupRowDelegate::heightOf(GroupRowsModel::Kind::group, true);
+        ASSERT_GT(open, closed);
+        // Where the open card's "add_subgroup" row lies: the old look's grey only.
+        const QPoint oldRowSpot = view.plainSpot(1);
+        const QColor white(Qt::white);
+        ASSERT_GT(tintAt(&view.host, oldRowSpot, white), 0.95);
+
+        GroupViewItem renamed = cardOf(1, "Family and friends");  // closed, as every new list comes
+        renamed.subgroups = a.subgroups;
+        const GroupViewItem sameB = cardOf(2, "Studio");
+        QElapsedTimer clock;
+        clock.start();
+        view.rows()->setGroups({renamed, sameB}, ms, changeMs);
+        ASSERT_EQ(view.rows()->rowCount(), 2) << "the new list's rows at once: the card is closed";
+        EXPECT_EQ(view.rows()->data(view.rows()->index(0), Qt::DisplayRole).toString(), "Family and friends");
+        int steps = 0, fading = 0, last = open + 1;
+        ASSERT_TRUE(processEventsUntil([&] {
+            testing_support::flushEvents();
+            EXPECT_EQ(view.rows()->change(1), 1) << "the unchanged card does not change";
+            const int height = view.heightOf(0);
+            EXPECT_LE(height, last) << "it only shrinks";
+            last = height;
+            if (height > closed && height < open) ++steps;
+            if (height > oldRowSpot.y() + 4) {
+                const double tint = tintAt(&view.host, oldRowSpot, white);
+                if (tint > 0.05 && tint < 0.95) ++fading;
+            }
+            return view.rows()->change(0) == 1 && height == closed;
+        }));
+        EXPECT_EQ(view.heightOf(1), closed);
+        EXPECT_EQ(view.list->visualRect(view.rows()->index(1)).top(), closed) << "the card after it moved up";
+        if (disabled) {
+            EXPECT_EQ(steps + fading, 0);
+        } else {
+            EXPECT_GE(steps, 2) << "it shrinks in steps";
+            EXPECT_GE(fading, 1) << "its old rows fade";
+            EXPECT_GE(clock.elapsed(), GroupRowsModel::kChangeMs * 9 / 10);
+        }
+
+        // The same look again changes nothing.
+        GroupViewItem again = renamed;
+        again.expandableController = std::make_shared<shared::Rx<bool>>(false);
+        view.rows()->setGroups({again, cardOf(2, "Studio")}, ms, changeMs);
+        EXPECT_EQ(view.rows()->change(0), 1);
+        EXPECT_EQ(view.rows()->before(0), nullptr);
+    }
+}
+
 // On the page: a group made elsewhere grows into the open list; removed from
 // its menu, the sheet is busy until the service has it, and its card goes.
 TEST_F(GroupsTest, TheCardsOfTheStoreComeAndGoWhileTheSheetIsBusy) {
@@ -554,7 +644,7 @@ TEST_F(GroupsTest, TheCardsOfTheStoreComeAndGoWhileTheSheetIsBusy) {
     AppPopup::openGroupPage();
     GroupPage* page = shown<GroupPage>();
     ASSERT_TRUE(page);
-    ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->list(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->refresher(); }));
     shared::BaseView* frame = frameOf(page);
     ASSERT_TRUE(frame);
     EXPECT_FALSE(frame->busyOverlay()->isVisible());
@@ -604,6 +694,89 @@ TEST_F(GroupsTest, TheCardsOfTheStoreComeAndGoWhileTheSheetIsBusy) {
     ASSERT_TRUE(processEventsUntil([&] { return headerOf(QStringLiteral("Climbing")) < 0; }));
     EXPECT_TRUE(covered) << "the sheet was busy over all of it while the group went";
     EXPECT_TRUE(processEventsUntil([&] { return !frame->busyOverlay()->isVisible(); }));
+}
+
+namespace {
+
+// The title of the card of `id` in the rows, empty while it has none.
+QString cardTitle(const GroupRowsModel* rows, qint64 id) {
+    for (const GroupViewItem& g : rows->groups())
+        if (g.id == id) return g.title;
+    return {};
+}
+
+// Renames a group on the service alone, past the store: the store keeps the
+// old title until the groups are fetched again.
+void renameOnTheService(qint64 id, const QString& title) {
+    common::Json body = common::Json::object();
+    body["title"] = title;
+    body["is_public"] = true;
+    const data::GroupApiDto renamed =
+        await(Frame::get().locator.get<data::GroupApiService>()->updateGroup(id, std::move(body)));
+    ASSERT_EQ(renamed.title, title);
+}
+
+}  // namespace
+
+// Pulling the cards down with the mouse, turning the wheel at their top, and
+// F5 each fetch the groups from the service again: a group renamed there
+// shows its new title in the same list, and the pull closes once the groups
+// are in.
+TEST_F(GroupsTest, PullingTheCardsDownTheWheelOrF5FetchTheGroupsAgain) {
+    shared::motion::setAnimationsDisabled(false);
+    const auto back = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
+    const GroupViewItem made = makeGroup(QStringLiteral("Chess"), {});
+    ASSERT_NE(made.id, 0);
+    AppPopup::openGroupPage();
+    GroupPage* page = shown<GroupPage>();
+    ASSERT_TRUE(page);
+    testing_support::settleAnimations();
+    ASSERT_TRUE(processEventsUntil([&] { return page->content()->currentWidget() == page->refresher(); }));
+    GroupListView* list = page->list();
+    GroupRowsModel* rows = list->rows();
+    ASSERT_EQ(cardTitle(rows, made.id), "Chess");
+    shared::SmartRefresher* refresher = page->refresher();
+    QWidget* viewport = list->viewport();
+    const auto idle = [&] { return refresher->headerStatus() == shared::RefreshStatus::idle; };
+
+    renameOnTheService(made.id, QStringLiteral("Board games"));
+    networking_tests::wait(100);
+    ASSERT_EQ(cardTitle(rows, made.id), "Chess") << "the store still holds the old title";
+    int toggled = 0;
+    list->onToggle = [&](int) { ++toggled; };
+    const QPoint top(viewport->width() / 2, 20);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, top);
+    for (int dy = 10; dy <= 200; dy += 15) QTest::mouseMove(viewport, top + QPoint(0, dy));
+    EXPECT_EQ(refresher->headerStatus(), shared::RefreshStatus::armed);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, top + QPoint(0, 200));
+    EXPECT_EQ(toggled, 0) << "letting go of a pull opens no card";
+    EXPECT_TRUE(processEventsUntil([&] { return cardTitle(rows, made.id) == "Board games"; }));
+    int card = 0;
+    while (card < rows->groups().size() && rows->groups().at(card).id != made.id) ++card;
+    EXPECT_LT(rows->change(card), 1) << "the renamed card changes in sight";
+    list->scrollTo(rows->index(rows->headerRow(card)));
+    if (processEventsUntil([&] { return rows->change(card) >= 0.4; }))
+        saveScreenshot(nav(), QStringLiteral("networking_groups_card_changing"));
+    list->scrollToTop();
+    EXPECT_TRUE(processEventsUntil(idle));
+    EXPECT_EQ(page->list(), list);
+    EXPECT_TRUE(processEventsUntil([&] { return rows->change(card) == 1; }));
+
+    renameOnTheService(made.id, QStringLiteral("Climbing"));
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(QPointF(top), viewport->mapToGlobal(QPointF(top)), {}, QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    EXPECT_EQ(refresher->headerStatus(), shared::RefreshStatus::armed);
+    EXPECT_TRUE(processEventsUntil([&] { return cardTitle(rows, made.id) == "Climbing"; }));
+    EXPECT_TRUE(processEventsUntil(idle));
+
+    renameOnTheService(made.id, QStringLiteral("Running"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F5);
+    EXPECT_TRUE(processEventsUntil([&] { return cardTitle(rows, made.id) == "Running"; }));
+    EXPECT_EQ(page->list(), list);
 }
 
 // The editor's sheet is busy while a group is being made: a press lands on

@@ -310,7 +310,7 @@ TEST(RelationshipContactsPage, TheHeadersAddButtonOpensTheGroupsAndClosingThemRe
     QTest::mouseClick(tab.page->header()->add()->bouncing(), Qt::LeftButton);
     GroupPage* groups = networking_tests::shown<GroupPage>();
     ASSERT_TRUE(groups);
-    ASSERT_TRUE(processEventsUntil([&] { return groups->content()->currentWidget() == groups->list(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return groups->content()->currentWidget() == groups->refresher(); }));
     testing_support::flushEvents();
     const RecordedGroupLoads groupLoads;
     const qsizetype before = groupLoads();

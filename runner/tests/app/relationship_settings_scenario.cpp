@@ -20,6 +20,7 @@
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 
 namespace runner_scenarios {
 
@@ -122,7 +123,7 @@ QCoro::Task<> useRelationshipSettings(ScenarioSteps steps) {
     if (!co_await steps.until(
             [&] {
                 groups = shownWidget<networking::GroupPage>();
-                return groups && groups->content()->currentWidget() == groups->list();
+                return groups && groups->content()->currentWidget() == groups->refresher();
             },
             20000)) {
         // What showed instead, to tell a sheet that never came from one without groups.

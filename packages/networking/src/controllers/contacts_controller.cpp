@@ -172,22 +172,23 @@ void ContactsController::getGroupContacts(std::optional<GroupViewItem> group, st
 
 void ContactsController::findGroup(const GroupViewItem& group) {
     const qint64 id = group.id;
-    common::detach(groupController().getGroups([self = QPointer<ContactsController>(this),
-                                                id](const QList<GroupViewItem>& groups) {
-        if (!self) return;
-        const auto fresh =
-            std::find_if(groups.cbegin(), groups.cend(), [id](const GroupViewItem& g) { return g.id == id; });
-        const SectionPtr section = findSectionOfGroup(self->groupSections.value(), id);
-        if (!section || !section->group) return;
-        if (fresh != groups.cend()) {
-            section->title = fresh->title;
-            section->group = *fresh;
-        } else {
-            section->group.reset();
-        }
-        self->groupSections.refresh();
-    }),
-                   QStringLiteral("follow a group"));
+    // A subscription of its own: the groups controller's items go on following the store.
+    m_foundGroupSubscription = groupController().followGroups(
+        [self = QPointer<ContactsController>(this), id](const QList<GroupViewItem>& groups) {
+            if (!self) return;
+            const auto fresh =
+                std::find_if(groups.cbegin(), groups.cend(), [id](const GroupViewItem& g) { return g.id == id; });
+            const SectionPtr section = findSectionOfGroup(self->groupSections.value(), id);
+            if (!section || !section->group) return;
+            if (fresh != groups.cend()) {
+                section->title = fresh->title;
+                section->group = *fresh;
+            } else {
+                section->group.reset();
+            }
+            self->groupSections.refresh();
+        },
+        this);
 }
 
 void ContactsController::getAllContacts() {
@@ -545,6 +546,7 @@ void ContactsController::reset() {
     m_contactsSubscription.cancel();
     m_crmSubscription.cancel();
     m_groupPageSubscription.cancel();
+    m_foundGroupSubscription.cancel();
     m_pageItem.reset();
     allContacts.clear();
     recentlyAdded.clear();

@@ -23,15 +23,21 @@ void GroupController::onInit() {
 }
 
 QCoro::Task<> GroupController::getGroups(std::function<void(const QList<GroupViewItem>&)> onGroups, bool reset) {
-    const auto id = currentCoreUserId();
-    m_userId = id;
-    const QString userId = id ? QString::number(*id) : QStringLiteral("null");
+    m_userId = currentCoreUserId();
     if (reset) {
         common::detach(getUseCase<domain::SyncGroupsUseCase>()->call(), QStringLiteral("sync the groups"));
         loaded.set(false);
     }
     m_subscription.cancel();
-    m_subscription = getUseCase<domain::StreamGroupsUseCase>()->callStream({userId}).listen(
+    m_subscription = followGroups(std::move(onGroups), this);
+    co_return;
+}
+
+common::Subscription GroupController::followGroups(std::function<void(const QList<GroupViewItem>&)> onGroups,
+                                                   QObject* context) const {
+    const auto id = currentCoreUserId();
+    const QString userId = id ? QString::number(*id) : QStringLiteral("null");
+    return getUseCase<domain::StreamGroupsUseCase>()->callStream({userId}).listen(
         [onGroups = std::move(onGroups)](const domain::GroupList& groups) {
             QList<GroupViewItem> list;
             list.reserve(groups.size());
@@ -40,8 +46,7 @@ QCoro::Task<> GroupController::getGroups(std::function<void(const QList<GroupVie
                     GroupModelToItemExtension::viewModelToItem(GroupEntityToModelExtension::entityToViewModel(group)));
             if (onGroups) onGroups(list);
         },
-        this);
-    co_return;
+        context);
 }
 
 QCoro::Task<> GroupController::initItem(bool reset) {

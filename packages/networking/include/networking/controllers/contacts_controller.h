@@ -163,7 +163,8 @@ private:
     common::Subscription m_contactsSubscription;
     common::Subscription m_crmSubscription;
     common::Subscription m_groupPageSubscription;
-    CTAPtr m_pageItem;  // the load-more row of the running page
+    common::Subscription m_foundGroupSubscription;  // the shown section's group, see findGroup
+    CTAPtr m_pageItem;                              // the load-more row of the running page
 };
 
 }  // namespace networking

@@ -38,6 +38,10 @@ public:
     // `onGroups`. One subscription for every caller: a call replaces the
     // previous one, whoever made it. Returns once the subscription is in place.
     QCoro::Task<> getGroups(std::function<void(const QList<GroupViewItem>&)> onGroups, bool reset = false);
+    // Follows the stored groups of the signed-in user on a subscription of the
+    // caller's own, beside the one behind `items`, while `context` lives.
+    common::Subscription followGroups(std::function<void(const QList<GroupViewItem>&)> onGroups,
+                                      QObject* context) const;
     // Deletes a group or sub-group under "removeGroup", then reloads the items.
     void removeGroup(qint64 id);
     // The contact's group chips with each sub-group chip moved into a chip of

@@ -6,6 +6,7 @@
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +32,7 @@
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/cards/section_card_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 
 namespace networking {
 
@@ -56,9 +58,25 @@ QVariant GroupRowsModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QList<GroupRowsModel::Row> GroupRowsModel::rowsOf(int group) const {
-    const GroupViewItem& item = m_groups.at(group);
-    const bool open = item.expandableController && item.expandableController->value();
+namespace {
+
+bool isOpen(const GroupViewItem& g) { return g.expandableController && g.expandableController->value(); }
+
+// Whether a card of `a` is drawn as one of `b`.
+bool looksTheSame(const GroupViewItem& a, const GroupViewItem& b) {
+    if (a.title != b.title || a.isPublic != b.isPublic || a.countSubgroups != b.countSubgroups ||
+        isOpen(a) != isOpen(b) || a.subgroups.size() != b.subgroups.size())
+        return false;
+    for (qsizetype s = 0; s < a.subgroups.size(); ++s)
+        if (a.subgroups.at(s).id != b.subgroups.at(s).id || a.subgroups.at(s).title != b.subgroups.at(s).title)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+QList<GroupRowsModel::Row> GroupRowsModel::rowsFor(const GroupViewItem& item, int group) {
+    const bool open = isOpen(item);
     QList<Row> rows{{Kind::group, group, -1, !open}};
     if (!open) return rows;
     rows.append({Kind::addSubgroup, group, -1, item.subgroups.isEmpty()});
@@ -72,12 +90,13 @@ void GroupRowsModel::rebuild() {
     for (int g = 0; g < m_groups.size(); ++g) m_rows.append(rowsOf(g));
 }
 
-void GroupRowsModel::setGroups(const QList<GroupViewItem>& groups, int transitionMs) {
+void GroupRowsModel::setGroups(const QList<GroupViewItem>& groups, int transitionMs, int changeMs) {
     if (m_groups.isEmpty() || transitionMs <= 0) {
-        // Shown as it is: what was coming or going is done.
+        // Shown as it is: what was coming, going or changing is done.
         qDeleteAll(m_motion);
         m_motion.clear();
         m_leaving.clear();
+        stopChanges();
         beginResetModel();
         m_groups = groups;
         rebuild();
@@ -86,8 +105,8 @@ void GroupRowsModel::setGroups(const QList<GroupViewItem>& groups, int transitio
     }
     QSet<qint64> incoming;
     for (const GroupViewItem& g : groups) incoming.insert(g.id);
-    QSet<qint64> present;
-    for (const GroupViewItem& g : m_groups) present.insert(g.id);
+    QHash<qint64, GroupViewItem> present;
+    for (const GroupViewItem& g : m_groups) present.insert(g.id, g);
     // The new list in its order, with each card it drops kept after the new
     // cards that came before it until it is gone.
     QList<GroupViewItem> merged;
@@ -117,9 +136,12 @@ void GroupRowsModel::setGroups(const QList<GroupViewItem>& groups, int transitio
             move(g.id, 1, transitionMs);
         } else if (m_leaving.remove(g.id)) {
             move(g.id, 1, transitionMs);  // back before it was gone
+        } else if (const GroupViewItem& was = present[g.id]; changeMs > 0 && !looksTheSame(was, g)) {
+            startChange(g.id, was, changeMs);
         }
     }
     for (const qint64 id : leaving) {
+        endChange(id);
         if (m_leaving.contains(id)) continue;
         m_leaving.insert(id);
         move(id, 0, transitionMs);
@@ -141,6 +163,48 @@ void GroupRowsModel::move(qint64 id, qreal to, int ms) {
         emit motionChanged();
     });
     motion->start();
+}
+
+void GroupRowsModel::startChange(qint64 id, const GroupViewItem& before, int ms) {
+    endChange(id);
+    Changing& changing = m_changes[id];
+    changing.before = before;
+    changing.motion = new QVariantAnimation(this);
+    changing.motion->setStartValue(0.0);
+    changing.motion->setEndValue(1.0);
+    changing.motion->setDuration(ms);
+    connect(changing.motion, &QVariantAnimation::valueChanged, this, [this] { emit motionChanged(); });
+    connect(changing.motion, &QVariantAnimation::finished, this, [this, id] {
+        endChange(id);
+        emit motionChanged();
+    });
+    changing.motion->start();
+}
+
+void GroupRowsModel::endChange(qint64 id) {
+    const auto found = m_changes.constFind(id);
+    if (found == m_changes.cend()) return;
+    QVariantAnimation* motion = found->motion;
+    m_changes.erase(found);
+    disconnect(motion, nullptr, this, nullptr);
+    motion->stop();
+    motion->deleteLater();
+}
+
+void GroupRowsModel::stopChanges() {
+    for (const qint64 id : m_changes.keys()) endChange(id);
+}
+
+qreal GroupRowsModel::change(int group) const {
+    if (group < 0 || group >= m_groups.size()) return 1;
+    const auto found = m_changes.constFind(m_groups.at(group).id);
+    return found == m_changes.cend() ? 1 : found->motion->currentValue().toReal();
+}
+
+const GroupViewItem* GroupRowsModel::before(int group) const {
+    if (group < 0 || group >= m_groups.size()) return nullptr;
+    const auto found = m_changes.constFind(m_groups.at(group).id);
+    return found == m_changes.cend() ? nullptr : &found->before;
 }
 
 void GroupRowsModel::removeLeft(qint64 id) {
@@ -178,6 +242,7 @@ int GroupRowsModel::headerRow(int group) const {
 void GroupRowsModel::setExpanded(int group, bool expanded) {
     if (group < 0 || group >= m_groups.size()) return;
     GroupViewItem& item = m_groups[group];
+    endChange(item.id);  // opened or closed, it is as it looks now
     if (!item.expandableController) item.expandableController = std::make_shared<shared::Rx<bool>>(false);
     item.expandableController->set(expanded);
     item.isExpanded = expanded;
@@ -234,14 +299,23 @@ struct RowTexts {
     QString count;
 };
 
-RowTexts& textsFor(const QString& key, int width) {
-    static QHash<QString, std::pair<int, RowTexts>> cache;
-    auto& entry = cache[key];
-    if (entry.first != width) {
-        entry.first = width;
-        entry.second = {};
+struct CachedTexts {
+    int width = -1;
+    QString source;
+    RowTexts texts;
+};
+
+// The texts of the row `key` made from `source` for `width`: made again when
+// either is another.
+RowTexts& textsFor(const QString& key, int width, const QString& source) {
+    static QHash<QString, CachedTexts> cache;
+    CachedTexts& entry = cache[key];
+    if (entry.width != width || entry.source != source) {
+        entry.width = width;
+        entry.source = source;
+        entry.texts = {};
     }
-    return entry.second;
+    return entry.texts;
 }
 
 QPainterPath cardPath(const QRectF& box, bool roundTop, bool roundBottom) {
@@ -304,10 +378,27 @@ qreal GroupRowDelegate::sizeOf(qreal presence) { return eased(presence / kSizeFr
 
 qreal GroupRowDelegate::opacityOf(qreal presence) { return eased((presence - kSizeFraction) / (1 - kSizeFraction)); }
 
+qreal GroupRowDelegate::changeOf(qreal change) { return eased(change); }
+
+int GroupRowDelegate::cardHeight(const GroupViewItem& item) {
+    int height = 0;
+    for (const GroupRowsModel::Row& row : GroupRowsModel::rowsFor(item, 0))
+        height += heightOf(row.kind, row.lastOfCard);
+    return height;
+}
+
 QSize GroupRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = static_cast<const GroupRowsModel*>(index.model());
     const GroupRowsModel::Row& row = model->rowAt(index.row());
     const int full = heightOf(row.kind, row.lastOfCard);
+    if (const GroupViewItem* before = row.kind == Kind::group ? model->before(row.group) : nullptr) {
+        // The whole card goes from its old height to its new one; its other
+        // rows are at their own heights.
+        const int was = cardHeight(*before);
+        const int now = cardHeight(model->groupOf(row));
+        const qreal at = was + (now - was) * changeOf(model->change(row.group));
+        return {option.rect.width(), std::max(0, int(std::lround(at)) - (now - full))};
+    }
     const qreal presence = model->presence(row.group);
     return {option.rect.width(), presence >= 1 ? full : int(std::lround(full * sizeOf(presence)))};
 }
@@ -319,15 +410,42 @@ void GroupRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const qreal presence = model->presence(row.group);
     if (presence <= 0) return;
     p->save();
+    p->setClipRect(option.rect, Qt::IntersectClip);
     QRect slot = option.rect;
+    const int full = heightOf(row.kind, row.lastOfCard);
+    if (const GroupViewItem* before = row.kind == Kind::group ? model->before(row.group) : nullptr) {
+        // Changing: the card as it was, all its rows, fades into the new one.
+        const qreal change = changeOf(model->change(row.group));
+        p->setOpacity(1 - change);
+        int top = slot.top();
+        for (const GroupRowsModel::Row& old : GroupRowsModel::rowsFor(*before, row.group)) {
+            const int height = heightOf(old.kind, old.lastOfCard);
+            paintRow(p, QRect(slot.left(), top, slot.width(), height), old, *before);
+            top += height;
+        }
+        p->setOpacity(change);
+        paintRow(p, QRect(slot.left(), slot.top(), slot.width(), full), row, group);
+        p->restore();
+        return;
+    }
     if (presence < 1) {
         // Coming or going: the row as it is drawn in full, cut to the height it
         // has now about its middle, and faded.
-        const int full = heightOf(row.kind, row.lastOfCard);
-        p->setClipRect(slot, Qt::IntersectClip);
         p->setOpacity(opacityOf(presence));
         slot = QRect(slot.left(), slot.center().y() - full / 2, slot.width(), full);
     }
+    paintRow(p, slot, row, group);
+    if (option.state & QStyle::State_HasFocus && presence >= 1) {
+        p->setPen(QPen(colors::secondary, 2));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(QRectF(cardOf(slot, row.lastOfCard)).adjusted(1, 1, -1, -1), kCardRadius, kCardRadius);
+    }
+    p->restore();
+}
+
+void GroupRowDelegate::paintRow(QPainter* p, const QRect& slot, const GroupRowsModel::Row& row,
+                                const GroupViewItem& group) {
+    p->save();
     const QRect card = cardOf(slot, row.lastOfCard);
     p->setRenderHint(QPainter::Antialiasing);
     // Grey cards on the white sheet.
@@ -343,7 +461,8 @@ void GroupRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
             const bool locked = group.isPublic.has_value() && !*group.isPublic;
             const int left = card.left() + kPad + 36;
             const int titleWidth = card.right() - kPad - 36 - left - (locked ? 22 : 0);
-            RowTexts& texts = textsFor(QStringLiteral("g%1").arg(group.id), width);
+            RowTexts& texts =
+                textsFor(QStringLiteral("g%1%2").arg(group.id).arg(locked ? "l" : ""), width, group.title);
             if (texts.title.isEmpty())
                 texts.title = QFontMetrics(bold).elidedText(shared::tr(group.title), Qt::ElideRight, titleWidth);
             p->setFont(bold);
@@ -383,11 +502,11 @@ void GroupRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
             break;
         }
         case Kind::subgroup: {
-            const GroupViewItem& sub = model->subgroupOf(row);
+            const GroupViewItem& sub = group.subgroups.at(row.subgroup);
             const QFont font = shared::TextStyles::regular.style(colors::ink, 15).font();
             const QRect edit = editOf(card);
             const int left = card.left() + kPad + 36;
-            RowTexts& texts = textsFor(QStringLiteral("s%1").arg(sub.id), width);
+            RowTexts& texts = textsFor(QStringLiteral("s%1").arg(sub.id), width, sub.title);
             if (texts.title.isEmpty())
                 texts.title = QFontMetrics(font).elidedText(sub.title, Qt::ElideRight, edit.left() - 8 - left);
             p->setFont(font);
@@ -398,11 +517,6 @@ void GroupRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
             drawIcon(p, &shared::AppIcons::closeCircle, colors::red, removeOf(card).adjusted(4, 4, -4, -4));
             break;
         }
-    }
-    if (option.state & QStyle::State_HasFocus && presence >= 1) {
-        p->setPen(QPen(colors::secondary, 2));
-        p->setBrush(Qt::NoBrush);
-        p->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kCardRadius, kCardRadius);
     }
     p->restore();
 }
@@ -507,7 +621,9 @@ GroupPage::GroupPage(std::function<void()> onClose, QWidget* parent)
             QStringLiteral("edit_subgroup"), {.editMode = true});
     };
     m_list->onRemoveSubgroup = [this](const GroupViewItem& sub) { m_controller.removeGroup(sub.id); };
-    m_content->addWidget(m_list);
+    m_refresher = new shared::SmartRefresher(m_list, {.onRefresh = [this] { refresh(); }}, m_content);
+    m_refresher->setObjectName(QStringLiteral("groupsRefresher"));
+    m_content->addWidget(m_refresher);
     m_loading = new QWidget(m_content);
     auto* loadingColumn = new QVBoxLayout(m_loading);
     loadingColumn->addStretch(1);
@@ -527,11 +643,19 @@ GroupPage::GroupPage(std::function<void()> onClose, QWidget* parent)
         [this](const QList<GroupViewItem>& items) {
             // Cards come and go in sight only; a list out of sight shows as it is.
             const bool seen = m_list->isVisible() && !shared::motion::animationsDisabled();
-            m_list->rows()->setGroups(items, seen ? shared::motion::duration(GroupRowsModel::kEnterLeaveMs) : 0);
+            m_list->rows()->setGroups(items, seen ? shared::motion::duration(GroupRowsModel::kEnterLeaveMs) : 0,
+                                      seen ? shared::motion::duration(GroupRowsModel::kChangeMs) : 0);
             showContent();
         },
         this);
     m_loadedSubscription = m_controller.loaded.listen([this](const bool&) { showContent(); }, this);
+    // The groups loader's answer ends a pull.
+    m_refreshSubscription = m_controller.pageLoader.refreshController.refreshState.listen(
+        [this](const shared::RefreshController::RefreshState& state) {
+            if (state == shared::RefreshController::RefreshState::completed) m_refresher->refreshCompleted();
+            if (state == shared::RefreshController::RefreshState::failed) m_refresher->refreshFailed();
+        },
+        this);
     m_list->rows()->setGroups(m_controller.items.value());
     showContent();
 }
@@ -541,12 +665,26 @@ int GroupPage::heightForWidth(int width) const { return std::max(minimumHeight()
 void GroupPage::showContent() {
     const QList<GroupViewItem>& items = m_controller.items.value();
     if (!items.isEmpty() && m_controller.loaded.value()) {
-        m_content->setCurrentWidget(m_list);
+        m_content->setCurrentWidget(m_refresher);
     } else if (!m_controller.loaded.value()) {
         m_content->setCurrentWidget(m_loading);
     } else {
         m_content->setCurrentWidget(m_empty);
     }
+}
+
+void GroupPage::refresh() {
+    // Each pull waits for its own answer.
+    m_controller.pageLoader.refreshController.resetHeader();
+    common::detach(m_controller.initItem(true), QStringLiteral("refresh the groups"));
+}
+
+void GroupPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        refresh();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void GroupPage::toggle(int group) {
