@@ -365,7 +365,8 @@ TEST_F(HomeScreen, AFailedCrmListKeepsTheStoredContacts) {
     testing_support::flushEvents();
     ASSERT_FALSE(failed.lists.isEmpty());
     for (const qsizetype size : failed.lists) EXPECT_EQ(size, 7) << "the failure wrote nothing";
-    EXPECT_EQ(failed.reports.first(), std::tuple(true, false, false));
+    // The stored list is reported too; the failed fetch may report before it.
+    EXPECT_TRUE(failed.reports.contains(std::tuple(true, false, false)));
     EXPECT_FALSE(failed.answered(true));
 }
 
