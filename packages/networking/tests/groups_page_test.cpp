@@ -356,9 +356,12 @@ TEST_F(GroupsTest, ThePageCreatesAGroupWithTwoSubgroupsAndRenamesOne) {
         return header >= 0;
     }));
     page->list()->scrollTo(rows->index(header));
+    // The card may still be growing in or changing: it is clicked at rest.
+    testing_support::settleAnimations();
     testing_support::flushEvents();
     QRect box = page->list()->visualRect(rows->index(header));
     QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, box.center());
+    ASSERT_LT(header + 3, rows->rowCount()) << "the card opened";
     ASSERT_EQ(rows->rowAt(header + 1).kind, GroupRowsModel::Kind::addSubgroup);
     const int go = header + 3;
     ASSERT_EQ(rows->data(rows->index(go), Qt::DisplayRole).toString(), "Go");
