@@ -55,6 +55,9 @@ QCoro::Task<> shareTheProfileCard(ScenarioSteps steps) {
         co_return;
     }
     co_await steps.until(windowsAtRest, 5000);
+    // The picture is the service's: it may come after the pop-up, as a person sees it.
+    co_await steps.until([&] { return !popup || popup->findChild<networking::QrCodeWidget*>()->hasImage(); }, 15000);
+    if (!popup) co_return;
     shared::ButtonWidget* share = popup->buttons()->confirmButton();
     steps.say(QStringLiteral("scenario: networking qr code image %1, %2")
                   .arg(popup->findChild<networking::QrCodeWidget*>()->hasImage() ? QStringLiteral("yes")
