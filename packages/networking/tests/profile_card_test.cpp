@@ -287,6 +287,23 @@ TEST_F(ProfileCard, TheQrPopUpSharesTheLinkAndLabelsItsButtonByTab) {
     EXPECT_EQ(popup->controller().fieldText(QStringLiteral("email")), std::nullopt);
 }
 
+// A pop-up opened before the share link's picture came shows it once it is there.
+TEST_F(ProfileCard, TheQrPopUpShowsAPictureThatComesAfterItOpened) {
+    const std::optional<AppUserViewModel> had = appUserController().user.value();
+    ASSERT_TRUE(had && had->shareLink);
+    AppUserViewModel without = *had;
+    without.shareLink.reset();
+    appUserController().user.set(without);
+    QrCodePopupWidget* popup = openQr(openPage());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->findChild<QrCodeWidget*>()->hasImage());
+    appUserController().user.set(*had);
+    EXPECT_TRUE(processEventsUntil([&] {
+        auto* code = popup->findChild<QrCodeWidget*>();
+        return code && code->hasImage();
+    }));
+}
+
 TEST_F(ProfileCard, SendingTheVisitCardHandsTheComposerTheLinkAndTheCode) {
     QrCodePopupWidget* popup = openQr(openPage());
     ASSERT_NE(popup, nullptr);

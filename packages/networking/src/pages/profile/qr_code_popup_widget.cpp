@@ -7,6 +7,8 @@
 
 #include "code_scanner/share_utils.h"
 #include "common/detach.h"
+#include "networking/controllers/app_current_user_controller.h"
+#include "networking/controllers/binding/root_binding.h"
 #include "networking/util/enums_icons.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
@@ -155,6 +157,21 @@ QrCodePopupWidget::QrCodePopupWidget(QString name, QWidget* parent) : QWidget(pa
         m_controller.items.listen([this](const QList<QrCodeRow>& rows) { showRows(rows); }, this));
     m_controller.onInit();
     m_controller.initCodeItems();
+    // The share link's picture may come after the pop-up opened: the code
+    // tab shows it once it is there.
+    m_shownImage = QRCodeController::shareLinkImage().value_or(QByteArray());
+    try {
+        m_subscriptions.push_back(appUserController().user.listen(
+            [this](const std::optional<AppUserViewModel>&) {
+                const QByteArray image = QRCodeController::shareLinkImage().value_or(QByteArray());
+                if (m_tabIndex != 0 || image == m_shownImage) return;
+                m_shownImage = image;
+                m_controller.initCodeItems();
+            },
+            this));
+    } catch (const shared::ControllerNotFound&) {
+        // The relationship manager has not started: there is no link to wait for.
+    }
 }
 
 QrCodePopupWidget::~QrCodePopupWidget() {

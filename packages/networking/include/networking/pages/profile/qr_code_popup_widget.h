@@ -77,6 +77,7 @@ private:
 
     QString m_name;
     int m_tabIndex = 0;
+    QByteArray m_shownImage;  // the share link's picture the code tab was made with
     QRCodeController m_controller;
     QWidget* m_rows = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
