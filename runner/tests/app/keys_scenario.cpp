@@ -156,6 +156,12 @@ QCoro::Task<> useKeysAndSizes(ScenarioSteps steps) {
         for (auto* page : top->findChildren<conversation::MessagesPage*>())
             if (page->isVisible() && page->params().embedded) pane = page;
     if (!pane || !pane->chat()) co_return;
+    // The conversation's history comes after the pane: a person waits for
+    // the messages before walking into them.
+    if (!co_await steps.until([&] { return !pane || !pane->chat()->visibleRowIds().isEmpty(); }, 20000) || !pane) {
+        steps.say(QStringLiteral("scenario: keys the chat shows no messages"));
+        co_return;
+    }
     pane->window()->activateWindow();
     co_await steps.until([&] { return pane && pane->window()->isActiveWindow(); }, 5000);
     if (!pane) co_return;

@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "networking/controllers/binding/root_binding.h"
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/contacts/section_row_delegate.h"
@@ -150,11 +151,15 @@ QCoro::Task<> shareFromARowsMenu(ScenarioSteps& steps, QPointer<networking::Sect
 QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::MainPage> page) {
     QPointer<networking::SectionTreeView> tree = page->contactsPage()->sectionsView();
     const QString mine = networking::GroupParentViewItem::kMyNetworking;
+    // The tab loads the groups twice as it opens (once with the device's
+    // contacts synced, once more as it resets), and each load rebuilds the
+    // sections closed: the group is opened once both have come.
     if (!co_await steps.until(
             [&] {
                 const QModelIndex header = tree ? sectionHeader(tree, mine) : QModelIndex();
                 return header.isValid() && networking::SectionTreeModel::nodeOf(header)->section->count > 0 &&
-                       tree->isVisible();
+                       tree->isVisible() &&
+                       !networking::contactsController().pendingIds.contains(QStringLiteral("getContacts"));
             },
             20000)) {
         steps.say(QStringLiteral("scenario: networking contacts no sections"));
