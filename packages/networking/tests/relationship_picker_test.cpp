@@ -442,42 +442,49 @@ TEST_F(ContactPicker, TheCrmListPullsToRefreshAndLoadsMoreAtItsEnd) {
         return n;
     };
 
-    // Let go after a pull from the top: one load, and the header comes back.
-    contactsController().crmContactsList.assignAll(many);
+    QScrollBar* bar = picker->list()->verticalScrollBar();
+    const auto showMany = [&] {
+        contactsController().crmContactsList.assignAll(many);
+        return processEventsUntil([&] { return picker->model()->rowCount() == 41 && bar->maximum() > 0; });
+    };
+
+    // The end of the list, with the footer open (as a fresh loader has it),
+    // asks once; the import is one page, so the footer then says so.
+    ASSERT_TRUE(showMany());
+    refresher->resetNoData();
     const qsizetype before = crmLoads();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(processEventsUntil([&] { return crmLoads() == before + 1; }));
+    EXPECT_TRUE(processEventsUntil([&] { return refresher->footerStatus() == shared::LoadStatus::noMore; }));
+    // The stand-in's import replaces the list.
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return firstNames(contactsController().crmContactsList.value()) != firstNames(many); }));
+
+    // Once loaded, the end asks for nothing more.
+    ASSERT_TRUE(showMany());
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    networking_tests::wait(200);
+    EXPECT_EQ(crmLoads(), before + 1);
+
+    // Nor while searching, with the footer open.
+    QTest::keyClicks(picker->search()->field(), QStringLiteral("Crm"));
+    ASSERT_TRUE(processEventsUntil([&] { return picker->isSearch() && picker->model()->rowCount() == 41; }));
+    bar->setValue(0);
+    refresher->resetNoData();
+    bar->setValue(bar->maximum());
+    networking_tests::wait(200);
+    EXPECT_EQ(crmLoads(), before + 1);
+    EXPECT_NE(refresher->footerStatus(), shared::LoadStatus::loading);
+    QTest::mouseClick(picker->search()->clearButton(), Qt::LeftButton);
+
+    // Let go after a pull from the top: one load, and the header comes back.
+    bar->setValue(0);
     QWidget* viewport = picker->list()->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 20));
     for (int y = 30; y <= 240; y += 15) QTest::mouseMove(viewport, QPoint(100, y));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 240));
-    EXPECT_EQ(int(refresher->headerStatus()), int(shared::RefreshStatus::refreshing));
-    ASSERT_TRUE(processEventsUntil([&] { return crmLoads() == before + 1; })) << crmLoads() << " " << before;
+    EXPECT_EQ(refresher->headerStatus(), shared::RefreshStatus::refreshing);
+    ASSERT_TRUE(processEventsUntil([&] { return crmLoads() == before + 2; }));
     EXPECT_TRUE(processEventsUntil([&] { return refresher->headerStatus() != shared::RefreshStatus::refreshing; }));
-
-    // The import is one page: once loaded, its end asks for nothing more.
-    ASSERT_TRUE(processEventsUntil([&] { return refresher->footerStatus() == shared::LoadStatus::noMore; }));
-    contactsController().crmContactsList.assignAll(many);
-    ASSERT_TRUE(processEventsUntil([&] { return picker->model()->rowCount() == 41; }));
-    QScrollBar* bar = picker->list()->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 0);
-    const qsizetype loaded = crmLoads();
-    bar->setValue(bar->maximum());
-    networking_tests::wait(200);
-    EXPECT_EQ(crmLoads(), loaded);
-    // With the footer open again (as a fresh loader has it) the end asks once.
-    bar->setValue(0);
-    refresher->resetNoData();
-    bar->setValue(bar->maximum());
-    ASSERT_TRUE(processEventsUntil([&] { return crmLoads() == loaded + 1; }));
-    EXPECT_TRUE(processEventsUntil([&] { return refresher->footerStatus() == shared::LoadStatus::noMore; }));
-
-    // While searching the end asks for nothing.
-    QTest::keyClicks(picker->search()->field(), QStringLiteral("Crm"));
-    ASSERT_TRUE(processEventsUntil([&] { return picker->isSearch(); }));
-    refresher->resetNoData();
-    bar->setValue(0);
-    const qsizetype searching = crmLoads();
-    bar->setValue(bar->maximum());
-    networking_tests::wait(200);
-    EXPECT_EQ(crmLoads(), searching);
-    EXPECT_NE(refresher->footerStatus(), shared::LoadStatus::loading);
 }

@@ -1,6 +1,8 @@
 #include "networking/pages/contacts/contacts_popup_widget.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -68,23 +70,36 @@ ContactsListContainer::Lists ContactsListContainer::current() {
 }
 
 QList<ContactSuspensionBean> azEntries(const QList<ContactViewItem>& contacts) {
-    QList<ContactSuspensionBean> entries;
-    for (const ContactViewItem& contact : contacts) {
+    // Filed by tag in one pass: A to Z, then "#", each in list order (a
+    // contact without tag files under "A"). Sorting the entries themselves
+    // would move whole contacts around.
+    constexpr int kOther = 26;
+    std::array<std::vector<qsizetype>, kOther + 1> buckets;
+    qsizetype listed = 0;
+    for (qsizetype i = 0; i < contacts.size(); ++i) {
+        const ContactViewItem& contact = contacts.at(i);
         if (contact.phone.isEmpty() || (contact.firstName.isEmpty() && contact.lastName.isEmpty())) continue;
-        ContactSuspensionBean entry;
-        entry.contact = contact;
+        int bucket = 0;
         if (!contact.firstName.isEmpty()) {
             const QChar first = contact.firstName.at(0).toUpper();
-            entry.tag = isLatinCapital(first) ? QString(first) : kOtherTag;
+            bucket = isLatinCapital(first) ? first.unicode() - u'A' : kOther;
         }
-        entries << entry;
+        buckets[size_t(bucket)].push_back(i);
+        ++listed;
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ContactSuspensionBean& a, const ContactSuspensionBean& b) {
-                         return azTagBefore(a.suspensionTag(), b.suspensionTag());
-                     });
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        entries[i].isGroupStart = i == 0 || entries.at(i - 1).suspensionTag() != entries.at(i).suspensionTag();
+    QList<ContactSuspensionBean> entries;
+    entries.reserve(listed);
+    for (int bucket = 0; bucket <= kOther; ++bucket) {
+        bool first = true;
+        for (const qsizetype i : buckets[size_t(bucket)]) {
+            ContactSuspensionBean& entry = entries.emplace_back();
+            entry.contact = contacts.at(i);
+            if (!entry.contact.firstName.isEmpty())
+                entry.tag = bucket == kOther ? kOtherTag : QString(QChar(u'A' + bucket));
+            entry.isGroupStart = first;
+            first = false;
+        }
+    }
     return entries;
 }
 
