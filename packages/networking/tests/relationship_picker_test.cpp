@@ -136,6 +136,43 @@ TEST(ContactsListContainer, ALaterFlagOverridesAnEarlierOne) {
 
 // Only contacts with a phone and a name are listed; a first character other
 // than A-Z files under "#", after Z; no first name keeps no tag and sorts as A.
+// A reminder list: the category's reminders, cut to the limit; selected CRM
+// contacts win over everything, then the search results; an empty network
+// shows nothing unless one of those two applies.
+TEST(RelationshipContactsListContainer, CrmThenSearchThenAnEmptyNetworkThenTheReminders) {
+    const RelationshipContactsListContainer::Lists lists{
+        .reminders = {contact("R1", "", "1"), contact("R2", "", "2"), contact("R3", "", "3")},
+        .crmImported = {contact("Crm", "", "4")},
+        .searchResults = {contact("Found", "", "5"), contact("Found2", "", "6")}};
+    RelationshipContactsListContainer::Lists noCrm = lists;
+    noCrm.crmImported.clear();
+    RelationshipContactsListContainer::Lists emptyNetwork = noCrm;
+    emptyNetwork.networkEmpty = true;
+    RelationshipContactsListContainer::Lists emptyNetworkWithCrm = lists;
+    emptyNetworkWithCrm.networkEmpty = true;
+    struct Case {
+        const char* name;
+        const RelationshipContactsListContainer::Lists* lists;
+        std::optional<int> limit;
+        bool isSearch;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"reminders", &noCrm, std::nullopt, false, {"R1", "R2", "R3"}},
+        {"reminders up to the limit", &noCrm, 2, false, {"R1", "R2"}},
+        {"a limit above the count", &noCrm, 5, false, {"R1", "R2", "R3"}},
+        {"crm over the reminders", &lists, 1, false, {"Crm"}},
+        {"crm over the search", &lists, std::nullopt, true, {"Crm"}},
+        {"search, not cut by the limit", &noCrm, 1, true, {"Found", "Found2"}},
+        {"an empty network", &emptyNetwork, std::nullopt, false, {}},
+        {"an empty network while searching", &emptyNetwork, std::nullopt, true, {"Found", "Found2"}},
+        {"an empty network with crm", &emptyNetworkWithCrm, std::nullopt, false, {"Crm"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firstNames(RelationshipContactsListContainer::choose(*c.lists, c.limit, c.isSearch)), c.shown)
+            << c.name;
+}
+
 TEST(AzEntries, TagsSortAndGroupStarts) {
     const QList<ContactViewItem> contacts{
         contact("zoe", "Ray", "+1"),   contact("7even", "", "+2"),     contact("Ана", "Иванова", "+3"),

@@ -44,31 +44,6 @@ const QString kOtherTag = QStringLiteral("#");
 bool isLatinCapital(QChar c) { return c >= u'A' && c <= u'Z'; }
 }  // namespace
 
-QList<ContactViewItem> ContactsListContainer::choose(const Lists& lists, Flags flags) {
-    QList<ContactViewItem> chosen = lists.all;
-    if (flags.limit) {
-        if (!lists.recentlyAdded.isEmpty())
-            chosen = lists.recentlyAdded;
-        else
-            std::stable_sort(chosen.begin(), chosen.end(), [](const ContactViewItem& a, const ContactViewItem& b) {
-                return a.dateAdded.isBefore(b.dateAdded);
-            });
-    }
-    if (flags.fromCrm) chosen = lists.crm;
-    if (flags.isSearch) chosen = lists.searchResults;
-    if (flags.suggestions) chosen = lists.suggestions;
-    return chosen;
-}
-
-ContactsListContainer::Lists ContactsListContainer::current() {
-    ContactsController& contacts = contactsController();
-    return {.all = contacts.allContacts.value(),
-            .recentlyAdded = contacts.recentlyAdded.value(),
-            .crm = contacts.crmContactsList.value(),
-            .searchResults = searchContactsController().searchResults.value(),
-            .suggestions = contacts.getRelationshipSuggestions()};
-}
-
 QList<ContactSuspensionBean> azEntries(const QList<ContactViewItem>& contacts) {
     // Filed by tag in one pass: A to Z, then "#", each in list order (a
     // contact without tag files under "A"). Sorting the entries themselves

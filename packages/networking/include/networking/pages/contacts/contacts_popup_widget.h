@@ -11,6 +11,7 @@
 
 #include "networking/pages/contacts/section_tree_model.h"
 #include "networking/view/lists/az_index_bar.h"
+#include "networking/view/lists/contacts_list_containers.h"
 #include "networking/view_items/view_items.h"
 
 class QLabel;
@@ -23,26 +24,6 @@ class SmartRefresher;
 }  // namespace shared
 
 namespace networking {
-
-// Which contacts a contact list shows: a later flag overrides an earlier one.
-struct ContactsListContainer {
-    struct Flags {
-        bool limit = false;  // only a switch: recently added, else all oldest first
-        bool isSearch = false;
-        bool fromCrm = false;
-        bool suggestions = false;
-    };
-    struct Lists {
-        QList<ContactViewItem> all;
-        QList<ContactViewItem> recentlyAdded;
-        QList<ContactViewItem> crm;
-        QList<ContactViewItem> searchResults;
-        QList<ContactViewItem> suggestions;
-    };
-    static QList<ContactViewItem> choose(const Lists& lists, Flags flags);
-    // The global controllers' lists.
-    static Lists current();
-};
 
 // The A-Z entries of a contact list: only contacts with a phone and a first or
 // last name, tagged by the first letter of the first name ("#" for any other
