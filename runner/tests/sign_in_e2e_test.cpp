@@ -676,6 +676,10 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     // the file dialog and cropped, both wizard pages; her relationship page
     // opens with the photo, and back on the contacts tab the Family group
     // chosen for her counts her and shows her row.
+    // The phone row's country chosen in the chooser by a typed name.
+    EXPECT_EQ(program.waitForLine("scenario: networking add contact country", 30000),
+              "scenario: networking add contact country +40")
+        << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking add contact photo", 30000),
               "scenario: networking add contact photo yes")
         << program.output().constData();
