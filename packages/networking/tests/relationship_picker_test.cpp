@@ -28,7 +28,10 @@
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "sheet_helpers.h"
+#include "testing/animations.h"
 #include "testing/await.h"
+#include "testing/layout_checks.h"
+#include "testing/screenshot.h"
 
 using namespace networking;
 using networking_tests::Frame;
@@ -404,35 +407,48 @@ TEST_F(ContactPicker, APickOpensTheRelationshipPageOrTheFilledForm) {
     }
 }
 
-// "add_to_contacts" closes the leads and the picker beneath them and, 300 ms
-// later, opens the contact form filled with the CRM person as loaded.
-TEST_F(ContactPicker, AddToContactsClosesBothAndOpensTheFilledForm) {
-    // Mara's CRM id: her details carry two leads on the stand-in.
-    ContactViewItem listed = contact(QStringLiteral("Cezar"), QStringLiteral("Lupu"), QStringLiteral("+40700000003"));
-    listed.id = 7001;
-    listed.actionType = ContactActionType::crm;
-    listed.leadIds = {501};
-    contactsController().crmContactsList.assignAll({listed});
-    ContactsPopUpWidget* picker = open(true);
-    ASSERT_TRUE(picker);
-    QPointer<ContactsPopUpWidget> alive(picker);
-    QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {},
-                      picker->list()->visualRect(picker->model()->index(1, 0)).center());
-    CrmContactDetailsPopUpWidget* details = networking_tests::shown<CrmContactDetailsPopUpWidget>();
-    ASSERT_TRUE(details);
-    EXPECT_EQ(nav()->findChildren<QWidget*>(QStringLiteral("toolbarClose")).size(), 0);
-    QPointer<CrmContactDetailsPopUpWidget> detailsAlive(details);
-    networking_tests::click(details->addButton());
-    EXPECT_TRUE(processEventsUntil([&] { return nav()->depth() == 0 && alive.isNull() && detailsAlive.isNull(); }));
-    AddContactPage* wizard = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        for (AddContactPage* p : nav()->findChildren<AddContactPage*>())
-            if (p->isVisible()) wizard = p;
-        return wizard != nullptr;
-    }));
-    AddEditContactController& form = wizard->contactForm()->controller();
-    EXPECT_TRUE(processEventsUntil([&] { return form.firstName.text.value_or(QString()) == "Mara"; }));
-    EXPECT_FALSE(form.editMode);
+// A CRM person with leads, outside the network, found by their CRM id: their
+// leads, below and from 900 px; "add_to_contacts" closes the leads and the
+// picker beneath them and, 300 ms later, opens the contact form filled with
+// the CRM person as loaded.
+TEST_F(ContactPicker, ACrmPersonsLeadsAndAddToContactsOpensTheFilledForm) {
+    for (const auto& [layout, width] : {std::pair{"narrow", 420}, std::pair{"wide", 1000}}) {
+        SCOPED_TRACE(layout);
+        closeAll();
+        nav()->resize(width, 820);
+        // Lena of the stand-in's CRM, with one lead.
+        ContactViewItem listed = contact(QStringLiteral("Lena"), QStringLiteral("N."), QStringLiteral("+420777123456"));
+        listed.crmId = 7101;
+        listed.actionType = ContactActionType::crm;
+        listed.leadIds = {502};
+        contactsController().crmContactsList.assignAll({listed});
+        ContactsPopUpWidget* picker = open(true);
+        ASSERT_TRUE(picker);
+        QPointer<ContactsPopUpWidget> alive(picker);
+        QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {},
+                          picker->list()->visualRect(picker->model()->index(1, 0)).center());
+        CrmContactDetailsPopUpWidget* details = networking_tests::shown<CrmContactDetailsPopUpWidget>();
+        ASSERT_TRUE(details);
+        EXPECT_EQ(details->contact().getFullName(), "Lena Novak");  // as loaded
+        ASSERT_EQ(details->options()->cards().size(), 1);
+        EXPECT_EQ(nav()->findChildren<QWidget*>(QStringLiteral("toolbarClose")).size(), 0);
+        EXPECT_FALSE(alive.isNull());
+        ASSERT_TRUE(testing_support::settleAnimations());
+        layout_checks::expectTidy(networking_tests::frameOf(details));
+        saveScreenshot(nav(), QStringLiteral("networking_crm_contact_details_%1").arg(layout));
+
+        QPointer<CrmContactDetailsPopUpWidget> detailsAlive(details);
+        networking_tests::click(details->addButton());
+        EXPECT_TRUE(processEventsUntil([&] { return nav()->depth() == 0 && alive.isNull() && detailsAlive.isNull(); }));
+        AddContactPage* wizard = networking_tests::shown<AddContactPage>();
+        ASSERT_TRUE(wizard);
+        AddEditContactController& form = wizard->contactForm()->controller();
+        EXPECT_TRUE(processEventsUntil([&] { return form.firstName.text.value_or(QString()) == "Lena"; }));
+        EXPECT_EQ(form.lastName.text.value_or(QString()), "Novak");
+        EXPECT_FALSE(form.editMode);
+    }
+    closeAll();
+    nav()->resize(420, 820);
 }
 
 // The picker's sheet is busy while a relationship is made, a search runs or

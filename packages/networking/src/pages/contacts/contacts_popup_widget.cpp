@@ -374,10 +374,12 @@ void ContactsPopUpWidget::onTap(int row) {
         openRelationship();
     } else if (withLeads && (m_fromCrm || contact.id)) {
         // The CRM contact's leads first; the picker stays beneath them. A
-        // failed load opens nothing.
+        // failed load opens nothing. A CRM person outside the network has no
+        // id of ours: the CRM's own id finds them.
         const qint64 id = contact.id.value_or(0);
         contactsController().getContactDetails(
-            id, [](const ContactViewItem& loaded) { AppPopup::openCrmContactDetails(loaded); }, id);
+            id, [](const ContactViewItem& loaded) { AppPopup::openCrmContactDetails(loaded); },
+            contact.crmId.value_or(id));
     } else if (!m_fromCrm) {
         openForm();
     } else {
