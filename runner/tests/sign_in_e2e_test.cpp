@@ -635,6 +635,10 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     EXPECT_EQ(program.waitForLine("scenario: networking picker found", 30000),
               "scenario: networking picker found Jonas Weber")
         << program.output().constData();
+    // The CRM header's picker: Lena of the CRM, outside the network, shows her lead.
+    EXPECT_EQ(program.waitForLine("scenario: networking crm leads", 30000),
+              "scenario: networking crm leads of Lena Novak: 1")
+        << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking search found", 20000),
               "scenario: networking search found Jonas Weber")
         << program.output().constData();
