@@ -1526,8 +1526,10 @@ BENCHMARK(BM_OpportunityTasksOf100Shown)->Unit(benchmark::kMillisecond);
 
 // A move's answer taken in: the deal steps between two stages and the
 // answer, with its 100 values changed, updates the header, the stage bar
-// and the field rows in place, making no row (aim 8 ms).
-void BM_OpportunityMoveUpdatesInPlace(benchmark::State& state) {
+// and the field rows in place, making no row (aim 8 ms). As the page first
+// shows it (the groups' sections closed, their rows not made), and with
+// every section opened, all 100 rows made and each taking its new value.
+void opportunityMove(benchmark::State& state, bool everySectionOpen) {
     shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
     useOpportunity();
     QWidget window;
@@ -1542,8 +1544,13 @@ void BM_OpportunityMoveUpdatesInPlace(benchmark::State& state) {
         delete page;
         return;
     }
+    if (everySectionOpen)
+        c->openSections.update([](QSet<QString>& open) {
+            for (int group = 0; group < 10; ++group) open.insert(QString::number(group));
+        });
     QCoreApplication::processEvents();
     const QList<crm::CrmFieldRow*> before = page->findChildren<crm::CrmFieldRow*>();
+    if (int(before.size()) < (everySectionOpen ? 100 : 1)) state.SkipWithError("the rows were not made");
     const int updates = page->headerUpdates();
     QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
     bool forward = true;
@@ -1560,7 +1567,12 @@ void BM_OpportunityMoveUpdatesInPlace(benchmark::State& state) {
     shared::Controllers::reset();
     common::ServiceLocator::instance().reset();
 }
+
+void BM_OpportunityMoveUpdatesInPlace(benchmark::State& state) { opportunityMove(state, false); }
 BENCHMARK(BM_OpportunityMoveUpdatesInPlace)->Unit(benchmark::kMillisecond);
+
+void BM_OpportunityMoveWithEverySectionOpen(benchmark::State& state) { opportunityMove(state, true); }
+BENCHMARK(BM_OpportunityMoveWithEverySectionOpen)->Unit(benchmark::kMillisecond);
 
 // The directory's people: names over many letters, as pages of 50 bring them.
 QList<crm::CrmDirectoryEntry> directoryPeople(int count, int from = 0) {

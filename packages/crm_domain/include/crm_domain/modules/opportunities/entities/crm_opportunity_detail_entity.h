@@ -59,6 +59,8 @@ struct CrmCustomFieldDisplay {
     // The label in `language`; else the English one; else, without any
     // label, "#" and the field id; else the first of "ro", "ru", "it".
     QString labelIn(const QString& language) const;
+
+    bool operator==(const CrmCustomFieldDisplay&) const = default;
 };
 
 struct CrmOpportunityDetailEntity {
