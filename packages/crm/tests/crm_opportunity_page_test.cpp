@@ -466,6 +466,8 @@ TEST_F(CrmOpportunityPageTest, AClosedSectionMakesItsRowsWhenFirstOpenedWithTheL
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text(), "1500");
     EXPECT_FALSE(dates->rowsMade());
+    page->scrollArea()->ensureWidgetVisible(value);
+    look("details_section_opened_narrow");
 
     // The row made late saves like any other.
     api.server.on("PATCH", "/crm/opportunities/7/custom-field-values", [this](const auto& r) {

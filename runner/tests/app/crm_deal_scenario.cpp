@@ -134,6 +134,7 @@ QCoro::Task<> useCrmDeal(ScenarioSteps steps, QPointer<crm::CrmPipelinePage> lis
         QTest::mouseClick(details->header(), Qt::LeftButton);
         co_await steps.until([&] { return details && details->isExpanded() && details->rowsMade(); }, 5000);
         co_await steps.until(windowsAtRest, 2000);
+        crmShoot(QStringLiteral("deal_details_open"));
     }
     crm::CrmFieldRow* notes = page ? page->fields()->row(QStringLiteral("Close notes")) : nullptr;
     auto* entry = notes ? notes->findChild<QPlainTextEdit*>() : nullptr;

@@ -30,6 +30,8 @@ struct CrmOpportunityTagRef {
     qint64 id = 0;
     QString name;
     std::optional<QString> color;
+
+    bool operator==(const CrmOpportunityTagRef&) const = default;
 };
 
 struct CrmOpportunityPersonRef {
