@@ -99,6 +99,7 @@
 #include "crm/pages/records/crm_record_fields.h"
 #include "crm/pages/tasks/crm_tasks_page.h"
 #include "crm/widgets/crm_field_editing.h"
+#include "crm/widgets/crm_field_sections.h"
 #include "crm/widgets/crm_message_bubble.h"
 #include "crm/widgets/crm_record_picker_sheet.h"
 #include "crm_domain/di/crm_domain_module.h"
@@ -1065,6 +1066,10 @@ void BM_ContactOf200FieldsTakesASavedRecordInPlace(benchmark::State& state) {
         crm::CrmContactController* c = page->controller();
         testing_support::processEventsUntil(
             [&] { return c->record() && c->fields().size() == 200 && c->meetings.loaded && !c->meetings.isLoading(); });
+        QCoreApplication::processEvents();
+        // Every group's section opened by its header, so that all 200 rows are made.
+        for (crm::CrmFieldSection* section : page->fields()->sections())
+            if (!section->isExpanded()) QTest::mouseClick(section->header(), Qt::LeftButton);
         QCoreApplication::processEvents();
         const QList<crm::CrmFieldRow*> before = page->findChildren<crm::CrmFieldRow*>();
         // The saved records, made beforehand: only taking them in is timed.
