@@ -46,18 +46,23 @@
 //     height came from its title broken by words measured once), a drag
 //     frame 3.4-4.6 ms (2.9-3.1 CPU), a status change's move on this device
 //     0.65-0.95 ms.
-//   the opportunity page of a deal with 100 custom fields: first frame
-//     71-75 ms (60-70 CPU at load 17-21; over its 40 ms aim: the details are
-//     a widget row per field, every row of every section made when the deal
-//     comes; 107-125 ms before the content was made where it stays instead
-//     of being moved under the page's style sheet twice, and before the
-//     values of rows not on screen stopped being measured and cut), its
-//     products tab of 50 shown 31-34 ms and its tasks tab of 100 shown
-//     27-33 ms (42 and 285-325 ms before each list became one painted list
-//     in its card instead of a card of word-wrapped labels per row); a
-//     move's answer taken in with header, stage bar and the 100 rows
-//     updated in place 12-14 ms (11.4 CPU; aim 8: the 100 values' editors
-//     lay out their new texts).
+//   the opportunity page of a deal with 100 custom fields in ten closed
+//     groups: first frame 22-27 ms (22-27 CPU at load 5-8; 42-46 ms in the
+//     same runs before a closed section made its rows only when it first
+//     opens, 71-75 ms at load 17-21 when its rows were made where they
+//     stay, 107-125 ms before that, when the content was moved under the
+//     page's style sheet twice and the values of rows not on screen were
+//     measured and cut), its products tab of 50 shown 27 ms and its tasks
+//     tab of 100 shown 20 ms (42 and 285-325 ms before each list became
+//     one painted list in its card instead of a card of word-wrapped labels
+//     per row); a move's answer taken in with header, stage bar and the
+//     shown rows updated in place 5.7-6.1 ms (5.4-5.6 CPU; 7.6-8.7 ms in
+//     the same runs when the 100 rows of the closed sections took their new
+//     values too, and the tags editor and the stage bar laid themselves out
+//     again for tags and a look that had not changed); with every section
+//     opened and each of the 100 values changed 9.8 ms (11.1 before; over
+//     the 8 ms aim: each row is a widget whose new text lays the column out
+//     again).
 //   company picker: a page of 30 taken in 1.2 ms (0.9 CPU) over the
 //     first 100 pages and 2.1 ms (1.7 CPU) over 1,000 pages, where the
 //     list view's own relayout of every row on an insert starts to count
@@ -68,8 +73,9 @@
 //     the middle of the rows, 15 ms before the plain initials skipped the
 //     grapheme finder), a page of 50 in place 0.07 ms, first screen 7.1 ms,
 //     scroll frame 2.3 ms (0.12, 12.8 and 3.3 ms at load 30).
-//   contact of 200 custom fields, a saved contact taken in: 3.3-5.5 ms at
-//     load 19-20, spread over the 200 values' new texts (22.7 ms at load 30
+//   contact of 200 custom fields, every section opened, a saved contact
+//     taken in: 3.2 ms at load 5 (3.3-5.5 ms at load 19-20), spread over
+//     the 200 values' new texts (22.7 ms at load 30
 //     when the record, the saving mark and the pending value each refreshed
 //     the whole page and the companies card, link lists and tab bars were
 //     made anew each time).
