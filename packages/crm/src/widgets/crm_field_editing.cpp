@@ -471,7 +471,11 @@ void CrmFieldEditor::setCustomValues(const QList<CrmCustomFieldDisplay>& values)
     for (const CrmCustomFieldDisplay& value : values) byId.insert(value.fieldId, &value);
     for (auto it = m_custom.cbegin(); it != m_custom.cend(); ++it) {
         const CrmCustomFieldDisplay* value = byId.value(it.key());
-        it.value()->value = value ? std::make_optional(*value) : std::nullopt;
+        std::optional<CrmCustomFieldDisplay>& held = it.value()->value;
+        // A row whose value stayed is left as it is: its saving mark and
+        // pending value have watches of their own.
+        if (value ? held && *held == *value : !held) continue;
+        held = value ? std::make_optional(*value) : std::nullopt;
         refreshCustom(it.value());
     }
 }

@@ -264,6 +264,8 @@ void CrmFieldRow::setText(QLabel* label, const std::optional<QString>& text, con
 CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
     : QWidget(parent),
       m_rows(std::move(args.rows)),
+      m_makeRows(std::move(args.makeRows)),
+      m_count(m_makeRows ? args.count : int(m_rows.size())),
       m_expanded(args.expanded),
       m_showAll(args.showAll),
       m_limit(args.limit) {
@@ -271,6 +273,7 @@ CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
+    m_column = column;
 
     m_header = new shared::TapArea(std::move(args.onToggle), this);
     m_header->setObjectName(QStringLiteral("crmFieldSectionHeader"));
@@ -292,28 +295,16 @@ CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
     TextStyles::bold.builder(units::sp(14), MiniAppColors::ink).applyTo(m_title);
     m_title->setText(title);
     head->addWidget(m_title, 1);
-    m_count = new QLabel(QString::number(m_rows.size()), m_header);
-    m_count->setObjectName(QStringLiteral("crmFieldSectionCount"));
-    TextStyles::regular.builder(units::sp(12), MiniAppColors::muted).applyTo(m_count);
-    head->addWidget(m_count);
+    m_countText = new QLabel(QString::number(m_count), m_header);
+    m_countText->setObjectName(QStringLiteral("crmFieldSectionCount"));
+    TextStyles::regular.builder(units::sp(12), MiniAppColors::muted).applyTo(m_countText);
+    head->addWidget(m_countText);
     auto* chevron = new TurningChevron(MiniAppColors::muted, units::w(16), m_header);
     m_chevron = chevron;
     head->addWidget(m_chevron);
     column->addWidget(m_header);
 
-    for (QWidget* row : m_rows) {
-        // A field row draws its own divider; any other row gets a line above it.
-        if (auto* field = qobject_cast<CrmFieldRow*>(row)) {
-            field->setDividerAbove(true);
-            m_dividers << nullptr;
-        } else {
-            QWidget* line = divider(this);
-            m_dividers << line;
-            column->addWidget(line);
-        }
-        row->setParent(this);
-        column->addWidget(row);
-    }
+    place(m_rows);
 
     m_footer = new shared::TapArea(std::move(args.onShowMore), this);
     m_footer->setObjectName(QStringLiteral("crmFieldSectionFooter"));
@@ -348,6 +339,25 @@ CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
     refresh();
 }
 
+void CrmFieldSection::place(const QList<QWidget*>& rows) {
+    // Above the footer, once there is one.
+    int at = m_footer ? m_column->indexOf(m_footer) : m_column->count();
+    for (QWidget* row : rows) {
+        // A field row draws its own divider; any other row gets a line above it.
+        if (auto* field = qobject_cast<CrmFieldRow*>(row)) {
+            field->setDividerAbove(true);
+            m_dividers << nullptr;
+        } else {
+            QWidget* line = divider(this);
+            line->hide();
+            m_dividers << line;
+            m_column->insertWidget(at++, line);
+        }
+        row->setParent(this);
+        m_column->insertWidget(at++, row);
+    }
+}
+
 void CrmFieldSection::setExpanded(bool expanded) {
     if (expanded == m_expanded) return;
     m_expanded = expanded;
@@ -374,7 +384,7 @@ void CrmFieldSection::setShowAll(bool showAll) {
 
 QString CrmFieldSection::title() const { return m_title->property("fullText").toString(); }
 
-QString CrmFieldSection::countText() const { return m_count->text(); }
+QString CrmFieldSection::countText() const { return m_countText->text(); }
 
 QString CrmFieldSection::footerText() const { return m_footer->isVisibleTo(this) ? m_footerText->text() : QString(); }
 
@@ -384,6 +394,16 @@ int CrmFieldSection::shownRowCount() const {
 }
 
 void CrmFieldSection::refresh() {
+    if (m_expanded && m_makeRows) {
+        // First opened: its rows are made now, each with the record's latest value.
+        const auto make = std::move(m_makeRows);
+        m_makeRows = nullptr;
+        QList<QWidget*> made = make();
+        m_rows << made;
+        m_count = int(m_rows.size());
+        m_countText->setText(QString::number(m_count));
+        place(made);
+    }
     const int shown = shownRowCount();
     for (int i = 0; i < m_rows.size(); ++i) {
         m_rows[i]->setVisible(i < shown);

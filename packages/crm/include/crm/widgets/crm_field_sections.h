@@ -96,7 +96,9 @@ private:
 // it has none), the number of rows and a chevron that turns when open; when
 // open the rows, the first 15 unless all are shown, and with more than 15 a
 // footer "Show more (n)" or "Show less". The owner keeps the open and
-// show-all state and flips it from the two actions.
+// show-all state and flips it from the two actions. A section may be given
+// its rows' count and their maker instead of the rows: it makes them when it
+// first opens, so a closed section costs only its header.
 class CrmFieldSection : public QWidget {
     Q_OBJECT
 public:
@@ -110,6 +112,9 @@ public:
         bool showAll = false;
         std::function<void()> onShowMore;
         int limit = kRowLimit;
+        // Instead of `rows`: makes the `count` rows when the section first opens.
+        std::function<QList<QWidget*>()> makeRows;
+        int count = 0;
     };
     explicit CrmFieldSection(Args args, QWidget* parent = nullptr);
 
@@ -122,13 +127,15 @@ public:
     QString countText() const;
     // The footer's text; empty without a footer.
     QString footerText() const;
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_count; }
     int shownRowCount() const;
     // The chevron's turn: 0 pointing down, 0.5 turned half a turn (open).
     qreal chevronTurn() const { return m_turn; }
     QWidget* header() const { return m_header; }
     QWidget* footer() const { return m_footer; }
+    // The rows made so far: none of a section given a maker until it first opens.
     const QList<QWidget*>& rows() const { return m_rows; }
+    bool rowsMade() const { return !m_makeRows; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -136,8 +143,12 @@ protected:
 
 private:
     void refresh();
+    void place(const QList<QWidget*>& rows);
 
     QList<QWidget*> m_rows;
+    std::function<QList<QWidget*>()> m_makeRows;
+    int m_count = 0;
+    QVBoxLayout* m_column = nullptr;
     QList<QWidget*> m_dividers;
     bool m_expanded;
     bool m_showAll;
@@ -145,7 +156,7 @@ private:
     qreal m_turn = 0;
     shared::TapArea* m_header = nullptr;
     QLabel* m_title = nullptr;
-    QLabel* m_count = nullptr;
+    QLabel* m_countText = nullptr;
     QWidget* m_chevron = nullptr;
     QVariantAnimation* m_turning = nullptr;
     shared::TapArea* m_footer = nullptr;
