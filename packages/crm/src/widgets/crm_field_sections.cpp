@@ -6,11 +6,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
+#include "crm/widgets/crm_turning_chevron.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
-#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/scaffolds/mini_app_theme.h"
@@ -26,34 +25,6 @@ namespace {
 
 constexpr QRgb kHeaderFill = 0xFFF8F9FA;
 constexpr QRgb kIconGrey = 0xFF8A94A0;
-
-// A chevron that can turn: 0 points down, 0.5 points up.
-class TurningChevron : public QWidget {
-public:
-    TurningChevron(QColor color, qreal side, QWidget* parent) : QWidget(parent), m_color(color), m_side(side) {
-        setFixedSize(qRound(side), qRound(side));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setTurn(qreal turn) {
-        m_turn = turn;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(width() / 2.0, height() / 2.0);
-        painter.rotate(m_turn * 360);
-        painter.translate(-width() / 2.0, -height() / 2.0);
-        AppIcons::chevronDown({.color = m_color, .width = m_side}).paint(painter, QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-    qreal m_side;
-    qreal m_turn = 0;
-};
 
 // The card's border, drawn over the rows.
 class CardBorder : public QWidget {
@@ -296,8 +267,7 @@ CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
     m_count->setObjectName(QStringLiteral("crmFieldSectionCount"));
     TextStyles::regular.builder(units::sp(12), MiniAppColors::muted).applyTo(m_count);
     head->addWidget(m_count);
-    auto* chevron = new TurningChevron(MiniAppColors::muted, units::w(16), m_header);
-    m_chevron = chevron;
+    m_chevron = new CrmTurningChevron(MiniAppColors::muted, units::w(16), 200, m_header);
     head->addWidget(m_chevron);
     column->addWidget(m_header);
 
@@ -329,20 +299,13 @@ CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
     m_footerText->setObjectName(QStringLiteral("crmFieldSectionFooterText"));
     TextStyles::bold.builder(units::sp(13), MiniAppColors::accent).applyTo(m_footerText);
     footRow->addWidget(m_footerText);
-    auto* arrow = new TurningChevron(MiniAppColors::accent, units::w(14), m_footer);
-    m_footerArrow = arrow;
+    m_footerArrow = new CrmTurningChevron(MiniAppColors::accent, units::w(14), 200, m_footer);
     footRow->addWidget(m_footerArrow);
     footRow->addStretch();
     foot->addLayout(footRow, 1);
     column->addWidget(m_footer);
 
-    m_turning = new QVariantAnimation(this);
-    connect(m_turning, &QVariantAnimation::valueChanged, this, [this, chevron](const QVariant& value) {
-        m_turn = value.toReal();
-        chevron->setTurn(m_turn);
-    });
-    m_turn = m_expanded ? 0.5 : 0;
-    chevron->setTurn(m_turn);
+    m_chevron->setTurn(m_expanded ? 0.5 : 0);
     m_border = new CardBorder(this);
     m_border->raise();
     refresh();
@@ -351,20 +314,11 @@ CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
 void CrmFieldSection::setExpanded(bool expanded) {
     if (expanded == m_expanded) return;
     m_expanded = expanded;
-    m_turning->stop();
-    const qreal target = m_expanded ? 0.5 : 0;
-    const int ms = shared::motion::duration(200);
-    if (ms <= 0) {
-        m_turn = target;
-        static_cast<TurningChevron*>(m_chevron)->setTurn(m_turn);
-    } else {
-        m_turning->setDuration(ms);
-        m_turning->setStartValue(m_turn);
-        m_turning->setEndValue(target);
-        m_turning->start();
-    }
+    m_chevron->turnTo(m_expanded ? 0.5 : 0);
     refresh();
 }
+
+qreal CrmFieldSection::chevronTurn() const { return m_chevron->turn(); }
 
 void CrmFieldSection::setShowAll(bool showAll) {
     if (showAll == m_showAll) return;
@@ -394,7 +348,7 @@ void CrmFieldSection::refresh() {
     if (footer) {
         m_footerText->setText(m_showAll ? QStringLiteral("Show less")
                                         : QStringLiteral("Show more (%1)").arg(rowCount() - m_limit));
-        static_cast<TurningChevron*>(m_footerArrow)->setTurn(m_showAll ? 0.5 : 0);
+        m_footerArrow->setTurn(m_showAll ? 0.5 : 0);
     }
 }
 

@@ -12,10 +12,11 @@
 #include "shared/widgets/tap_area.h"
 
 class QHBoxLayout;
-class QVariantAnimation;
 class QVBoxLayout;
 
 namespace crm {
+
+class CrmTurningChevron;
 
 // A field's value as one line, cut with an ellipsis at its width.
 class CrmValueLabel : public QLabel {
@@ -125,7 +126,7 @@ public:
     int rowCount() const { return int(m_rows.size()); }
     int shownRowCount() const;
     // The chevron's turn: 0 pointing down, 0.5 turned half a turn (open).
-    qreal chevronTurn() const { return m_turn; }
+    qreal chevronTurn() const;
     QWidget* header() const { return m_header; }
     QWidget* footer() const { return m_footer; }
     const QList<QWidget*>& rows() const { return m_rows; }
@@ -142,15 +143,13 @@ private:
     bool m_expanded;
     bool m_showAll;
     int m_limit;
-    qreal m_turn = 0;
     shared::TapArea* m_header = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_count = nullptr;
-    QWidget* m_chevron = nullptr;
-    QVariantAnimation* m_turning = nullptr;
+    CrmTurningChevron* m_chevron = nullptr;
     shared::TapArea* m_footer = nullptr;
     QLabel* m_footerText = nullptr;
-    QWidget* m_footerArrow = nullptr;
+    CrmTurningChevron* m_footerArrow = nullptr;
     QWidget* m_border = nullptr;
 };
 
