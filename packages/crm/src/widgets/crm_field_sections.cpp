@@ -1,5 +1,8 @@
 #include "crm/widgets/crm_field_sections.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,6 +162,25 @@ CrmValueLabel::CrmValueLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
 }
 
+CrmTextLook CrmTextLook::of(const shared::TextStyle& style, QPalette palette, std::optional<QColor> base) {
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, style.color);
+    if (base) palette.setColor(QPalette::Base, *base);
+    return {style.font(), palette};
+}
+
+void CrmTextLook::applyTo(QWidget* widget) const {
+    widget->setFont(font);
+    widget->setPalette(palette);
+}
+
+QSize CrmValueLabel::sizeHint() const {
+    const QMargins margins = contentsMargins();
+    return {margins.left() + margins.right(), fontMetrics().height() + margins.top() + margins.bottom()};
+}
+
+QSize CrmValueLabel::minimumSizeHint() const { return sizeHint(); }
+
 void CrmValueLabel::setFullText(const QString& text) {
     if (text == m_full && !QLabel::text().isEmpty()) return;
     m_full = text;
@@ -176,8 +198,12 @@ void CrmValueLabel::elide() {
     }
     // The whole text's width is measured once per text and font; only a
     // narrower label cuts it.
-    if (width() > 0 && m_fullWidth < 0) m_fullWidth = fontMetrics().horizontalAdvance(m_full);
-    const bool cut = width() > 0 && m_fullWidth > width();
+    // A Latin text that would fit even in the font's widest letter is not
+    // measured at all (other scripts may come from a wider fallback font).
+    const bool surelyFits = m_full.size() * fontMetrics().maxWidth() <= width() &&
+                            std::all_of(m_full.cbegin(), m_full.cend(), [](QChar c) { return c.unicode() < 0x0370; });
+    if (width() > 0 && !surelyFits && m_fullWidth < 0) m_fullWidth = fontMetrics().horizontalAdvance(m_full);
+    const bool cut = width() > 0 && !surelyFits && m_fullWidth > width();
     const QString shown = cut ? fontMetrics().elidedText(m_full, Qt::ElideRight, width()) : m_full;
     if (shown != QLabel::text()) QLabel::setText(shown);
     setToolTip(shown == m_full ? QString() : m_full);
@@ -215,12 +241,13 @@ void CrmFieldRow::setText(QLabel* label, const std::optional<QString>& text, con
     if (!was.isValid() || was.toBool() != blank) {
         // The two looks, made once per screen scale.
         static qreal madeFor = -1;
-        static shared::TextStyle muted;
-        static shared::TextStyle shown;
+        static CrmTextLook muted;
+        static CrmTextLook shown;
         if (madeFor != units::sp(14)) {
             madeFor = units::sp(14);
-            muted = TextStyles::regular.builder(madeFor, MiniAppColors::muted);
-            shown = TextStyles::medium.builder(madeFor, MiniAppColors::ink);
+            const QPalette labels = QApplication::palette(label);
+            muted = CrmTextLook::of(TextStyles::regular.builder(madeFor, MiniAppColors::muted), labels);
+            shown = CrmTextLook::of(TextStyles::medium.builder(madeFor, MiniAppColors::ink), labels);
         }
         (blank ? muted : shown).applyTo(label);
         label->setProperty("blank", blank);
@@ -339,9 +366,14 @@ int CrmFieldSection::shownRowCount() const {
 
 void CrmFieldSection::refresh() {
     const int shown = shownRowCount();
+    // Only what changes is shown or hidden: showing a widget lays it out at
+    // once, even inside a card not on screen yet, and a card holds many rows.
+    const auto showIf = [](QWidget* widget, bool visible) {
+        if (widget && widget->isHidden() == visible) widget->setVisible(visible);
+    };
     for (int i = 0; i < m_rows.size(); ++i) {
-        m_rows[i]->setVisible(i < shown);
-        if (m_dividers[i]) m_dividers[i]->setVisible(i < shown);
+        showIf(m_rows[i], i < shown);
+        showIf(m_dividers[i], i < shown);
     }
     const bool footer = m_expanded && rowCount() > m_limit;
     m_footer->setVisible(footer);

@@ -5,10 +5,12 @@
 
 #include <QLabel>
 #include <QList>
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 
 #include "shared/icons/vector_icon.h"
+#include "shared/theme/text_styles.h"
 #include "shared/widgets/tap_area.h"
 
 class QHBoxLayout;
@@ -18,6 +20,17 @@ namespace crm {
 
 class CrmTurningChevron;
 
+// A text style's font and palette made once, for the many labels and
+// entries of a page of fields that share it: `palette` (the first such
+// widget's) with the style's text colours, and `base` in the background role
+// when given.
+struct CrmTextLook {
+    QFont font;
+    QPalette palette;
+    static CrmTextLook of(const shared::TextStyle& style, QPalette palette, std::optional<QColor> base = std::nullopt);
+    void applyTo(QWidget* widget) const;
+};
+
 // A field's value as one line, cut with an ellipsis at its width.
 class CrmValueLabel : public QLabel {
     Q_OBJECT
@@ -25,6 +38,10 @@ public:
     explicit CrmValueLabel(QWidget* parent = nullptr);
     void setFullText(const QString& text);
     const QString& fullText() const { return m_full; }
+    // One line of the font, whatever the text: the layout gives the width
+    // (the label takes what it gets), so the text is not measured for it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
