@@ -340,13 +340,12 @@ TEST_F(CrmNewOpportunityTest, TheStageBarFadesAndTheContactChevronTurns) {
     ASSERT_EQ(bar->fading()->state(), QAbstractAnimation::Running);
     EXPECT_EQ(bar->fading()->duration(), 200);
     EXPECT_EQ(bar->targetColorOf(2), blue);
-    bool between = false;
-    waitUntil([&] {
-        const QColor now = bar->colorOf(2);
-        if (now != grey && now != blue) between = true;
-        return bar->fading()->state() == QAbstractAnimation::Stopped;
-    });
-    EXPECT_TRUE(between);
+    // Half way the segment is half way between the grey and its colour.
+    bar->fading()->setCurrentTime(100);
+    const QColor half = bar->colorOf(2);
+    EXPECT_NEAR(half.redF(), (grey.redF() + blue.redF()) / 2, 0.02);
+    EXPECT_NEAR(half.blueF(), (grey.blueF() + blue.blueF()) / 2, 0.02);
+    waitUntil([&] { return bar->fading()->state() == QAbstractAnimation::Stopped; });
     EXPECT_EQ(bar->colorOf(2), blue);
     EXPECT_EQ(bar->colorOf(1), blue);  // already coloured: it stays so throughout
 
@@ -356,12 +355,9 @@ TEST_F(CrmNewOpportunityTest, TheStageBarFadesAndTheContactChevronTurns) {
     EXPECT_FALSE(m_sheet->contactOpen());
     ASSERT_EQ(chevron->turning()->state(), QAbstractAnimation::Running);
     EXPECT_EQ(chevron->turning()->duration(), 180);
-    bool turning = false;
-    waitUntil([&] {
-        if (chevron->turn() < 0 && chevron->turn() > -0.25) turning = true;
-        return chevron->turning()->state() == QAbstractAnimation::Stopped;
-    });
-    EXPECT_TRUE(turning);
+    chevron->turning()->setCurrentTime(90);
+    EXPECT_NEAR(chevron->turn(), -0.125, 0.01);
+    waitUntil([&] { return chevron->turning()->state() == QAbstractAnimation::Stopped; });
     EXPECT_EQ(chevron->turn(), -0.25);
     // Unfolding while it turns goes back from where it stands, without a jump.
     QWidget* header = m_sheet->findChild<QWidget*>(QStringLiteral("crmNewContactHeader"));
@@ -369,11 +365,11 @@ TEST_F(CrmNewOpportunityTest, TheStageBarFadesAndTheContactChevronTurns) {
     EXPECT_TRUE(m_sheet->contactOpen());
     waitUntil([&] { return chevron->turning()->state() == QAbstractAnimation::Stopped; });
     click(header);
-    waitUntil([&] { return chevron->turn() < -0.05; });
-    const qreal midway = chevron->turn();
+    chevron->turning()->setCurrentTime(90);
     click(header);
     EXPECT_TRUE(m_sheet->contactOpen());
-    EXPECT_NEAR(chevron->turn(), midway, 0.05);
+    EXPECT_NEAR(chevron->turn(), -0.125, 0.06);  // no jump, whatever the clock did meanwhile
+    EXPECT_EQ(chevron->turning()->startValue().toReal(), chevron->turn());
     waitUntil([&] { return chevron->turning()->state() == QAbstractAnimation::Stopped; });
     EXPECT_EQ(chevron->turn(), 0);
     shared::motion::setDurationScale(0);
@@ -387,14 +383,14 @@ TEST_F(CrmNewOpportunityTest, TheResponsibleRowShowsTheSignedInPersonsPhoto) {
     shared::NetworkImageLoader::instance().setOptions({.retries = 0, .cacheDirectory = cache.path()});
     FakeReply photo = FakeReply::text(200, testing_support::pngBytes(QColor(0xFF00AA00), QSize(40, 40)));
     photo.contentType = "image/png";
-    pipelines.server.on("GET", "/people/dana.png", photo.after(std::chrono::milliseconds(200)));
+    pipelines.server.on("GET", "/people/dana.png", photo.after(std::chrono::milliseconds(1000)));
     user.photo.file = pipelines.server.baseUrl() + QStringLiteral("people/dana.png");
     open();
-    answerLoads({});
     CrmPhotoAvatar* avatar = m_sheet->responsibleAvatar();
     EXPECT_EQ(avatar->args().initials, "DP");
     EXPECT_EQ(avatar->args().color, CrmPhotoAvatar::colorOf(QStringLiteral("sso-demo")));
     EXPECT_FALSE(avatar->badge()->showsPhoto());
+    answerLoads({});
     waitUntil([&] { return avatar->badge()->showsPhoto(); });
     const QImage shown = avatar->grab().toImage();
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0xFF00AA00));
