@@ -515,6 +515,7 @@ TEST_F(CrmNewOpportunityTest, TheTagChipsAnswerTheKeyboard) {
     QTest::keyClick(m_sheet->tagButton(), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(chips->hasFocus());
     EXPECT_EQ(chips->focusedChip(), 2);  // "Partner", the last in the options' order
+    look(QStringLiteral("new_opportunity_tag_focused"));
     QTest::keyClick(chips, Qt::Key_Space);
     ASSERT_EQ(chips->chips().size(), 2);
     EXPECT_EQ(chips->chips()[1].label, "Renewal due  \u00D7");
