@@ -21,9 +21,9 @@ namespace crm {
 class CrmTurningChevron;
 
 // A text style's font and palette made once, for the many labels and
-// entries of a page of fields that share it: `palette` (the first such
-// widget's) with the style's text colours, and `base` in the background role
-// when given.
+// entries of a page of fields that share it: `palette` (the palette of the
+// widgets' class) with the style's text colours, and `base` in the
+// background role when given.
 struct CrmTextLook {
     QFont font;
     QPalette palette;

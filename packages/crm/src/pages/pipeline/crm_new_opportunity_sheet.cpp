@@ -419,7 +419,7 @@ QWidget* CrmNewOpportunitySheet::buildGeneral() {
     youLine->setContentsMargins(0, 0, 0, 0);
     youLine->setSpacing(qRound(units::w(8)));
     // The signed-in person's photo, their initials while it loads; the
-    // request names nobody, so the service makes them responsible.
+    // request itself names no responsible person.
     m_responsible = new CrmPhotoAvatar(QString(), QString(), std::nullopt, 22, false, you);
     m_responsible->setObjectName(QStringLiteral("crmNewResponsibleAvatar"));
     if (shared::Controllers::isRegistered<shared::ICurrentUserProvider>())
