@@ -5,17 +5,31 @@
 
 #include <QLabel>
 #include <QList>
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 
 #include "shared/icons/vector_icon.h"
+#include "shared/theme/text_styles.h"
 #include "shared/widgets/tap_area.h"
 
 class QHBoxLayout;
-class QVariantAnimation;
 class QVBoxLayout;
 
 namespace crm {
+
+class CrmTurningChevron;
+
+// A text style's font and palette made once, for the many labels and
+// entries of a page of fields that share it: `palette` (the palette of the
+// widgets' class) with the style's text colours, and `base` in the
+// background role when given.
+struct CrmTextLook {
+    QFont font;
+    QPalette palette;
+    static CrmTextLook of(const shared::TextStyle& style, QPalette palette, std::optional<QColor> base = std::nullopt);
+    void applyTo(QWidget* widget) const;
+};
 
 // A field's value as one line, cut with an ellipsis at its width.
 class CrmValueLabel : public QLabel {
@@ -24,6 +38,10 @@ public:
     explicit CrmValueLabel(QWidget* parent = nullptr);
     void setFullText(const QString& text);
     const QString& fullText() const { return m_full; }
+    // One line of the font, whatever the text: the layout gives the width
+    // (the label takes what it gets), so the text is not measured for it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -130,7 +148,7 @@ public:
     int rowCount() const { return m_count; }
     int shownRowCount() const;
     // The chevron's turn: 0 pointing down, 0.5 turned half a turn (open).
-    qreal chevronTurn() const { return m_turn; }
+    qreal chevronTurn() const;
     QWidget* header() const { return m_header; }
     QWidget* footer() const { return m_footer; }
     // The rows made so far: none of a section given a maker until it first opens.
@@ -153,15 +171,13 @@ private:
     bool m_expanded;
     bool m_showAll;
     int m_limit;
-    qreal m_turn = 0;
     shared::TapArea* m_header = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_countText = nullptr;
-    QWidget* m_chevron = nullptr;
-    QVariantAnimation* m_turning = nullptr;
+    CrmTurningChevron* m_chevron = nullptr;
     shared::TapArea* m_footer = nullptr;
     QLabel* m_footerText = nullptr;
-    QWidget* m_footerArrow = nullptr;
+    CrmTurningChevron* m_footerArrow = nullptr;
     QWidget* m_border = nullptr;
 };
 
