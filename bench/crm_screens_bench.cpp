@@ -46,18 +46,23 @@
 //     height came from its title broken by words measured once), a drag
 //     frame 3.4-4.6 ms (2.9-3.1 CPU), a status change's move on this device
 //     0.65-0.95 ms.
-//   the opportunity page of a deal with 100 custom fields: first frame
-//     71-75 ms (60-70 CPU at load 17-21; over its 40 ms aim: the details are
-//     a widget row per field, every row of every section made when the deal
-//     comes; 107-125 ms before the content was made where it stays instead
-//     of being moved under the page's style sheet twice, and before the
-//     values of rows not on screen stopped being measured and cut), its
-//     products tab of 50 shown 31-34 ms and its tasks tab of 100 shown
-//     27-33 ms (42 and 285-325 ms before each list became one painted list
-//     in its card instead of a card of word-wrapped labels per row); a
-//     move's answer taken in with header, stage bar and the 100 rows
-//     updated in place 12-14 ms (11.4 CPU; aim 8: the 100 values' editors
-//     lay out their new texts).
+//   the opportunity page of a deal with 100 custom fields in ten closed
+//     groups: first frame 22-27 ms (22-27 CPU at load 5-8; 42-46 ms in the
+//     same runs before a closed section made its rows only when it first
+//     opens, 71-75 ms at load 17-21 when its rows were made where they
+//     stay, 107-125 ms before that, when the content was moved under the
+//     page's style sheet twice and the values of rows not on screen were
+//     measured and cut), its products tab of 50 shown 27 ms and its tasks
+//     tab of 100 shown 20 ms (42 and 285-325 ms before each list became
+//     one painted list in its card instead of a card of word-wrapped labels
+//     per row); a move's answer taken in with header, stage bar and the
+//     shown rows updated in place 5.7-6.1 ms (5.4-5.6 CPU; 7.6-8.7 ms in
+//     the same runs when the 100 rows of the closed sections took their new
+//     values too, and the tags editor and the stage bar laid themselves out
+//     again for tags and a look that had not changed); with every section
+//     opened and each of the 100 values changed 9.8 ms (11.1 before; over
+//     the 8 ms aim: each row is a widget whose new text lays the column out
+//     again).
 //   company picker: a page of 30 taken in 1.2 ms (0.9 CPU) over the
 //     first 100 pages and 2.1 ms (1.7 CPU) over 1,000 pages, where the
 //     list view's own relayout of every row on an insert starts to count
@@ -68,8 +73,9 @@
 //     the middle of the rows, 15 ms before the plain initials skipped the
 //     grapheme finder), a page of 50 in place 0.07 ms, first screen 7.1 ms,
 //     scroll frame 2.3 ms (0.12, 12.8 and 3.3 ms at load 30).
-//   contact of 200 custom fields, a saved contact taken in: 3.3-5.5 ms at
-//     load 19-20, spread over the 200 values' new texts (22.7 ms at load 30
+//   contact of 200 custom fields, every section opened, a saved contact
+//     taken in: 3.2 ms at load 5 (3.3-5.5 ms at load 19-20), spread over
+//     the 200 values' new texts (22.7 ms at load 30
 //     when the record, the saving mark and the pending value each refreshed
 //     the whole page and the companies card, link lists and tab bars were
 //     made anew each time).
@@ -99,6 +105,7 @@
 #include "crm/pages/records/crm_record_fields.h"
 #include "crm/pages/tasks/crm_tasks_page.h"
 #include "crm/widgets/crm_field_editing.h"
+#include "crm/widgets/crm_field_sections.h"
 #include "crm/widgets/crm_message_bubble.h"
 #include "crm/widgets/crm_record_picker_sheet.h"
 #include "crm_domain/di/crm_domain_module.h"
@@ -1066,6 +1073,10 @@ void BM_ContactOf200FieldsTakesASavedRecordInPlace(benchmark::State& state) {
         testing_support::processEventsUntil(
             [&] { return c->record() && c->fields().size() == 200 && c->meetings.loaded && !c->meetings.isLoading(); });
         QCoreApplication::processEvents();
+        // Every group's section opened by its header, so that all 200 rows are made.
+        for (crm::CrmFieldSection* section : page->fields()->sections())
+            if (!section->isExpanded()) QTest::mouseClick(section->header(), Qt::LeftButton);
+        QCoreApplication::processEvents();
         const QList<crm::CrmFieldRow*> before = page->findChildren<crm::CrmFieldRow*>();
         // The saved records, made beforehand: only taking them in is timed.
         QList<CrmContactDetailEntity> records;
@@ -1526,8 +1537,10 @@ BENCHMARK(BM_OpportunityTasksOf100Shown)->Unit(benchmark::kMillisecond);
 
 // A move's answer taken in: the deal steps between two stages and the
 // answer, with its 100 values changed, updates the header, the stage bar
-// and the field rows in place, making no row (aim 8 ms).
-void BM_OpportunityMoveUpdatesInPlace(benchmark::State& state) {
+// and the field rows in place, making no row (aim 8 ms). As the page first
+// shows it (the groups' sections closed, their rows not made), and with
+// every section opened, all 100 rows made and each taking its new value.
+void opportunityMove(benchmark::State& state, bool everySectionOpen) {
     shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
     useOpportunity();
     QWidget window;
@@ -1542,8 +1555,13 @@ void BM_OpportunityMoveUpdatesInPlace(benchmark::State& state) {
         delete page;
         return;
     }
+    if (everySectionOpen)
+        c->openSections.update([](QSet<QString>& open) {
+            for (int group = 0; group < 10; ++group) open.insert(QString::number(group));
+        });
     QCoreApplication::processEvents();
     const QList<crm::CrmFieldRow*> before = page->findChildren<crm::CrmFieldRow*>();
+    if (int(before.size()) < (everySectionOpen ? 100 : 1)) state.SkipWithError("the rows were not made");
     const int updates = page->headerUpdates();
     QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
     bool forward = true;
@@ -1560,7 +1578,12 @@ void BM_OpportunityMoveUpdatesInPlace(benchmark::State& state) {
     shared::Controllers::reset();
     common::ServiceLocator::instance().reset();
 }
+
+void BM_OpportunityMoveUpdatesInPlace(benchmark::State& state) { opportunityMove(state, false); }
 BENCHMARK(BM_OpportunityMoveUpdatesInPlace)->Unit(benchmark::kMillisecond);
+
+void BM_OpportunityMoveWithEverySectionOpen(benchmark::State& state) { opportunityMove(state, true); }
+BENCHMARK(BM_OpportunityMoveWithEverySectionOpen)->Unit(benchmark::kMillisecond);
 
 // The directory's people: names over many letters, as pages of 50 bring them.
 QList<crm::CrmDirectoryEntry> directoryPeople(int count, int from = 0) {

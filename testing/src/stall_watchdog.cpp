@@ -1,10 +1,12 @@
 #include "testing/stall_watchdog.h"
 
 #include <gtest/gtest.h>
+
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QString>
 
 #include <chrono>
 #include <condition_variable>
@@ -93,7 +95,26 @@ private:
     std::thread m_thread;
 };
 
+QtMessageHandler previousHandler = nullptr;
+
+// A failed assertion or a fatal message says in which test and where it
+// stood, then ends the program as before.
+void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::fprintf(stderr, "\n%s%s%s: %s\nThe threads' stacks:\n", test ? test->test_suite_name() : "",
+                     test ? "." : "", test ? test->name() : "outside the tests", qPrintable(message));
+        std::fflush(stderr);
+        prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+        printStacks();
+        std::fflush(stderr);
+    }
+    if (previousHandler) previousHandler(type, context, message);
+}
+
 }  // namespace
+
+void installFatalMessageStacks() { previousHandler = qInstallMessageHandler(onMessage); }
 
 void installStallWatchdog() {
     const char* value = std::getenv("QUORVEL_TEST_STALL_SECONDS");

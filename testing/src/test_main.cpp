@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     testing_support::installStallWatchdog();
+    testing_support::installFatalMessageStacks();
     const int result = RUN_ALL_TESTS();
     // The tests end as the program does, through the end of its event loop:
     // whatever still waits for an answer then ends (the HTTP client cancels

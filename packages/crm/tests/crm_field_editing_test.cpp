@@ -653,6 +653,17 @@ TEST_F(CrmFieldScreenTest, TheTagsEditorOffersTheOptionsAndHandsOverTheNewTagsIn
     options.reset();
     click(editor, editor->boxes().first().center().toPoint());
     EXPECT_EQ(options, nullptr);
+
+    // The same tags again keep the chips; a longer name widens its chip.
+    editor->setBusy(false);
+    const QList<QRectF> before = editor->boxes();
+    editor->setTags(editor->tags());
+    EXPECT_EQ(editor->boxes(), before);
+    QList<CrmOpportunityTagRef> longer = editor->tags();
+    longer[0].name += QStringLiteral(" and more");
+    editor->setTags(longer);
+    EXPECT_GT(editor->boxes().first().width(), before.first().width());
+    EXPECT_EQ(editor->boxes().size(), before.size());
 }
 
 TEST_F(CrmFieldScreenTest, DetailControlsShowTheirPartsAndAnswerTaps) {

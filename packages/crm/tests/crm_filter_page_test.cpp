@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -7,10 +8,12 @@
 #include "crm/pages/pipeline/crm_opportunity_filter_page.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
 #include "crm/pages/pipeline/crm_pipeline_picker_sheet.h"
+#include "crm/widgets/crm_detail_widgets.h"
 #include "crm/widgets/crm_multi_select_sheet.h"
 #include "crm_domain/modules/views/repositories/crm_views_repository.h"
 #include "crm_screen_fixture.h"
 #include "shared/popups/date_sheet.h"
+#include "shared/theme/app_colors.h"
 
 namespace crm {
 namespace {
@@ -109,6 +112,16 @@ QList<CrmFilterOptionEntity> optionsOf(CrmFilterOptionKind kind) {
     }
 }
 
+// The design system's focus ring stands on the left edge of `box` in what
+// `widget` paints now.
+bool ringedAt(QWidget* widget, const QRectF& box) {
+    const QColor seen = widget->grab().toImage().pixelColor(qRound(box.left() + 1), qRound(box.center().y()));
+    const QColor ring = shared::AppColors::secondary.s2;
+    return std::abs(seen.red() - ring.red()) + std::abs(seen.green() - ring.green()) +
+               std::abs(seen.blue() - ring.blue()) <
+           60;
+}
+
 CrmSavedViewEntity viewOf(const char* name, Json filters) {
     return {.key = QStringLiteral("view:") + name, .name = name, .filters = std::move(filters)};
 }
@@ -134,14 +147,13 @@ protected:
                                    Layout layout = kNarrow, bool answers = true) {
         signIn();
         openWindow(layout);
-        const auto domains = sampleDomains();
+        domains.assignAll(sampleDomains());
         common::detach(
-            [](CrmFilterPageTest* test, QList<CrmLifecycleDomainEntity> domains,
-               CrmOpportunityFilterPtr filter) -> QCoro::Task<> {
-                const CrmPipelineEntity pipeline = domains[0].pipelines[0];
-                test->closed = co_await CrmOpportunityFilterPage::show(domains, filter, pipeline);
+            [](CrmFilterPageTest* test, CrmOpportunityFilterPtr filter) -> QCoro::Task<> {
+                const CrmPipelineEntity pipeline = test->domains.at(0).pipelines[0];
+                test->closed = co_await CrmOpportunityFilterPage::show(test->domains, filter, pipeline);
                 test->done = true;
-            }(this, domains, std::move(filter)),
+            }(this, std::move(filter)),
             QStringLiteral("the filter page"));
         waitUntil([] { return findShown<CrmOpportunityFilterPage>() != nullptr; });
         settle();
@@ -192,6 +204,8 @@ protected:
         QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->pointOf(to).toPoint());
     }
 
+    // The pipeline page's list of lifecycle domains.
+    shared::RxList<CrmLifecycleDomainEntity> domains;
     std::shared_ptr<FilterSources> sources = std::make_shared<FilterSources>();
     std::shared_ptr<FakeViews> saved = std::make_shared<FakeViews>();
     CrmOpportunityFilterPage* m_page = nullptr;
@@ -424,6 +438,81 @@ TEST_F(CrmFilterPageTest, ASavedViewReplacesTheWorkingFilterAndMaybeThePipeline)
     EXPECT_EQ(closed->filter->fields().tagIds, QList<qint64>({1}));
 }
 
+// The views take Tab focus one chip at a time, with the design system's
+// ring on the focused one; Space and Enter apply it.
+TEST_F(CrmFilterPageTest, TheViewChipsTakeTabFocusAndAnswerEnterAndSpace) {
+    open();
+    CrmViewChips* chips = m_page->viewChips();
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    };
+    m_page->closeButton()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 6 && !chips->hasFocus(); ++i) press(Qt::Key_Tab);
+    ASSERT_TRUE(chips->hasFocus());
+    EXPECT_EQ(chips->focusedChip(), 0);
+    EXPECT_TRUE(ringedAt(chips, chips->boxOf(0)));
+    EXPECT_FALSE(ringedAt(chips, chips->boxOf(1)));
+    look(QStringLiteral("filter_view_chip_focused"));
+
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(chips->hasFocus());
+    EXPECT_EQ(chips->focusedChip(), 1);
+    press(Qt::Key_Space);  // "Stray": its pipeline is unknown, its tag applies
+    EXPECT_EQ(m_page->field("Tags")->shownText(), "VIP");
+    EXPECT_EQ(m_page->chosenPipeline().id, 10);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(chips->focusedChip(), 0);
+    press(Qt::Key_Return);
+    EXPECT_EQ(m_page->chosenPipeline().id, 11);
+    EXPECT_EQ(m_page->field("Stage")->shownText(), "Up for renewal");
+
+    // Past the last chip the focus leaves the row; coming back lands on the last.
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(chips->hasFocus());
+    EXPECT_EQ(chips->focusedChip(), -1);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(chips->hasFocus());
+    EXPECT_EQ(chips->focusedChip(), 1);
+}
+
+// The page follows the pipeline page's list of domains while it is open: a
+// pipeline that came afterwards is found by a view, offered by the picker
+// and gives a saved view its domain.
+TEST_F(CrmFilterPageTest, TheDomainsAreFollowedAsThePipelinePageReloadsThem) {
+    open(CrmOpportunityFilter::empty(), kNarrow, false);
+    answerLoads({viewOf("Enterprise", {{"pipeline", 14}})});
+    click(m_page->viewChips(), m_page->viewChips()->boxOf(0).center().toPoint());
+    EXPECT_EQ(m_page->chosenPipeline().id, 10);  // not known yet
+
+    QList<CrmLifecycleDomainEntity> reloaded = sampleDomains();
+    CrmPipelineEntity enterprise{.id = 14, .name = "Enterprise"};
+    enterprise.stages = {stageOf(141, "Scoping")};
+    reloaded << CrmLifecycleDomainEntity{.id = 4, .label = "Accounts", .pipelines = {enterprise}};
+    domains.assignAll(reloaded);
+    click(m_page->viewChips(), m_page->viewChips()->boxOf(0).center().toPoint());
+    EXPECT_EQ(m_page->chosenPipeline().id, 14);
+    EXPECT_EQ(m_page->field("Pipeline")->shownText(), "Enterprise");
+
+    click(m_page->saveViewButton());
+    waitUntil([] { return findShown<CrmViewNameSheet>() != nullptr; });
+    settle();
+    QTest::keyClicks(findShown<CrmViewNameSheet>()->input(), "Accounts");
+    QTest::keyClick(findShown<CrmViewNameSheet>()->input(), Qt::Key_Return);
+    waitUntil([&] { return saved->saves.size() == 1; });
+    EXPECT_EQ(saved->saves[0]->asked.scope, "domain:4");
+    saved->saves[0]->succeed(viewOf("Accounts", saved->saves[0]->asked.filters));
+    waitUntil([] { return !snackText().isEmpty(); });
+
+    click(m_page->field("Pipeline"));
+    waitUntil([] { return findShown<CrmPipelinePickerSheet>() != nullptr; });
+    settle();
+    QList<qint64> offered;
+    for (QWidget* row : findShown<CrmPipelinePickerSheet>()->rows())
+        offered << row->property("pipelineId").toLongLong();
+    EXPECT_EQ(offered, QList<qint64>({10, 11, 13, 14}));
+}
+
 TEST_F(CrmFilterPageTest, SavingAViewNamesItAndSavesItOnce) {
     open(CrmOpportunityFilter::make({.stageIds = {101}, .tagIds = {2}}), kWide);
     click(m_page->saveViewButton());
@@ -487,6 +576,31 @@ TEST_F(CrmFilterPageTest, TheAddCustomFieldButtonIsNotBuiltYetAndSaysSo) {
     settle();
     click(m_page->addCustomFieldButton());
     EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
+}
+
+// The close and "+ Add custom field" buttons are the CRM's: ringed while
+// they have the focus, and Enter or Space taps them.
+TEST_F(CrmFilterPageTest, TheCloseAndAddButtonsAnswerTheKeyboard) {
+    open();
+    CrmSmallButton* add = m_page->addCustomFieldButton();
+    m_page->scroll()->ensureWidgetVisible(add);
+    settle();
+    EXPECT_EQ(add->label(), "+ Add custom field");
+    add->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ringedAt(add, QRectF(add->rect())));
+    look(QStringLiteral("filter_custom_fields_focused"));
+    QTest::keyClick(add, Qt::Key_Space);
+    EXPECT_EQ(snackText(), shared::tr(QStringLiteral("coming_soon")));
+
+    CrmIconButton* close = m_page->closeButton();
+    EXPECT_FALSE(ringedAt(close, QRectF(close->rect())));
+    close->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ringedAt(close, QRectF(close->rect())));
+    pickInSheet("Source", {"Website"});
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Return);
+    waitUntil([this] { return done; });
+    EXPECT_FALSE(closed);
 }
 
 TEST_F(CrmFilterPageTest, LooksTidyBelowAndFromTheDesktopWidth) {

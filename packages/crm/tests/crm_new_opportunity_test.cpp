@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTemporaryDir>
+#include <QVariantAnimation>
 
 #include "common/detach.h"
 #include "crm/pages/pipeline/crm_new_opportunity_fields.h"
@@ -11,13 +13,18 @@
 #include "crm/pages/pipeline/crm_opportunity_filter_page.h"
 #include "crm/pages/pipeline/crm_pipeline_picker_sheet.h"
 #include "crm/widgets/crm_multi_select_sheet.h"
+#include "crm/widgets/crm_photo_avatar.h"
+#include "crm/widgets/crm_turning_chevron.h"
 #include "crm_domain/modules/custom_fields/repositories/crm_custom_fields_repository.h"
 #include "crm_screen_fixture.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/popups/date_sheet.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/motion.h"
 #include "shared/widgets/controls/toggles/animated_switch.h"
+#include "shared/widgets/images/network_image_loader.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
+#include "testing/pictures.h"
 
 namespace crm {
 namespace {
@@ -207,7 +214,7 @@ protected:
     }
     CrmNewOpportunitySheet* open(std::optional<CrmStageEntity> stage = std::nullopt, Layout layout = kNarrow,
                                  qint64 pipeline = 10) {
-        signIn();
+        signIn(user);
         openWindow(layout);
         auto domains = sampleDomains();
         CrmPipelineEntity chosen;
@@ -270,6 +277,7 @@ protected:
     }
 
     std::shared_ptr<FakeFields> fields = std::make_shared<FakeFields>();
+    shared::CurrentUserModel user = demoUser();  // who signs in
     CrmNewOpportunitySheet* m_sheet = nullptr;
     std::optional<CrmNewOpportunityResult> result;
     bool done = false;
@@ -317,6 +325,76 @@ TEST_F(CrmNewOpportunityTest, TheTitleStagesAndArrowsFollowThePipeline) {
     EXPECT_EQ(lastPost()["pipeline"], 12);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->pipelineId, 12);
+}
+
+// At the program's pace the stage bar fades its colours over 200 ms and the
+// contact chevron turns over 180 ms; each ends where its state says.
+TEST_F(CrmNewOpportunityTest, TheStageBarFadesAndTheContactChevronTurns) {
+    open();
+    answerLoads({});
+    shared::motion::setDurationScale(1);
+    CrmStageBar* bar = m_sheet->stageBar();
+    const QColor blue(0x33, 0x66, 0xFF), grey(shared::MiniAppColors::inactive);
+    ASSERT_EQ(bar->colorOf(2), grey);
+    click(m_sheet->nextStage());
+    ASSERT_EQ(bar->fading()->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(bar->fading()->duration(), 200);
+    EXPECT_EQ(bar->targetColorOf(2), blue);
+    // Half way the segment is half way between the grey and its colour.
+    bar->fading()->setCurrentTime(100);
+    const QColor half = bar->colorOf(2);
+    EXPECT_NEAR(half.redF(), (grey.redF() + blue.redF()) / 2, 0.02);
+    EXPECT_NEAR(half.blueF(), (grey.blueF() + blue.blueF()) / 2, 0.02);
+    waitUntil([&] { return bar->fading()->state() == QAbstractAnimation::Stopped; });
+    EXPECT_EQ(bar->colorOf(2), blue);
+    EXPECT_EQ(bar->colorOf(1), blue);  // already coloured: it stays so throughout
+
+    CrmTurningChevron* chevron = m_sheet->contactChevron();
+    EXPECT_EQ(chevron->turn(), 0);
+    click(m_sheet->findChild<QWidget*>(QStringLiteral("crmNewContactHeader")));
+    EXPECT_FALSE(m_sheet->contactOpen());
+    ASSERT_EQ(chevron->turning()->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(chevron->turning()->duration(), 180);
+    chevron->turning()->setCurrentTime(90);
+    EXPECT_NEAR(chevron->turn(), -0.125, 0.01);
+    waitUntil([&] { return chevron->turning()->state() == QAbstractAnimation::Stopped; });
+    EXPECT_EQ(chevron->turn(), -0.25);
+    // Unfolding while it turns goes back from where it stands, without a jump.
+    QWidget* header = m_sheet->findChild<QWidget*>(QStringLiteral("crmNewContactHeader"));
+    click(header);
+    EXPECT_TRUE(m_sheet->contactOpen());
+    waitUntil([&] { return chevron->turning()->state() == QAbstractAnimation::Stopped; });
+    click(header);
+    chevron->turning()->setCurrentTime(90);
+    click(header);
+    EXPECT_TRUE(m_sheet->contactOpen());
+    EXPECT_NEAR(chevron->turn(), -0.125, 0.06);  // no jump, whatever the clock did meanwhile
+    EXPECT_EQ(chevron->turning()->startValue().toReal(), chevron->turn());
+    waitUntil([&] { return chevron->turning()->state() == QAbstractAnimation::Stopped; });
+    EXPECT_EQ(chevron->turn(), 0);
+    shared::motion::setDurationScale(0);
+}
+
+// "Responsible" shows the signed-in person: their initials while the photo
+// loads, then the photo.
+TEST_F(CrmNewOpportunityTest, TheResponsibleRowShowsTheSignedInPersonsPhoto) {
+    QTemporaryDir cache;
+    ASSERT_TRUE(cache.isValid());
+    shared::NetworkImageLoader::instance().setOptions({.retries = 0, .cacheDirectory = cache.path()});
+    FakeReply photo = FakeReply::text(200, testing_support::pngBytes(QColor(0xFF00AA00), QSize(40, 40)));
+    photo.contentType = "image/png";
+    pipelines.server.on("GET", "/people/dana.png", photo.after(std::chrono::milliseconds(1000)));
+    user.photo.file = pipelines.server.baseUrl() + QStringLiteral("people/dana.png");
+    open();
+    CrmPhotoAvatar* avatar = m_sheet->responsibleAvatar();
+    EXPECT_EQ(avatar->args().initials, "DP");
+    EXPECT_EQ(avatar->args().color, CrmPhotoAvatar::colorOf(QStringLiteral("sso-demo")));
+    EXPECT_FALSE(avatar->badge()->showsPhoto());
+    answerLoads({});
+    waitUntil([&] { return avatar->badge()->showsPhoto(); });
+    const QImage shown = avatar->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0xFF00AA00));
+    shared::NetworkImageLoader::instance().setOptions({});
 }
 
 TEST_F(CrmNewOpportunityTest, TabsRowsAndTheCollapseOfTheGeneralTab) {
@@ -423,6 +501,39 @@ TEST_F(CrmNewOpportunityTest, TheStandardFieldsAndTagsGoIntoTheRequest) {
     click(m_sheet->createButton());
     waitUntil([] { return !snackText().isEmpty(); });
     EXPECT_EQ(snackText(), "Couldn't create it");
+}
+
+// The tag chips are reached with Shift+Tab from the "Tag" button; Space and
+// Enter remove the focused one, and with the last one gone the focus goes on.
+TEST_F(CrmNewOpportunityTest, TheTagChipsAnswerTheKeyboard) {
+    open();
+    answerLoads({});
+    pickInSheet(m_sheet->tagButton(), {"Partner", "VIP", "Renewal due"});
+    CrmViewChips* chips = m_sheet->tagChips();
+    ASSERT_EQ(chips->chips().size(), 3);
+    m_sheet->tagButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_sheet->tagButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(chips->hasFocus());
+    EXPECT_EQ(chips->focusedChip(), 2);  // "Partner", the last in the options' order
+    look(QStringLiteral("new_opportunity_tag_focused"));
+    QTest::keyClick(chips, Qt::Key_Space);
+    ASSERT_EQ(chips->chips().size(), 2);
+    EXPECT_EQ(chips->chips()[1].label, "Renewal due  \u00D7");
+    EXPECT_EQ(chips->focusedChip(), 1);
+    QTest::keyClick(chips, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(chips->focusedChip(), 0);
+    QTest::keyClick(chips, Qt::Key_Return);
+    ASSERT_EQ(chips->chips().size(), 1);
+    EXPECT_EQ(chips->chips()[0].label, "Renewal due  \u00D7");
+    QTest::keyClick(chips, Qt::Key_Enter);
+    EXPECT_TRUE(chips->chips().isEmpty());
+    EXPECT_FALSE(chips->hasFocus());
+    EXPECT_FALSE(chips->isVisible());
+
+    pipelines.server.on("POST", "/crm/opportunities", FakeReply::json(201, createdRow(1003, 102)));
+    click(m_sheet->createButton());
+    waitUntil([this] { return done; });
+    EXPECT_FALSE(lastPost().contains("tags"));
 }
 
 TEST_F(CrmNewOpportunityTest, ASheetClosedWhileCreatingStillAnswersTheCreatedRecord) {

@@ -415,6 +415,88 @@ TEST_F(CrmOpportunityPageTest, DetailRowsShowTheirPendingValueAndSaveThroughTheS
     EXPECT_EQ(fields->layouts(), layouts);
 }
 
+// A closed section tells its count and makes its rows only when it first
+// opens, with the values the deal holds by then; a move's answer reaches the
+// rows already made in place.
+TEST_F(CrmOpportunityPageTest, AClosedSectionMakesItsRowsWhenFirstOpenedWithTheLatestValues) {
+    CrmOpportunityPage* page = openPage();
+    CrmOpportunityFields* fields = page->fields();
+    const int layouts = fields->layouts();
+    CrmFieldSection* commercial = fields->section("2");
+    CrmFieldSection* dates = fields->section("3");
+    ASSERT_NE(commercial, nullptr);
+    ASSERT_NE(dates, nullptr);
+    for (CrmFieldSection* closed : {commercial, dates}) {
+        EXPECT_FALSE(closed->isExpanded());
+        EXPECT_FALSE(closed->rowsMade());
+        EXPECT_TRUE(closed->rows().isEmpty());
+        EXPECT_EQ(closed->countText(), "1");
+    }
+    EXPECT_EQ(fields->row("Contract value"), nullptr);
+    const int made = int(fields->findChildren<CrmFieldRow*>().size());
+
+    // The move's answer changes both values while the section is closed.
+    api.server.on("POST", "/crm/opportunities/7/move", [this](const testing_support::RecordedRequest&) {
+        record["status"] = CrmOpportunityServer::stageRef(103, "Negotiation", 10, "New business");
+        record["custom_field_values"]["groups"][0]["items"][0]["values"] = Json::array({{{"value", "1500"}}});
+        record["custom_field_values"]["ungrouped"][0]["values"] = Json::array({{{"value", "T-10"}}});
+        return FakeReply::json(200, Json{{"detail", "Moved."}});
+    });
+    auto* ticket = fields->row("Ticket")->findChild<QLineEdit*>();
+    click(page->stageBar()->forwardButton());
+    waitUntil([&] {
+        return page->stageBar()->stageText()->text().contains("<b>Negotiation</b>") && ticket->text() == "T-10";
+    });
+    EXPECT_FALSE(commercial->rowsMade());
+    EXPECT_EQ(int(fields->findChildren<CrmFieldRow*>().size()), made);
+
+    // Opened by a click on its header: its one row, with the value the move brought.
+    page->scrollArea()->ensureWidgetVisible(commercial->header());
+    settle();
+    click(commercial->header());
+    settle();
+    ASSERT_TRUE(commercial->isExpanded());
+    ASSERT_EQ(commercial->rows().size(), 1);
+    CrmFieldRow* value = fields->row("Contract value");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(commercial->rows()[0], value);
+    EXPECT_TRUE(value->isVisible());
+    EXPECT_EQ(commercial->countText(), "1");
+    auto* entry = value->findChild<QLineEdit*>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), "1500");
+    EXPECT_FALSE(dates->rowsMade());
+    page->scrollArea()->ensureWidgetVisible(value);
+    look("details_section_opened_narrow");
+
+    // The row made late saves like any other.
+    api.server.on("PATCH", "/crm/opportunities/7/custom-field-values", [this](const auto& r) {
+        record["custom_field_values"]["groups"][0]["items"][0]["values"] = r.json()["custom_field_values"][0]["values"];
+        return FakeReply::json(200, Json{{"detail", "Saved."}});
+    });
+    page->scrollArea()->ensureWidgetVisible(value);
+    settle();
+    click(entry);
+    entry->selectAll();
+    QTest::keyClicks(entry, "1750");
+    QTest::keyClick(entry, Qt::Key_Return);
+    waitUntil([&] { return count("PATCH", "/crm/opportunities/7/custom-field-values") == 1 && !value->isSaving(); });
+    EXPECT_EQ(api.server.requestsTo(QStringLiteral("/crm/opportunities/7/custom-field-values")).first().json(),
+              (Json{{"custom_field_values",
+                     Json::array({{{"field_id", 403}, {"values", Json::array({{{"value", "1750"}}})}}})}}));
+    EXPECT_EQ(entry->text(), "1750");
+
+    // Closed and opened again, it keeps the row it made.
+    click(commercial->header());
+    settle();
+    EXPECT_FALSE(value->isVisible());
+    click(commercial->header());
+    settle();
+    EXPECT_EQ(commercial->rows(), QList<QWidget*>{value});
+    EXPECT_TRUE(value->isVisible());
+    EXPECT_EQ(fields->layouts(), layouts);
+}
+
 TEST_F(CrmOpportunityPageTest, ContactAndCompanyAreLinkedChangedAndRemovedWithTheirPendingRows) {
     CrmOpportunityPage* page = openPage();
     auto* contactRow = findShown<CrmLinkRow>("crmContactLink");

@@ -32,6 +32,7 @@
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "sheet_test.h"
 #include "testing/animations.h"
+#include "testing/await.h"
 #include "testing/layout_checks.h"
 #include "testing/screenshot.h"
 
@@ -90,8 +91,14 @@ protected:
             if (g.title == title) return g;
         return std::nullopt;
     }
-    // Waits until the store holds the group `title` with `subgroups` sub-groups.
+    // Waits until the store holds the group `title` with `subgroups` sub-groups,
+    // then until the lists of the syncs still under way have come: each brings
+    // new items, all closed, so a card opened before the last one would close.
     static std::optional<GroupViewItem> waitForStored(const QString& title, qsizetype subgroups) {
+        QElapsedTimer quiet;
+        quiet.start();
+        const common::Subscription watch =
+            groupController().items.listen([&](const QList<GroupViewItem>&) { quiet.restart(); });
         std::optional<GroupViewItem> found;
         processEventsUntil([&] {
             found = stored(title);
@@ -100,6 +107,8 @@ protected:
             networking_tests::wait(100);
             return false;
         });
+        processEventsUntil([&] { return quiet.elapsed() > 1000 * testing_support::kWaitScale; });
+        found = stored(title);
         return found && found->subgroups.size() == subgroups ? found : std::nullopt;
     }
     // A group of the test's own, with sub-groups, created through the editor.

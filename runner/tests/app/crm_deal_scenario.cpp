@@ -122,7 +122,20 @@ QCoro::Task<> useCrmDeal(ScenarioSteps steps, QPointer<crm::CrmPipelinePage> lis
     steps.say(QStringLiteral("scenario: crm deal lost %1, %2")
                   .arg(stageOf(page), lost && lost->reason ? lost->reason->name : QStringLiteral("no reason")));
 
-    // A custom field typed in; it saves when the focus leaves.
+    // A custom field of the "Details" section, opened by its header, typed
+    // in; it saves when the focus leaves.
+    QPointer<crm::CrmFieldSection> details;
+    if (page)
+        for (crm::CrmFieldSection* section : page->fields()->sections())
+            if (section->title() == QLatin1String("Details")) details = section;
+    if (details && !details->isExpanded()) {
+        page->scrollArea()->ensureWidgetVisible(details->header());
+        co_await steps.until(windowsAtRest, 2000);
+        QTest::mouseClick(details->header(), Qt::LeftButton);
+        co_await steps.until([&] { return details && details->isExpanded() && details->rowsMade(); }, 5000);
+        co_await steps.until(windowsAtRest, 2000);
+        crmShoot(QStringLiteral("deal_details_open"));
+    }
     crm::CrmFieldRow* notes = page ? page->fields()->row(QStringLiteral("Close notes")) : nullptr;
     auto* entry = notes ? notes->findChild<QPlainTextEdit*>() : nullptr;
     if (entry) {

@@ -7,6 +7,7 @@
 
 #include "crm/pages/pipeline/crm_opportunity_filter_page.h"
 #include "crm/pages/pipeline/crm_pipeline_page.h"
+#include "crm/widgets/crm_detail_widgets.h"
 #include "crm/widgets/crm_multi_select_sheet.h"
 #include "shared/framework/snack_bar.h"
 

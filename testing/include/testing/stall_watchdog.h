@@ -8,4 +8,9 @@ namespace testing_support {
 // it stood, instead of running into the whole program's time limit in silence.
 void installStallWatchdog();
 
+// Prints the running test's name and every thread's stack (through gdb, when
+// the machine has it) when a fatal message ends the program, as a failed
+// assertion in a debug build does.
+void installFatalMessageStacks();
+
 }  // namespace testing_support

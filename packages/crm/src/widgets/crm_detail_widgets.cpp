@@ -8,6 +8,7 @@
 
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 #include "shared/widgets/scaffolds/mini_app_nav_bar_widget.h"
 #include "shared/widgets/scaffolds/mini_app_theme.h"
@@ -60,6 +61,17 @@ void CrmIconButton::paintEvent(QPaintEvent*) {
     const qreal side = units::w(m_size);
     const QRectF box(QPointF((width() - side) / 2, (height() - side) / 2), QSizeF(side, side));
     m_icon({.color = m_color, .width = side}).paint(painter, box);
+    if (hasFocus()) shared::paintFocusRing(painter, QRectF(rect()), units::r(12));
+}
+
+void CrmIconButton::focusInEvent(QFocusEvent* event) {
+    TapArea::focusInEvent(event);
+    update();
+}
+
+void CrmIconButton::focusOutEvent(QFocusEvent* event) {
+    TapArea::focusOutEvent(event);
+    update();
 }
 
 CrmDashedButton::CrmDashedButton(QString label, shared::IconBuilder icon, std::function<void()> onTap, qreal height,
@@ -115,6 +127,17 @@ void CrmSmallButton::paintEvent(QPaintEvent*) {
     painter.setBrush(isDown() ? QColor::fromRgba(0xFFF1F3F5) : QColor(Qt::white));
     const qreal radius = units::r(8);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    if (hasFocus()) shared::paintFocusRing(painter, QRectF(rect()), radius);
+}
+
+void CrmSmallButton::focusInEvent(QFocusEvent* event) {
+    TapArea::focusInEvent(event);
+    update();
+}
+
+void CrmSmallButton::focusOutEvent(QFocusEvent* event) {
+    TapArea::focusOutEvent(event);
+    update();
 }
 
 CrmLinkRow::CrmLinkRow(CrmLinkRowArgs args, QWidget* parent)

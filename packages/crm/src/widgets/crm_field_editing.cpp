@@ -1,5 +1,6 @@
 #include "crm/widgets/crm_field_editing.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,7 +76,6 @@ CrmInlineText::CrmInlineText(Args args, QWidget* parent)
                                    : CrmKeyboard::text;
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    const shared::TextStyle style = TextStyles::medium.builder(units::sp(14), MiniAppColors::ink);
     QWidget* entry = nullptr;
     if (args.multiline) {
         m_multiline = new QPlainTextEdit(this);
@@ -101,12 +101,18 @@ CrmInlineText::CrmInlineText(Args args, QWidget* parent)
     }
     entry->setObjectName(QStringLiteral("crmInlineTextEntry"));
     entry->setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette palette = entry->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    entry->setPalette(palette);
+    // One look for every entry of a kind, made once per screen scale.
+    static qreal madeFor[2] = {-1, -1};
+    static CrmTextLook looks[2];
+    const int kind = m_multiline ? 1 : 0;
+    if (madeFor[kind] != units::sp(14)) {
+        madeFor[kind] = units::sp(14);
+        looks[kind] = CrmTextLook::of(TextStyles::medium.builder(madeFor[kind], MiniAppColors::ink),
+                                      QApplication::palette(entry), QColor(Qt::transparent));
+    }
+    looks[kind].applyTo(entry);
     if (m_multiline) m_multiline->viewport()->setAutoFillBackground(false);
     entry->setInputMethodHints(hintsOf(m_keyboard));
-    style.applyTo(entry);
     entry->installEventFilter(this);
     box->addWidget(entry);
     setFocusProxy(entry);
@@ -471,7 +477,11 @@ void CrmFieldEditor::setCustomValues(const QList<CrmCustomFieldDisplay>& values)
     for (const CrmCustomFieldDisplay& value : values) byId.insert(value.fieldId, &value);
     for (auto it = m_custom.cbegin(); it != m_custom.cend(); ++it) {
         const CrmCustomFieldDisplay* value = byId.value(it.key());
-        it.value()->value = value ? std::make_optional(*value) : std::nullopt;
+        std::optional<CrmCustomFieldDisplay>& held = it.value()->value;
+        // A row whose value stayed is left as it is: its saving mark and
+        // pending value have watches of their own.
+        if (value ? held && *held == *value : !held) continue;
+        held = value ? std::make_optional(*value) : std::nullopt;
         refreshCustom(it.value());
     }
 }

@@ -64,7 +64,8 @@ CrmFieldRow* crmRowOf(const QList<CrmFieldSection*>& sections, const QString& la
 }
 
 CrmFieldSection* crmKeyedSection(const QString& key, const QString& title, QList<QWidget*> rows,
-                                 shared::Rx<QSet<QString>>& open, shared::Rx<QSet<QString>>& full, QWidget* parent) {
+                                 shared::Rx<QSet<QString>>& open, shared::Rx<QSet<QString>>& full, QWidget* parent,
+                                 CrmLaterRows later) {
     const auto flip = [key](shared::Rx<QSet<QString>>& set) {
         set.update([&](QSet<QString>& keys) {
             if (!keys.remove(key)) keys.insert(key);
@@ -75,7 +76,9 @@ CrmFieldSection* crmKeyedSection(const QString& key, const QString& title, QList
                                          .expanded = open().contains(key),
                                          .onToggle = [&open, flip] { flip(open); },
                                          .showAll = full().contains(key),
-                                         .onShowMore = [&full, flip] { flip(full); }},
+                                         .onShowMore = [&full, flip] { flip(full); },
+                                         .makeRows = std::move(later.make),
+                                         .count = later.count},
                                         parent);
     section->setProperty("sectionKey", key);
     // The section follows the sets in place.

@@ -1,16 +1,18 @@
 #include "crm/widgets/crm_field_sections.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
+#include "crm/widgets/crm_turning_chevron.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
-#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/scaffolds/mini_app_theme.h"
@@ -26,34 +28,6 @@ namespace {
 
 constexpr QRgb kHeaderFill = 0xFFF8F9FA;
 constexpr QRgb kIconGrey = 0xFF8A94A0;
-
-// A chevron that can turn: 0 points down, 0.5 points up.
-class TurningChevron : public QWidget {
-public:
-    TurningChevron(QColor color, qreal side, QWidget* parent) : QWidget(parent), m_color(color), m_side(side) {
-        setFixedSize(qRound(side), qRound(side));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setTurn(qreal turn) {
-        m_turn = turn;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(width() / 2.0, height() / 2.0);
-        painter.rotate(m_turn * 360);
-        painter.translate(-width() / 2.0, -height() / 2.0);
-        AppIcons::chevronDown({.color = m_color, .width = m_side}).paint(painter, QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-    qreal m_side;
-    qreal m_turn = 0;
-};
 
 // The card's border, drawn over the rows.
 class CardBorder : public QWidget {
@@ -188,6 +162,25 @@ CrmValueLabel::CrmValueLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
 }
 
+CrmTextLook CrmTextLook::of(const shared::TextStyle& style, QPalette palette, std::optional<QColor> base) {
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, style.color);
+    if (base) palette.setColor(QPalette::Base, *base);
+    return {style.font(), palette};
+}
+
+void CrmTextLook::applyTo(QWidget* widget) const {
+    widget->setFont(font);
+    widget->setPalette(palette);
+}
+
+QSize CrmValueLabel::sizeHint() const {
+    const QMargins margins = contentsMargins();
+    return {margins.left() + margins.right(), fontMetrics().height() + margins.top() + margins.bottom()};
+}
+
+QSize CrmValueLabel::minimumSizeHint() const { return sizeHint(); }
+
 void CrmValueLabel::setFullText(const QString& text) {
     if (text == m_full && !QLabel::text().isEmpty()) return;
     m_full = text;
@@ -205,8 +198,12 @@ void CrmValueLabel::elide() {
     }
     // The whole text's width is measured once per text and font; only a
     // narrower label cuts it.
-    if (width() > 0 && m_fullWidth < 0) m_fullWidth = fontMetrics().horizontalAdvance(m_full);
-    const bool cut = width() > 0 && m_fullWidth > width();
+    // A Latin text that would fit even in the font's widest letter is not
+    // measured at all (other scripts may come from a wider fallback font).
+    const bool surelyFits = m_full.size() * fontMetrics().maxWidth() <= width() &&
+                            std::all_of(m_full.cbegin(), m_full.cend(), [](QChar c) { return c.unicode() < 0x0370; });
+    if (width() > 0 && !surelyFits && m_fullWidth < 0) m_fullWidth = fontMetrics().horizontalAdvance(m_full);
+    const bool cut = width() > 0 && !surelyFits && m_fullWidth > width();
     const QString shown = cut ? fontMetrics().elidedText(m_full, Qt::ElideRight, width()) : m_full;
     if (shown != QLabel::text()) QLabel::setText(shown);
     setToolTip(shown == m_full ? QString() : m_full);
@@ -244,12 +241,13 @@ void CrmFieldRow::setText(QLabel* label, const std::optional<QString>& text, con
     if (!was.isValid() || was.toBool() != blank) {
         // The two looks, made once per screen scale.
         static qreal madeFor = -1;
-        static shared::TextStyle muted;
-        static shared::TextStyle shown;
+        static CrmTextLook muted;
+        static CrmTextLook shown;
         if (madeFor != units::sp(14)) {
             madeFor = units::sp(14);
-            muted = TextStyles::regular.builder(madeFor, MiniAppColors::muted);
-            shown = TextStyles::medium.builder(madeFor, MiniAppColors::ink);
+            const QPalette labels = QApplication::palette(label);
+            muted = CrmTextLook::of(TextStyles::regular.builder(madeFor, MiniAppColors::muted), labels);
+            shown = CrmTextLook::of(TextStyles::medium.builder(madeFor, MiniAppColors::ink), labels);
         }
         (blank ? muted : shown).applyTo(label);
         label->setProperty("blank", blank);
@@ -264,6 +262,8 @@ void CrmFieldRow::setText(QLabel* label, const std::optional<QString>& text, con
 CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
     : QWidget(parent),
       m_rows(std::move(args.rows)),
+      m_makeRows(std::move(args.makeRows)),
+      m_count(m_makeRows ? args.count : int(m_rows.size())),
       m_expanded(args.expanded),
       m_showAll(args.showAll),
       m_limit(args.limit) {
@@ -271,6 +271,7 @@ CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
+    m_column = column;
 
     m_header = new shared::TapArea(std::move(args.onToggle), this);
     m_header->setObjectName(QStringLiteral("crmFieldSectionHeader"));
@@ -292,28 +293,15 @@ CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
     TextStyles::bold.builder(units::sp(14), MiniAppColors::ink).applyTo(m_title);
     m_title->setText(title);
     head->addWidget(m_title, 1);
-    m_count = new QLabel(QString::number(m_rows.size()), m_header);
-    m_count->setObjectName(QStringLiteral("crmFieldSectionCount"));
-    TextStyles::regular.builder(units::sp(12), MiniAppColors::muted).applyTo(m_count);
-    head->addWidget(m_count);
-    auto* chevron = new TurningChevron(MiniAppColors::muted, units::w(16), m_header);
-    m_chevron = chevron;
+    m_countText = new QLabel(QString::number(m_count), m_header);
+    m_countText->setObjectName(QStringLiteral("crmFieldSectionCount"));
+    TextStyles::regular.builder(units::sp(12), MiniAppColors::muted).applyTo(m_countText);
+    head->addWidget(m_countText);
+    m_chevron = new CrmTurningChevron(MiniAppColors::muted, units::w(16), 200, m_header);
     head->addWidget(m_chevron);
     column->addWidget(m_header);
 
-    for (QWidget* row : m_rows) {
-        // A field row draws its own divider; any other row gets a line above it.
-        if (auto* field = qobject_cast<CrmFieldRow*>(row)) {
-            field->setDividerAbove(true);
-            m_dividers << nullptr;
-        } else {
-            QWidget* line = divider(this);
-            m_dividers << line;
-            column->addWidget(line);
-        }
-        row->setParent(this);
-        column->addWidget(row);
-    }
+    place(m_rows);
 
     m_footer = new shared::TapArea(std::move(args.onShowMore), this);
     m_footer->setObjectName(QStringLiteral("crmFieldSectionFooter"));
@@ -329,42 +317,45 @@ CrmFieldSection::CrmFieldSection(Args args, QWidget* parent)
     m_footerText->setObjectName(QStringLiteral("crmFieldSectionFooterText"));
     TextStyles::bold.builder(units::sp(13), MiniAppColors::accent).applyTo(m_footerText);
     footRow->addWidget(m_footerText);
-    auto* arrow = new TurningChevron(MiniAppColors::accent, units::w(14), m_footer);
-    m_footerArrow = arrow;
+    m_footerArrow = new CrmTurningChevron(MiniAppColors::accent, units::w(14), 200, m_footer);
     footRow->addWidget(m_footerArrow);
     footRow->addStretch();
     foot->addLayout(footRow, 1);
     column->addWidget(m_footer);
 
-    m_turning = new QVariantAnimation(this);
-    connect(m_turning, &QVariantAnimation::valueChanged, this, [this, chevron](const QVariant& value) {
-        m_turn = value.toReal();
-        chevron->setTurn(m_turn);
-    });
-    m_turn = m_expanded ? 0.5 : 0;
-    chevron->setTurn(m_turn);
+    m_chevron->setTurn(m_expanded ? 0.5 : 0);
     m_border = new CardBorder(this);
     m_border->raise();
     refresh();
 }
 
+void CrmFieldSection::place(const QList<QWidget*>& rows) {
+    // Above the footer, once there is one.
+    int at = m_footer ? m_column->indexOf(m_footer) : m_column->count();
+    for (QWidget* row : rows) {
+        // A field row draws its own divider; any other row gets a line above it.
+        if (auto* field = qobject_cast<CrmFieldRow*>(row)) {
+            field->setDividerAbove(true);
+            m_dividers << nullptr;
+        } else {
+            QWidget* line = divider(this);
+            line->hide();
+            m_dividers << line;
+            m_column->insertWidget(at++, line);
+        }
+        row->setParent(this);
+        m_column->insertWidget(at++, row);
+    }
+}
+
 void CrmFieldSection::setExpanded(bool expanded) {
     if (expanded == m_expanded) return;
     m_expanded = expanded;
-    m_turning->stop();
-    const qreal target = m_expanded ? 0.5 : 0;
-    const int ms = shared::motion::duration(200);
-    if (ms <= 0) {
-        m_turn = target;
-        static_cast<TurningChevron*>(m_chevron)->setTurn(m_turn);
-    } else {
-        m_turning->setDuration(ms);
-        m_turning->setStartValue(m_turn);
-        m_turning->setEndValue(target);
-        m_turning->start();
-    }
+    m_chevron->turnTo(m_expanded ? 0.5 : 0);
     refresh();
 }
+
+qreal CrmFieldSection::chevronTurn() const { return m_chevron->turn(); }
 
 void CrmFieldSection::setShowAll(bool showAll) {
     if (showAll == m_showAll) return;
@@ -374,7 +365,7 @@ void CrmFieldSection::setShowAll(bool showAll) {
 
 QString CrmFieldSection::title() const { return m_title->property("fullText").toString(); }
 
-QString CrmFieldSection::countText() const { return m_count->text(); }
+QString CrmFieldSection::countText() const { return m_countText->text(); }
 
 QString CrmFieldSection::footerText() const { return m_footer->isVisibleTo(this) ? m_footerText->text() : QString(); }
 
@@ -384,17 +375,32 @@ int CrmFieldSection::shownRowCount() const {
 }
 
 void CrmFieldSection::refresh() {
+    if (m_expanded && m_makeRows) {
+        // First opened: its rows are made now, each with the record's latest value.
+        const auto make = std::move(m_makeRows);
+        m_makeRows = nullptr;
+        QList<QWidget*> made = make();
+        m_rows << made;
+        m_count = int(m_rows.size());
+        m_countText->setText(QString::number(m_count));
+        place(made);
+    }
     const int shown = shownRowCount();
+    // Only what changes is shown or hidden: showing a widget lays it out at
+    // once, even inside a card not on screen yet, and a card holds many rows.
+    const auto showIf = [](QWidget* widget, bool visible) {
+        if (widget && widget->isHidden() == visible) widget->setVisible(visible);
+    };
     for (int i = 0; i < m_rows.size(); ++i) {
-        m_rows[i]->setVisible(i < shown);
-        if (m_dividers[i]) m_dividers[i]->setVisible(i < shown);
+        showIf(m_rows[i], i < shown);
+        showIf(m_dividers[i], i < shown);
     }
     const bool footer = m_expanded && rowCount() > m_limit;
     m_footer->setVisible(footer);
     if (footer) {
         m_footerText->setText(m_showAll ? QStringLiteral("Show less")
                                         : QStringLiteral("Show more (%1)").arg(rowCount() - m_limit));
-        static_cast<TurningChevron*>(m_footerArrow)->setTurn(m_showAll ? 0.5 : 0);
+        m_footerArrow->setTurn(m_showAll ? 0.5 : 0);
     }
 }
 

@@ -32,7 +32,16 @@ const QString kAddLabel = QStringLiteral("+ Tag");
 qreal chipHeight() { return units::h(24); }
 qreal gap() { return 6; }
 qreal padding() { return units::w(8); }
-QFont chipFont() { return TextStyles::medium.builder(units::sp(12), Qt::black).font(); }
+// Made once per screen scale.
+const QFont& chipFont() {
+    static qreal madeFor = -1;
+    static QFont font;
+    if (madeFor != units::sp(12)) {
+        madeFor = units::sp(12);
+        font = TextStyles::medium.builder(madeFor, Qt::black).font();
+    }
+    return font;
+}
 
 }  // namespace
 
@@ -56,7 +65,10 @@ CrmTagsEditor::CrmTagsEditor(QList<CrmOpportunityTagRef> tags, bool busy, Load l
 }
 
 void CrmTagsEditor::setTags(QList<CrmOpportunityTagRef> tags) {
+    // The same tags again (a record that kept them) change nothing.
+    if (tags == m_tags) return;
     m_tags = std::move(tags);
+    m_textWidths.clear();
     updateGeometry();
     placeSpinner();
     update();
@@ -101,15 +113,20 @@ QList<CrmOpportunityTagRef> CrmTagsEditor::picked(const QList<CrmOpportunityTagR
 }
 
 QList<QRectF> CrmTagsEditor::boxesAt(int width) const {
-    const QFontMetricsF metrics(chipFont(), this);
     const qreal height = chipHeight();
-    // Whole pixels of text, so that the painted label is never cut.
-    const auto chipWidth = [&](const QString& text) {
-        return qMin<qreal>(width, qCeil(metrics.horizontalAdvance(text)) + 1 + 2 * padding());
-    };
+    // The texts are measured once per tags and font, in whole pixels, so
+    // that the painted label is never cut; the last is the add chip's.
+    if (m_textWidths.isEmpty() || m_widthsFont != chipFont()) {
+        const QFontMetricsF metrics(chipFont(), this);
+        m_widthsFont = chipFont();
+        m_textWidths.clear();
+        for (const CrmOpportunityTagRef& tag : m_tags) m_textWidths << qCeil(metrics.horizontalAdvance(tag.name));
+        m_textWidths << qCeil(metrics.horizontalAdvance(kAddLabel));
+    }
+    const auto chipWidth = [&](qreal text) { return qMin<qreal>(width, text + 1 + 2 * padding()); };
     QList<qreal> widths;
-    for (const CrmOpportunityTagRef& tag : m_tags) widths << chipWidth(tag.name);
-    widths << (m_busy ? height : chipWidth(kAddLabel));
+    for (int i = 0; i < m_tags.size(); ++i) widths << chipWidth(m_textWidths[i]);
+    widths << (m_busy ? height : chipWidth(m_textWidths.last()));
     QList<QRectF> boxes;
     qreal x = 0;
     qreal y = 0;

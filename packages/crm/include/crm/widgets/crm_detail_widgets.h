@@ -26,7 +26,8 @@ private:
     QString m_titleText;
 };
 
-// A 44 by 44 tap target holding one icon.
+// A 44 by 44 tap target holding one icon; the focus ring shows while it
+// has the keyboard focus.
 class CrmIconButton : public shared::TapArea {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     shared::IconBuilder m_icon;
@@ -59,7 +62,8 @@ private:
     QLabel* m_label = nullptr;
 };
 
-// A 32-high white pill with a grey border, as wide as its label ("Schedule").
+// A 32-high white pill with a grey border, as wide as its label ("Schedule");
+// ringed while it has the keyboard focus.
 class CrmSmallButton : public shared::TapArea {
     Q_OBJECT
 public:
@@ -68,6 +72,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QLabel* m_label = nullptr;

@@ -59,11 +59,18 @@ CrmFieldSection* crmSectionOf(const QList<CrmFieldSection*>& sections, const QSt
 // A row by its label, in any of the sections; none without one.
 CrmFieldRow* crmRowOf(const QList<CrmFieldSection*>& sections, const QString& label);
 
+// A section's rows made when it first opens: their count and their maker.
+struct CrmLaterRows {
+    std::function<QList<QWidget*>()> make;
+    int count = 0;
+};
+
 // A section whose open and show-all state live in the two sets of its page
 // (they survive rebuilds and new records): open while `open` holds the key,
 // all rows shown while `full` holds it; its header and footer flip the key.
+// With `later`, its rows are those `later` makes once it opens.
 CrmFieldSection* crmKeyedSection(const QString& key, const QString& title, QList<QWidget*> rows,
                                  shared::Rx<QSet<QString>>& open, shared::Rx<QSet<QString>>& full,
-                                 QWidget* parent = nullptr);
+                                 QWidget* parent = nullptr, CrmLaterRows later = {});
 
 }  // namespace crm

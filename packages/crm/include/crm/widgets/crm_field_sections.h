@@ -5,17 +5,31 @@
 
 #include <QLabel>
 #include <QList>
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 
 #include "shared/icons/vector_icon.h"
+#include "shared/theme/text_styles.h"
 #include "shared/widgets/tap_area.h"
 
 class QHBoxLayout;
-class QVariantAnimation;
 class QVBoxLayout;
 
 namespace crm {
+
+class CrmTurningChevron;
+
+// A text style's font and palette made once, for the many labels and
+// entries of a page of fields that share it: `palette` (the palette of the
+// widgets' class) with the style's text colours, and `base` in the
+// background role when given.
+struct CrmTextLook {
+    QFont font;
+    QPalette palette;
+    static CrmTextLook of(const shared::TextStyle& style, QPalette palette, std::optional<QColor> base = std::nullopt);
+    void applyTo(QWidget* widget) const;
+};
 
 // A field's value as one line, cut with an ellipsis at its width.
 class CrmValueLabel : public QLabel {
@@ -24,6 +38,10 @@ public:
     explicit CrmValueLabel(QWidget* parent = nullptr);
     void setFullText(const QString& text);
     const QString& fullText() const { return m_full; }
+    // One line of the font, whatever the text: the layout gives the width
+    // (the label takes what it gets), so the text is not measured for it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -96,7 +114,9 @@ private:
 // it has none), the number of rows and a chevron that turns when open; when
 // open the rows, the first 15 unless all are shown, and with more than 15 a
 // footer "Show more (n)" or "Show less". The owner keeps the open and
-// show-all state and flips it from the two actions.
+// show-all state and flips it from the two actions. A section may be given
+// its rows' count and their maker instead of the rows: it makes them when it
+// first opens, so a closed section costs only its header.
 class CrmFieldSection : public QWidget {
     Q_OBJECT
 public:
@@ -110,6 +130,9 @@ public:
         bool showAll = false;
         std::function<void()> onShowMore;
         int limit = kRowLimit;
+        // Instead of `rows`: makes the `count` rows when the section first opens.
+        std::function<QList<QWidget*>()> makeRows;
+        int count = 0;
     };
     explicit CrmFieldSection(Args args, QWidget* parent = nullptr);
 
@@ -122,13 +145,15 @@ public:
     QString countText() const;
     // The footer's text; empty without a footer.
     QString footerText() const;
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_count; }
     int shownRowCount() const;
     // The chevron's turn: 0 pointing down, 0.5 turned half a turn (open).
-    qreal chevronTurn() const { return m_turn; }
+    qreal chevronTurn() const;
     QWidget* header() const { return m_header; }
     QWidget* footer() const { return m_footer; }
+    // The rows made so far: none of a section given a maker until it first opens.
     const QList<QWidget*>& rows() const { return m_rows; }
+    bool rowsMade() const { return !m_makeRows; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -136,21 +161,23 @@ protected:
 
 private:
     void refresh();
+    void place(const QList<QWidget*>& rows);
 
     QList<QWidget*> m_rows;
+    std::function<QList<QWidget*>()> m_makeRows;
+    int m_count = 0;
+    QVBoxLayout* m_column = nullptr;
     QList<QWidget*> m_dividers;
     bool m_expanded;
     bool m_showAll;
     int m_limit;
-    qreal m_turn = 0;
     shared::TapArea* m_header = nullptr;
     QLabel* m_title = nullptr;
-    QLabel* m_count = nullptr;
-    QWidget* m_chevron = nullptr;
-    QVariantAnimation* m_turning = nullptr;
+    QLabel* m_countText = nullptr;
+    CrmTurningChevron* m_chevron = nullptr;
     shared::TapArea* m_footer = nullptr;
     QLabel* m_footerText = nullptr;
-    QWidget* m_footerArrow = nullptr;
+    CrmTurningChevron* m_footerArrow = nullptr;
     QWidget* m_border = nullptr;
 };
 

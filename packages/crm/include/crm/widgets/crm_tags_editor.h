@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <qcoro/qcorotask.h>
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QWidget>
@@ -65,6 +66,9 @@ private:
     Load m_load;
     Change m_onChanged;
     QWidget* m_spinner = nullptr;
+    // The chips' text widths, measured for `m_widthsFont`; empty until asked.
+    mutable QList<qreal> m_textWidths;
+    mutable QFont m_widthsFont;
 };
 
 }  // namespace crm

@@ -236,9 +236,11 @@ void CrmOpportunityStageBar::setState(CrmOpportunityStageBarState state) {
                                  : m_state.next->name;
         m_nextName->setText(name);
         m_forward->setFixedWidth(std::min(metrics.horizontalAdvance(name) + 2, room) + around);
-        m_nextName->setStyleSheet(QStringLiteral("color:%1;font-weight:700;font-size:%2px;")
-                                      .arg(QColor(argb(m_state.canForward ? kInk : kOff)).name())
-                                      .arg(qRound(units::sp(12))));
+        // A new style sheet polishes the label again: set only when it changes.
+        const QString look = QStringLiteral("color:%1;font-weight:700;font-size:%2px;")
+                                 .arg(QColor(argb(m_state.canForward ? kInk : kOff)).name())
+                                 .arg(qRound(units::sp(12)));
+        if (look != m_nextName->styleSheet()) m_nextName->setStyleSheet(look);
         m_forward->setToolTip(QStringLiteral("Move to ") + m_state.next->name);
     } else {
         m_forward->setToolTip(QString());

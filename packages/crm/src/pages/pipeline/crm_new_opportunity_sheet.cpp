@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "common/detach.h"
 #include "crm/pages/pipeline/crm_opportunity_filter_page.h"
@@ -18,12 +19,17 @@
 #include "crm/pages/pipeline/crm_pipelines_controller.h"
 #include "crm/theme/crm_theme.h"
 #include "crm/widgets/crm_multi_select_sheet.h"
+#include "crm/widgets/crm_photo_avatar.h"
+#include "crm/widgets/crm_turning_chevron.h"
+#include "shared/framework/app_module.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
+#include "shared/framework/rx.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/popups/date_sheet.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/toggles/animated_switch.h"
@@ -76,15 +82,36 @@ void showValue(QPushButton* button, const std::optional<QString>& text) {
 // ---- the stage bar ----
 
 CrmStageBar::CrmStageBar(std::function<void(int)> onPick, QWidget* parent)
-    : QWidget(parent), m_onPick(std::move(onPick)) {
+    : QWidget(parent), m_onPick(std::move(onPick)), m_fading(new QVariantAnimation(this)) {
     setFixedHeight(qRound(units::h(14)));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_fading->setStartValue(0.0);
+    m_fading->setEndValue(1.0);
+    connect(m_fading, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_progress = value.toReal();
+        update();
+    });
 }
 
 void CrmStageBar::setStages(QList<CrmStageEntity> stages, int chosen) {
+    // A segment the bar did not have comes in from the grey of later stages.
+    QList<QColor> shown;
+    for (int i = 0; i < stages.size(); ++i)
+        shown << (i < m_stages.size() ? colorOf(i) : QColor(MiniAppColors::inactive));
     m_stages = std::move(stages);
     m_chosen = chosen;
+    m_from = std::move(shown);
+    m_fading->stop();
+    bool changes = false;
+    for (int i = 0; i < m_stages.size(); ++i) changes = changes || m_from[i] != targetColorOf(i);
+    const int ms = shared::motion::duration(200);
+    m_progress = 1;
+    if (changes && ms > 0 && isVisible()) {
+        m_progress = 0;
+        m_fading->setDuration(ms);
+        m_fading->start();
+    }
     update();
 }
 
@@ -97,9 +124,18 @@ QRectF CrmStageBar::segment(int index) const {
     return {index * (width + gap), (height() - units::h(6)) / 2, width, units::h(6)};
 }
 
-QColor CrmStageBar::colorOf(int index) const {
+QColor CrmStageBar::targetColorOf(int index) const {
     if (index > m_chosen) return MiniAppColors::inactive;
     return crmHexColor(m_stages.value(index).color).value_or(CrmColors::accent);
+}
+
+QColor CrmStageBar::colorOf(int index) const {
+    const QColor to = targetColorOf(index);
+    if (m_progress >= 1 || index >= m_from.size()) return to;
+    const QColor from = m_from[index];
+    const auto mix = [this](float a, float b) { return a + (b - a) * float(m_progress); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
+                            mix(from.alphaF(), to.alphaF()));
 }
 
 void CrmStageBar::paintEvent(QPaintEvent*) {
@@ -381,7 +417,21 @@ QWidget* CrmNewOpportunitySheet::buildGeneral() {
     auto* you = new QWidget;
     auto* youLine = new QHBoxLayout(you);
     youLine->setContentsMargins(0, 0, 0, 0);
-    youLine->addWidget(shared::makeMiniAppAvatar(QStringLiteral("Y"), CrmColors::accent, 22, false, 11, you));
+    youLine->setSpacing(qRound(units::w(8)));
+    // The signed-in person's photo, their initials while it loads; the
+    // request itself names no responsible person.
+    m_responsible = new CrmPhotoAvatar(QString(), QString(), std::nullopt, 22, false, you);
+    m_responsible->setObjectName(QStringLiteral("crmNewResponsibleAvatar"));
+    if (shared::Controllers::isRegistered<shared::ICurrentUserProvider>())
+        shared::bind<std::optional<shared::CurrentUserModel>>(
+            shared::Controllers::find<shared::ICurrentUserProvider>().coreUserModel(), m_responsible,
+            [avatar = m_responsible](const std::optional<shared::CurrentUserModel>& user) {
+                if (!user) return avatar->setPerson(QString(), QString(), std::nullopt);
+                const QString photo = user->photo.file;
+                avatar->setPerson(user->fullName().trimmed(), user->ssoId,
+                                  photo.isEmpty() ? std::nullopt : std::optional(photo));
+            });
+    youLine->addWidget(m_responsible);
     auto* youText = new QLabel(QStringLiteral("You"), you);
     shared::MiniAppText::rowTitle({.weight = 500}).applyTo(youText);
     youLine->addWidget(youText, 1);
@@ -428,7 +478,8 @@ QWidget* CrmNewOpportunitySheet::buildContact() {
     auto* head = new QWidget;
     auto* headLine = new QHBoxLayout(head);
     headLine->setContentsMargins(0, 0, 0, 0);
-    m_contactChevron = new QLabel(QStringLiteral("\u25BE"), head);
+    // Down while open, a quarter turn to the right while folded.
+    m_contactChevron = new CrmTurningChevron(MiniAppColors::muted, units::h(16), 180, head);
     headLine->addWidget(m_contactChevron);
     headLine->addWidget(shared::AppIcons::person({.color = MiniAppColors::muted, .width = units::h(16)}).widget(head));
     auto* label = new QLabel(QStringLiteral("Contact"), head);
@@ -439,17 +490,16 @@ QWidget* CrmNewOpportunitySheet::buildContact() {
     add->setAccessibleName(QStringLiteral("Add a contact"));
     connect(add, &QAbstractButton::clicked, this, [this] { comingSoon(); });
     headLine->addWidget(add);
-    auto* header = new shared::MiniAppRow(
-        {.child = head,
-         .onTap =
-             [this] {
-                 m_contactOpen = !m_contactOpen;
-                 m_contactBody->setVisible(m_contactOpen);
-                 m_contactChevron->setText(m_contactOpen ? QStringLiteral("\u25BE") : QStringLiteral("\u25B8"));
-             },
-         .isLast = true,
-         .padding = QMargins(0, 4, 0, 4)},
-        section);
+    auto* header = new shared::MiniAppRow({.child = head,
+                                           .onTap =
+                                               [this] {
+                                                   m_contactOpen = !m_contactOpen;
+                                                   m_contactBody->setVisible(m_contactOpen);
+                                                   m_contactChevron->turnTo(m_contactOpen ? 0 : -0.25);
+                                               },
+                                           .isLast = true,
+                                           .padding = QMargins(0, 4, 0, 4)},
+                                          section);
     header->setObjectName(QStringLiteral("crmNewContactHeader"));
     column->addWidget(header);
     auto* body = new QLabel(QStringLiteral("No contact linked yet."), section);

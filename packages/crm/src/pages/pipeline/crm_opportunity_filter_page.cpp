@@ -20,14 +20,17 @@
 #include "crm/pages/pipeline/crm_pipeline_picker_sheet.h"
 #include "crm/pages/pipeline/crm_pipelines_controller.h"
 #include "crm/theme/crm_theme.h"
+#include "crm/widgets/crm_detail_widgets.h"
 #include "crm/widgets/crm_multi_select_sheet.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/icons/app_icons.h"
 #include "shared/popups/date_sheet.h"
 #include "shared/popups/desktop_sheet_dialog.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 
 namespace crm {
@@ -40,7 +43,26 @@ using crm_domain::CrmPipelineEntity;
 using crm_domain::CrmSavedViewEntity;
 using crm_domain::CrmSourceAssetEntity;
 using crm_domain::CrmStageEntity;
+using shared::AppColors;
 using shared::MiniAppColors;
+
+namespace {
+
+// The green of a button that cannot be pressed: the accent, a little over
+// half through, which on white reads as the pale green of the design.
+constexpr QColor kAccentDimmed = shared::argb(0x8A0F7B5F);
+
+// A colour as style sheets write it, its transparency kept.
+QString css(const QColor& color) {
+    return color.alpha() == 255 ? color.name()
+                                : QStringLiteral("rgba(%1,%2,%3,%4)")
+                                      .arg(color.red())
+                                      .arg(color.green())
+                                      .arg(color.blue())
+                                      .arg(color.alpha());
+}
+
+}  // namespace
 
 QString crmFilterSummary(const QStringList& names) {
     if (names.size() <= 2) return names.join(QStringLiteral(", "));
@@ -54,11 +76,15 @@ QPushButton* crmActionButton(const QString& text, bool primary, QWidget* parent)
     button->setMinimumWidth(1);
     button->setFont(shared::TextStyles::bold.builder(units::h(15), MiniAppColors::ink).font());
     button->setStyleSheet(
-        primary ? QStringLiteral("QPushButton{background:#0F7B5F;color:white;border:none;border-radius:12px;"
-                                 "padding:0 12px;}QPushButton:disabled{background:#7FB7A8;}QPushButton:focus{"
-                                 "border:2px solid #0B5E48;}")
-                : QStringLiteral("QPushButton{background:white;color:#1F2328;border:1px solid #E4E7EB;"
-                                 "border-radius:12px;padding:0 12px;}QPushButton:focus{border:2px solid #0F7B5F;}"));
+        primary ? QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:12px;"
+                                 "padding:0 12px;}QPushButton:disabled{background:%3;}QPushButton:focus{"
+                                 "border:2px solid %4;}")
+                      .arg(css(MiniAppColors::accent), css(AppColors::white.s1), css(kAccentDimmed),
+                           css(MiniAppColors::accentDeep))
+                : QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;"
+                                 "border-radius:12px;padding:0 12px;}QPushButton:focus{border:2px solid %4;}")
+                      .arg(css(AppColors::white.s1), css(MiniAppColors::ink), css(MiniAppColors::border),
+                           css(MiniAppColors::accent)));
     return button;
 }
 
@@ -374,15 +400,67 @@ void CrmValueSlider::keyPressEvent(QKeyEvent* event) {
 CrmViewChips::CrmViewChips(std::function<void(int)> onTap, QWidget* parent)
     : MiniAppChipFlow(parent), m_onTap(std::move(onTap)) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CrmViewChips::setChips(QList<shared::MiniAppChipPaint> chips) {
+    MiniAppChipFlow::setChips(std::move(chips));
+    const int count = int(this->chips().size());
+    m_focused = std::clamp(m_focused, 0, std::max(0, count - 1));
+    if (count == 0 && hasFocus()) focusNextPrevChild(true);
+    setFocusPolicy(count > 0 ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void CrmViewChips::tap(int index) {
+    if (index < 0 || index >= chips().size() || !m_onTap) return;
+    auto call = m_onTap;  // a tap may replace the chips, and this row with them
+    call(index);
 }
 
 void CrmViewChips::mouseReleaseEvent(QMouseEvent* event) {
     const QList<QRectF> boxes = chipBoxes();
     for (int i = 0; i < boxes.size(); ++i)
         if (boxes[i].contains(event->position())) {
-            if (m_onTap) m_onTap(i);
-            return;
+            m_focused = i;
+            return tap(i);
         }
+}
+
+void CrmViewChips::keyPressEvent(QKeyEvent* event) {
+    if (shared::isActivationKey(event) && !event->isAutoRepeat()) return tap(m_focused);
+    MiniAppChipFlow::keyPressEvent(event);
+}
+
+void CrmViewChips::focusInEvent(QFocusEvent* event) {
+    // Coming back with Shift+Tab lands on the last chip, with Tab on the first.
+    if (event->reason() == Qt::BacktabFocusReason) m_focused = int(chips().size()) - 1;
+    if (event->reason() == Qt::TabFocusReason) m_focused = 0;
+    m_focused = std::max(0, m_focused);
+    MiniAppChipFlow::focusInEvent(event);
+    update();
+}
+
+void CrmViewChips::focusOutEvent(QFocusEvent* event) {
+    MiniAppChipFlow::focusOutEvent(event);
+    update();
+}
+
+bool CrmViewChips::focusNextPrevChild(bool next) {
+    const int to = m_focused + (next ? 1 : -1);
+    if (hasFocus() && to >= 0 && to < chips().size()) {
+        m_focused = to;
+        update();
+        return true;
+    }
+    return MiniAppChipFlow::focusNextPrevChild(next);
+}
+
+void CrmViewChips::paintEvent(QPaintEvent* event) {
+    MiniAppChipFlow::paintEvent(event);
+    const QRectF box = boxOf(m_focused);
+    if (!hasFocus() || box.isEmpty()) return;
+    QPainter p(this);
+    shared::paintFocusRing(p, box, units::r(6));
 }
 
 // ---- the naming sheet ----
@@ -400,10 +478,10 @@ CrmViewNameSheet::CrmViewNameSheet(QWidget* parent) : CrmSheetFrame(QStringLiter
     m_input->setPlaceholderText(QStringLiteral("View name"));
     m_input->setMinimumHeight(qRound(units::h(44)));
     m_input->setFont(shared::TextStyles::medium.builder(units::h(15), MiniAppColors::ink).font());
-    m_input->setStyleSheet(
-        QStringLiteral("QLineEdit{background:white;border:1px solid #E4E7EB;border-radius:12px;"
-                       "padding:0 12px;color:#1F2328;}QLineEdit:focus{border:1.5px solid "
-                       "#0F7B5F;}"));
+    m_input->setStyleSheet(QStringLiteral("QLineEdit{background:%1;border:1px solid %2;border-radius:12px;"
+                                          "padding:0 12px;color:%3;}QLineEdit:focus{border:1.5px solid %4;}")
+                               .arg(css(AppColors::white.s1), css(MiniAppColors::border), css(MiniAppColors::ink),
+                                    css(MiniAppColors::accent)));
     column()->addWidget(m_input);
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setObjectName(QStringLiteral("crmViewNameSave"));
@@ -431,10 +509,11 @@ void CrmViewNameSheet::refreshSave() {
     const bool active = !m_input->text().trimmed().isEmpty();
     m_save->setEnabled(active);
     m_save->setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    m_save->setStyleSheet(active ? QStringLiteral("QPushButton{background:#0F7B5F;color:white;border:none;"
-                                                  "border-radius:12px;}QPushButton:focus{border:2px solid #0B5E48;}")
-                                 : QStringLiteral("QPushButton{background:#E9ECEF;color:#5B6470;border:none;"
-                                                  "border-radius:12px;}"));
+    m_save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:12px;}"
+                                         "QPushButton:focus{border:2px solid %3;}")
+                              .arg(css(active ? MiniAppColors::accent : MiniAppColors::inactive),
+                                   css(active ? AppColors::white.s1 : MiniAppColors::muted),
+                                   css(MiniAppColors::accentDeep)));
 }
 
 void CrmViewNameSheet::showEvent(QShowEvent* event) {
@@ -444,11 +523,11 @@ void CrmViewNameSheet::showEvent(QShowEvent* event) {
 
 // ---- the page ----
 
-CrmOpportunityFilterPage::CrmOpportunityFilterPage(QList<CrmLifecycleDomainEntity> domains,
+CrmOpportunityFilterPage::CrmOpportunityFilterPage(const shared::RxList<CrmLifecycleDomainEntity>& domains,
                                                    CrmOpportunityFilterPtr filter, CrmPipelineEntity pipeline,
                                                    QWidget* parent)
     : QWidget(parent),
-      m_domains(std::move(domains)),
+      m_domains(domains.value()),
       m_opening(filter ? filter : CrmOpportunityFilter::empty()),
       m_openingPipelineId(pipeline.id),
       m_tag(QStringLiteral("crm_opportunity_filter_") + QString::number(quintptr(this))),
@@ -456,7 +535,7 @@ CrmOpportunityFilterPage::CrmOpportunityFilterPage(QList<CrmLifecycleDomainEntit
       m_filter(m_opening) {
     setObjectName(QStringLiteral("crmFilterPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#crmFilterPage{background:#F5F6F8;}"));
+    setStyleSheet(QStringLiteral("#crmFilterPage{background:%1;}").arg(css(MiniAppColors::page)));
     m_options = shared::Controllers::put(std::make_unique<CrmOpportunityFilterController>(), m_tag);
 
     auto* page = new QVBoxLayout(this);
@@ -471,7 +550,7 @@ CrmOpportunityFilterPage::CrmOpportunityFilterPage(QList<CrmLifecycleDomainEntit
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("crmFilterContent"));
-    holder->setStyleSheet(QStringLiteral("#crmFilterContent{background:#F5F6F8;}"));
+    holder->setStyleSheet(QStringLiteral("#crmFilterContent{background:%1;}").arg(css(MiniAppColors::page)));
     // On wide windows the fields keep a readable width, centred.
     auto* centred = new QHBoxLayout(holder);
     centred->setContentsMargins(0, 0, 0, 0);
@@ -534,6 +613,7 @@ CrmOpportunityFilterPage::CrmOpportunityFilterPage(QList<CrmLifecycleDomainEntit
     m_watching.push_back(m_options->sourceAssetsFailed.listen(options, this));
     m_watching.push_back(m_options->views.listen([this](const auto&) { refreshViews(); }, this));
     m_watching.push_back(m_options->saving.listen([this](const auto&) { refresh(); }, this));
+    m_watching.push_back(domains.listen([this](const QList<CrmLifecycleDomainEntity>& now) { m_domains = now; }, this));
     refreshViews();
     refresh();
 }
@@ -543,26 +623,31 @@ CrmOpportunityFilterPage::~CrmOpportunityFilterPage() {
     shared::Controllers::remove<CrmOpportunityFilterController>(m_tag);
 }
 
-QCoro::Task<std::optional<CrmFilterChoice>> CrmOpportunityFilterPage::show(QList<CrmLifecycleDomainEntity> domains,
-                                                                           CrmOpportunityFilterPtr filter,
-                                                                           CrmPipelineEntity pipeline) {
-    auto* page = new CrmOpportunityFilterPage(std::move(domains), std::move(filter), std::move(pipeline));
+QCoro::Task<std::optional<CrmFilterChoice>> CrmOpportunityFilterPage::show(
+    const shared::RxList<CrmLifecycleDomainEntity>& domains, CrmOpportunityFilterPtr filter,
+    CrmPipelineEntity pipeline) {
+    auto* page = new CrmOpportunityFilterPage(domains, std::move(filter), std::move(pipeline));
     co_return co_await shared::AppRouter::pushSlideRight<CrmFilterChoice>(
         page, {.pageName = QStringLiteral("CrmOpportunityFilterPage")});
+}
+
+CrmIconButton* CrmOpportunityFilterPage::createdIcon() const {
+    return m_createdClear->isVisibleTo(this) ? m_createdClear : m_createdPick;
 }
 
 QWidget* CrmOpportunityFilterPage::buildTopBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("crmFilterTopBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#crmFilterTopBar{background:white;border-bottom:1px solid #EEF0F2;}"));
+    bar->setStyleSheet(QStringLiteral("#crmFilterTopBar{background:%1;border-bottom:1px solid %2;}")
+                           .arg(css(AppColors::white.s1), css(MiniAppColors::rowDivider)));
     auto* line = new QHBoxLayout(bar);
     line->setContentsMargins(qRound(units::w(10)), qRound(units::h(8)), qRound(units::w(10)), qRound(units::h(8)));
     line->setSpacing(qRound(units::w(8)));
-    m_close = new shared::MiniAppIconButton(shared::AppIcons::closeThin, bar);
+    m_close = new CrmIconButton(
+        shared::AppIcons::closeThin, [this] { shared::AppRouter::pop(this); }, 20, MiniAppColors::ink, bar);
     m_close->setObjectName(QStringLiteral("crmFilterClose"));
     m_close->setAccessibleName(QStringLiteral("Close"));
-    connect(m_close, &QAbstractButton::clicked, this, [this] { shared::AppRouter::pop(this); });
     line->addWidget(m_close);
     auto* title = new QLabel(QStringLiteral("Filters"), bar);
     title->setObjectName(QStringLiteral("crmFilterTitle"));
@@ -597,17 +682,19 @@ QWidget* CrmOpportunityFilterPage::buildCreated() {
     m_created->setAccessibleName(QStringLiteral("Created At"));
     connect(m_created, &QAbstractButton::clicked, this, [this] { pickCreated(); });
     line->addWidget(m_created, 1);
-    m_createdPick = new shared::MiniAppIconButton(shared::AppIcons::calendar, group);
+    m_createdPick = new CrmIconButton(
+        shared::AppIcons::calendar, [this] { pickCreated(); }, 18, MiniAppColors::muted, group);
     m_createdPick->setObjectName(QStringLiteral("crmFilterCreatedPick"));
     m_createdPick->setAccessibleName(QStringLiteral("Pick dates"));
-    connect(m_createdPick, &QAbstractButton::clicked, this, [this] { pickCreated(); });
-    m_createdClear = new shared::MiniAppIconButton(shared::AppIcons::closeCircleFilled, group);
+    m_createdClear = new CrmIconButton(
+        shared::AppIcons::closeCircleFilled,
+        [this] {
+            setFilter(m_filter->copyWith({.createdFrom = [] { return std::optional<QDateTime>(); },
+                                          .createdTo = [] { return std::optional<QDateTime>(); }}));
+        },
+        18, MiniAppColors::muted, group);
     m_createdClear->setObjectName(QStringLiteral("crmFilterCreatedClear"));
     m_createdClear->setAccessibleName(QStringLiteral("Clear dates"));
-    connect(m_createdClear, &QAbstractButton::clicked, this, [this] {
-        setFilter(m_filter->copyWith({.createdFrom = [] { return std::optional<QDateTime>(); },
-                                      .createdTo = [] { return std::optional<QDateTime>(); }}));
-    });
     line->addWidget(m_createdPick);
     line->addWidget(m_createdClear);
     column->addLayout(line);
@@ -669,16 +756,10 @@ QWidget* CrmOpportunityFilterPage::buildCustomFields() {
     empty->setAlignment(Qt::AlignCenter);
     shared::MiniAppText::body().applyTo(empty);
     innerColumn->addWidget(empty);
-    m_addCustom = new QPushButton(QStringLiteral("+ Add custom field"), inner);
+    m_addCustom = new CrmSmallButton(
+        QStringLiteral("+ Add custom field"),
+        [this] { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); }, inner);
     m_addCustom->setObjectName(QStringLiteral("crmFilterAddCustom"));
-    m_addCustom->setCursor(Qt::PointingHandCursor);
-    m_addCustom->setFont(shared::TextStyles::bold.builder(units::h(13), MiniAppColors::ink).font());
-    m_addCustom->setStyleSheet(
-        QStringLiteral("QPushButton{background:#E7F4EF;color:#0B5E48;border:none;"
-                       "border-radius:8px;padding:6px 12px;}QPushButton:focus{border:2px "
-                       "solid #0F7B5F;}"));
-    connect(m_addCustom, &QPushButton::clicked, this,
-            [this] { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); });
     innerColumn->addWidget(m_addCustom, 0, Qt::AlignHCenter);
     column->addWidget(new shared::MiniAppDashedBox(inner, 12, MiniAppColors::border, QColor(Qt::white), group));
     return group;
@@ -688,7 +769,8 @@ QWidget* CrmOpportunityFilterPage::buildBottomBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("crmFilterBottomBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#crmFilterBottomBar{background:white;border-top:1px solid #EEF0F2;}"));
+    bar->setStyleSheet(QStringLiteral("#crmFilterBottomBar{background:%1;border-top:1px solid %2;}")
+                           .arg(css(AppColors::white.s1), css(MiniAppColors::rowDivider)));
     auto* line = new QHBoxLayout(bar);
     line->setContentsMargins(qRound(units::w(16)), qRound(units::h(10)), qRound(units::w(16)), qRound(units::h(12)));
     line->setSpacing(qRound(units::w(10)));
@@ -727,11 +809,11 @@ void CrmOpportunityFilterPage::refresh() {
     const auto& f = m_filter->fields();
     const int count = m_filter->count();
     m_clearAll->setEnabled(count > 0);
-    m_clearAll->setStyleSheet(count > 0 ? QStringLiteral("QPushButton{color:#0F7B5F;background:transparent;border:none;"
-                                                         "padding:6px 8px;}QPushButton:focus{border:2px solid "
-                                                         "#0F7B5F;border-radius:8px;}")
-                                        : QStringLiteral("QPushButton{color:#B5BCC5;background:transparent;"
-                                                         "border:none;padding:6px 8px;}"));
+    m_clearAll->setStyleSheet(
+        QStringLiteral("QPushButton{color:%1;background:transparent;border:none;"
+                       "padding:6px 8px;}QPushButton:focus{border:2px solid %2;"
+                       "border-radius:8px;}")
+            .arg(css(count > 0 ? MiniAppColors::accent : MiniAppColors::faint), css(MiniAppColors::accent)));
     m_apply->setText(count == 0 ? QStringLiteral("Apply") : QStringLiteral("Apply (%1)").arg(count));
     m_saveView->setText(m_options->saving.value() ? QStringLiteral("Saving\u2026") : QStringLiteral("Save as view"));
 

@@ -708,7 +708,7 @@ void CrmPipelinePage::openFilters() {
         [](QPointer<CrmPipelinePage> self) -> QCoro::Task<> {
             const auto pipeline = self->m_controller->selectedPipeline();
             if (!pipeline) co_return;
-            const auto choice = co_await CrmOpportunityFilterPage::show(self->m_controller->domains.value(),
+            const auto choice = co_await CrmOpportunityFilterPage::show(self->m_controller->domains,
                                                                         self->m_controller->filter.value(), *pipeline);
             if (!self || !choice) co_return;
             // Another pipeline first, then the filter over it.

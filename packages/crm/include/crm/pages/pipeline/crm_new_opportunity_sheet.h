@@ -22,6 +22,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace shared {
@@ -31,6 +32,8 @@ class MiniAppTabBar;
 
 namespace crm {
 
+class CrmPhotoAvatar;
+class CrmTurningChevron;
 class CrmViewChips;  // the wrapping chips of the filter page, tapped to remove a tag here
 
 // What the sheet closes with after a create: the record and its pipeline.
@@ -40,15 +43,18 @@ struct CrmNewOpportunityResult {
 };
 
 // The stages of a pipeline as a bar of equal segments, coloured up to the
-// chosen one; a click on a segment chooses its stage.
+// chosen one; a click on a segment chooses its stage. A change of colours
+// fades over 200 ms from the colours shown.
 class CrmStageBar : public QWidget {
     Q_OBJECT
 public:
     explicit CrmStageBar(std::function<void(int)> onPick, QWidget* parent = nullptr);
     void setStages(QList<crm_domain::CrmStageEntity> stages, int chosen);
     QRectF segment(int index) const;
-    // The colour segment `index` is drawn in.
+    // The colour segment `index` is drawn in now, and the one it fades to.
     QColor colorOf(int index) const;
+    QColor targetColorOf(int index) const;
+    QVariantAnimation* fading() const { return m_fading; }
     QSize sizeHint() const override;
 
 protected:
@@ -59,6 +65,9 @@ private:
     std::function<void(int)> m_onPick;
     QList<crm_domain::CrmStageEntity> m_stages;
     int m_chosen = 0;
+    QList<QColor> m_from;  // the colours shown when the fade began
+    qreal m_progress = 1;
+    QVariantAnimation* m_fading = nullptr;
 };
 
 // One custom field of the sheet: its label (with " *" when required, red
@@ -126,6 +135,10 @@ public:
     shared::AnimatedSwitch* tenderSwitch() const { return m_tender; }
     QPlainTextEdit* notes() const { return m_notes; }
     QScrollArea* scroll() const { return m_scroll; }
+    CrmTurningChevron* contactChevron() const { return m_contactChevron; }
+    // The signed-in person's badge in the "Responsible" row.
+    CrmPhotoAvatar* responsibleAvatar() const { return m_responsible; }
+    bool contactOpen() const { return m_contactOpen; }
     // The row of a field while its tab has shown it.
     CrmNewFieldRow* row(qint64 fieldId) const { return m_rows.value(fieldId); }
     // The shown custom-field rows, in order.
@@ -199,6 +212,7 @@ private:
     CrmStageBar* m_stageBar = nullptr;
     shared::MiniAppTabBar* m_tabs = nullptr;
     QWidget* m_general = nullptr;
+    CrmPhotoAvatar* m_responsible = nullptr;
     QPushButton* m_source = nullptr;
     QPushButton* m_closeDateButton = nullptr;
     QPlainTextEdit* m_notes = nullptr;
@@ -208,7 +222,7 @@ private:
     QWidget* m_loading = nullptr;
     QPushButton* m_retry = nullptr;
     QWidget* m_contactBody = nullptr;
-    QLabel* m_contactChevron = nullptr;
+    CrmTurningChevron* m_contactChevron = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_create = nullptr;
     std::vector<common::Subscription> m_watching;

@@ -16,6 +16,7 @@
 #include "crm/widgets/crm_multi_select_sheet.h"
 #include "crm/widgets/crm_sheet_frame.h"
 #include "crm_domain/modules/lifecycle/entities/crm_lifecycle_entities.h"
+#include "shared/framework/rx.h"
 #include "shared/widgets/scaffolds/mini_app_painted.h"
 
 class QLabel;
@@ -24,6 +25,9 @@ class QPushButton;
 class QScrollArea;
 
 namespace crm {
+
+class CrmIconButton;
+class CrmSmallButton;
 
 // What the filter page closes with when Apply changed something.
 struct CrmFilterChoice {
@@ -106,17 +110,31 @@ private:
 };
 
 // The saved views as a wrapping row of chips; a click on a chip taps it.
+// The row takes Tab focus one chip at a time (Tab and Shift+Tab walk the
+// chips before leaving the row), rings the focused chip as every control of
+// the design system does, and Enter or Space taps it.
 class CrmViewChips : public shared::MiniAppChipFlow {
     Q_OBJECT
 public:
     explicit CrmViewChips(std::function<void(int)> onTap, QWidget* parent = nullptr);
+    void setChips(QList<shared::MiniAppChipPaint> chips);
     QRectF boxOf(int index) const { return chipBoxes().value(index); }
+    // The chip the keyboard is on while the row has focus; -1 without focus.
+    int focusedChip() const { return hasFocus() ? m_focused : -1; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void tap(int index);
+
     std::function<void(int)> m_onTap;
+    int m_focused = 0;
 };
 
 // Asks for a view's name: the trimmed text, or none when dismissed. "Save"
@@ -145,18 +163,22 @@ private:
 // the saved views to apply, and the saving of the working filter as a view.
 // Its controller ("crm_opportunity_filter_" and the page's identity) loads
 // the option lists, the acquisition pages and the views for the page's life.
+// The lifecycle domains are the pipeline page's own list, followed while the
+// page is open: views, the picker and the scope of a saved view read them as
+// they stand when used.
 class CrmOpportunityFilterPage : public QWidget {
     Q_OBJECT
 public:
-    CrmOpportunityFilterPage(QList<crm_domain::CrmLifecycleDomainEntity> domains, CrmOpportunityFilterPtr filter,
-                             crm_domain::CrmPipelineEntity pipeline, QWidget* parent = nullptr);
+    CrmOpportunityFilterPage(const shared::RxList<crm_domain::CrmLifecycleDomainEntity>& domains,
+                             CrmOpportunityFilterPtr filter, crm_domain::CrmPipelineEntity pipeline,
+                             QWidget* parent = nullptr);
     ~CrmOpportunityFilterPage() override;
 
     // Pushes the page and waits for it to close: the new filter and pipeline
     // after an Apply that changed something, else none.
-    static QCoro::Task<std::optional<CrmFilterChoice>> show(QList<crm_domain::CrmLifecycleDomainEntity> domains,
-                                                            CrmOpportunityFilterPtr filter,
-                                                            crm_domain::CrmPipelineEntity pipeline);
+    static QCoro::Task<std::optional<CrmFilterChoice>> show(
+        const shared::RxList<crm_domain::CrmLifecycleDomainEntity>& domains, CrmOpportunityFilterPtr filter,
+        crm_domain::CrmPipelineEntity pipeline);
 
     QString tag() const { return m_tag; }
     CrmOpportunityFilterController* controller() const { return m_options; }
@@ -166,7 +188,7 @@ public:
 
     // The field boxes by caption ("Pipeline", "Stage", "Source", ...).
     CrmFilterField* field(const QString& caption) const { return m_fields.value(caption); }
-    QAbstractButton* closeButton() const { return m_close; }
+    CrmIconButton* closeButton() const { return m_close; }
     QPushButton* clearAllButton() const { return m_clearAll; }
     QPushButton* saveViewButton() const { return m_saveView; }
     QPushButton* applyButton() const { return m_apply; }
@@ -176,9 +198,9 @@ public:
     QStringList sliderNumbers() const;
     QAbstractButton* createdBox() const { return m_created; }
     // The calendar icon while no bound is set, else the clear icon.
-    QAbstractButton* createdIcon() const { return m_createdClear->isVisibleTo(this) ? m_createdClear : m_createdPick; }
+    CrmIconButton* createdIcon() const;
     QString createdText() const;
-    QPushButton* addCustomFieldButton() const { return m_addCustom; }
+    CrmSmallButton* addCustomFieldButton() const { return m_addCustom; }
     QScrollArea* scroll() const { return m_scroll; }
 
     void applyView(const crm_domain::CrmSavedViewEntity& view);
@@ -206,7 +228,7 @@ private:
     void saveView();
     std::optional<crm_domain::CrmLifecycleDomainEntity> domainOf(qint64 pipelineId) const;
 
-    QList<crm_domain::CrmLifecycleDomainEntity> m_domains;
+    QList<crm_domain::CrmLifecycleDomainEntity> m_domains;  // the pipeline page's list as it last changed
     CrmOpportunityFilterPtr m_opening;
     qint64 m_openingPipelineId;
     QString m_tag;
@@ -215,7 +237,7 @@ private:
     CrmOpportunityFilterPtr m_filter;
 
     QHash<QString, CrmFilterField*> m_fields;
-    QAbstractButton* m_close = nullptr;
+    CrmIconButton* m_close = nullptr;
     QPushButton* m_clearAll = nullptr;
     QPushButton* m_saveView = nullptr;
     QPushButton* m_apply = nullptr;
@@ -225,9 +247,9 @@ private:
     QLabel* m_sliderFrom = nullptr;
     QLabel* m_sliderTo = nullptr;
     QAbstractButton* m_created = nullptr;
-    QAbstractButton* m_createdPick = nullptr;
-    QAbstractButton* m_createdClear = nullptr;
-    QPushButton* m_addCustom = nullptr;
+    CrmIconButton* m_createdPick = nullptr;
+    CrmIconButton* m_createdClear = nullptr;
+    CrmSmallButton* m_addCustom = nullptr;
     QScrollArea* m_scroll = nullptr;
     std::vector<common::Subscription> m_watching;
 };

@@ -30,6 +30,8 @@ struct CrmOpportunityTagRef {
     qint64 id = 0;
     QString name;
     std::optional<QString> color;
+
+    bool operator==(const CrmOpportunityTagRef&) const = default;
 };
 
 struct CrmOpportunityPersonRef {
@@ -59,6 +61,8 @@ struct CrmCustomFieldDisplay {
     // The label in `language`; else the English one; else, without any
     // label, "#" and the field id; else the first of "ro", "ru", "it".
     QString labelIn(const QString& language) const;
+
+    bool operator==(const CrmCustomFieldDisplay&) const = default;
 };
 
 struct CrmOpportunityDetailEntity {
