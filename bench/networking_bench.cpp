@@ -322,7 +322,8 @@ struct PickerList {
     QWidget area;
     QListView* view = new QListView(&area);
     networking::AzListModel* model = new networking::AzListModel(view);
-    networking::AzIndexBar* bar = new networking::AzIndexBar(view, &area);
+    networking::AzIndexBar* bar = new networking::AzIndexBar(
+        view, [this](const QString& tag) { return model->rowOfTag(tag); }, &area);
     PickerList() {
         area.resize(420, 700);
         view->setGeometry(0, 0, 400, 700);

@@ -635,6 +635,10 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     EXPECT_EQ(program.waitForLine("scenario: networking picker found", 30000),
               "scenario: networking picker found Jonas Weber")
         << program.output().constData();
+    // The CRM header's picker: Lena of the CRM, outside the network, shows her lead.
+    EXPECT_EQ(program.waitForLine("scenario: networking crm leads", 30000),
+              "scenario: networking crm leads of Lena Novak: 1")
+        << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking search found", 20000),
               "scenario: networking search found Jonas Weber")
         << program.output().constData();
@@ -676,6 +680,10 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     // the file dialog and cropped, both wizard pages; her relationship page
     // opens with the photo, and back on the contacts tab the Family group
     // chosen for her counts her and shows her row.
+    // The phone row's country chosen in the chooser by a typed name.
+    EXPECT_EQ(program.waitForLine("scenario: networking add contact country", 30000),
+              "scenario: networking add contact country +40")
+        << program.output().constData();
     EXPECT_EQ(program.waitForLine("scenario: networking add contact photo", 30000),
               "scenario: networking add contact photo yes")
         << program.output().constData();

@@ -15,12 +15,23 @@
 #include "networking/pages/contacts/add_contact/add_edit_contact_controller.h"
 #include "networking/pages/contacts/add_contact/add_edit_contact_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
+#include "networking/pages/contacts/crm_contact_details_popup_widget.h"
+#include "networking/pages/relationships/lead_details_popup_widget.h"
 #include "networking/pages/relationships/relationship_page.h"
 #include "networking/routing/app_popup.h"
 #include "sample_user.h"
+#include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/snack_bar.h"
+#include "shared/screens/base_view.h"
+#include "shared/screens/pending_ids_container_widget.h"
 #include "shared/theme/motion.h"
+#include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
+#include "sheet_helpers.h"
+#include "testing/animations.h"
 #include "testing/await.h"
+#include "testing/layout_checks.h"
+#include "testing/screenshot.h"
 
 using namespace networking;
 using networking_tests::Frame;
@@ -53,9 +64,13 @@ protected:
         savedAll = contactsController().allContacts.value();
         savedCrm = contactsController().crmContactsList.value();
         closeAll();
+        Frame::get().services.server().clearRequests();
+        Frame::get().services.server().setRecording(true);
     }
     void TearDown() override {
         closeAll();
+        Frame::get().services.server().setRecording(false);
+        Frame::get().services.server().clearRequests();
         searchContactsController().resetFiler();
         contactsController().allContacts.assignAll(savedAll);
         contactsController().crmContactsList.assignAll(savedCrm);
@@ -124,6 +139,43 @@ TEST(ContactsListContainer, ALaterFlagOverridesAnEarlierOne) {
 
 // Only contacts with a phone and a name are listed; a first character other
 // than A-Z files under "#", after Z; no first name keeps no tag and sorts as A.
+// A reminder list: the category's reminders, cut to the limit; selected CRM
+// contacts win over everything, then the search results; an empty network
+// shows nothing unless one of those two applies.
+TEST(RelationshipContactsListContainer, CrmThenSearchThenAnEmptyNetworkThenTheReminders) {
+    const RelationshipContactsListContainer::Lists lists{
+        .reminders = {contact("R1", "", "1"), contact("R2", "", "2"), contact("R3", "", "3")},
+        .crmImported = {contact("Crm", "", "4")},
+        .searchResults = {contact("Found", "", "5"), contact("Found2", "", "6")}};
+    RelationshipContactsListContainer::Lists noCrm = lists;
+    noCrm.crmImported.clear();
+    RelationshipContactsListContainer::Lists emptyNetwork = noCrm;
+    emptyNetwork.networkEmpty = true;
+    RelationshipContactsListContainer::Lists emptyNetworkWithCrm = lists;
+    emptyNetworkWithCrm.networkEmpty = true;
+    struct Case {
+        const char* name;
+        const RelationshipContactsListContainer::Lists* lists;
+        std::optional<int> limit;
+        bool isSearch;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"reminders", &noCrm, std::nullopt, false, {"R1", "R2", "R3"}},
+        {"reminders up to the limit", &noCrm, 2, false, {"R1", "R2"}},
+        {"a limit above the count", &noCrm, 5, false, {"R1", "R2", "R3"}},
+        {"crm over the reminders", &lists, 1, false, {"Crm"}},
+        {"crm over the search", &lists, std::nullopt, true, {"Crm"}},
+        {"search, not cut by the limit", &noCrm, 1, true, {"Found", "Found2"}},
+        {"an empty network", &emptyNetwork, std::nullopt, false, {}},
+        {"an empty network while searching", &emptyNetwork, std::nullopt, true, {"Found", "Found2"}},
+        {"an empty network with crm", &emptyNetworkWithCrm, std::nullopt, false, {"Crm"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firstNames(RelationshipContactsListContainer::choose(*c.lists, c.limit, c.isSearch)), c.shown)
+            << c.name;
+}
+
 TEST(AzEntries, TagsSortAndGroupStarts) {
     const QList<ContactViewItem> contacts{
         contact("zoe", "Ray", "+1"),   contact("7even", "", "+2"),     contact("Ана", "Иванова", "+3"),
@@ -260,9 +312,9 @@ TEST_F(ContactPicker, CrmModeIsReversedLocalAndWithoutAddButton) {
 namespace {
 
 // What a pick opened: the relationship page, the contact form (with the
-// first name it was filled with) or the snack bar of what is still to come.
+// first name it was filled with) or the CRM person's leads.
 struct Opened {
-    enum Kind { relationship, form, comingSoon } kind;
+    enum Kind { relationship, form, crmDetails } kind;
     QString firstName;
     bool pickerStays;
 };
@@ -270,8 +322,8 @@ struct Opened {
 }  // namespace
 
 // A person of the network opens their relationship page 300 ms later, anyone
-// else the contact form filled with them; a CRM person with leads awaits the
-// CRM details. From the CRM import the person's own kind decides, and the
+// else the contact form filled with them; a CRM person with leads first shows
+// their leads as the service has them. From the CRM import the person's own kind decides, and the
 // picker closes first except for one with leads.
 TEST_F(ContactPicker, APickOpensTheRelationshipPageOrTheFilledForm) {
     networking_tests::loadTheNetwork();
@@ -281,8 +333,10 @@ TEST_F(ContactPicker, APickOpensTheRelationshipPageOrTheFilledForm) {
     ASSERT_TRUE(known.id && !known.contactId.isEmpty());
     if (known.phone.isEmpty()) known.phone = QStringLiteral("+40700000001");
     ContactViewItem stranger = contact("Bogdan", "Pop", "+40700000002");
-    ContactViewItem withLeads = contact("Cezar", "Lupu", "+40700000003");
-    withLeads.id = 7;
+    // A CRM person with leads, listed under their CRM id: Tom's on the stand-in.
+    ContactViewItem withLeads =
+        contact(QStringLiteral("Cezar"), QStringLiteral("Lupu"), QStringLiteral("+40700000003"));
+    withLeads.id = 7002;
     withLeads.actionType = ContactActionType::crm;
     withLeads.leadIds = {501};
     ContactViewItem crmKnown = known;
@@ -298,9 +352,9 @@ TEST_F(ContactPicker, APickOpensTheRelationshipPageOrTheFilledForm) {
     const Case cases[] = {
         {"in the network", false, known, {Opened::relationship, known.firstName, true}},
         {"not in the network", false, stranger, {Opened::form, "Bogdan", true}},
-        {"a CRM person with leads", false, withLeads, {Opened::comingSoon, {}, true}},
+        {"a CRM person with leads", false, withLeads, {Opened::crmDetails, QStringLiteral("Tom"), true}},
         {"from the CRM, in the network", true, crmKnown, {Opened::relationship, known.firstName, false}},
-        {"from the CRM, with leads", true, withLeads, {Opened::comingSoon, {}, true}},
+        {"from the CRM, with leads", true, withLeads, {Opened::crmDetails, QStringLiteral("Tom"), true}},
         {"from the CRM, new", true, crmNew, {Opened::form, "Filip", false}},
     };
     for (const Case& c : cases) {
@@ -316,9 +370,15 @@ TEST_F(ContactPicker, APickOpensTheRelationshipPageOrTheFilledForm) {
         QPointer<ContactsPopUpWidget> alive(picker);
         const QModelIndex row = picker->model()->index(1, 0);
         QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {}, picker->list()->visualRect(row).center());
-        if (c.opened.kind == Opened::comingSoon) {
-            EXPECT_TRUE(processEventsUntil([] { return snackBarText() == shared::tr("coming_soon"); }));
-            EXPECT_EQ(nav()->depth(), 1);
+        if (c.opened.kind == Opened::crmDetails) {
+            CrmContactDetailsPopUpWidget* details = networking_tests::shown<CrmContactDetailsPopUpWidget>();
+            ASSERT_TRUE(details);
+            EXPECT_EQ(details->contact().firstName, c.opened.firstName);  // as loaded, not as listed
+            EXPECT_FALSE(details->contact().leadViewItems.isEmpty());
+            EXPECT_EQ(details->options()->cards().size(), details->contact().leadViewItems.size());
+            EXPECT_EQ(nav()->findChildren<QLabel*>(QStringLiteral("toolbarTitle")).last()->text(),
+                      details->contact().getFullName());
+            EXPECT_EQ(nav()->depth(), 2);
         } else if (c.opened.kind == Opened::relationship) {
             RelationshipPage* page = nullptr;
             ASSERT_TRUE(processEventsUntil([&] {
@@ -345,4 +405,139 @@ TEST_F(ContactPicker, APickOpensTheRelationshipPageOrTheFilledForm) {
         else
             EXPECT_TRUE(processEventsUntil([&] { return alive.isNull(); }));
     }
+}
+
+// A CRM person with leads, outside the network, found by their CRM id: their
+// leads, below and from 900 px; "add_to_contacts" closes the leads and the
+// picker beneath them and, 300 ms later, opens the contact form filled with
+// the CRM person as loaded.
+TEST_F(ContactPicker, ACrmPersonsLeadsAndAddToContactsOpensTheFilledForm) {
+    for (const auto& [layout, width] : {std::pair{"narrow", 420}, std::pair{"wide", 1000}}) {
+        SCOPED_TRACE(layout);
+        closeAll();
+        nav()->resize(width, 820);
+        // Lena of the stand-in's CRM, with one lead.
+        ContactViewItem listed = contact(QStringLiteral("Lena"), QStringLiteral("N."), QStringLiteral("+420777123456"));
+        listed.crmId = 7101;
+        listed.actionType = ContactActionType::crm;
+        listed.leadIds = {502};
+        contactsController().crmContactsList.assignAll({listed});
+        ContactsPopUpWidget* picker = open(true);
+        ASSERT_TRUE(picker);
+        QPointer<ContactsPopUpWidget> alive(picker);
+        QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {},
+                          picker->list()->visualRect(picker->model()->index(1, 0)).center());
+        CrmContactDetailsPopUpWidget* details = networking_tests::shown<CrmContactDetailsPopUpWidget>();
+        ASSERT_TRUE(details);
+        EXPECT_EQ(details->contact().getFullName(), "Lena Novak");  // as loaded
+        ASSERT_EQ(details->options()->cards().size(), 1);
+        EXPECT_EQ(nav()->findChildren<QWidget*>(QStringLiteral("toolbarClose")).size(), 0);
+        EXPECT_FALSE(alive.isNull());
+        ASSERT_TRUE(testing_support::settleAnimations());
+        layout_checks::expectTidy(networking_tests::frameOf(details));
+        saveScreenshot(nav(), QStringLiteral("networking_crm_contact_details_%1").arg(layout));
+
+        QPointer<CrmContactDetailsPopUpWidget> detailsAlive(details);
+        networking_tests::click(details->addButton());
+        EXPECT_TRUE(processEventsUntil([&] { return nav()->depth() == 0 && alive.isNull() && detailsAlive.isNull(); }));
+        AddContactPage* wizard = networking_tests::shown<AddContactPage>();
+        ASSERT_TRUE(wizard);
+        AddEditContactController& form = wizard->contactForm()->controller();
+        EXPECT_TRUE(processEventsUntil([&] { return form.firstName.text.value_or(QString()) == "Lena"; }));
+        EXPECT_EQ(form.lastName.text.value_or(QString()), "Novak");
+        EXPECT_FALSE(form.editMode);
+    }
+    closeAll();
+    nav()->resize(420, 820);
+}
+
+// The picker's sheet is busy while a relationship is made, a search runs or
+// a person's details load, and only then.
+TEST_F(ContactPicker, TheSheetIsBusyWhileItsLoadsArePending) {
+    ContactsPopUpWidget* picker = open(false);
+    ASSERT_TRUE(picker);
+    shared::BaseView* frame = networking_tests::frameOf(picker);
+    ASSERT_TRUE(frame);
+    auto& root = shared::rootPersistentController();
+    EXPECT_FALSE(frame->busyOverlay()->isVisible());
+    for (const char* id : {"createRelationship", "searchContacts", "getContactDetails", "somethingElse"}) {
+        SCOPED_TRACE(id);
+        const bool busy = QLatin1String(id) != QLatin1String("somethingElse");
+        root.addPendingIds({QString::fromLatin1(id)});
+        EXPECT_EQ(processEventsUntil([&] { return frame->busyOverlay()->isVisible(); }, std::chrono::milliseconds(300)),
+                  busy);
+        root.removePendingIds({QString::fromLatin1(id)});
+        EXPECT_TRUE(processEventsUntil([&] { return !frame->busyOverlay()->isVisible(); }));
+    }
+}
+
+// In CRM mode a pull reloads the CRM import from the service and the pull
+// ends with the answer; at the list's end it asks for more, except while
+// searching.
+TEST_F(ContactPicker, TheCrmListPullsToRefreshAndLoadsMoreAtItsEnd) {
+    QList<ContactViewItem> many;
+    for (int i = 0; i < 40; ++i) {
+        ContactViewItem c = contact(QStringLiteral("Crm%1").arg(i), QStringLiteral("Person"),
+                                    QStringLiteral("+4070000%1").arg(1000 + i));
+        c.actionType = ContactActionType::crm;
+        many << c;
+    }
+    contactsController().crmContactsList.assignAll(many);
+    ContactsPopUpWidget* picker = open(true);
+    ASSERT_TRUE(picker);
+    shared::SmartRefresher* refresher = picker->refresher();
+    ASSERT_TRUE(refresher);
+    EXPECT_EQ(picker->list()->parentWidget(), refresher);
+    const auto crmLoads = [] {
+        qsizetype n = 0;
+        for (const auto& r : Frame::get().services.server().requests())
+            if (r.method == "GET" && r.path.contains(QLatin1String("/crm"))) ++n;
+        return n;
+    };
+
+    QScrollBar* bar = picker->list()->verticalScrollBar();
+    const auto showMany = [&] {
+        contactsController().crmContactsList.assignAll(many);
+        return processEventsUntil([&] { return picker->model()->rowCount() == 41 && bar->maximum() > 0; });
+    };
+
+    // The end of the list, with the footer open (as a fresh loader has it),
+    // asks once; the import is one page, so the footer then says so.
+    ASSERT_TRUE(showMany());
+    refresher->resetNoData();
+    const qsizetype before = crmLoads();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(processEventsUntil([&] { return crmLoads() == before + 1; }));
+    EXPECT_TRUE(processEventsUntil([&] { return refresher->footerStatus() == shared::LoadStatus::noMore; }));
+    // The stand-in's import replaces the list.
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return firstNames(contactsController().crmContactsList.value()) != firstNames(many); }));
+
+    // Once loaded, the end asks for nothing more.
+    ASSERT_TRUE(showMany());
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    networking_tests::wait(200);
+    EXPECT_EQ(crmLoads(), before + 1);
+
+    // Nor while searching, with the footer open.
+    QTest::keyClicks(picker->search()->field(), QStringLiteral("Crm"));
+    ASSERT_TRUE(processEventsUntil([&] { return picker->isSearch() && picker->model()->rowCount() == 41; }));
+    bar->setValue(0);
+    refresher->resetNoData();
+    bar->setValue(bar->maximum());
+    networking_tests::wait(200);
+    EXPECT_EQ(crmLoads(), before + 1);
+    EXPECT_NE(refresher->footerStatus(), shared::LoadStatus::loading);
+    QTest::mouseClick(picker->search()->clearButton(), Qt::LeftButton);
+
+    // Let go after a pull from the top: one load, and the header comes back.
+    bar->setValue(0);
+    QWidget* viewport = picker->list()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 20));
+    for (int y = 30; y <= 240; y += 15) QTest::mouseMove(viewport, QPoint(100, y));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 240));
+    EXPECT_EQ(refresher->headerStatus(), shared::RefreshStatus::refreshing);
+    ASSERT_TRUE(processEventsUntil([&] { return crmLoads() == before + 2; }));
+    EXPECT_TRUE(processEventsUntil([&] { return refresher->headerStatus() != shared::RefreshStatus::refreshing; }));
 }

@@ -15,6 +15,7 @@
 #include "networking/pages/relationships/intent/set_intent_popup_page.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/timer_source.h"
+#include "networking/view/contacts/recipient_contact_widget.h"
 #include "sample_user.h"
 #include "shared/popups/date_sheet.h"
 #include "shared/theme/motion.h"
@@ -120,7 +121,8 @@ TEST_F(ReminderSheets, TheInteractionStepsAndTheirSummary) {
     intent.contactId = contactNamed("Mara");
     SetIntentPopupPage* page = openIntent(intent);
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->recipient()->text(), "Mara  Ionescu");
+    EXPECT_EQ(page->recipient()->name(), "Mara  Ionescu");
+    EXPECT_TRUE(page->recipient()->avatar()->isVisible());
     EXPECT_EQ(page->pager()->currentIndex(), 0);
     EXPECT_FALSE(page->saveButton()->isEnabled());
 

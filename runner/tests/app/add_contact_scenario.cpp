@@ -24,9 +24,13 @@
 #include "networking/pages/relationships/add_new_relationship_page.h"
 #include "networking/pages/relationships/relationship_page.h"
 #include "networking/view/groups/select_group_popup_widget.h"
+#include "networking/view/lists/sorted_list_widget.h"
 #include "networking/view/popup/custom_reminder/custom_reminder_popup_widget.h"
 #include "networking/view/popup/custom_reminder/set_recurrency_widget.h"
+#include "networking/view/popup/list_menu_popup_widget.h"
 #include "networking/view/popup/menu_popup_widget.h"
+#include "networking/view/popup/select_country_popup_widget.h"
+#include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
@@ -230,6 +234,41 @@ QCoro::Task<> showTheFamilyGroup(ScenarioSteps& steps, QPointer<networking::Main
                                      : QStringLiteral("none")));
 }
 
+// The phone row's country button: the chooser, a typed name, its row and
+// "save"; the row then shows the country's calling code.
+QCoro::Task<> chooseTheCountry(ScenarioSteps& steps, QPointer<shared::PhoneNumberWidget> phone) {
+    if (!phone) co_return;
+    press(phone->findChild<QWidget*>(QStringLiteral("phoneCountry")));
+    QPointer<networking::SelectCountryPopUpWidget> chooser;
+    if (!co_await steps.until(
+            [&] { return (chooser = shownWidget<networking::SelectCountryPopUpWidget>()) != nullptr; }, 10000)) {
+        steps.say(QStringLiteral("scenario: networking add contact no country chooser"));
+        co_return;
+    }
+    co_await steps.until(windowsAtRest, 5000);
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("country_chooser"));
+    QLineEdit* search = chooser->searchField()->lineEdit();
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTest::keyClicks(search, QStringLiteral("Romania"));
+    networking::SortedListWidget* list = chooser->popup()->sortedList();
+    if (!co_await steps.until([&] { return chooser && list->model()->rowCount() == 1; }, 5000)) {
+        steps.say(QStringLiteral("scenario: networking add contact country not found"));
+        co_return;
+    }
+    const QRect row = list->list()->visualRect(list->model()->index(0));
+    QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, QPoint(row.center().x(), row.bottom() - 8));
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("country_chosen"));
+    QWidget* sheet = chooser;
+    while (sheet && !qobject_cast<shared::BaseViewBottomSheetWidget*>(sheet)) sheet = sheet->parentWidget();
+    press(sheet ? sheet->findChild<QWidget*>(QStringLiteral("rightButton")) : nullptr);
+    auto* prefix = phone->findChild<QLabel*>(QStringLiteral("phonePrefix"));
+    const bool applied = co_await steps.until(
+        [&] { return !shownWidget<networking::SelectCountryPopUpWidget>() && prefix && prefix->text() == "+40 "; },
+        10000);
+    steps.say(QStringLiteral("scenario: networking add contact country ") +
+              (prefix ? prefix->text().trimmed() : QStringLiteral("none")) + (applied ? "" : " (not applied)"));
+}
+
 }  // namespace
 
 QCoro::Task<> addAContactWithAPhoto(ScenarioSteps& steps, QPointer<networking::MainPage> page) {
@@ -276,6 +315,7 @@ QCoro::Task<> addAContactWithAPhoto(ScenarioSteps& steps, QPointer<networking::M
     typeInto(form, QStringLiteral("first_name"), kFirst);
     typeInto(form, QStringLiteral("last_name"), kLast);
     auto* phone = form->findChild<shared::PhoneNumberWidget*>(QStringLiteral("field_phone"));
+    co_await chooseTheCountry(steps, phone);
     if (phone) {
         QTest::mouseClick(phone->input(), Qt::LeftButton);
         QTest::keyClicks(phone->input(), QStringLiteral("+40722000977"));

@@ -19,8 +19,10 @@
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
+#include "networking/pages/contacts/crm_contact_details_popup_widget.h"
 #include "networking/pages/contacts/section_row_delegate.h"
 #include "networking/pages/main/main_page.h"
+#include "networking/pages/relationships/lead_details_popup_widget.h"
 #include "networking/view/popup/menu_popup_widget.h"
 #include "presentation/home/super_home_page.h"
 #include "presentation/shell/desktop_shell.h"
@@ -99,6 +101,50 @@ QCoro::Task<> findInThePicker(ScenarioSteps& steps, QPointer<networking::Section
     if (picker) QTest::keyClick(picker->search()->field(), Qt::Key_Escape);
     if (!co_await steps.until([&] { return !shownWidget<networking::ContactsPopUpWidget>(); }, 5000))
         steps.say(QStringLiteral("scenario: networking picker stays open"));
+}
+
+// The CRM header's picker: a CRM person with leads opens their leads, which
+// Escape closes, and Escape then closes the picker.
+QCoro::Task<> crmLeadsInThePicker(ScenarioSteps& steps, QPointer<networking::SectionTreeView> tree) {
+    tapRow(tree, sectionHeader(tree, networking::GroupParentViewItem::kCrm));
+    QPointer<networking::ContactsPopUpWidget> picker;
+    int row = -1;
+    if (!co_await steps.until(
+            [&] {
+                picker = shownWidget<networking::ContactsPopUpWidget>();
+                for (int r = 0; picker && r < picker->model()->rowCount(); ++r)
+                    if (const auto* entry = picker->model()->entryAt(r);
+                        entry && !entry->contact.leadIds.isEmpty() && entry->contact.firstName == QLatin1String("Lena"))
+                        row = r;
+                return row >= 0;
+            },
+            10000)) {
+        steps.say(QStringLiteral("scenario: networking crm picker has no one with leads"));
+        if (picker) QTest::keyClick(picker->search()->field(), Qt::Key_Escape);
+        co_return;
+    }
+    co_await steps.until(windowsAtRest, 5000);
+    const QRect rect = picker->list()->visualRect(picker->model()->index(row, 0));
+    QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {}, rect.center());
+    QPointer<networking::CrmContactDetailsPopUpWidget> details;
+    if (!co_await steps.until(
+            [&] { return (details = shownWidget<networking::CrmContactDetailsPopUpWidget>()) != nullptr; }, 10000)) {
+        steps.say(QStringLiteral("scenario: networking crm leads did not open"));
+        if (picker) QTest::keyClick(picker->search()->field(), Qt::Key_Escape);
+        co_return;
+    }
+    co_await steps.until(windowsAtRest, 5000);
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("crm_leads"));
+    steps.say(QStringLiteral("scenario: networking crm leads of %1: %2")
+                  .arg(details->contact().getFullName())
+                  .arg(details->options()->cards().size()));
+    QTest::keyClick(details.data(), Qt::Key_Escape);
+    if (!co_await steps.until([] { return !shownWidget<networking::CrmContactDetailsPopUpWidget>(); }, 5000))
+        steps.say(QStringLiteral("scenario: networking crm leads stay open"));
+    // Escape in the search field closes the sheet, as the field leaves it to the window.
+    if (picker) QTest::keyClick(picker->search()->field(), Qt::Key_Escape);
+    if (!co_await steps.until([] { return !shownWidget<networking::ContactsPopUpWidget>(); }, 5000))
+        steps.say(QStringLiteral("scenario: networking crm picker stays open"));
 }
 
 // A row's "more": its menu, "share", the QR dialog and "share_qr_code".
@@ -193,6 +239,8 @@ QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::Ma
     co_await shareFromARowsMenu(steps, tree, friends);
     if (!tree) co_return;
     co_await findInThePicker(steps, tree);
+    if (!tree) co_return;
+    co_await crmLeadsInThePicker(steps, tree);
     if (!tree) co_return;
 
     shared::AppBottomNavWidget* bar = page->bottomNav();

@@ -93,6 +93,13 @@ std::optional<FakeReply> RelationshipService::contacts(const QString& path, cons
                 c.lastOpened = QDateTime::currentDateTimeUtc();
                 return FakeReply::json(200, contactJson(c));
             }
+        // A CRM person outside the network: as the CRM has them, without an id.
+        for (const Contact& c : m_crmPeople)
+            if (crmId && c.crmId == crmId && c.ownerId == caller.userId) {
+                Json person = contactJson(c);
+                person["id"] = nullptr;
+                return FakeReply::json(200, person);
+            }
         return fail(404, "No contact is linked to this CRM contact.");
     }
     const auto id = idText(parts[1]);

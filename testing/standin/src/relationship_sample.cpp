@@ -267,6 +267,8 @@ void RelationshipService::addSampleData(const QList<User>& users, QDate today) {
         m_crmPeople.append(std::move(c));
     };
     crmPerson(7101, "Lena", "Novak", QStringLiteral("+420777123456"), "Brightline", "Head of sales");
+    // Lena works a lead of the CRM's: the CRM picker shows it before she is added.
+    m_crmPeople.last().leadIds = {502};
     crmPerson(7102, "Omar", "Haddad", QStringLiteral("+971501234567"), "Dune Logistics", "Procurement lead");
     crmPerson(7103, "Aiko", "Tanaka", QStringLiteral("+81901234567"), "Kite Systems", "CTO");
     crmPerson(7104, "Chen", "Wei", std::nullopt, "Kite Systems", "Engineer");

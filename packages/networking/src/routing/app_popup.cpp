@@ -5,6 +5,7 @@
 #include "common/logger.h"
 #include "networking/pages/contacts/add_contact/add_contact_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
+#include "networking/pages/contacts/crm_contact_details_popup_widget.h"
 #include "networking/pages/groups/add_group_popup_widget.h"
 #include "networking/pages/groups/group_page.h"
 #include "networking/pages/map/map_connections_page.h"
@@ -23,6 +24,7 @@
 #include "networking/view/popup/custom_reminder/custom_reminder_popup_widget.h"
 #include "networking/view/popup/menu_popup_widget.h"
 #include "networking/view/popup/related_contacts_popup_widget.h"
+#include "networking/view/popup/select_country_popup_widget.h"
 #include "networking/view/popup/select_date_popup_widget.h"
 #include "networking/view/tags/tags_widgets.h"
 #include "shared/framework/app_router.h"
@@ -143,9 +145,29 @@ void AppPopup::openSelectContactedDatePopUp(std::function<void(ContactedDateType
                       .titleKey = QStringLiteral("select_date")});
 }
 
+void AppPopup::openCrmContactDetails(const ContactViewItem& contact) {
+    _openBottomSheet(new CrmContactDetailsPopUpWidget(contact), true, false,
+                     {.showCancelButton = false, .titleKey = contact.getFullName()});
+}
+
+void AppPopup::countriesPopUp(std::function<void(const shared::CountryViewItem&)> onPick,
+                              std::function<void()> onSave) {
+    QPointer<SelectCountryPopUpWidget> key = new SelectCountryPopUpWidget(std::move(onPick), shared::phoneCountries());
+    _openBottomSheet(key, true, false,
+                     {.onRightButtonTap =
+                          [key, onSave = std::move(onSave)] {
+                              if (!key) return;
+                              if (onSave) onSave();
+                              shared::AppRouter::pop(key);
+                          },
+                      .titleKey = shared::tr(QStringLiteral("select_country"))});
+}
+
 void AppPopup::openContactsPopupWidget(bool fromCrm, std::optional<QString> title) {
     _openBottomSheet(new ContactsPopUpWidget(fromCrm), true, false,
                      {.contentPadding = QMargins(),
+                      .pendingIds = {QStringLiteral("createRelationship"), QStringLiteral("searchContacts"),
+                                     QStringLiteral("getContactDetails")},
                       .showCancelButton = false,
                       .titleKey = title.value_or(QStringLiteral("add_relationships"))});
 }

@@ -46,4 +46,9 @@ QList<CountryViewItem> buildCountryList() {
     return countries;
 }
 
+const QList<CountryViewItem>& phoneCountries() {
+    static const QList<CountryViewItem> countries = buildCountryList();
+    return countries;
+}
+
 }  // namespace shared

@@ -14,6 +14,7 @@
 #include "networking/view_items/form_items.h"
 #include "networking/view_items/section_items.h"
 #include "networking/view_items/view_items.h"
+#include "shared/countries/country_list.h"
 #include "shared/popups/app_popup.h"
 
 namespace networking {
@@ -107,6 +108,14 @@ public:
     // The contacted-date choice under "select_date"; its save button hands
     // the chosen option and moment to `onSave` and closes it.
     static void openSelectContactedDatePopUp(std::function<void(ContactedDateType, const common::DateTime&)> onSave);
+    // A CRM contact's leads with "add_to_contacts", titled with the
+    // contact's full name, without close button.
+    static void openCrmContactDetails(const ContactViewItem& contact);
+    // The country chooser "select_country" with its close button; a tap on
+    // a country hands it to `onPick`, and the save button runs `onSave` and
+    // closes the chooser, also when no country was tapped.
+    static void countriesPopUp(std::function<void(const shared::CountryViewItem&)> onPick,
+                               std::function<void()> onSave);
     // The contact picker: all contacts from A to Z, or with `fromCrm` the CRM
     // import; titled `title` or "add_relationships".
     static void openContactsPopupWidget(bool fromCrm = false, std::optional<QString> title = std::nullopt);

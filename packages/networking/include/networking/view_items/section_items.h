@@ -144,11 +144,23 @@ struct MenuItemViewItem : shared::BaseViewItem {
     MenuItemType type = MenuItemType::call;
 };
 
-// One row of the searchable list menu.
+// One row of the searchable list menu: two rows of one value are the same
+// choice. A row without `subtitle` is a plain choice (say "none"): the list
+// opens with the first such row chosen.
 struct ListMenuViewItem : shared::BaseViewItem {
     QString value;
     QString title;
     bool isSelected = false;
+    std::optional<QString> subtitle;         // shown at the row's end, "+373"
+    std::optional<shared::VectorIcon> icon;  // shown at the row's start, a flag
+};
+
+// One entry of an A-Z list of menu rows under its index letter.
+struct AZItem : shared::BaseViewItem {
+    ListMenuViewItem item;
+    QString tag;  // the index letter
+    bool isGroupStart = false;
+    QString suspensionTag() const { return tag; }
 };
 
 // Chooses `value`: its rows are selected, every other row cleared.

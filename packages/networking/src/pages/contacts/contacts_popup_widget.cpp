@@ -1,6 +1,8 @@
 #include "networking/pages/contacts/contacts_popup_widget.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,6 +30,7 @@
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 
 namespace networking {
 
@@ -41,56 +44,37 @@ const QString kOtherTag = QStringLiteral("#");
 bool isLatinCapital(QChar c) { return c >= u'A' && c <= u'Z'; }
 }  // namespace
 
-QList<ContactViewItem> ContactsListContainer::choose(const Lists& lists, Flags flags) {
-    QList<ContactViewItem> chosen = lists.all;
-    if (flags.limit) {
-        if (!lists.recentlyAdded.isEmpty())
-            chosen = lists.recentlyAdded;
-        else
-            std::stable_sort(chosen.begin(), chosen.end(), [](const ContactViewItem& a, const ContactViewItem& b) {
-                return a.dateAdded.isBefore(b.dateAdded);
-            });
-    }
-    if (flags.fromCrm) chosen = lists.crm;
-    if (flags.isSearch) chosen = lists.searchResults;
-    if (flags.suggestions) chosen = lists.suggestions;
-    return chosen;
-}
-
-ContactsListContainer::Lists ContactsListContainer::current() {
-    ContactsController& contacts = contactsController();
-    return {.all = contacts.allContacts.value(),
-            .recentlyAdded = contacts.recentlyAdded.value(),
-            .crm = contacts.crmContactsList.value(),
-            .searchResults = searchContactsController().searchResults.value(),
-            .suggestions = contacts.getRelationshipSuggestions()};
-}
-
-bool azTagBefore(const QString& a, const QString& b) {
-    const bool otherA = a == kOtherTag;
-    const bool otherB = b == kOtherTag;
-    if (otherA != otherB) return otherB;
-    return a < b;
-}
-
 QList<ContactSuspensionBean> azEntries(const QList<ContactViewItem>& contacts) {
-    QList<ContactSuspensionBean> entries;
-    for (const ContactViewItem& contact : contacts) {
+    // Filed by tag in one pass: A to Z, then "#", each in list order (a
+    // contact without tag files under "A"). Sorting the entries themselves
+    // would move whole contacts around.
+    constexpr int kOther = 26;
+    std::array<std::vector<qsizetype>, kOther + 1> buckets;
+    qsizetype listed = 0;
+    for (qsizetype i = 0; i < contacts.size(); ++i) {
+        const ContactViewItem& contact = contacts.at(i);
         if (contact.phone.isEmpty() || (contact.firstName.isEmpty() && contact.lastName.isEmpty())) continue;
-        ContactSuspensionBean entry;
-        entry.contact = contact;
+        int bucket = 0;
         if (!contact.firstName.isEmpty()) {
             const QChar first = contact.firstName.at(0).toUpper();
-            entry.tag = isLatinCapital(first) ? QString(first) : kOtherTag;
+            bucket = isLatinCapital(first) ? first.unicode() - u'A' : kOther;
         }
-        entries << entry;
+        buckets[size_t(bucket)].push_back(i);
+        ++listed;
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ContactSuspensionBean& a, const ContactSuspensionBean& b) {
-                         return azTagBefore(a.suspensionTag(), b.suspensionTag());
-                     });
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        entries[i].isGroupStart = i == 0 || entries.at(i - 1).suspensionTag() != entries.at(i).suspensionTag();
+    QList<ContactSuspensionBean> entries;
+    entries.reserve(listed);
+    for (int bucket = 0; bucket <= kOther; ++bucket) {
+        bool first = true;
+        for (const qsizetype i : buckets[size_t(bucket)]) {
+            ContactSuspensionBean& entry = entries.emplace_back();
+            entry.contact = contacts.at(i);
+            if (!entry.contact.firstName.isEmpty())
+                entry.tag = bucket == kOther ? kOtherTag : QString(QChar(u'A' + bucket));
+            entry.isGroupStart = first;
+            first = false;
+        }
+    }
     return entries;
 }
 
@@ -153,16 +137,7 @@ void AzRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
     const auto* model = static_cast<const AzListModel*>(index.model());
     const ContactSuspensionBean* entry = model->entryAt(index.row());
     if (!entry) return;  // the header entry is drawn as nothing
-    if (entry->isGroupStart && !model->plain()) {
-        p->save();
-        const QRect band(option.rect.left() + 12, option.rect.top(), option.rect.width() - 24, kHeaderHeight);
-        if (index.row() > 1) p->fillRect(QRect(band.left(), band.top() + 2, band.width(), 1), colors::divider);
-        const shared::TextStyle letter = shared::TextStyles::bold.style(colors::grey, 14);
-        p->setFont(letter.font());
-        p->setPen(letter.color);
-        p->drawText(band.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, entry->tag);
-        p->restore();
-    }
+    if (entry->isGroupStart && !model->plain()) paintAzHeader(*p, option.rect, entry->tag, index.row() > 1);
     const bool focused = option.state.testFlag(QStyle::State_HasFocus);
     SectionRowDelegate::paintNode(p, *model->nodeAt(index.row()), contactRectOf(*model, index.row(), option.rect),
                                   focused);
@@ -175,58 +150,6 @@ QSize AzRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& in
     const ContactSuspensionBean* entry = model->entryAt(index.row());
     return {0, SectionRowDelegate::heightOf(*node) + (entry->isGroupStart && !model->plain() ? kHeaderHeight : 0)};
 }
-
-AzIndexBar::AzIndexBar(QListView* list, QWidget* parent) : QWidget(parent), m_list(list) {
-    setObjectName(QStringLiteral("azIndexBar"));
-    setCursor(Qt::PointingHandCursor);
-    m_hint = new QLabel(parent);
-    m_hint->setObjectName(QStringLiteral("azIndexHint"));
-    m_hint->setFixedSize(kHintSide, kHintSide);
-    m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setStyleSheet(
-        QStringLiteral("#azIndexHint { background: rgba(11, 20, 32, 200); color: white; border-radius: 12px; }"));
-    m_hint->setFont(shared::TextStyles::bold.style(Qt::white, 32).font());
-    m_hint->hide();
-}
-
-void AzIndexBar::setTags(const QStringList& tags) {
-    m_tags = tags;
-    updateGeometry();
-    update();
-}
-
-QSize AzIndexBar::sizeHint() const { return {20, 14 * int(std::max<qsizetype>(1, m_tags.size()))}; }
-
-void AzIndexBar::paintEvent(QPaintEvent*) {
-    if (m_tags.isEmpty()) return;
-    QPainter p(this);
-    const shared::TextStyle style = shared::TextStyles::medium.style(colors::secondary, 11);
-    p.setFont(style.font());
-    p.setPen(style.color);
-    const qreal step = qreal(height()) / m_tags.size();
-    for (qsizetype i = 0; i < m_tags.size(); ++i)
-        p.drawText(QRectF(0, i * step, width(), step), Qt::AlignCenter, m_tags.at(i));
-}
-
-void AzIndexBar::jumpTo(int y) {
-    if (m_tags.isEmpty()) return;
-    const int at = std::clamp(int(y * m_tags.size() / std::max(1, height())), 0, int(m_tags.size()) - 1);
-    const QString tag = m_tags.at(at);
-    m_hint->setText(tag);
-    QWidget* area = m_hint->parentWidget();
-    m_hint->move((area->width() - kHintSide) / 2, (area->height() - kHintSide) / 2);
-    m_hint->show();
-    m_hint->raise();
-    const auto* model = static_cast<const AzListModel*>(m_list->model());
-    if (const int row = model->rowOfTag(tag); row >= 0)
-        m_list->scrollTo(model->index(row), QAbstractItemView::PositionAtTop);
-}
-
-void AzIndexBar::mousePressEvent(QMouseEvent* event) { jumpTo(int(event->position().y())); }
-void AzIndexBar::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) jumpTo(int(event->position().y()));
-}
-void AzIndexBar::mouseReleaseEvent(QMouseEvent*) { m_hint->hide(); }
 
 SearchWidget::SearchWidget(bool showAddButton, std::function<void()> onClear,
                            std::function<void(const QString&)> onChange, QWidget* parent)
@@ -340,8 +263,28 @@ ContactsPopUpWidget::ContactsPopUpWidget(bool fromCrm, QWidget* parent) : QWidge
     m_model = new AzListModel(m_list);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new AzRowDelegate(m_list));
-    areaRow->addWidget(m_list, 1);
-    m_bar = new AzIndexBar(m_list, area);
+    if (fromCrm) {
+        // The CRM import: pulled down it reloads, at its end it asks for more.
+        m_refresher =
+            new shared::SmartRefresher(m_list,
+                                       {.enablePullUp = true,
+                                        .onRefresh = [] { contactsController().streamCrmContacts(true); },
+                                        .onLoading =
+                                            [this] {
+                                                if (m_isSearch) {
+                                                    m_refresher->loadComplete();
+                                                    return;
+                                                }
+                                                contactsController().crmPageLoader.refreshController.resetFooter();
+                                                contactsController().streamCrmContacts();
+                                            }},
+                                       area);
+        areaRow->addWidget(m_refresher, 1);
+    } else {
+        areaRow->addWidget(m_list, 1);
+    }
+    m_bar = new AzIndexBar(
+        m_list, [model = m_model](const QString& tag) { return model->rowOfTag(tag); }, area);
     areaRow->addWidget(m_bar, 0, Qt::AlignVCenter);
     m_empty = new QLabel(shared::tr(QStringLiteral("empty_contacts")), area);
     m_empty->setObjectName(QStringLiteral("contactsPickerEmpty"));
@@ -357,6 +300,21 @@ ContactsPopUpWidget::ContactsPopUpWidget(bool fromCrm, QWidget* parent) : QWidge
     const auto follow = [this](const QList<ContactViewItem>&) { rebuild(); };
     shared::bind<QList<ContactViewItem>>(fromCrm ? contacts.crmContactsList : contacts.allContacts, this, follow);
     shared::bind<QList<ContactViewItem>>(search.searchResults, this, follow);
+    if (m_refresher) {
+        using State = shared::RefreshController::RefreshState;
+        using Load = shared::RefreshController::LoadState;
+        shared::RefreshController& loader = contacts.crmPageLoader.refreshController;
+        shared::bind<State>(loader.refreshState, this, [this](const State& state) {
+            if (state == State::completed) m_refresher->refreshCompleted();
+            if (state == State::failed) m_refresher->refreshFailed();
+        });
+        shared::bind<Load>(loader.loadState, this, [this](const Load& state) {
+            if (state == Load::idle) m_refresher->resetNoData();
+            if (state == Load::completed) m_refresher->loadComplete();
+            if (state == Load::noMore) m_refresher->loadNoData();
+            if (state == Load::failed) m_refresher->loadFailed();
+        });
+    }
 }
 
 ContactsPopUpWidget::~ContactsPopUpWidget() {
@@ -392,7 +350,7 @@ void ContactsPopUpWidget::rebuild() {
     m_list->verticalScrollBar()->setValue(scroll);
     m_bar->setTags(m_model->tags());
     m_empty->setVisible(chosen.isEmpty());
-    m_list->setVisible(!chosen.isEmpty());
+    (m_refresher ? static_cast<QWidget*>(m_refresher) : m_list)->setVisible(!chosen.isEmpty());
     m_bar->setVisible(!chosen.isEmpty() && !m_fromCrm);
 }
 
@@ -415,8 +373,13 @@ void ContactsPopUpWidget::onTap(int row) {
     if (!m_fromCrm && !contact.contactId.isEmpty()) {
         openRelationship();
     } else if (withLeads && (m_fromCrm || contact.id)) {
-        // The CRM contact's details with its leads are still to come.
-        shared::AppRouter::showSnackBar(window(), QStringLiteral("coming_soon"));
+        // The CRM contact's leads first; the picker stays beneath them. A
+        // failed load opens nothing. A CRM person outside the network has no
+        // id of ours: the CRM's own id finds them.
+        const qint64 id = contact.id.value_or(0);
+        contactsController().getContactDetails(
+            id, [](const ContactViewItem& loaded) { AppPopup::openCrmContactDetails(loaded); },
+            contact.crmId.value_or(id));
     } else if (!m_fromCrm) {
         openForm();
     } else {

@@ -30,4 +30,8 @@ struct CountryViewItem {
 // numeric code, in the order of the English table.
 QList<CountryViewItem> buildCountryList();
 
+// buildCountryList(), built once: the countries a phone number can be
+// entered for, which the phone-number row and its country chooser offer.
+const QList<CountryViewItem>& phoneCountries();
+
 }  // namespace shared

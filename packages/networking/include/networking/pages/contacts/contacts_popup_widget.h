@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include "networking/pages/contacts/section_tree_model.h"
+#include "networking/view/lists/az_index_bar.h"
+#include "networking/view/lists/contacts_list_containers.h"
 #include "networking/view_items/view_items.h"
 
 class QLabel;
@@ -18,37 +20,16 @@ class QTimer;
 
 namespace shared {
 class ButtonWidget;
-}
+class SmartRefresher;
+}  // namespace shared
 
 namespace networking {
-
-// Which contacts a contact list shows: a later flag overrides an earlier one.
-struct ContactsListContainer {
-    struct Flags {
-        bool limit = false;  // only a switch: recently added, else all oldest first
-        bool isSearch = false;
-        bool fromCrm = false;
-        bool suggestions = false;
-    };
-    struct Lists {
-        QList<ContactViewItem> all;
-        QList<ContactViewItem> recentlyAdded;
-        QList<ContactViewItem> crm;
-        QList<ContactViewItem> searchResults;
-        QList<ContactViewItem> suggestions;
-    };
-    static QList<ContactViewItem> choose(const Lists& lists, Flags flags);
-    // The global controllers' lists.
-    static Lists current();
-};
 
 // The A-Z entries of a contact list: only contacts with a phone and a first or
 // last name, tagged by the first letter of the first name ("#" for any other
 // first character, no tag without a first name), in tag order with "#" after
 // Z, the first entry of each tag marked as its group's start.
 QList<ContactSuspensionBean> azEntries(const QList<ContactViewItem>& contacts);
-// The A-Z list's order of tags: letters, then "#".
-bool azTagBefore(const QString& a, const QString& b);
 
 // The contact picker's rows: a header entry drawn as nothing, then one row
 // per entry. In plain mode (the CRM list) the rows carry no letter headers.
@@ -78,39 +59,12 @@ private:
 class AzRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    static constexpr int kHeaderHeight = 36;
+    static constexpr int kHeaderHeight = kAzHeaderHeight;
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Where the contact row lies in a list row.
     static QRect contactRectOf(const AzListModel& model, int row, const QRect& rect);
-};
-
-// The letters at the list's right edge: pressing or dragging along them
-// scrolls to the letter's first entry and shows the letter in a 72 x 72 hint.
-class AzIndexBar : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kHintSide = 72;
-    AzIndexBar(QListView* list, QWidget* parent);
-    void setTags(const QStringList& tags);
-    const QStringList& tags() const { return m_tags; }
-    // The hint box, shown while the bar is touched.
-    QLabel* hint() const { return m_hint; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    void jumpTo(int y);
-
-    QListView* m_list;
-    QStringList m_tags;
-    QLabel* m_hint;
 };
 
 // The picker's search field: the text after 400 ms without a keystroke, a
@@ -154,6 +108,8 @@ public:
     AzListModel* model() const { return m_model; }
     AzIndexBar* indexBar() const { return m_bar; }
     QLabel* emptyState() const { return m_empty; }
+    // In CRM mode, the pull-to-refresh and load-more around the list.
+    shared::SmartRefresher* refresher() const { return m_refresher; }
     bool isSearch() const { return m_isSearch; }
 
 private:
@@ -172,6 +128,7 @@ private:
     AzListModel* m_model;
     AzIndexBar* m_bar;
     QLabel* m_empty;
+    shared::SmartRefresher* m_refresher = nullptr;
 };
 
 }  // namespace networking

@@ -15,6 +15,7 @@
 #include "networking/controllers/contacts_controller.h"
 #include "networking/controllers/group_controller.h"
 #include "networking/controllers/nomenclature_controller.h"
+#include "networking/routing/app_popup.h"
 #include "networking/util/model_mapping.h"
 #include "networking/util/view_item_mapping.h"
 #include "networking/view_items/group_selection.h"
@@ -119,6 +120,21 @@ void AddEditContactController::initItems(std::optional<qint64> contactId, std::o
                                          bool editMode_, bool updateProfile_) {
     lastName.onSubmitted = [phone = phoneNumber] {
         if (phone->focusNode) phone->focusNode->setFocus(Qt::TabFocusReason);
+    };
+    QPointer<AddEditContactController> guard(this);
+    phoneNumber->onCountryTap = [guard](std::function<void()> done) {
+        if (!guard) return;
+        // Each opening starts without a choice: a chooser closed unsaved leaves none behind.
+        guard->selectedCountry.reset();
+        AppPopup::countriesPopUp(
+            [guard](const shared::CountryViewItem& country) {
+                if (guard) guard->selectedCountry = country;
+            },
+            [guard, done = std::move(done)] {
+                if (!guard) return;
+                if (guard->selectedCountry) guard->phoneNumber->country = guard->selectedCountry;
+                if (done) done();
+            });
     };
     editMode = editMode_;
     updateProfile = updateProfile_;

@@ -12,6 +12,7 @@
 #include "common/parser.h"
 #include "networking/util/enums_icons.h"
 #include "networking/util/timer_source.h"
+#include "networking/view/contacts/recipient_contact_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/app_popup.h"
@@ -270,10 +271,9 @@ void SetIntentPopupPage::build() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(16);
-    m_recipient = new QLabel(content);
+    m_recipient = new RecipientContactWidget(QString(), QString(), content);
     m_recipient->setObjectName(QStringLiteral("intentRecipient"));
-    m_recipient->setFont(shared::TextStyles::bold.style(colors::ink, 16).font());
-    column->addWidget(m_recipient);
+    column->addWidget(m_recipient, 0, Qt::AlignLeft);
     m_notes = new shared::EditTextRoundedWidget(const_cast<shared::EditTextViewItem*>(&m_controller->notesItem.value()),
                                                 {}, content);
     m_notes->setObjectName(QStringLiteral("intentNotes"));
@@ -321,7 +321,9 @@ void SetIntentPopupPage::build() {
         m_controller->notesItem.listen([this](const shared::EditTextViewItem&) { m_notes->refresh(); }, this));
     m_subscriptions.push_back(m_controller->contactItem.listen(
         [this](const std::optional<ContactViewItem>& contact) {
-            if (contact) m_recipient->setText(contact->firstName + QStringLiteral("  ") + contact->lastName);
+            if (contact)
+                m_recipient->setRecipient(contact->photo ? contact->photo->url : QString(),
+                                          contact->firstName + QStringLiteral("  ") + contact->lastName);
         },
         this));
 

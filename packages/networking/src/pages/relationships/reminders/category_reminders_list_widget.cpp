@@ -5,8 +5,10 @@
 #include <QStackedLayout>
 
 #include "networking/controllers/binding/root_binding.h"
+#include "networking/controllers/contacts_controller.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/enums_icons.h"
+#include "networking/view/lists/contacts_list_containers.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/text_styles.h"
 
@@ -176,15 +178,14 @@ void CategoryRemindersListWidget::follow() {
     m_pendingSubscription = reminders.pendingIds.listen([this](const QList<QString>&) { update(); }, this);
     m_crmSubscription =
         crmController().importedContacts.listen([this](const QList<ContactViewItem>&) { update(); }, this);
+    m_networkSubscription =
+        contactsController().myNetworkingContacts.listen([this](const QList<ContactViewItem>&) { update(); }, this);
     update();
 }
 
 void CategoryRemindersListWidget::update() {
-    const QList<ContactViewItem>& imported = crmController().importedContacts.value();
-    QList<ContactViewItem> rows = !imported.isEmpty() ? imported
-                                  : m_searching       ? searchContactsController().searchResults.value()
-                                                      : remindersController().getRemindersType(m_category);
-    if (m_limit && rows.size() > *m_limit) rows = rows.mid(0, *m_limit);
+    const QList<ContactViewItem> rows = RelationshipContactsListContainer::choose(
+        RelationshipContactsListContainer::current(m_category), m_limit, m_searching);
     m_model->setRecords(rows);
     if (m_limit) setFixedHeight(contentHeight());
     if (!rows.isEmpty()) {

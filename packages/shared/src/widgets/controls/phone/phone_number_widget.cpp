@@ -54,11 +54,6 @@ PhoneParser& currentParser() {
     return parser;
 }
 
-const QList<CountryViewItem>& libraryCountries() {
-    static const QList<CountryViewItem> countries = buildCountryList();
-    return countries;
-}
-
 // A white rounded box whose outline follows the number input's focus.
 class PhoneBox : public QWidget {
 public:
@@ -110,7 +105,7 @@ void PhoneNumberWidget::setParser(PhoneParser parser) { currentParser() = std::m
 
 PhoneNumberWidget::PhoneNumberWidget(std::shared_ptr<PhoneNumberViewItem> item, std::optional<qreal> height,
                                      QWidget* parent, std::optional<QList<CountryViewItem>> countries)
-    : QWidget(parent), m_item(std::move(item)), m_countries(countries ? *countries : libraryCountries()) {
+    : QWidget(parent), m_item(std::move(item)), m_countries(countries ? *countries : phoneCountries()) {
     m_item->stateKey = this;
     const int boxHeight = qRound(height.value_or(units::h(48)));
     const int inset = qRound(units::h(16));

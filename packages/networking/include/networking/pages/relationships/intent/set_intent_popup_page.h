@@ -24,6 +24,8 @@ class EditTextRoundedWidget;
 
 namespace networking {
 
+class RecipientContactWidget;
+
 // One chip of a catch-up row: a rounded pill with the translated title, teal
 // while selected, with a selection circle when asked for.
 class CatchUpChip : public QAbstractButton {
@@ -130,7 +132,7 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     shared::EditTextRoundedWidget* notesField() const { return m_notes; }
     bool showsLoading() const;
-    QLabel* recipient() const { return m_recipient; }
+    RecipientContactWidget* recipient() const { return m_recipient; }
 
 private:
     void build();
@@ -143,7 +145,7 @@ private:
     bool m_isEditing;
     SetIntentController* m_controller;
     QStackedLayout* m_stack = nullptr;
-    QLabel* m_recipient = nullptr;
+    RecipientContactWidget* m_recipient = nullptr;
     shared::EditTextRoundedWidget* m_notes = nullptr;
     StepPager* m_pager = nullptr;
     CatchUpWidget* m_how = nullptr;

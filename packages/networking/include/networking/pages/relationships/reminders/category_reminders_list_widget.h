@@ -97,6 +97,7 @@ private:
     common::Subscription m_searchSubscription;
     common::Subscription m_pendingSubscription;
     common::Subscription m_crmSubscription;
+    common::Subscription m_networkSubscription;
 };
 
 }  // namespace networking
