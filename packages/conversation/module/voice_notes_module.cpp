@@ -2,6 +2,7 @@
 // voice notes through Qt Multimedia, which loads with this module the first
 // time a note is recorded or played.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -95,6 +96,8 @@ public:
         m_ticker.start();
         return QString();
     }
+
+    std::chrono::milliseconds recorded() override { return std::chrono::milliseconds(m_recorder.duration()); }
 
     void stop(std::function<void(const QString&)> done) override {
         stopLevels();

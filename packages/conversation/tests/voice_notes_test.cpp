@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -20,6 +21,7 @@
 #include "testing/sound_server_environment.h"
 #include "testing/test_environment.h"
 #include "thread_fixture.h"
+#include "voice/voice_media.h"
 
 using namespace std::chrono_literals;
 using conversation::VoiceLevelMeter;
@@ -225,6 +227,66 @@ TEST_F(VoiceRecording_, ClosingWhileRecordingDeletesTheFile) {
         ASSERT_TRUE(processEventsUntil([&] { return recorder.elapsed.value() >= 300ms; }, 10s));
     }
     EXPECT_FALSE(QFile::exists(path)) << "destroyed while recording";
+}
+
+// A platform recorder whose file grows with the wall clock from its start,
+// or, like one whose audio source never began to stream, stays empty.
+class ScriptedCapture : public conversation::VoiceCapture {
+public:
+    explicit ScriptedCapture(bool begins) : m_begins(begins) {}
+    bool hasInput() override { return true; }
+    QString start(const QString&, std::function<void(double)>) override {
+        m_clock.start();
+        return QString();
+    }
+    std::chrono::milliseconds recorded() override {
+        return m_begins && m_clock.isValid() ? std::chrono::milliseconds(m_clock.elapsed()) : 0ms;
+    }
+    void stop(std::function<void(const QString&)> done) override {
+        m_clock.invalidate();
+        done(QString());
+    }
+
+private:
+    bool m_begins;
+    QElapsedTimer m_clock;
+};
+
+TEST(VoiceRecorderStart, ARecorderThatRecordsNothingIsReplacedAndTheBarShowsOnlyWhatWasRecorded) {
+    struct Case {
+        const char* name;
+        std::vector<bool> begins;  // of each platform recorder made, in turn
+        int made;
+    };
+    for (const Case& c : {Case{"begins at once", {true}, 1}, Case{"the first never begins", {false, true}, 2},
+                          Case{"two never begin", {false, false, true}, 3}}) {
+        int made = 0;
+        VoiceRecorder::captureFactory = [&]() -> std::unique_ptr<conversation::VoiceCapture> {
+            const bool begins = c.begins[std::min<size_t>(made, c.begins.size() - 1)];
+            ++made;
+            return std::make_unique<ScriptedCapture>(begins);
+        };
+        testing_support::LogCapture log;
+        VoiceRecorder recorder;
+        QList<std::chrono::milliseconds> shown;
+        auto subscription = recorder.elapsed.listen([&](std::chrono::milliseconds value) { shown << value; });
+        ASSERT_TRUE(await(recorder.start())) << c.name;
+        ASSERT_TRUE(processEventsUntil([&] { return recorder.elapsed.value() >= 700ms; }, 10s)) << c.name;
+        EXPECT_EQ(made, c.made) << c.name;
+        EXPECT_EQ(log.lines().count(QStringLiteral("VoiceRecorder: the recorder had not begun; starting a new one")),
+                  c.made - 1)
+            << c.name;
+        // Until one records, the bar stays at zero; from then it counts the
+        // recording from its beginning.
+        EXPECT_LT(shown.first(), 200ms) << c.name;
+        for (qsizetype i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]) << c.name;
+
+        const std::chrono::milliseconds last = recorder.elapsed.value();
+        const std::optional<VoiceRecording> recording = await(recorder.stop());
+        ASSERT_TRUE(recording) << c.name;
+        EXPECT_EQ(recording->duration, last) << c.name;
+        VoiceRecorder::captureFactory = nullptr;
+    }
 }
 
 class VoicePlayback_ : public ::testing::Test {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,10 @@ public:
     // `onAmplitude` gets the input's peak in dBFS every 100 ms until stop().
     // An empty text when recording, else the reason it cannot.
     virtual QString start(const QString& path, std::function<void(double)> onAmplitude) = 0;
+    // How much of the current recording is in the file so far. The platform's
+    // recorder can begin some time after start(), and on a busy machine fall
+    // behind the wall clock.
+    virtual std::chrono::milliseconds recorded() = 0;
     // Ends the recording; `done` runs once the file is complete (at once when
     // nothing records), with the recorder's error text, empty when none.
     virtual void stop(std::function<void(const QString&)> done) = 0;

@@ -17,7 +17,17 @@ using std::chrono::milliseconds;
 
 VoiceRecorder::VoiceRecorder(QObject* parent) : QObject(parent) {
     m_ticker.setInterval(kTick);
-    connect(&m_ticker, &QTimer::timeout, this, [this] { elapsed.set(milliseconds(m_clock.elapsed())); });
+    // The time shown is what the file holds, not the wall clock since start():
+    // a recorder that began late or fell behind shows and sends no more than
+    // it recorded.
+    connect(&m_ticker, &QTimer::timeout, this, [this] {
+        const milliseconds recorded = m_capture->recorded();
+        if (recorded == milliseconds(0) && m_clock.elapsed() >= kBeginWithin.count()) {
+            _restartCapture();
+            return;
+        }
+        elapsed.set(recorded);
+    });
 }
 
 VoiceRecorder::~VoiceRecorder() {
@@ -36,7 +46,7 @@ QCoro::Task<bool> VoiceRecorder::start() {
         // The program empties its temporary folder at start-up on a worker.
         co_await file_compression_plus::FileCompressor::outputDirectoryReady();
         if (!alive) co_return false;
-        if (!m_capture) m_capture = makeVoiceCapture();
+        if (!m_capture) m_capture = _makeCapture();
     } catch (...) {
         if (!alive) co_return false;
         m_starting = false;
@@ -51,17 +61,13 @@ QCoro::Task<bool> VoiceRecorder::start() {
     elapsed.set(milliseconds(0));
     level.set(0.0);
     m_meter.reset();
-    const int generation = ++m_generation;
-    const QString error = m_capture->start(*path, [this, generation](double dbfs) {
-        if (generation == m_generation) level.set(m_meter.normalise(dbfs));
-    });
+    const QString error = _startCapture();
     if (!error.isEmpty()) {
         ++m_generation;
         common::log(QStringLiteral("VoiceRecorder: cannot record: ") + error);
         _deleteFile();
         co_return false;
     }
-    m_clock.start();
     m_ticker.start();
     isRecording.set(true);
     co_return true;
@@ -109,6 +115,34 @@ QCoro::Task<> VoiceRecorder::_finish() {
     m_finishing = false;
     isRecording.set(false);
     level.set(0.0);
+}
+
+std::unique_ptr<VoiceCapture> VoiceRecorder::_makeCapture() {
+    return captureFactory ? captureFactory() : makeVoiceCapture();
+}
+
+QString VoiceRecorder::_startCapture() {
+    const int generation = ++m_generation;
+    m_clock.start();
+    return m_capture->start(*path, [this, generation](double dbfs) {
+        if (generation == m_generation) level.set(m_meter.normalise(dbfs));
+    });
+}
+
+void VoiceRecorder::_restartCapture() {
+    // Now and then the platform's recorder reports that it records while its
+    // audio source never begins to stream; a fresh one records. The file is
+    // written again from its start.
+    common::log(QStringLiteral("VoiceRecorder: the recorder had not begun; starting a new one"));
+    try {
+        m_capture = _makeCapture();
+    } catch (...) {
+        common::log(QStringLiteral("VoiceRecorder: cannot record: ") + common::exceptionText(std::current_exception()));
+        m_clock.start();
+        return;
+    }
+    const QString error = _startCapture();
+    if (!error.isEmpty()) common::log(QStringLiteral("VoiceRecorder: cannot record: ") + error);
 }
 
 void VoiceRecorder::_deleteFile() {

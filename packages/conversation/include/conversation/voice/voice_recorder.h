@@ -28,7 +28,7 @@ struct VoiceRecording {
 
 // Records the microphone into a file of the program's private temporary
 // folder ("voice_<ms since the epoch>.m4a", AAC-LC in MPEG-4) and shows the
-// time since the start and a live level for the recording bar, both every
+// time recorded so far and a live level for the recording bar, both every
 // 100 ms. A recording shorter than 500 ms is deleted when it stops. The
 // platform's recorder (and with it Qt Multimedia) is made at the first start.
 class VoiceRecorder : public QObject {
@@ -36,6 +36,9 @@ class VoiceRecorder : public QObject {
 public:
     static constexpr std::chrono::milliseconds kTick{100};
     static constexpr std::chrono::milliseconds kShortest{500};
+    // A platform recorder that has recorded nothing this long after its start
+    // is replaced by a new one.
+    static constexpr std::chrono::milliseconds kBeginWithin{1500};
 
     explicit VoiceRecorder(QObject* parent = nullptr);
     ~VoiceRecorder() override;
@@ -44,6 +47,8 @@ public:
     // ask no such question: without a hook the program may record when the
     // machine has an audio input.
     static inline std::function<bool()> permissionHook;
+    // Where a platform recorder comes from: the voice notes module unless set.
+    static inline std::function<std::unique_ptr<VoiceCapture>()> captureFactory;
 
     std::optional<QString> path;  // the file of the current or last recording
     shared::Rx<bool> isRecording{false};
@@ -64,12 +69,15 @@ public:
 
 private:
     QCoro::Task<> _finish();
+    static std::unique_ptr<VoiceCapture> _makeCapture();
+    QString _startCapture();
+    void _restartCapture();
     void _deleteFile();
 
     std::unique_ptr<VoiceCapture> m_capture;
     VoiceLevelMeter m_meter;
     QTimer m_ticker;
-    QElapsedTimer m_clock;
+    QElapsedTimer m_clock;  // since the platform recorder's start
     bool m_starting = false;
     bool m_finishing = false;
     int m_generation = 0;
