@@ -18,6 +18,7 @@
 namespace crm {
 namespace {
 
+using namespace std::chrono_literals;
 using crm_domain::CrmCompanyListItemEntity;
 using crm_domain::CrmContactListItemEntity;
 using testing_support::FakeReply;
@@ -334,7 +335,10 @@ TEST_F(CrmRecordPickerTest, AContactsPhotoReplacesItsInitials) {
     QTemporaryDir cache;
     shared::NetworkImageLoader::instance().setOptions({.retries = 0, .cacheDirectory = cache.path()});
     testing_support::FakeHttpServer images;
-    testing_support::servePictures(images, QColor(0xFF2F6FED), QSize(96, 96));
+    // The photo comes a while after the list, so that the initials are seen
+    // first however fast the machine answers.
+    images.setFallback([png = testing_support::pngReply(QColor(0xFF2F6FED), QSize(96, 96)).after(1500ms)](
+                           const RecordedRequest&) { return png; });
     const std::string photo = (images.baseUrl() + QStringLiteral("avatar/501")).toStdString();
     pipelines.server.on(
         "GET", QStringLiteral("/crm/contacts"),

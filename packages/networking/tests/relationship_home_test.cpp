@@ -377,6 +377,10 @@ TEST_F(HomeScreen, TheRemindersBoxGrowsAndItsListsCrossFadeUnlessAnimationsAreDi
     QList<ContactViewItem> five, two;
     for (int i = 0; i < 5; ++i) five << person(9200 + i, "Missed", QByteArray::number(i).constData());
     for (int i = 0; i < 2; ++i) two << person(9300 + i, "Week", QByteArray::number(i).constData());
+    // The page's own loads answer first: one answering later would replace
+    // the lists below.
+    ASSERT_TRUE(processEventsUntil([] { return !remindersController().containPendingKey("getReminders"); }));
+    testing_support::flushEvents();
     for (const bool disabled : {false, true}) {
         SCOPED_TRACE(disabled ? "animations disabled" : "animations enabled");
         shared::motion::setAnimationsDisabled(disabled);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -472,6 +473,24 @@ TEST_F(NewRelationship, ThePageIsTidyInBothLayouts) {
         chip.title = QStringLiteral("Family");
         page->groupsField()->applyChoice(QList<GroupChipViewItem>{chip});
         ASSERT_TRUE(testing_support::settleAnimations());
+        // On a busy machine the fields shown by the choices above are still
+        // being laid out: the page is looked at once it has held still.
+        const auto geometries = [page] {
+            QList<QRect> all;
+            for (const QWidget* child : page->findChildren<QWidget*>()) all << child->geometry();
+            return all;
+        };
+        QList<QRect> last = geometries();
+        QElapsedTimer still;
+        still.start();
+        ASSERT_TRUE(processEventsUntil([&] {
+            QList<QRect> now = geometries();
+            if (now != last) {
+                last = std::move(now);
+                still.restart();
+            }
+            return still.elapsed() >= 150;
+        }));
         layout_checks::expectTidy(page);
         saveScreenshot(&shownPage.window, QStringLiteral("networking_new_relationship_%1").arg(layout.first));
     }
