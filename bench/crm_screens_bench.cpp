@@ -1122,10 +1122,11 @@ void BM_NewOpportunitySheetOf200Fields(benchmark::State& state) {
     CrmPipelineEntity pipeline{.id = 10, .name = QStringLiteral("New business")};
     for (int i = 0; i < 6; ++i)
         pipeline.stages << CrmStageEntity{.id = 101 + i, .name = QStringLiteral("Stage %1").arg(i)};
-    const QList<CrmLifecycleDomainEntity> domains{{.id = 1,
-                                                   .label = QStringLiteral("Sales"),
-                                                   .recordName = QStringLiteral("Opportunity"),
-                                                   .pipelines = {pipeline}}};
+    const shared::RxList<CrmLifecycleDomainEntity> domains(
+        QList<CrmLifecycleDomainEntity>{{.id = 1,
+                                         .label = QStringLiteral("Sales"),
+                                         .recordName = QStringLiteral("Opportunity"),
+                                         .pipelines = {pipeline}}});
     QWidget window;
     window.resize(420, 820);
     window.show();

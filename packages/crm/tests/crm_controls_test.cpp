@@ -2,6 +2,7 @@
 #include <QListWidget>
 
 #include "common/detach.h"
+#include "crm/widgets/crm_chip.h"
 #include "crm/widgets/crm_composer.h"
 #include "crm/widgets/crm_responsible_sheet.h"
 #include "crm_screen_fixture.h"
@@ -141,6 +142,40 @@ TEST_F(CrmControlsTest, TheComposerSaysSendingIsToComeAndKeepsTheText) {
     }
     QTest::keyClick(composer->input(), Qt::Key_Return);
     EXPECT_EQ(composer->input()->text(), QStringLiteral("Call back on Monday"));
+}
+
+TEST(CrmChipKeys, AChipAnswersEnterReturnAndSpaceAndRingsItsFocus) {
+    QWidget window;
+    window.resize(300, 100);
+    auto* chip = new CrmChip(nullptr, true, &window);
+    chip->setState(QStringLiteral("Stage"), true);
+    chip->setFocusPolicy(Qt::StrongFocus);
+    chip->move(20, 20);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int clicks = 0;
+    QObject::connect(chip, &QAbstractButton::clicked, chip, [&] { ++clicks; });
+    chip->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(chip->hasFocus());
+    // The ring of the design system: its white inner line shows on the
+    // active chip's tint, inside the chip's left end.
+    const auto ringAtLeftEnd = [chip] {
+        const QColor shown = chip->grab().toImage().pixelColor(3, chip->height() / 2);
+        return shown.red() >= 250 && shown.green() >= 250 && shown.blue() >= 250;
+    };
+    EXPECT_TRUE(ringAtLeftEnd());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        const int before = clicks;
+        QTest::keyClick(chip, key);
+        EXPECT_EQ(clicks, before + 1) << "key " << key;
+    }
+    // A key held down presses once.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(chip, &repeat);
+    EXPECT_EQ(clicks, 3);
+    chip->clearFocus();
+    EXPECT_FALSE(ringAtLeftEnd());
 }
 
 }  // namespace

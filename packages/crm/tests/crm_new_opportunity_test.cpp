@@ -216,17 +216,17 @@ protected:
                                  qint64 pipeline = 10) {
         signIn(user);
         openWindow(layout);
-        auto domains = sampleDomains();
+        domains.assignAll(sampleDomains());
         CrmPipelineEntity chosen;
-        for (const auto& d : domains)
+        for (const auto& d : domains.value())
             for (const auto& p : d.pipelines)
                 if (p.id == pipeline) chosen = p;
         common::detach(
-            [](CrmNewOpportunityTest* test, QList<CrmLifecycleDomainEntity> domains, CrmPipelineEntity pipeline,
+            [](CrmNewOpportunityTest* test, CrmPipelineEntity pipeline,
                std::optional<CrmStageEntity> stage) -> QCoro::Task<> {
-                test->result = co_await CrmNewOpportunitySheet::show(domains, pipeline, stage);
+                test->result = co_await CrmNewOpportunitySheet::show(test->domains, pipeline, stage);
                 test->done = true;
-            }(this, domains, chosen, stage),
+            }(this, chosen, stage),
             QStringLiteral("the new-opportunity sheet"));
         waitUntil([] { return findShown<CrmNewOpportunitySheet>() != nullptr; });
         settle();
@@ -277,11 +277,28 @@ protected:
     }
 
     std::shared_ptr<FakeFields> fields = std::make_shared<FakeFields>();
-    shared::CurrentUserModel user = demoUser();  // who signs in
+    shared::RxList<CrmLifecycleDomainEntity> domains;  // the pipeline page's list
+    shared::CurrentUserModel user = demoUser();        // who signs in
     CrmNewOpportunitySheet* m_sheet = nullptr;
     std::optional<CrmNewOpportunityResult> result;
     bool done = false;
 };
+
+TEST_F(CrmNewOpportunityTest, TheRecordIsNamedAsThePipelinePagesDomainsNowNameIt) {
+    open();
+    answerLoads();
+    EXPECT_EQ(m_sheet->titleLabel()->text(), "New opportunity");
+    EXPECT_EQ(m_sheet->createButton()->text(), "Create opportunity");
+    // The pipeline page reloads its domains while the sheet is open.
+    QList<CrmLifecycleDomainEntity> renamed = sampleDomains();
+    renamed[0].recordName = QStringLiteral("Deal");
+    domains.assignAll(renamed);
+    EXPECT_EQ(m_sheet->titleLabel()->text(), "New deal");
+    EXPECT_EQ(m_sheet->createButton()->text(), "Create deal");
+    // A reload without the pipeline's domain falls back to the plain name.
+    domains.assignAll({sampleDomains()[1]});
+    EXPECT_EQ(m_sheet->titleLabel()->text(), "New opportunity");
+}
 
 TEST_F(CrmNewOpportunityTest, TheTitleStagesAndArrowsFollowThePipeline) {
     // A stage not in the pipeline: its default stage.

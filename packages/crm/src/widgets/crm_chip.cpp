@@ -7,6 +7,7 @@
 
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
+#include "shared/widgets/controls/controls_focus.h"
 #include "shared/widgets/scaffolds/mini_app_theme.h"
 
 namespace crm {
@@ -50,8 +51,8 @@ void CrmChip::setState(const QString& label, bool active) {
 }
 
 void CrmChip::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
+    if (shared::isActivationKey(event)) {
+        if (!event->isAutoRepeat()) click();
         return;
     }
     QAbstractButton::keyPressEvent(event);
@@ -65,11 +66,7 @@ void CrmChip::paintEvent(QPaintEvent*) {
     p.setPen(QPen(m_active ? shared::MiniAppColors::accentBorder : shared::MiniAppColors::border, m_active ? 1.5 : 1));
     p.setBrush(m_active || isDown() ? shared::MiniAppColors::accentSoft : QColor(Qt::white));
     p.drawRoundedRect(box, r, r);
-    if (hasFocus()) {
-        p.setPen(QPen(shared::MiniAppColors::accent, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), r - 1, r - 1);
-    }
+    if (hasFocus()) shared::paintFocusRing(p, box, r);
     const QColor ink = m_active ? shared::MiniAppColors::accentDeep : shared::MiniAppColors::groupLabel;
     qreal x = units::w(12);
     const qreal glyph = units::h(14);

@@ -8,7 +8,8 @@ namespace crm {
 
 // A chip of a page's chip row: highlighted (tint, green border, bolder text)
 // while active, tinted while pressed; a leading glyph and a trailing expand
-// mark when given. Enter presses it.
+// mark when given. Enter, Return and Space press it; with the keyboard's
+// focus it draws the design system's focus ring.
 class CrmChip : public QAbstractButton {
 public:
     CrmChip(shared::IconBuilder leading, bool expands, QWidget* parent = nullptr);

@@ -74,7 +74,7 @@ void showValue(QPushButton* button, const std::optional<QString>& text) {
     button->setText(text.value_or(kNone));
     button->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;background:transparent;"
                                          "padding:4px 0;color:%1;}QPushButton:focus{text-decoration:underline;}")
-                              .arg(text ? QStringLiteral("#1F2328") : QStringLiteral("#B5BCC5")));
+                              .arg(crmCss(text ? MiniAppColors::ink : MiniAppColors::faint)));
 }
 
 }  // namespace
@@ -179,17 +179,20 @@ void CrmNewFieldRow::setLabel(const QString& text, bool required, bool missing) 
     m_missing = missing;
     const QString shown = text.toHtmlEscaped();
     m_label->setText(
-        (missing ? QStringLiteral("<span style='color:#C9372C;font-weight:700'>%1</span>").arg(shown) : shown) +
-        (required ? QStringLiteral("<span style='color:#C9372C'> *</span>") : QString()));
+        (missing ? QStringLiteral("<span style='color:%1;font-weight:700'>%2</span>")
+                       .arg(crmCss(MiniAppColors::danger), shown)
+                 : shown) +
+        (required ? QStringLiteral("<span style='color:%1'> *</span>").arg(crmCss(MiniAppColors::danger)) : QString()));
     shared::MiniAppText::small({.color = MiniAppColors::muted}).applyTo(m_label);
 }
 
 // ---- the sheet ----
 
-CrmNewOpportunitySheet::CrmNewOpportunitySheet(QList<CrmLifecycleDomainEntity> domains, CrmPipelineEntity pipeline,
-                                               std::optional<CrmStageEntity> stage, QWidget* parent)
+CrmNewOpportunitySheet::CrmNewOpportunitySheet(const shared::RxList<CrmLifecycleDomainEntity>& domains,
+                                               CrmPipelineEntity pipeline, std::optional<CrmStageEntity> stage,
+                                               QWidget* parent)
     : CrmSheetFrame(QString(), parent),
-      m_domains(std::move(domains)),
+      m_domains(domains.value()),
       m_pipeline(std::move(pipeline)),
       m_tag(QStringLiteral("crm_new_opportunity_") + QString::number(quintptr(this))) {
     setObjectName(QStringLiteral("crmNewOpportunitySheet"));
@@ -234,10 +237,10 @@ CrmNewOpportunitySheet::CrmNewOpportunitySheet(QList<CrmLifecycleDomainEntity> d
     m_showMore->setObjectName(QStringLiteral("crmNewShowMore"));
     m_showMore->setCursor(Qt::PointingHandCursor);
     m_showMore->setFont(shared::TextStyles::bold.builder(units::h(13), MiniAppColors::ink).font());
-    m_showMore->setStyleSheet(
-        QStringLiteral("QPushButton{color:#0F7B5F;background:transparent;border:none;"
-                       "text-align:left;padding:4px 0;}QPushButton:focus{text-decoration:"
-                       "underline;}"));
+    m_showMore->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:none;"
+                                             "text-align:left;padding:4px 0;}QPushButton:focus{text-decoration:"
+                                             "underline;}")
+                                  .arg(crmCss(MiniAppColors::accent)));
     connect(m_showMore, &QPushButton::clicked, this, [this] {
         m_showAll = !m_showAll;
         refreshRows();
@@ -248,9 +251,9 @@ CrmNewOpportunitySheet::CrmNewOpportunitySheet(QList<CrmLifecycleDomainEntity> d
     m_retry = new QPushButton(QStringLiteral("Couldn't load the fields \u2014 try again"), content);
     m_retry->setObjectName(QStringLiteral("crmNewFieldsRetry"));
     m_retry->setCursor(Qt::PointingHandCursor);
-    m_retry->setStyleSheet(
-        QStringLiteral("QPushButton{color:#C9372C;background:transparent;border:none;"
-                       "padding:4px 0;}QPushButton:focus{text-decoration:underline;}"));
+    m_retry->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:none;"
+                                          "padding:4px 0;}QPushButton:focus{text-decoration:underline;}")
+                               .arg(crmCss(MiniAppColors::danger)));
     connect(m_retry, &QPushButton::clicked, this, [this] {
         common::detach(m_controller->loadFields(m_pipeline.id), QStringLiteral("loading the pipeline's fields"));
     });
@@ -267,6 +270,12 @@ CrmNewOpportunitySheet::CrmNewOpportunitySheet(QList<CrmLifecycleDomainEntity> d
     m_watching.push_back(m_controller->tags.listen([this](const auto&) { refreshTags(); }, this));
     m_watching.push_back(m_controller->sources.listen([this](const auto&) { refreshGeneral(); }, this));
     m_watching.push_back(m_controller->creating.listen([this](const auto&) { refreshActions(); }, this));
+    m_watching.push_back(domains.listen(
+        [this](const QList<CrmLifecycleDomainEntity>& now) {
+            m_domains = now;
+            refreshPipeline();
+        },
+        this));
     refreshPipeline();
     refreshTags();
     refreshGeneral();
@@ -280,8 +289,9 @@ CrmNewOpportunitySheet::~CrmNewOpportunitySheet() {
 }
 
 QCoro::Task<std::optional<CrmNewOpportunityResult>> CrmNewOpportunitySheet::show(
-    QList<CrmLifecycleDomainEntity> domains, CrmPipelineEntity pipeline, std::optional<CrmStageEntity> stage) {
-    auto* sheet = new CrmNewOpportunitySheet(std::move(domains), std::move(pipeline), std::move(stage));
+    const shared::RxList<CrmLifecycleDomainEntity>& domains, CrmPipelineEntity pipeline,
+    std::optional<CrmStageEntity> stage) {
+    auto* sheet = new CrmNewOpportunitySheet(domains, std::move(pipeline), std::move(stage));
     const std::shared_ptr<PendingCreate> pending = sheet->m_pending;
     auto answer = co_await shared::AppRouter::showSheet<CrmNewOpportunityResult>(
         sheet, {.barrierColor = QColor(MiniAppColors::sheetBarrier)});
@@ -344,9 +354,10 @@ QWidget* CrmNewOpportunitySheet::buildTags() {
     m_tagButton->setCursor(Qt::PointingHandCursor);
     m_tagButton->setFont(shared::TextStyles::bold.builder(units::h(13), MiniAppColors::ink).font());
     m_tagButton->setStyleSheet(
-        QStringLiteral("QPushButton{background:#F1F3F5;color:#3D4550;border:none;"
+        QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
                        "border-radius:8px;padding:5px 10px;}QPushButton:focus{border:2px "
-                       "solid #0F7B5F;}"));
+                       "solid %3;}")
+            .arg(crmCss(MiniAppColors::neutralSoft), crmCss(MiniAppColors::groupLabel), crmCss(MiniAppColors::accent)));
     m_tagButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_tagButton, &QPushButton::clicked, this, [this] { pickTags(); });
     line->addWidget(m_tagButton, 0, Qt::AlignTop | Qt::AlignLeft);

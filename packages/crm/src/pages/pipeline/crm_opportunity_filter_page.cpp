@@ -52,16 +52,6 @@ namespace {
 // half through, which on white reads as the pale green of the design.
 constexpr QColor kAccentDimmed = shared::argb(0x8A0F7B5F);
 
-// A colour as style sheets write it, its transparency kept.
-QString css(const QColor& color) {
-    return color.alpha() == 255 ? color.name()
-                                : QStringLiteral("rgba(%1,%2,%3,%4)")
-                                      .arg(color.red())
-                                      .arg(color.green())
-                                      .arg(color.blue())
-                                      .arg(color.alpha());
-}
-
 }  // namespace
 
 QString crmFilterSummary(const QStringList& names) {
@@ -79,12 +69,12 @@ QPushButton* crmActionButton(const QString& text, bool primary, QWidget* parent)
         primary ? QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:12px;"
                                  "padding:0 12px;}QPushButton:disabled{background:%3;}QPushButton:focus{"
                                  "border:2px solid %4;}")
-                      .arg(css(MiniAppColors::accent), css(AppColors::white.s1), css(kAccentDimmed),
-                           css(MiniAppColors::accentDeep))
+                      .arg(crmCss(MiniAppColors::accent), crmCss(AppColors::white.s1), crmCss(kAccentDimmed),
+                           crmCss(MiniAppColors::accentDeep))
                 : QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;"
                                  "border-radius:12px;padding:0 12px;}QPushButton:focus{border:2px solid %4;}")
-                      .arg(css(AppColors::white.s1), css(MiniAppColors::ink), css(MiniAppColors::border),
-                           css(MiniAppColors::accent)));
+                      .arg(crmCss(AppColors::white.s1), crmCss(MiniAppColors::ink), crmCss(MiniAppColors::border),
+                           crmCss(MiniAppColors::accent)));
     return button;
 }
 
@@ -480,8 +470,8 @@ CrmViewNameSheet::CrmViewNameSheet(QWidget* parent) : CrmSheetFrame(QStringLiter
     m_input->setFont(shared::TextStyles::medium.builder(units::h(15), MiniAppColors::ink).font());
     m_input->setStyleSheet(QStringLiteral("QLineEdit{background:%1;border:1px solid %2;border-radius:12px;"
                                           "padding:0 12px;color:%3;}QLineEdit:focus{border:1.5px solid %4;}")
-                               .arg(css(AppColors::white.s1), css(MiniAppColors::border), css(MiniAppColors::ink),
-                                    css(MiniAppColors::accent)));
+                               .arg(crmCss(AppColors::white.s1), crmCss(MiniAppColors::border),
+                                    crmCss(MiniAppColors::ink), crmCss(MiniAppColors::accent)));
     column()->addWidget(m_input);
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setObjectName(QStringLiteral("crmViewNameSave"));
@@ -511,9 +501,9 @@ void CrmViewNameSheet::refreshSave() {
     m_save->setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:12px;}"
                                          "QPushButton:focus{border:2px solid %3;}")
-                              .arg(css(active ? MiniAppColors::accent : MiniAppColors::inactive),
-                                   css(active ? AppColors::white.s1 : MiniAppColors::muted),
-                                   css(MiniAppColors::accentDeep)));
+                              .arg(crmCss(active ? MiniAppColors::accent : MiniAppColors::inactive),
+                                   crmCss(active ? AppColors::white.s1 : MiniAppColors::muted),
+                                   crmCss(MiniAppColors::accentDeep)));
 }
 
 void CrmViewNameSheet::showEvent(QShowEvent* event) {
@@ -535,7 +525,7 @@ CrmOpportunityFilterPage::CrmOpportunityFilterPage(const shared::RxList<CrmLifec
       m_filter(m_opening) {
     setObjectName(QStringLiteral("crmFilterPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#crmFilterPage{background:%1;}").arg(css(MiniAppColors::page)));
+    setStyleSheet(QStringLiteral("#crmFilterPage{background:%1;}").arg(crmCss(MiniAppColors::page)));
     m_options = shared::Controllers::put(std::make_unique<CrmOpportunityFilterController>(), m_tag);
 
     auto* page = new QVBoxLayout(this);
@@ -550,7 +540,7 @@ CrmOpportunityFilterPage::CrmOpportunityFilterPage(const shared::RxList<CrmLifec
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("crmFilterContent"));
-    holder->setStyleSheet(QStringLiteral("#crmFilterContent{background:%1;}").arg(css(MiniAppColors::page)));
+    holder->setStyleSheet(QStringLiteral("#crmFilterContent{background:%1;}").arg(crmCss(MiniAppColors::page)));
     // On wide windows the fields keep a readable width, centred.
     auto* centred = new QHBoxLayout(holder);
     centred->setContentsMargins(0, 0, 0, 0);
@@ -640,7 +630,7 @@ QWidget* CrmOpportunityFilterPage::buildTopBar() {
     bar->setObjectName(QStringLiteral("crmFilterTopBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#crmFilterTopBar{background:%1;border-bottom:1px solid %2;}")
-                           .arg(css(AppColors::white.s1), css(MiniAppColors::rowDivider)));
+                           .arg(crmCss(AppColors::white.s1), crmCss(MiniAppColors::rowDivider)));
     auto* line = new QHBoxLayout(bar);
     line->setContentsMargins(qRound(units::w(10)), qRound(units::h(8)), qRound(units::w(10)), qRound(units::h(8)));
     line->setSpacing(qRound(units::w(8)));
@@ -770,7 +760,7 @@ QWidget* CrmOpportunityFilterPage::buildBottomBar() {
     bar->setObjectName(QStringLiteral("crmFilterBottomBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#crmFilterBottomBar{background:%1;border-top:1px solid %2;}")
-                           .arg(css(AppColors::white.s1), css(MiniAppColors::rowDivider)));
+                           .arg(crmCss(AppColors::white.s1), crmCss(MiniAppColors::rowDivider)));
     auto* line = new QHBoxLayout(bar);
     line->setContentsMargins(qRound(units::w(16)), qRound(units::h(10)), qRound(units::w(16)), qRound(units::h(12)));
     line->setSpacing(qRound(units::w(10)));
@@ -813,7 +803,7 @@ void CrmOpportunityFilterPage::refresh() {
         QStringLiteral("QPushButton{color:%1;background:transparent;border:none;"
                        "padding:6px 8px;}QPushButton:focus{border:2px solid %2;"
                        "border-radius:8px;}")
-            .arg(css(count > 0 ? MiniAppColors::accent : MiniAppColors::faint), css(MiniAppColors::accent)));
+            .arg(crmCss(count > 0 ? MiniAppColors::accent : MiniAppColors::faint), crmCss(MiniAppColors::accent)));
     m_apply->setText(count == 0 ? QStringLiteral("Apply") : QStringLiteral("Apply (%1)").arg(count));
     m_saveView->setText(m_options->saving.value() ? QStringLiteral("Saving\u2026") : QStringLiteral("Save as view"));
 

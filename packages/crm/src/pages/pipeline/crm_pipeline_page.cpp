@@ -695,7 +695,7 @@ void CrmPipelinePage::newOpportunity(std::optional<CrmStageEntity> stage) {
             const auto pipeline = self->m_controller->selectedPipeline();
             if (!pipeline) co_return;
             const auto made =
-                co_await CrmNewOpportunitySheet::show(self->m_controller->domains.value(), *pipeline, std::move(stage));
+                co_await CrmNewOpportunitySheet::show(self->m_controller->domains, *pipeline, std::move(stage));
             if (!self || !made) co_return;
             self->m_controller->addCreated(made->opportunity, made->pipelineId);
             shared::AppRouter::showSnackBar(self, QStringLiteral("Created ") + made->opportunity.name);

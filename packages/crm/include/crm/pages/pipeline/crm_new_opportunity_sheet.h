@@ -96,15 +96,18 @@ private:
 class CrmNewOpportunitySheet : public CrmSheetFrame {
     Q_OBJECT
 public:
-    CrmNewOpportunitySheet(QList<crm_domain::CrmLifecycleDomainEntity> domains, crm_domain::CrmPipelineEntity pipeline,
-                           std::optional<crm_domain::CrmStageEntity> stage, QWidget* parent = nullptr);
+    // The lifecycle domains are the pipeline page's own list, followed while
+    // the sheet is open: a reload names the record anew.
+    CrmNewOpportunitySheet(const shared::RxList<crm_domain::CrmLifecycleDomainEntity>& domains,
+                           crm_domain::CrmPipelineEntity pipeline, std::optional<crm_domain::CrmStageEntity> stage,
+                           QWidget* parent = nullptr);
     ~CrmNewOpportunitySheet() override;
 
     // Shows the sheet and answers the created record; none when closed
     // without one. A sheet closed while its create runs answers what that
     // create made once it ends.
     static QCoro::Task<std::optional<CrmNewOpportunityResult>> show(
-        QList<crm_domain::CrmLifecycleDomainEntity> domains, crm_domain::CrmPipelineEntity pipeline,
+        const shared::RxList<crm_domain::CrmLifecycleDomainEntity>& domains, crm_domain::CrmPipelineEntity pipeline,
         std::optional<crm_domain::CrmStageEntity> stage = std::nullopt);
 
     CrmNewOpportunityController* controller() const { return m_controller; }
@@ -179,7 +182,7 @@ private:
     void create();
     void comingSoon();
 
-    QList<crm_domain::CrmLifecycleDomainEntity> m_domains;
+    QList<crm_domain::CrmLifecycleDomainEntity> m_domains;  // the pipeline page's list as it last changed
     crm_domain::CrmPipelineEntity m_pipeline;
     int m_stageIndex = 0;
     QString m_tag;
