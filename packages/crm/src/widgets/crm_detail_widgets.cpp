@@ -64,16 +64,6 @@ void CrmIconButton::paintEvent(QPaintEvent*) {
     if (hasFocus()) shared::paintFocusRing(painter, QRectF(rect()), units::r(12));
 }
 
-void CrmIconButton::focusInEvent(QFocusEvent* event) {
-    TapArea::focusInEvent(event);
-    update();
-}
-
-void CrmIconButton::focusOutEvent(QFocusEvent* event) {
-    TapArea::focusOutEvent(event);
-    update();
-}
-
 CrmDashedButton::CrmDashedButton(QString label, shared::IconBuilder icon, std::function<void()> onTap, qreal height,
                                  QWidget* parent)
     : shared::TapArea(std::move(onTap), parent) {
@@ -128,16 +118,6 @@ void CrmSmallButton::paintEvent(QPaintEvent*) {
     const qreal radius = units::r(8);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     if (hasFocus()) shared::paintFocusRing(painter, QRectF(rect()), radius);
-}
-
-void CrmSmallButton::focusInEvent(QFocusEvent* event) {
-    TapArea::focusInEvent(event);
-    update();
-}
-
-void CrmSmallButton::focusOutEvent(QFocusEvent* event) {
-    TapArea::focusOutEvent(event);
-    update();
 }
 
 CrmLinkRow::CrmLinkRow(CrmLinkRowArgs args, QWidget* parent)
