@@ -35,9 +35,11 @@
 //   pipelines: narrowing 5,000 deals 0.8 ms when the filter changes,
 //     1.6 ms for new rows (3.96 ms before the values were read without a
 //     full number parse and the order keys kept a row); the board's first
-//     frame 34-56 ms (47 CPU); a drag frame 5.5-9.7 ms (5.2-7.3 CPU; 8.4 ms
-//     before the tilted card was drawn once and placed); the list's scroll
-//     frame 3.4-5.0 ms.
+//     frame 17-18 ms at load 0.4, 21 ms at load 7 (34-56 ms at load 8-24
+//     before its columns placed their cards a batch at a time); a drag
+//     frame 1.9-2.3 ms at load 0.4, 2.6 ms at load 7 (5.5-9.7 ms before
+//     the batches; 8.4 ms before the tilted card was drawn once and
+//     placed); the list's scroll frame 3.2 ms.
 //   the task board of eight statuses of 2,000 tasks: first frame 28-35 ms
 //     (27-33 CPU at load 17-21; 96 ms before the columns placed their cards
 //     a batch of 100 at a time, the first batch for the first frame and the
@@ -201,7 +203,7 @@ void BM_MainPageFirstFrame(benchmark::State& state) {
     QWidget pane;
     pane.resize(1220, 820);
     pane.show();
-    QImage frame(pane.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(pane.size());
     int rows = 0;
     for (auto _ : state) {
         auto* page = new crm::CrmMainPage({.embedded = true}, &pane);
@@ -269,7 +271,7 @@ void BM_InboxOf10000FirstScreen(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto list = std::make_unique<InboxList>();
-        QImage frame(list->view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage frame = blankFrame(list->view.viewport()->size());
         state.ResumeTiming();
         list->model.setRows(rows);
         list->view.doItemsLayout();
@@ -289,7 +291,7 @@ void BM_InboxOf10000ScrollFrame(benchmark::State& state) {
     InboxList list;
     list.model.setRows(inbox(10000));
     list.view.doItemsLayout();
-    QImage frame(list.view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(list.view.viewport()->size());
     QScrollBar* bar = list.view.verticalScrollBar();
     int offset = 0;
     for (auto _ : state) {
@@ -424,7 +426,7 @@ void BM_ConversationOf5000FirstScreen(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto c = std::make_unique<ConversationList>();
-        QImage frame(c->list->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage frame = blankFrame(c->list->size());
         state.ResumeTiming();
         c->store.setRows(rows);
         c->list->jumpToEnd();
@@ -444,7 +446,7 @@ void BM_ConversationOf5000ScrollFrame(benchmark::State& state) {
     ConversationList c;
     c.store.setRows(conversationRows(5000, 5000));
     c.list->jumpToEnd();
-    QImage frame(c.list->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(c.list->size());
     int step = 0;
     for (auto _ : state) {
         // Up a screen at a time, back to the foot every hundred frames.
@@ -467,7 +469,7 @@ void BM_FiftyOlderMessagesInFront(benchmark::State& state) {
     c.store.setRows(conversationRows(5000, 5000));
     c.list->jumpToEnd();
     c.list->scrollBy(-2000);
-    QImage frame(c.list->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(c.list->size());
     c.list->render(&frame);
     bool still = true;
     for (auto _ : state) {
@@ -504,7 +506,7 @@ void BM_ConversationMemoryFollowsRowsShown(benchmark::State& state) {
     qint64 mostPictureBytes = 0;
     for (auto _ : state) {
         ConversationList c;
-        QImage frame(c.list->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage frame = blankFrame(c.list->size());
         c.store.setRows(rows);
         // The newest screen with its pictures come and decoded.
         const auto withPictures = [&] {
@@ -704,7 +706,7 @@ void BM_PipelineBoardFirstFrame(benchmark::State& state) {
     QWidget window;
     window.resize(420, 820);
     window.show();
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(window.size());
     int cards = 0;
     for (auto _ : state) {
         auto* page = new crm::CrmPipelinePage({.now = [] { return common::DateTime::now(); }}, &window);
@@ -745,10 +747,13 @@ void BM_PipelineDragFrame(benchmark::State& state) {
         state.SkipWithError("no board");
         return;
     }
+    // The press lands on the first card once the column has placed it.
     QListView* list = page->columns().first()->cards()->list();
+    const QModelIndex first = list->model()->index(0, 0);
+    turnUntil([list, first] { return list->indexAt(list->visualRect(first).center()) == first; });
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
-    for (int i = 0; i < 5 && !page->dragged(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    turnUntil([page] { return bool(page->dragged()); });
+    QImage frame = blankFrame(window.size());
     const QList<QPoint> path{{200, 300}, {380, 320}, {415, 340}, {200, 360}, {5, 380}, {120, 400}};
     int step = 0;
     for (auto _ : state) {
@@ -768,8 +773,11 @@ BENCHMARK(BM_PipelineDragFrame)->Unit(benchmark::kMillisecond);
 // One frame of the list form of 5,000 deals while it scrolls (aim 8 ms).
 // Frames of a list scrolled 640 px at a time, up to `shortOfEnd` before its end; the last frame.
 QImage scrollFrames(benchmark::State& state, QListView* view, int shortOfEnd) {
+    // A list that places its rows a batch at a time is scrolled once the last one is placed.
     view->doItemsLayout();
-    QImage frame(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    const QAbstractItemModel* rows = view->model();
+    turnUntil([view, rows] { return view->visualRect(rows->index(rows->rowCount() - 1, 0)).isValid(); });
+    QImage frame = blankFrame(view->viewport()->size());
     QScrollBar* bar = view->verticalScrollBar();
     int offset = 0;
     for (auto _ : state) {
@@ -1130,7 +1138,7 @@ void BM_NewOpportunitySheetOf200Fields(benchmark::State& state) {
     QWidget window;
     window.resize(420, 820);
     window.show();
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(window.size());
     qsizetype fields = 0;
     for (auto _ : state) {
         auto* sheet = new crm::CrmNewOpportunitySheet(domains, pipeline, std::nullopt, &window);
@@ -1286,7 +1294,7 @@ void BM_TaskBoardFirstFrame(benchmark::State& state) {
     QWidget window;
     window.resize(420, 820);
     window.show();
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(window.size());
     int cards = 0;
     for (auto _ : state) {
         auto* page = new crm::CrmTasksPage({}, &window);
@@ -1342,7 +1350,7 @@ void BM_TaskBoardDragFrame(benchmark::State& state) {
     QListView* list = page->columns().first()->list();
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     turnUntil([page] { return bool(page->dragged()); });
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(window.size());
     const QList<QPoint> path{{200, 300}, {380, 320}, {415, 340}, {200, 360}, {5, 380}, {120, 400}};
     int step = 0;
     for (auto _ : state) {
@@ -1492,7 +1500,7 @@ void opportunityFrames(benchmark::State& state, std::optional<crm::CrmOpportunit
     QWidget window;
     window.resize(420, 820);
     window.show();
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(window.size());
     bool shown = true;
     for (auto _ : state) {
         if (tab) state.PauseTiming();
@@ -1564,7 +1572,7 @@ void opportunityMove(benchmark::State& state, bool everySectionOpen) {
     const QList<crm::CrmFieldRow*> before = page->findChildren<crm::CrmFieldRow*>();
     if (int(before.size()) < (everySectionOpen ? 100 : 1)) state.SkipWithError("the rows were not made");
     const int updates = page->headerUpdates();
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(window.size());
     bool forward = true;
     for (auto _ : state) {
         const CrmStageEntity stage = c->stages()[forward ? 2 : 1];
@@ -1649,7 +1657,7 @@ void BM_DirectoryOf10000FirstScreen(benchmark::State& state) {
         list->resize(420, 700);
         list->show();
         QCoreApplication::processEvents();
-        QImage frame(list->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage frame = blankFrame(list->viewport()->size());
         state.ResumeTiming();
         list->directory()->setEntries(rows);
         list->doItemsLayout();
@@ -1672,7 +1680,7 @@ void BM_DirectoryOf10000ScrollFrame(benchmark::State& state) {
     list.directory()->setEntries(directoryPeople(10000));
     list.doItemsLayout();
     QCoreApplication::processEvents();
-    QImage frame(list.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(list.viewport()->size());
     QScrollBar* bar = list.verticalScrollBar();
     int offset = 0;
     for (auto _ : state) {

@@ -1,6 +1,15 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
+
+// A frame to paint into, white to begin with: a paint that draws nothing
+// leaves no rows for `showsRows` to find.
+inline QImage blankFrame(QSize size) {
+    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::white);
+    return frame;
+}
 
 // Whether a frame a benchmark painted shows rows: their ink, not only the
 // page behind them.

@@ -189,7 +189,7 @@ void BM_FirstFrameOf2000ListedTasks(benchmark::State& state) {
         view.resize(420, 700);
         view.show();
         QCoreApplication::processEvents();
-        QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage frame = blankFrame(view.viewport()->size());
         state.ResumeTiming();
         list.assignAll(tasks);
         view.doItemsLayout();
@@ -217,7 +217,7 @@ void BM_ScrollFrameOf2000ListedTasks(benchmark::State& state) {
     // The batches after the first are placed while the event loop runs.
     if (!testing_support::processEventsUntil([&] { return view.verticalScrollBar()->maximum() > 150000; }))
         state.SkipWithError("the rows were not all placed");
-    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(view.viewport()->size());
     QScrollBar* bar = view.verticalScrollBar();
     int offset = 0;
     for (auto _ : state) {
@@ -314,7 +314,7 @@ void BM_CandidateFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto shown = std::make_unique<ShownCandidatePage>();
-        QImage frame(shown->window.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage frame = blankFrame(shown->window.size());
         state.ResumeTiming();
         // What the controller does with the answer.
         shown->page->controller()->failed.set(false);
@@ -337,7 +337,7 @@ void BM_CandidateTabTakesIn25Tasks(benchmark::State& state) {
     ShownCandidatePage shown;
     shown.page->controller()->failed.set(false);
     shown.page->controller()->candidate.set(bigCandidate());
-    QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(shown.window.size());
     shown.paintFrame(frame);
     hrm::HrmTasksController* tasks = shown.page->tasks();
     for (auto _ : state) {

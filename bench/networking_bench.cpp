@@ -258,7 +258,7 @@ void BM_MapFrame(benchmark::State& state) {
     view.show();
     testing_support::processEventsUntil([&] { return view.layoutsDone() > 0 && !view.isLayingOut(); },
                                         std::chrono::seconds(30));
-    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(view.size());
     for (auto _ : state) {
         frame.fill(Qt::white);
         view.render(&frame);
@@ -572,7 +572,7 @@ void BM_TagPickerFrame(benchmark::State& state) {
     QApplication::processEvents();
     QScrollBar* bar = chips.verticalScrollBar();
     if (bar->maximum() <= 0) state.SkipWithError("300 tags fit in one frame");
-    QImage frame(chips.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(chips.size());
     qint64 painted = 0;
     for (auto _ : state) {
         bar->setValue(bar->value() + 120 > bar->maximum() ? 0 : bar->value() + 120);
@@ -845,7 +845,7 @@ void BM_ProgressPageFrame(benchmark::State& state) {
     page.resize(420, 820);
     page.show();
     QApplication::processEvents();
-    QImage frame(page.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame = blankFrame(page.size());
     for (auto _ : state) {
         frame.fill(Qt::black);
         page.render(&frame);
