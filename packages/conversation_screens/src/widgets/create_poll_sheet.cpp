@@ -40,14 +40,10 @@ constexpr QColor kSheetRed = shared::argb(0xFFDC2626);
 
 QFont sheetFont(int weight, qreal pixels) { return shared::FontFamily(weight).builder(pixels, kSheetDark).font(); }
 
-QString sheetRgba(const QColor& c) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
-}
-
 QLabel* sheetLabel(const QString& text, int weight, qreal size, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(sheetFont(weight, size));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(sheetRgba(color)));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(shared::cssColor(color)));
     label->setWordWrap(true);
     return label;
 }
@@ -64,8 +60,8 @@ QString sheetFieldStyle(const char* type) {
                "%1 { background: white; color: %2; border: 1px solid %3; border-radius: 8px; padding: 8px 10px; }"
                "%1:focus { border: 1.5px solid %4; }"
                "%1:disabled { border: 1px solid %5; color: %6; }")
-        .arg(QLatin1String(type), sheetRgba(kSheetDark), sheetRgba(kSheetLight), sheetRgba(kSheetAccent),
-             sheetRgba(kSheetFaint), sheetRgba(kSheetGrey));
+        .arg(QLatin1String(type), shared::cssColor(kSheetDark), shared::cssColor(kSheetLight),
+             shared::cssColor(kSheetAccent), shared::cssColor(kSheetFaint), shared::cssColor(kSheetGrey));
 }
 
 // The header's title: at most two lines, the second ending in an ellipsis when cut.
@@ -205,7 +201,7 @@ private:
 QFrame* sheetDivider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(sheetRgba(kSheetFaint)));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(shared::cssColor(kSheetFaint)));
     return line;
 }
 
@@ -240,7 +236,7 @@ CreatePollSheet::CreatePollSheet(QString title, OnCreate onCreate, std::function
     column->setSpacing(0);
     m_handle = new QWidget(this);
     m_handle->setFixedSize(36, 5);
-    m_handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(sheetRgba(kSheetLight)));
+    m_handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(shared::cssColor(kSheetLight)));
     column->addSpacing(8);
     column->addWidget(m_handle, 0, Qt::AlignHCenter);
     column->addWidget(buildHeader(m_title));
@@ -265,7 +261,7 @@ QWidget* CreatePollSheet::buildHeader(const QString& title) {
     row->setContentsMargins(20, 12, 8, 4);
     auto* label = new PollSheetTitle(shared::tr(QStringLiteral("new_poll_in"), {title}), header);
     label->setFont(sheetFont(700, 18));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(sheetRgba(kSheetDark)));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(shared::cssColor(kSheetDark)));
     label->setObjectName(QStringLiteral("pollSheetTitle"));
     row->addWidget(label, 1);
     m_closeButton = new QToolButton(header);
@@ -420,10 +416,11 @@ QWidget* CreatePollSheet::buildFooter() {
     m_cancel->setFont(sheetFont(600, 15));
     m_cancel->setFixedHeight(40);
     m_cancel->setCursor(Qt::PointingHandCursor);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; "
-                                           "border-radius: 10px; padding: 0 18px; }"
-                                           "QPushButton:disabled { color: %3; }")
-                                .arg(sheetRgba(kSheetDark), sheetRgba(kSheetLight), sheetRgba(kSheetGrey)));
+    m_cancel->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; "
+                       "border-radius: 10px; padding: 0 18px; }"
+                       "QPushButton:disabled { color: %3; }")
+            .arg(shared::cssColor(kSheetDark), shared::cssColor(kSheetLight), shared::cssColor(kSheetGrey)));
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (!m_busy) m_close();
     });
@@ -566,8 +563,9 @@ void CreatePollSheet::paintChip(QPushButton* chip, qreal chosen) {
     const QColor faint = cards::mix(Qt::white, cards::mix(Qt::white, kSheetAccent, 0.1), chosen);
     chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
                                        "border-radius: 17px; padding: 0 14px; }")
-                            .arg(sheetRgba(faint), sheetRgba(cards::mix(kSheetDark, kSheetAccent, chosen)),
-                                 sheetRgba(cards::mix(kSheetLight, kSheetAccent, chosen))));
+                            .arg(shared::cssColor(faint),
+                                 shared::cssColor(cards::mix(kSheetDark, kSheetAccent, chosen)),
+                                 shared::cssColor(cards::mix(kSheetLight, kSheetAccent, chosen))));
 }
 
 QList<QString> CreatePollSheet::filledOptions() const {

@@ -4,15 +4,6 @@
 
 namespace crm {
 
-QString crmCss(const QColor& color) {
-    return color.alpha() == 255 ? color.name()
-                                : QStringLiteral("rgba(%1,%2,%3,%4)")
-                                      .arg(color.red())
-                                      .arg(color.green())
-                                      .arg(color.blue())
-                                      .arg(color.alpha());
-}
-
 QColor crmAvatarColor(const QString& seed) {
     return CrmColors::avatarPalette[shared::textHash(seed) % CrmColors::avatarPalette.size()];
 }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgRenderer>
 
 #include "common/assets.h"
@@ -116,6 +117,21 @@ QPixmap VectorIcon::pixmap(qreal devicePixelRatio) const {
     QPainter painter(&result);
     painter.setRenderHint(QPainter::Antialiasing);
     paint(painter, QRectF(QPointF(), logical));
+    return result;
+}
+
+QPixmap VectorIcon::roundPixmap(qreal side, qreal devicePixelRatio) const {
+    const int pixels = int(std::ceil(side * devicePixelRatio));
+    if (pixels <= 0) return {};
+    QPixmap result(pixels, pixels);
+    result.setDevicePixelRatio(devicePixelRatio);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, side, side));
+    painter.setClipPath(circle);
+    VectorIcon(m_relativePath, m_color, std::nullopt, IconFit::Cover).paint(painter, QRectF(0, 0, side, side));
     return result;
 }
 

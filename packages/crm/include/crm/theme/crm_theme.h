@@ -26,9 +26,6 @@ struct CrmColors {
         shared::argb(0xFF5B21B6), shared::argb(0xFF0E7490), shared::argb(0xFF4D7C0F)};
 };
 
-// A colour as style sheets write it, its transparency kept.
-QString crmCss(const QColor& color);
-
 // The palette colour of a seed text: its 30-bit text hash modulo seven.
 QColor crmAvatarColor(const QString& seed);
 

@@ -29,6 +29,7 @@
 #include "shared/icons/app_icons.h"
 #include "shared/popups/date_sheet.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
@@ -74,7 +75,7 @@ void showValue(QPushButton* button, const std::optional<QString>& text) {
     button->setText(text.value_or(kNone));
     button->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;background:transparent;"
                                          "padding:4px 0;color:%1;}QPushButton:focus{text-decoration:underline;}")
-                              .arg(crmCss(text ? MiniAppColors::ink : MiniAppColors::faint)));
+                              .arg(shared::cssColor(text ? MiniAppColors::ink : MiniAppColors::faint)));
 }
 
 }  // namespace
@@ -180,9 +181,10 @@ void CrmNewFieldRow::setLabel(const QString& text, bool required, bool missing) 
     const QString shown = text.toHtmlEscaped();
     m_label->setText(
         (missing ? QStringLiteral("<span style='color:%1;font-weight:700'>%2</span>")
-                       .arg(crmCss(MiniAppColors::danger), shown)
+                       .arg(shared::cssColor(MiniAppColors::danger), shown)
                  : shown) +
-        (required ? QStringLiteral("<span style='color:%1'> *</span>").arg(crmCss(MiniAppColors::danger)) : QString()));
+        (required ? QStringLiteral("<span style='color:%1'> *</span>").arg(shared::cssColor(MiniAppColors::danger))
+                  : QString()));
     shared::MiniAppText::small({.color = MiniAppColors::muted}).applyTo(m_label);
 }
 
@@ -240,7 +242,7 @@ CrmNewOpportunitySheet::CrmNewOpportunitySheet(const shared::RxList<CrmLifecycle
     m_showMore->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:none;"
                                              "text-align:left;padding:4px 0;}QPushButton:focus{text-decoration:"
                                              "underline;}")
-                                  .arg(crmCss(MiniAppColors::accent)));
+                                  .arg(shared::cssColor(MiniAppColors::accent)));
     connect(m_showMore, &QPushButton::clicked, this, [this] {
         m_showAll = !m_showAll;
         refreshRows();
@@ -253,7 +255,7 @@ CrmNewOpportunitySheet::CrmNewOpportunitySheet(const shared::RxList<CrmLifecycle
     m_retry->setCursor(Qt::PointingHandCursor);
     m_retry->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:none;"
                                           "padding:4px 0;}QPushButton:focus{text-decoration:underline;}")
-                               .arg(crmCss(MiniAppColors::danger)));
+                               .arg(shared::cssColor(MiniAppColors::danger)));
     connect(m_retry, &QPushButton::clicked, this, [this] {
         common::detach(m_controller->loadFields(m_pipeline.id), QStringLiteral("loading the pipeline's fields"));
     });
@@ -353,11 +355,12 @@ QWidget* CrmNewOpportunitySheet::buildTags() {
     m_tagButton->setObjectName(QStringLiteral("crmNewTagButton"));
     m_tagButton->setCursor(Qt::PointingHandCursor);
     m_tagButton->setFont(shared::TextStyles::bold.builder(units::h(13), MiniAppColors::ink).font());
-    m_tagButton->setStyleSheet(
-        QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
-                       "border-radius:8px;padding:5px 10px;}QPushButton:focus{border:2px "
-                       "solid %3;}")
-            .arg(crmCss(MiniAppColors::neutralSoft), crmCss(MiniAppColors::groupLabel), crmCss(MiniAppColors::accent)));
+    m_tagButton->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
+                                              "border-radius:8px;padding:5px 10px;}QPushButton:focus{border:2px "
+                                              "solid %3;}")
+                                   .arg(shared::cssColor(MiniAppColors::neutralSoft),
+                                        shared::cssColor(MiniAppColors::groupLabel),
+                                        shared::cssColor(MiniAppColors::accent)));
     m_tagButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_tagButton, &QPushButton::clicked, this, [this] { pickTags(); });
     line->addWidget(m_tagButton, 0, Qt::AlignTop | Qt::AlignLeft);

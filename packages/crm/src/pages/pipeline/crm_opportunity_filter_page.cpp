@@ -69,12 +69,12 @@ QPushButton* crmActionButton(const QString& text, bool primary, QWidget* parent)
         primary ? QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:12px;"
                                  "padding:0 12px;}QPushButton:disabled{background:%3;}QPushButton:focus{"
                                  "border:2px solid %4;}")
-                      .arg(crmCss(MiniAppColors::accent), crmCss(AppColors::white.s1), crmCss(kAccentDimmed),
-                           crmCss(MiniAppColors::accentDeep))
+                      .arg(shared::cssColor(MiniAppColors::accent), shared::cssColor(AppColors::white.s1),
+                           shared::cssColor(kAccentDimmed), shared::cssColor(MiniAppColors::accentDeep))
                 : QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;"
                                  "border-radius:12px;padding:0 12px;}QPushButton:focus{border:2px solid %4;}")
-                      .arg(crmCss(AppColors::white.s1), crmCss(MiniAppColors::ink), crmCss(MiniAppColors::border),
-                           crmCss(MiniAppColors::accent)));
+                      .arg(shared::cssColor(AppColors::white.s1), shared::cssColor(MiniAppColors::ink),
+                           shared::cssColor(MiniAppColors::border), shared::cssColor(MiniAppColors::accent)));
     return button;
 }
 
@@ -470,8 +470,8 @@ CrmViewNameSheet::CrmViewNameSheet(QWidget* parent) : CrmSheetFrame(QStringLiter
     m_input->setFont(shared::TextStyles::medium.builder(units::h(15), MiniAppColors::ink).font());
     m_input->setStyleSheet(QStringLiteral("QLineEdit{background:%1;border:1px solid %2;border-radius:12px;"
                                           "padding:0 12px;color:%3;}QLineEdit:focus{border:1.5px solid %4;}")
-                               .arg(crmCss(AppColors::white.s1), crmCss(MiniAppColors::border),
-                                    crmCss(MiniAppColors::ink), crmCss(MiniAppColors::accent)));
+                               .arg(shared::cssColor(AppColors::white.s1), shared::cssColor(MiniAppColors::border),
+                                    shared::cssColor(MiniAppColors::ink), shared::cssColor(MiniAppColors::accent)));
     column()->addWidget(m_input);
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setObjectName(QStringLiteral("crmViewNameSave"));
@@ -501,9 +501,9 @@ void CrmViewNameSheet::refreshSave() {
     m_save->setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:12px;}"
                                          "QPushButton:focus{border:2px solid %3;}")
-                              .arg(crmCss(active ? MiniAppColors::accent : MiniAppColors::inactive),
-                                   crmCss(active ? AppColors::white.s1 : MiniAppColors::muted),
-                                   crmCss(MiniAppColors::accentDeep)));
+                              .arg(shared::cssColor(active ? MiniAppColors::accent : MiniAppColors::inactive),
+                                   shared::cssColor(active ? AppColors::white.s1 : MiniAppColors::muted),
+                                   shared::cssColor(MiniAppColors::accentDeep)));
 }
 
 void CrmViewNameSheet::showEvent(QShowEvent* event) {
@@ -525,7 +525,7 @@ CrmOpportunityFilterPage::CrmOpportunityFilterPage(const shared::RxList<CrmLifec
       m_filter(m_opening) {
     setObjectName(QStringLiteral("crmFilterPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#crmFilterPage{background:%1;}").arg(crmCss(MiniAppColors::page)));
+    setStyleSheet(QStringLiteral("#crmFilterPage{background:%1;}").arg(shared::cssColor(MiniAppColors::page)));
     m_options = shared::Controllers::put(std::make_unique<CrmOpportunityFilterController>(), m_tag);
 
     auto* page = new QVBoxLayout(this);
@@ -540,7 +540,8 @@ CrmOpportunityFilterPage::CrmOpportunityFilterPage(const shared::RxList<CrmLifec
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("crmFilterContent"));
-    holder->setStyleSheet(QStringLiteral("#crmFilterContent{background:%1;}").arg(crmCss(MiniAppColors::page)));
+    holder->setStyleSheet(
+        QStringLiteral("#crmFilterContent{background:%1;}").arg(shared::cssColor(MiniAppColors::page)));
     // On wide windows the fields keep a readable width, centred.
     auto* centred = new QHBoxLayout(holder);
     centred->setContentsMargins(0, 0, 0, 0);
@@ -630,7 +631,7 @@ QWidget* CrmOpportunityFilterPage::buildTopBar() {
     bar->setObjectName(QStringLiteral("crmFilterTopBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#crmFilterTopBar{background:%1;border-bottom:1px solid %2;}")
-                           .arg(crmCss(AppColors::white.s1), crmCss(MiniAppColors::rowDivider)));
+                           .arg(shared::cssColor(AppColors::white.s1), shared::cssColor(MiniAppColors::rowDivider)));
     auto* line = new QHBoxLayout(bar);
     line->setContentsMargins(qRound(units::w(10)), qRound(units::h(8)), qRound(units::w(10)), qRound(units::h(8)));
     line->setSpacing(qRound(units::w(8)));
@@ -760,7 +761,7 @@ QWidget* CrmOpportunityFilterPage::buildBottomBar() {
     bar->setObjectName(QStringLiteral("crmFilterBottomBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#crmFilterBottomBar{background:%1;border-top:1px solid %2;}")
-                           .arg(crmCss(AppColors::white.s1), crmCss(MiniAppColors::rowDivider)));
+                           .arg(shared::cssColor(AppColors::white.s1), shared::cssColor(MiniAppColors::rowDivider)));
     auto* line = new QHBoxLayout(bar);
     line->setContentsMargins(qRound(units::w(16)), qRound(units::h(10)), qRound(units::w(16)), qRound(units::h(12)));
     line->setSpacing(qRound(units::w(10)));
@@ -799,11 +800,11 @@ void CrmOpportunityFilterPage::refresh() {
     const auto& f = m_filter->fields();
     const int count = m_filter->count();
     m_clearAll->setEnabled(count > 0);
-    m_clearAll->setStyleSheet(
-        QStringLiteral("QPushButton{color:%1;background:transparent;border:none;"
-                       "padding:6px 8px;}QPushButton:focus{border:2px solid %2;"
-                       "border-radius:8px;}")
-            .arg(crmCss(count > 0 ? MiniAppColors::accent : MiniAppColors::faint), crmCss(MiniAppColors::accent)));
+    m_clearAll->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:none;"
+                                             "padding:6px 8px;}QPushButton:focus{border:2px solid %2;"
+                                             "border-radius:8px;}")
+                                  .arg(shared::cssColor(count > 0 ? MiniAppColors::accent : MiniAppColors::faint),
+                                       shared::cssColor(MiniAppColors::accent)));
     m_apply->setText(count == 0 ? QStringLiteral("Apply") : QStringLiteral("Apply (%1)").arg(count));
     m_saveView->setText(m_options->saving.value() ? QStringLiteral("Saving\u2026") : QStringLiteral("Save as view"));
 

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 
 #include "networking/util/enums_icons.h"
 #include "shared/theme/text_styles.h"
@@ -19,21 +18,6 @@ constexpr int kRowGap = 12;
 
 shared::TextStyle titleStyle() { return shared::TextStyles::medium.style(colors::ink, 15); }
 shared::TextStyle subtitleStyle() { return shared::TextStyles::regular.style(colors::grey, 14); }
-
-// The round picture of `icon`, `side` logical pixels across.
-QPixmap roundIcon(const shared::VectorIcon& icon, int side, qreal pixelRatio) {
-    QPixmap pixmap(qCeil(side * pixelRatio), qCeil(side * pixelRatio));
-    pixmap.setDevicePixelRatio(pixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addEllipse(QRectF(0, 0, side, side));
-    p.setClipPath(clip);
-    shared::VectorIcon(icon.relativePath(), icon.color(), std::nullopt, shared::IconFit::Cover)
-        .paint(p, QRectF(0, 0, side, side));
-    return pixmap;
-}
 }  // namespace sorted_rows
 
 using namespace sorted_rows;
@@ -75,7 +59,7 @@ const SortedListModel::RowCache& SortedListModel::cacheOf(int row, int width, qr
     if (item.icon) room -= kRowIconSide + kRowGap;
     if (item.subtitle) room -= QFontMetrics(subtitleStyle().font()).horizontalAdvance(*item.subtitle) + kRowGap;
     cache.title = QFontMetrics(titleStyle().font()).elidedText(item.title, Qt::ElideRight, std::max(0, room));
-    if (item.icon && cache.pixelRatio != pixelRatio) cache.icon = roundIcon(*item.icon, kRowIconSide, pixelRatio);
+    if (item.icon && cache.pixelRatio != pixelRatio) cache.icon = item.icon->roundPixmap(kRowIconSide, pixelRatio);
     cache.width = width;
     cache.pixelRatio = pixelRatio;
     return cache;

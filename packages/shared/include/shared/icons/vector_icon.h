@@ -54,6 +54,9 @@ public:
     void paint(QPainter& painter, const QRectF& box) const;
     // The icon at size(), for `devicePixelRatio`.
     QPixmap pixmap(qreal devicePixelRatio = 1.0) const;
+    // The icon filling a circle `side` logical pixels across, what lies
+    // outside it cut off (a round flag or picture), for `devicePixelRatio`.
+    QPixmap roundPixmap(qreal side, qreal devicePixelRatio = 1.0) const;
     QIcon icon() const { return QIcon(pixmap(2.0)); }
     // A widget that shows the icon at its size.
     QWidget* widget(QWidget* parent = nullptr) const;

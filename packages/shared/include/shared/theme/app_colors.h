@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <QtGlobal>
 
 namespace shared {
@@ -9,6 +10,17 @@ namespace shared {
 // constant expressions.
 constexpr QColor argb(quint32 value) {
     return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF), int((value >> 24) & 0xFF));
+}
+
+// The colour as a style sheet writes it: "#rrggbb" when opaque, else
+// "rgba(r,g,b,a)" with the alpha from 0 to 255.
+inline QString cssColor(const QColor& color) {
+    return color.alpha() == 255 ? color.name()
+                                : QStringLiteral("rgba(%1,%2,%3,%4)")
+                                      .arg(color.red())
+                                      .arg(color.green())
+                                      .arg(color.blue())
+                                      .arg(color.alpha());
 }
 
 struct ColorForeground {

@@ -308,19 +308,7 @@ ChangeLanguagePage::ChangeLanguagePage(std::function<void(const QString&)> onSav
             column->setSpacing(0);
             auto* flag = new QLabel(card);
             const int side = qRound(units::h(80));
-            QPixmap round(side * 2, side * 2);
-            round.fill(Qt::transparent);
-            {
-                QPainter p(&round);
-                p.setRenderHint(QPainter::Antialiasing);
-                QPainterPath clip;
-                clip.addEllipse(QRectF(0, 0, side * 2, side * 2));
-                p.setClipPath(clip);
-                VectorIcon(item.flag.relativePath(), std::nullopt, side * 2, IconFit::Cover)
-                    .paint(p, QRectF(0, 0, side * 2, side * 2));
-            }
-            round.setDevicePixelRatio(2);
-            flag->setPixmap(round);
+            flag->setPixmap(VectorIcon(item.flag.relativePath(), std::nullopt, std::nullopt).roundPixmap(side, 2));
             flag->setFixedSize(side, side);
             column->addWidget(flag, 0, Qt::AlignHCenter);
             auto* name = new QLabel(item.name, card);
