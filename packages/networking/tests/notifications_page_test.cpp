@@ -2,9 +2,12 @@
 
 #include <QTest>
 
+#include "networking/controllers/binding/root_binding.h"
+#include "networking/controllers/contacts_controller.h"
 #include "networking/pages/notifications/notifications_page.h"
 #include "networking/pages/relationships/relationship_page.h"
 #include "networking/routing/app_popup.h"
+#include "sample_user.h"
 #include "settings_gallery.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/translations.h"
@@ -170,6 +173,41 @@ TEST_F(NotificationsPageTest, TheSheetIsBusyUntilTheFirstListArrives) {
     ASSERT_TRUE(frame);
     EXPECT_TRUE(processEventsUntil([&] { return !frame->busyOverlay()->isVisible(); }));
     EXPECT_GT(page->rows()->rowCount(), 0);
+}
+
+// Only a reminder's kind acts, and only with contact ids: it opens the first one's page.
+TEST_F(NotificationsPageTest, EachKindsActionOpensOnlyAReminderWithIdsContact) {
+    networking_tests::loadTheNetwork();
+    ASSERT_FALSE(contactsController().myNetworkingContacts.isEmpty());
+    const qint64 id = contactsController().myNetworkingContacts.value().first().id.value_or(0);
+    struct Case {
+        NotificationType type;
+        std::optional<QList<qint64>> ids;
+        bool opens;
+    };
+    const Case cases[] = {{NotificationType::remindContact, QList<qint64>{id, id + 1}, true},
+                          {NotificationType::remindContact, QList<qint64>{}, false},
+                          {NotificationType::remindContact, std::nullopt, false},
+                          {NotificationType::addContact, QList<qint64>{id}, false},
+                          {NotificationType::sortContact, QList<qint64>{id}, false},
+                          {NotificationType::shareContact, QList<qint64>{id}, false},
+                          {NotificationType::none, QList<qint64>{id}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(textForm(c.type).toStdString() + (c.ids ? " with " + std::to_string(c.ids->size()) : " none"));
+        MapNotificationTypeIconExtenssion::action(c.type, c.ids)();
+        EXPECT_EQ(
+            processEventsUntil([] { return nav()->depth() > 0; }, std::chrono::milliseconds(c.opens ? 5000 : 300)),
+            c.opens);
+        if (c.opens) {
+            RelationshipPage* page = shown<RelationshipPage>();
+            ASSERT_TRUE(page);
+            EXPECT_TRUE(processEventsUntil([&] {
+                const std::optional<ContactViewItem> shown = page->controller().contact.value();
+                return shown && shown->id == id;
+            }));
+        }
+        networking_tests::popAll();
+    }
 }
 
 TEST_F(NotificationsPageTest, OnlyAReminderWithContactIdsOpensItsContact) {

@@ -196,7 +196,12 @@ TEST_F(ProfileCard, SocialTilesAreActiveOnlyWithTheirValue) {
         ProfileCardController controller;
         EXPECT_EQ(activeOf(controller), "whatsapp=+40 721 555 000|telegram=+40 721 555 000");
     }
+    EXPECT_EQ(SocialCardTypeAction::textValue(SocialCardType::whatsapp), QStringLiteral("+40 721 555 000"));
+    EXPECT_EQ(SocialCardTypeAction::textValue(SocialCardType::x), std::nullopt);  // an empty website
+    EXPECT_EQ(SocialCardTypeAction::textValue(SocialCardType::linkedin), std::nullopt);
     appUserController().user.set(std::nullopt);
+    for (SocialCardType type : allValues<SocialCardType>())
+        EXPECT_EQ(SocialCardTypeAction::textValue(type), std::nullopt) << int(type);
     ProfileCardController none;
     ASSERT_EQ(none.socialCards.size(), 4);
     EXPECT_EQ(activeOf(none), "");

@@ -117,6 +117,10 @@ TEST_F(HomeTour, WithEveryReminderListEmptyTheExamplePopUpIsHighlightedAndTheTab
     ASSERT_TRUE(processEventsUntil([&] { return home->remindersPopUp() && home->remindersPopUp()->isVisible(); }));
     ASSERT_TRUE(processEventsUntil([&] { return !home->tour()->highlight().isEmpty(); }));
     EXPECT_EQ(home->tour()->highlight().size(), home->remindersPopUp()->size());
+    // The step's card lies below the information card it points at.
+    ASSERT_TRUE(home->tour()->card());
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return home->tour()->card()->geometry().top() > home->tour()->highlight().bottom(); }));
     EXPECT_EQ(home->remindersSection()->shownIndex(), 1);
     testing_support::flushEvents();
     saveScreenshot(nav(), QStringLiteral("networking_home_tour_reminders_popup"));

@@ -19,11 +19,15 @@
 #include "networking/pages/contacts/add_contact/add_edit_contact_page.h"
 #include "networking/pages/contacts/contacts_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
+#include "networking/pages/contacts/section_row_delegate.h"
 #include "networking/pages/groups/add_group_popup_widget.h"
 #include "networking/pages/groups/group_page.h"
 #include "networking/pages/main/main_page.h"
+#include "networking/pages/relationships/intent/set_intent_popup_page.h"
 #include "networking/pages/relationships/relationship_page.h"
 #include "networking/util/enums_icons.h"
+#include "networking/view/contacts/contact_action_widget_factory.h"
+#include "networking/view/popup/menu_popup_widget.h"
 #include "networking/view/section_header_widget.h"
 #include "sample_user.h"
 #include "shared/framework/snack_bar.h"
@@ -370,6 +374,147 @@ TEST(RelationshipContactsPage, AFoundContactOpensItsPageOrTheContactForm) {
         networking_tests::popAll();
     }
     searchContactsController().resetFiler();
+}
+
+// A row ends in what its action type asks for: the tab's rows and found
+// contacts with an id are details rows whose "more" mark opens the contact's
+// menu; the "add_note" chip opens a new interaction with the contact (none
+// for the id 0); CRM rows and rows without a type end in nothing, and a
+// click at their end opens the row itself. Below and from 900 wide.
+TEST(RelationshipContactsPage, ARowsTrailingElementFollowsItsActionType) {
+    using Kind = ContactActionElement::Kind;
+    struct Element {
+        std::optional<ContactActionType> type;
+        Kind kind;
+        int inset;
+    };
+    const Element elements[] = {{ContactActionType::addContact, Kind::addNote, 16},
+                                {ContactActionType::details, Kind::more, 0},
+                                {ContactActionType::none, Kind::nothing, 0},
+                                {ContactActionType::crm, Kind::nothing, 16},
+                                {std::nullopt, Kind::nothing, 0}};
+    for (const Element& e : elements) {
+        const ContactActionElement element = ContactActionWidgetFactory::actionOnContact(e.type);
+        EXPECT_EQ(element.kind(), e.kind);
+        EXPECT_EQ(element.leadingInset(), e.inset);
+        EXPECT_EQ(element.size().isEmpty(), e.kind == Kind::nothing);
+    }
+
+    ContactsTab tab;
+    tab.page->finishTutorial();
+    networking_tests::popAll();
+    networking_tests::loadTheNetwork();
+    const QList<ContactViewItem> mine = contactsController().myNetworkingContacts.value();
+    ASSERT_FALSE(mine.isEmpty());
+    ContactViewItem known = mine.first();
+    ASSERT_NE(known.id.value_or(0), 0);
+    known.contactId = QStringLiteral("u-1");
+    known.reminderId = 9;
+    known.reminderStatus = ReminderStatusType::active;
+    known.actionType.reset();  // found with an id: a details row
+    known.crmId.reset();       // a CRM id would put the badge at a plain row's end
+    const auto like = [&known](const char* first, const char* full, ContactActionType type) {
+        ContactViewItem c = known;
+        c.firstName = QString::fromUtf8(first);
+        c.contactFullName = QString::fromUtf8(full);
+        c.actionType = type;
+        return c;
+    };
+    const ContactViewItem note = like("Nora", "Nora Lind", ContactActionType::addContact);
+    ContactViewItem stranger = like("Stefan", "Stefan Marin", ContactActionType::addContact);
+    stranger.id = 0;
+    const ContactViewItem crm = like("Lena", "Lena Brandt", ContactActionType::crm);
+    const ContactViewItem plain = like("Paul", "Paul Weber", ContactActionType::none);
+    searchContactsController().searchResults.assignAll({known, note, stranger, crm, plain});
+    const auto resetSearch = qScopeGuard([] { searchContactsController().resetFiler(); });
+    QListView* found = tab.page->filteredView();
+    ASSERT_EQ(tab.page->listRegion()->currentWidget(), found);
+    const auto nodeAt = [found](int row) { return SectionTreeModel::nodeOf(found->model()->index(row, 0)); };
+    const auto rowRect = [found](int row) { return found->visualRect(found->model()->index(row, 0)); };
+    const auto endOf = [&](int row) { return SectionRowDelegate::moreMarkOf(*nodeAt(row), rowRect(row)); };
+    const Kind painted[] = {Kind::more, Kind::addNote, Kind::addNote, Kind::nothing, Kind::nothing};
+    found->setCurrentIndex({});  // no focus ring over the rows' ends
+    testing_support::flushEvents();
+    const QImage picture = found->viewport()->grab().toImage();
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(endOf(row).isEmpty(), painted[row] == Kind::nothing);
+        // The last 14 of the row's box are drawn on only where an element is
+        // (a CRM row's badge keeps 16 free after it).
+        const QRect box = SectionRowDelegate::boxOf(*nodeAt(row), rowRect(row));
+        const QRect tail(box.right() - 13, box.center().y() - 10, 14, 20);
+        bool inked = false;
+        for (int y = tail.top(); y <= tail.bottom() && !inked; ++y)
+            for (int x = tail.left(); x <= tail.right() && !inked; ++x)
+                inked = QColor(picture.pixel(x * picture.width() / found->viewport()->width(),
+                                             y * picture.height() / found->viewport()->height())) !=
+                        relationship_colors::white;
+        EXPECT_EQ(inked, painted[row] != Kind::nothing);
+    }
+    EXPECT_GT(endOf(1).width(), endOf(0).width());  // the chip holds its text
+
+    for (const auto& layout : {std::pair{"narrow", 420}, std::pair{"wide", 1000}}) {
+        tab.window.resize(layout.second, 820);
+        tab.page->resize(tab.window.size());
+        testing_support::flushEvents();
+        layout_checks::expectTidy(tab.page);
+        saveScreenshot(&tab.window, QStringLiteral("networking_contact_row_ends_%1").arg(layout.first));
+    }
+    tab.window.resize(420, 820);
+    tab.page->resize(tab.window.size());
+    testing_support::flushEvents();
+
+    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, endOf(0).center());
+    auto* menu = networking_tests::shown<MenuPopupWidget>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->items(), ContactActionWidgetFactory::detailsMenu(known));
+    EXPECT_EQ(menu->items().last(), MenuItemType::dismiss);
+    EXPECT_EQ(networking_tests::nav()->depth(), 1);
+    networking_tests::popAll();
+
+    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, endOf(1).center());
+    auto* intent = networking_tests::shown<SetIntentPopupPage>();
+    ASSERT_TRUE(intent);
+    EXPECT_EQ(intent->intent().pageType, InteractionPageType::interaction);
+    EXPECT_EQ(intent->intent().contactId, *known.id);
+    networking_tests::popAll();
+
+    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, endOf(2).center());
+    EXPECT_FALSE(
+        processEventsUntil([] { return networking_tests::nav()->depth() > 0; }, std::chrono::milliseconds(600)));
+
+    // A CRM row's end is the row: the contact form, prefilled.
+    const QRect crmRow = rowRect(3);
+    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, QPoint(crmRow.right() - 14, crmRow.center().y()));
+    AddContactPage* wizard = networking_tests::shown<AddContactPage>();
+    ASSERT_TRUE(wizard);
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return wizard->contactForm()->controller().firstName.text.value_or(QString()) == crm.firstName; }));
+    networking_tests::popAll();
+    searchContactsController().resetFiler();
+    ASSERT_TRUE(processEventsUntil([&] { return tab.page->showsSections(); }));
+
+    // The tab's own rows: "more" on a group's contact opens its menu.
+    tab.tap(tab.headerOf(GroupParentViewItem::kMyNetworking));
+    tab.tap(tab.headerOf(QStringLiteral("Close friends")));
+    const QModelIndex friends = tab.headerOf(QStringLiteral("Close friends"));
+    QModelIndex contactRow;
+    for (int row = 0; row < tab.tree()->model()->rowCount(friends) && !contactRow.isValid(); ++row) {
+        const QModelIndex child = tab.tree()->model()->index(row, 0, friends);
+        if (SectionTreeModel::nodeOf(child)->kind == SectionNode::Kind::contact) contactRow = child;
+    }
+    ASSERT_TRUE(contactRow.isValid());
+    const SectionNode& node = *SectionTreeModel::nodeOf(contactRow);
+    EXPECT_EQ(node.actionType, ContactActionType::details);
+    tab.tree()->scrollTo(contactRow);
+    QTest::mouseClick(tab.tree()->viewport(), Qt::LeftButton, {},
+                      SectionRowDelegate::moreMarkOf(node, tab.tree()->visualRect(contactRow)).center());
+    menu = networking_tests::shown<MenuPopupWidget>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->items(), ContactActionWidgetFactory::detailsMenu(node.contact()));
+    networking_tests::popAll();
+    tab.tap(tab.headerOf(QStringLiteral("Close friends")));
+    tab.tap(tab.headerOf(GroupParentViewItem::kMyNetworking));
 }
 
 // "edit_group" opens the group editor on the long-pressed group; its save

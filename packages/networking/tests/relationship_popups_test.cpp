@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -21,12 +22,19 @@
 #include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/method_utils.h"
+#include "networking/view/contacts/contact_action_widget_factory.h"
+#include "networking/view/popup/info_message_popup_widget.h"
 #include "networking/view/popup/menu_popup_widget.h"
 #include "networking/view/popup/select_date_popup_widget.h"
+#include "recording_launcher.h"
 #include "sample_user.h"
+#include "shared/framework/app_module.h"
+#include "shared/framework/controller.h"
+#include "shared/framework/main_super_app_controller.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
 #include "shared/framework/url_launcher.h"
+#include "shared/icons/app_icons.h"
 #include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "shared/theme/motion.h"
 #include "sheet_helpers.h"
@@ -42,6 +50,7 @@ using networking_tests::dropSnackBar;
 using networking_tests::Frame;
 using networking_tests::nav;
 using networking_tests::popAll;
+using networking_tests::RecordingLauncher;
 using networking_tests::shown;
 using networking_tests::snackBarText;
 using networking_tests::wait;
@@ -49,17 +58,6 @@ using testing_support::await;
 using testing_support::processEventsUntil;
 
 namespace {
-
-// Keeps every address the program hands the desktop.
-class RecordingLauncher : public shared::UrlLauncher {
-public:
-    QList<QUrl> opened;
-    QCoro::Task<bool> canLaunch(const QUrl& url) override { co_return shared::UrlLauncherUtils::isAllowed(url); }
-    QCoro::Task<bool> launch(const QUrl& url, shared::LaunchMode) override {
-        opened << url;
-        co_return true;
-    }
-};
 
 // Phone-call states as a test drives them: the permissions answer as told.
 class FakeCallStates : public PhoneCallStates {
@@ -461,7 +459,7 @@ TEST_F(ContactActions, TheMenusDialogAndPickerAreTidyInBothLayouts) {
             saveScreenshot(nav(), QStringLiteral("networking_%1_%2").arg(what, QLatin1String(name)));
             popAll();
         };
-        AppPopup::openMenuPopupWidget(ContactsPage::contactRowMenu(maria), maria, {}, maria.phone);
+        AppPopup::openMenuPopupWidget(ContactActionWidgetFactory::detailsMenu(maria), maria, {}, maria.phone);
         look(shown<MenuPopupWidget>(), QStringLiteral("contact_menu"));
         nomenclatureController().templates.assignAll(
             {shared::TemplateViewItem(1, QStringLiteral("Catch up soon"), QStringLiteral("S"), QStringLiteral("B"),
@@ -478,6 +476,66 @@ TEST_F(ContactActions, TheMenusDialogAndPickerAreTidyInBothLayouts) {
     }
     nav()->resize(before);
     contactsController().allContacts.assignAll(savedAll);
+}
+
+// The tours' information card: a dialog of the illustration, the translated
+// title and description and no buttons; the key points at the card while it
+// shows; Escape and a tap beside it close it; a shadow only in the dark
+// appearance. Below and from 900 wide, tidy.
+TEST_F(ContactActions, TheInfoCardShowsItsTextsAndClosesByEscapeOrATapBesideIt) {
+    const bool hadAppState = shared::Controllers::isRegistered<shared::MainSuperAppController>();
+    if (!hadAppState) shared::Controllers::put(std::make_unique<shared::MainSuperAppController>());
+    const auto restore = qScopeGuard([hadAppState] {
+        shared::mainSuperAppController().isDarkMode.set(false);
+        if (!hadAppState) shared::Controllers::remove<shared::MainSuperAppController>({}, true);
+    });
+    const auto open = [](QPointer<QWidget>& key) {
+        auto* picture = new QLabel;
+        picture->setObjectName(QStringLiteral("example"));
+        picture->setPixmap(shared::AppIcons::remindersExample().scaledToWidth(240));
+        AppPopup::openInfoMessagePopupWidget(QStringLiteral("reminders_shows_description"), key, picture,
+                                             QStringLiteral("reminders_shows"));
+        return shown<InfoMessagePopupWidget>();
+    };
+    QPointer<QWidget> key;
+    InfoMessagePopupWidget* popup = open(key);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(key.data(), popup->card());
+    EXPECT_EQ(popup->findChild<QLabel*>(QStringLiteral("infoMessageTitle"))->text(), shared::tr("reminders_shows"));
+    EXPECT_EQ(popup->findChild<QLabel*>(QStringLiteral("infoMessageDescription"))->text(),
+              shared::tr("reminders_shows_description"));
+    EXPECT_NE(shared::tr("reminders_shows"), QStringLiteral("reminders_shows"));
+    EXPECT_TRUE(popup->findChild<QLabel*>(QStringLiteral("example"))->isVisible());
+    EXPECT_TRUE(popup->findChildren<QAbstractButton*>().isEmpty());
+    EXPECT_EQ(popup->card()->graphicsEffect(), nullptr);
+    const QSize before = nav()->size();
+    for (const auto& size : {std::pair{"narrow", 420}, std::pair{"wide", 1200}}) {
+        nav()->resize(size.second, 820);
+        testing_support::flushEvents();
+        layout_checks::expectTidy(popup);
+        EXPECT_TRUE(popup->card()->geometry().width() <= popup->width());
+        saveScreenshot(nav(), QStringLiteral("networking_info_card_%1").arg(QLatin1String(size.first)));
+    }
+    nav()->resize(before);
+    QTest::keyClick(popup->card(), Qt::Key_Escape);
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(processEventsUntil([&] { return key.isNull(); }));
+
+    shared::mainSuperAppController().isDarkMode.set(true);
+    popup = open(key);
+    ASSERT_TRUE(popup);
+    EXPECT_NE(popup->card()->graphicsEffect(), nullptr);
+    const QPoint beside(4, 4);
+    QWidget* barrier = nav()->childAt(beside);
+    ASSERT_TRUE(barrier);
+    EXPECT_FALSE(popup->isAncestorOf(barrier));
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, barrier->mapFrom(nav(), beside));
+    EXPECT_TRUE(closed());
+    // A tap on the card itself keeps it.
+    popup = open(key);
+    ASSERT_TRUE(popup);
+    click(popup->card());
+    EXPECT_FALSE(processEventsUntil([] { return nav()->depth() == 0; }, std::chrono::milliseconds(300)));
 }
 
 // The contacted-date choice: save keeps the sheet until an option is

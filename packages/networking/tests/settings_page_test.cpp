@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "networking/controllers/binding/root_binding.h"
@@ -13,9 +16,11 @@
 #include "networking/routing/app_popup.h"
 #include "networking/routing/networking_app_router.h"
 #include "networking/view/section_header_widget.h"
+#include "recording_launcher.h"
 #include "settings_gallery.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/translations.h"
+#include "shared/framework/url_launcher.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/controls/toggles/animated_switch.h"
@@ -204,6 +209,52 @@ TEST_F(SettingsPageTest, RowsAndTheHeaderRunTheirActions) {
     ASSERT_TRUE(processEventsUntil([&] { return log.has("changeLanguage"); }));
     for (const auto& e : log.events)
         if (e.name == "changeLanguage") EXPECT_EQ(*e.dataAs<QString>(), languages->languages().value(other).code);
+}
+
+// The support, learning and resources rows open their pages in the browser:
+// the environment's address first, then the hosts file's, else the published
+// page; an address the desktop may not open is refused and nothing opens.
+TEST_F(SettingsPageTest, TheWebRowsOpenTheAddressesTheSettingsGive) {
+    auto launcher = std::make_shared<networking_tests::RecordingLauncher>();
+    shared::UrlLauncherUtils::setLauncher(launcher);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile hosts(folder.filePath(QStringLiteral("hosts.json")));
+    ASSERT_TRUE(hosts.open(QIODevice::WriteOnly));
+    hosts.write(
+        R"({"supportPage": "https://file.example.test/support", "learnPage": "https://file.example.test/learn"})");
+    hosts.close();
+    const QByteArray before = qgetenv("QUORVEL_HOSTS_FILE");
+    const auto restore = qScopeGuard([&] {
+        if (before.isEmpty())
+            qunsetenv("QUORVEL_HOSTS_FILE");
+        else
+            qputenv("QUORVEL_HOSTS_FILE", before);
+        qunsetenv("QUORVEL_SUPPORT_URL");
+        shared::UrlLauncherUtils::setLauncher(nullptr);
+    });
+    qputenv("QUORVEL_HOSTS_FILE", hosts.fileName().toUtf8());
+    qputenv("QUORVEL_SUPPORT_URL", "https://help.example.test/desk?from=settings");
+    struct Case {
+        shared::SettingType type;
+        const char* opened;
+    };
+    const Case cases[] = {{shared::SettingType::support, "https://help.example.test/desk?from=settings"},
+                          {shared::SettingType::learn, "https://file.example.test/learn"},
+                          {shared::SettingType::resources, "https://quorvel.app/resources"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened);
+        launcher->opened.clear();
+        MapOptionTypeAction::function(c.type)();
+        ASSERT_TRUE(processEventsUntil([&] { return !launcher->opened.isEmpty(); }));
+        EXPECT_EQ(launcher->opened, QList<QUrl>{QUrl(QString::fromLatin1(c.opened))});
+    }
+    launcher->opened.clear();
+    qputenv("QUORVEL_SUPPORT_URL", "file:///etc/passwd");
+    MapOptionTypeAction::function(shared::SettingType::support)();
+    MapOptionTypeAction::function(shared::SettingType::learn)();  // after it: the refused one came first
+    ASSERT_TRUE(processEventsUntil([&] { return !launcher->opened.isEmpty(); }));
+    EXPECT_EQ(launcher->opened, QList<QUrl>{QUrl(QStringLiteral("https://file.example.test/learn"))});
 }
 
 // The statuses as the device gives them, and what a tap on each switch asks.

@@ -22,6 +22,7 @@
 #include "networking/view/groups/select_group_popup_widget.h"
 #include "networking/view/map/connection_details_widget.h"
 #include "networking/view/popup/custom_reminder/custom_reminder_popup_widget.h"
+#include "networking/view/popup/info_message_popup_widget.h"
 #include "networking/view/popup/menu_popup_widget.h"
 #include "networking/view/popup/related_contacts_popup_widget.h"
 #include "networking/view/popup/select_country_popup_widget.h"
@@ -130,6 +131,13 @@ void AppPopup::openSimpleMenuPopupWidget(QList<SimpleMenuItemViewItem> items,
                                          const QString& titleKey) {
     _openBottomSheet(new SimpleMenuPopupWidget(std::move(items), std::move(onChoose)), true, false,
                      {.showCancelButton = false, .titleKey = titleKey});
+}
+
+void AppPopup::openInfoMessagePopupWidget(const QString& descriptionKey, QPointer<QWidget>& key, QWidget* image,
+                                          const QString& titleKey) {
+    auto* popup = new InfoMessagePopupWidget(titleKey, descriptionKey, image);
+    key = popup->card();
+    common::detach(shared::AppPopup::showDialog(popup), QStringLiteral("an information card"));
 }
 
 void AppPopup::openShareContact(QByteArray image, std::function<void()> onShare) {

@@ -79,6 +79,12 @@ public:
     static void openMessagePopupWidget(QWidget* icon, std::function<void()> onConfirm, const QString& titleKey,
                                        shared::MessagePopupOptions options = {});
 
+    // The information card of a tour (InfoMessagePopupWidget) as a dialog
+    // that a tap beside it or Escape closes, under the default route name.
+    // `key` points at the card while it is shown, so the tour can find it.
+    static void openInfoMessagePopupWidget(const QString& descriptionKey, QPointer<QWidget>& key, QWidget* image,
+                                           const QString& titleKey);
+
     // The contact's connections map, titled with the text of
     // "internal_relationships", in the gradient frame, without cancel button.
     static void openMapConnectionsPagePopUp(qint64 contactId);

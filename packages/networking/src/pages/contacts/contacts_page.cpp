@@ -13,6 +13,7 @@
 #include "networking/pages/contacts/section_row_delegate.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/enums_icons.h"
+#include "networking/view/contacts/contact_action_widget_factory.h"
 #include "networking/view/section_header_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/rx.h"
@@ -158,6 +159,7 @@ void FilteredContactsModel::setContacts(const QList<ContactViewItem>& contacts) 
         // The filtered list's contacts show the details mark unless they carry their own action.
         if (!node->ownContact->actionType && node->ownContact->id.value_or(0) != 0)
             node->ownContact->actionType = ContactActionType::details;
+        node->actionType = node->ownContact->actionType;
         m_rows.push_back(std::move(node));
     }
     endResetModel();
@@ -214,6 +216,15 @@ ContactsPage::ContactsPage(std::function<void()> onReset, QWidget* parent)
     m_filteredModel = new FilteredContactsModel(m_filtered);
     m_filtered->setModel(m_filteredModel);
     m_filtered->setItemDelegate(new SectionRowDelegate(m_filtered));
+    new ContactActionClicks(
+        m_filtered,
+        [](const QModelIndex& index, const QRect& row) {
+            return SectionRowDelegate::moreMarkOf(*SectionTreeModel::nodeOf(index), row);
+        },
+        [](const QModelIndex& index) {
+            const SectionNode* node = SectionTreeModel::nodeOf(index);
+            ContactActionWidgetFactory::onTap(node->actionType, node->contact());
+        });
     m_filtered->setFrameShape(QFrame::NoFrame);
     m_filtered->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     QPalette white = m_filtered->palette();
@@ -276,14 +287,6 @@ void ContactsPage::showList() {
 
 bool ContactsPage::showsSections() const { return m_stack->currentWidget() == m_refresher; }
 
-QList<MenuItemType> ContactsPage::contactRowMenu(const ContactViewItem& contact) {
-    QList<MenuItemType> items{MenuItemType::call, MenuItemType::editContact, MenuItemType::share, MenuItemType::email};
-    if (!contact.contactId.isEmpty()) items << MenuItemType::markAsContacted << MenuItemType::setReminder;
-    items << MenuItemType::message << MenuItemType::whatsApp;
-    if (contact.reminderStatus == ReminderStatusType::active && contact.reminderId) items << MenuItemType::dismiss;
-    return items;
-}
-
 void ContactsPage::openFoundContact(const ContactViewItem& contact) {
     // A CRM person, or one the service does not know yet, becomes a contact through the form.
     if (contact.actionType == ContactActionType::crm || contact.id.value_or(0) == 0)
@@ -335,11 +338,9 @@ void ContactsPage::activate(const QModelIndex& index, const QPoint& at) {
         }
         case SectionNode::Kind::contact: {
             const ContactViewItem& contact = node->contact();
-            const bool onMore =
-                !at.isNull() && SectionRowDelegate::moreMarkOf(*node, m_tree->visualRect(index)).contains(at);
-            // Every row of the tab shows the "more" mark: its rows act as details rows.
-            if (onMore) {
-                AppPopup::openMenuPopupWidget(contactRowMenu(contact), contact, {}, contact.phone);
+            // The tab's rows act as details rows: their "more" mark opens the contact's menu.
+            if (!at.isNull() && SectionRowDelegate::moreMarkOf(*node, m_tree->visualRect(index)).contains(at)) {
+                ContactActionWidgetFactory::onTap(node->actionType, contact);
                 return;
             }
             // A server contact without an id does nothing.

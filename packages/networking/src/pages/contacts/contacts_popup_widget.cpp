@@ -23,6 +23,7 @@
 #include "networking/pages/contacts/section_row_delegate.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/enums_icons.h"
+#include "networking/view/contacts/contact_action_widget_factory.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
@@ -88,6 +89,7 @@ void AzListModel::setEntries(const QList<ContactSuspensionBean>& entries, bool p
         auto node = std::make_unique<SectionNode>();
         node->kind = SectionNode::Kind::contact;
         node->contactRef = &entry.contact;
+        node->actionType = entry.contact.actionType;
         node->depth = 1;
         m_nodes.push_back(std::move(node));
     }
@@ -263,6 +265,18 @@ ContactsPopUpWidget::ContactsPopUpWidget(bool fromCrm, QWidget* parent) : QWidge
     m_model = new AzListModel(m_list);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new AzRowDelegate(m_list));
+    // A details entry's "more" opens its menu, an add-note chip a new interaction.
+    new ContactActionClicks(
+        m_list,
+        [model = m_model](const QModelIndex& index, const QRect& row) {
+            const SectionNode* node = model->nodeAt(index.row());
+            return node ? SectionRowDelegate::moreMarkOf(*node, AzRowDelegate::contactRectOf(*model, index.row(), row))
+                        : QRect();
+        },
+        [model = m_model](const QModelIndex& index) {
+            if (const SectionNode* node = model->nodeAt(index.row()))
+                ContactActionWidgetFactory::onTap(node->actionType, node->contact());
+        });
     if (fromCrm) {
         // The CRM import: pulled down it reloads, at its end it asks for more.
         m_refresher =

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "networking/util/enums_icons.h"
+#include "networking/view/contacts/contact_action_widget_factory.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/text_styles.h"
 
@@ -91,8 +92,9 @@ QRect SectionRowDelegate::boxOf(const SectionNode& node, const QRect& row) {
 }
 
 QRect SectionRowDelegate::moreMarkOf(const SectionNode& node, const QRect& row) {
-    const QRect box = boxOf(node, row);
-    return QRect(box.right() - 28, box.center().y() - 14, 28, 28);
+    if (node.kind != SectionNode::Kind::contact) return {};
+    const ContactActionElement element = ContactActionWidgetFactory::actionOnContact(node.actionType);
+    return element.isEmpty() ? QRect() : element.placeIn(boxOf(node, row));
 }
 
 QRect SectionRowDelegate::loadMoreButtonOf(const QRect& row) {
@@ -150,9 +152,11 @@ void SectionRowDelegate::paintNode(QPainter* p, const SectionNode& node, const Q
         }
         case SectionNode::Kind::contact: {
             const ContactViewItem& contact = node.contact();
-            const bool crm = contact.actionType == ContactActionType::crm || contact.crmId.has_value();
-            const QRect more = moreMarkOf(node, row);
-            int right = more.left() - 8;
+            const bool crm = node.actionType == ContactActionType::crm ||
+                             contact.actionType == ContactActionType::crm || contact.crmId.has_value();
+            const ContactActionElement element = ContactActionWidgetFactory::actionOnContact(node.actionType);
+            element.paint(*p, element.placeIn(box));
+            int right = element.contentRight(box);
             if (crm) {
                 const shared::TextStyle badge = shared::TextStyles::medium.style(colors::crmBadge, 12);
                 const QString label = shared::tr(QStringLiteral("crm"));
@@ -165,9 +169,6 @@ void SectionRowDelegate::paintNode(QPainter* p, const SectionNode& node, const Q
                 p->drawText(pill, Qt::AlignCenter, label);
                 right = int(pill.left()) - 8;
             }
-            p->setPen(Qt::NoPen);
-            p->setBrush(colors::grey);
-            for (int i = -1; i <= 1; ++i) p->drawEllipse(QPointF(more.center().x() + i * 6, more.center().y()), 2, 2);
             const shared::TextStyle title = shared::TextStyles::medium.style(colors::ink, 16);
             const bool hasPhone = !contact.phone.isEmpty();
             const QRect titleBox(box.left(), box.top() + (hasPhone ? 8 : 0), right - box.left(),

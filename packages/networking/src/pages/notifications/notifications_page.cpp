@@ -152,6 +152,13 @@ void NotificationMethodUtils::remindContact(const std::optional<QList<qint64>>& 
     AppPopup::openRelationshipPopUpWidget(contactIds->first());
 }
 
+std::function<void()> MapNotificationTypeIconExtenssion::action(NotificationType type,
+                                                                const std::optional<QList<qint64>>& contactIds) {
+    if (type == NotificationType::remindContact)
+        return [contactIds] { NotificationMethodUtils::remindContact(contactIds); };
+    return [] {};
+}
+
 // ---- the rows ----
 
 int NotificationRowsModel::rowCount(const QModelIndex& parent) const {
@@ -355,8 +362,7 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
         const NotificationRowsModel::Row& row = m_model->rowAt(index.row());
-        if (row.header || row.item.type != NotificationType::remindContact) return;
-        NotificationMethodUtils::remindContact(row.item.contactIds);
+        if (!row.header) MapNotificationTypeIconExtenssion::action(row.item.type, row.item.contactIds)();
     });
     m_content->addWidget(m_list);
     auto* emptyPage = new QWidget(m_content);

@@ -14,7 +14,7 @@ bool present(const std::optional<QString>& text) { return text && !text->isEmpty
 ProfileCardController::ProfileCardController(QObject* parent) : BaseGetXController(parent) {
     const std::optional<AppUserViewModel> user = currentUser();
     if (user) userItem = CurrentUserModelExtension::toItem(*user);
-    socialCards = socialCardsOf(user);
+    socialCards = currentSocialCards();
 }
 
 std::optional<AppUserViewModel> ProfileCardController::currentUser() {
@@ -36,8 +36,8 @@ QString ProfileCardController::cardName() {
     return contact ? contact->firstName + u' ' + contact->lastName : QStringLiteral(" ");
 }
 
-std::optional<QString> ProfileCardController::textValue(SocialCardType type,
-                                                        const std::optional<AppUserViewModel>& user) {
+std::optional<QString> SocialCardTypeAction::textValue(SocialCardType type) {
+    const std::optional<AppUserViewModel> user = ProfileCardController::currentUser();
     if (!user) return std::nullopt;
     std::optional<QString> value;
     switch (type) {
@@ -51,11 +51,11 @@ std::optional<QString> ProfileCardController::textValue(SocialCardType type,
     return present(value) ? value : std::nullopt;
 }
 
-QList<SocialCardViewItem> ProfileCardController::socialCardsOf(const std::optional<AppUserViewModel>& user) {
+QList<SocialCardViewItem> ProfileCardController::currentSocialCards() {
     QList<SocialCardViewItem> cards;
     for (SocialCardType type : allValues<SocialCardType>()) {
         SocialCardViewItem card;
-        const std::optional<QString> value = textValue(type, user);
+        const std::optional<QString> value = SocialCardTypeAction::textValue(type);
         card.type = type;
         card.value = value.value_or(QString());
         card.isActive = value.has_value();

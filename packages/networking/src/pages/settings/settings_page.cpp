@@ -9,6 +9,7 @@
 
 #include "common/detach.h"
 #include "common/guard.h"
+#include "common/http/api_hosts.h"
 #include "common/logger.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/device/device_notifications.h"
@@ -20,6 +21,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/translations.h"
+#include "shared/framework/url_launcher.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
@@ -100,9 +102,34 @@ void SettingsController::initItems() {
     items.assignAll({header, user, account, app});
 }
 
+namespace {
+
+// Opens `page` in the browser; an address the launcher refuses is only logged.
+std::function<void()> openInBrowser(QString (*page)()) {
+    return
+        [page] { common::detach(shared::UrlLauncherUtils::launchBasicUrl(page()), QStringLiteral("open a web page")); };
+}
+
+QString webPage(const char* fileKey, const char* variable, const char* published) {
+    return common::hostsSetting(fileKey, variable).value_or(QString::fromLatin1(published));
+}
+
+}  // namespace
+
+QString RelationshipWebPages::support() {
+    return webPage("supportPage", "QUORVEL_SUPPORT_URL", "https://quorvel.app/support");
+}
+QString RelationshipWebPages::learn() { return webPage("learnPage", "QUORVEL_LEARN_URL", "https://quorvel.app/learn"); }
+QString RelationshipWebPages::resources() {
+    return webPage("resourcesPage", "QUORVEL_RESOURCES_URL", "https://quorvel.app/resources");
+}
+
 std::function<void()> MapOptionTypeAction::function(SettingType type) {
     switch (type) {
         case SettingType::accountInformation: return [] { NetworkingAppRouter::openPersonalCard(); };
+        case SettingType::support: return openInBrowser(&RelationshipWebPages::support);
+        case SettingType::learn: return openInBrowser(&RelationshipWebPages::learn);
+        case SettingType::resources: return openInBrowser(&RelationshipWebPages::resources);
         case SettingType::groups: return [] { AppPopup::openGroupPage(); };
         case SettingType::tags: return [] { AppPopup::openTagsPage(); };
         // The workspace opens its new-password page on this event.

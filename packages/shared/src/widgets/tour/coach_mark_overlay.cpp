@@ -105,6 +105,11 @@ void CoachMarkOverlay::placeParts() {
     m_skip->raise();
 }
 
+void CoachMarkOverlay::refresh() {
+    placeParts();
+    update();
+}
+
 void CoachMarkOverlay::next() {
     if (m_current + 1 >= m_targets->size()) {
         end(true);

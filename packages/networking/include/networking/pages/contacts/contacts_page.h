@@ -97,10 +97,6 @@ public:
     void onVisibilityGained();
     // Scrolls the sections to their start (at once while animations are off).
     void animateToTop();
-    // The entries of a contact row's menu: call, edit, share, e-mail, mark as
-    // contacted and set reminder (for a contact of the user's network),
-    // message, WhatsApp and, while its reminder is active, dismiss.
-    static QList<MenuItemType> contactRowMenu(const ContactViewItem& contact);
     // The long-pressed group's menu: "edit_group" and "remove"; `parent` is
     // the fixed section whose block holds the group.
     void selectAction(const GroupViewItem& group, const GroupParentViewItem& parent);

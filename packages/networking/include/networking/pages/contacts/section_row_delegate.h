@@ -8,9 +8,9 @@ namespace networking {
 
 // Paints the rows of the contacts tab: a fixed section's white header, a
 // group's grey header with its chevron, a contact (title, phone in grey or in
-// red when it is not valid, the CRM badge, the "more" mark) and a load-more
-// row (its button, or a spinner while it loads). The filtered list uses the
-// contact row alone.
+// red when it is not valid, the CRM badge, the trailing element of the row's
+// action type) and a load-more row (its button, or a spinner while it loads).
+// The filtered list uses the contact row alone.
 class SectionRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -19,6 +19,7 @@ public:
     static int heightOf(const SectionNode& node);
     // Where a row's parts lie for a row rectangle.
     static QRect boxOf(const SectionNode& node, const QRect& row);
+    // The trailing element of a contact row (ContactActionWidgetFactory); empty without one.
     static QRect moreMarkOf(const SectionNode& node, const QRect& row);
     static QRect loadMoreButtonOf(const QRect& row);
     // Whether the contact's phone shows as valid: no second value, or one that is not empty.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QAbstractItemModel>
@@ -22,6 +23,8 @@ struct SectionNode {
     const ContactViewItem* contactRef = nullptr;
     std::shared_ptr<ContactViewItem> ownContact;
     CTAPtr loadMore;
+    // What a contact row ends in: the tree's rows act as details rows.
+    std::optional<ContactActionType> actionType = ContactActionType::details;
     SectionNode* parent = nullptr;
     int row = 0;
     int depth = 0;  // 0 for the fixed sections

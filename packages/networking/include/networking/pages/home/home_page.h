@@ -96,6 +96,7 @@ private:
     void moveOnFromContacts(shared::CoachMarkOverlay& tour);
     void openRemindersPopUp();
     void openInteractionsPopUp();
+    void raiseTourOverPopUp();
     void closePopUp(QPointer<QWidget>& popUp);
     QRect areaOf(const QWidget* widget, const QWidget* overlay) const;
 

@@ -64,6 +64,12 @@ struct NotificationMethodUtils {
     static void remindContact(const std::optional<QList<qint64>>& contactIds);
 };
 
+// What a tap on a notification of a kind runs: a reminder's opens its
+// contact (NotificationMethodUtils::remindContact); the other kinds nothing.
+struct MapNotificationTypeIconExtenssion {
+    static std::function<void()> action(NotificationType type, const std::optional<QList<qint64>>& contactIds);
+};
+
 // The day headers and notification rows of the list, in order.
 class NotificationRowsModel : public QAbstractListModel {
     Q_OBJECT

@@ -32,13 +32,17 @@ public:
     void initItem();
     bool validateAddress() const;
 
-    // A social tile's value for `user`: the linkedin address, the phone for
-    // WhatsApp and Telegram, the website for X; none when missing or empty.
-    static std::optional<QString> textValue(SocialCardType type, const std::optional<AppUserViewModel>& user);
-    static QList<SocialCardViewItem> socialCardsOf(const std::optional<AppUserViewModel>& user);
-
-private:
+    // One tile per kind with the current user's value; a tile without one is inactive.
+    static QList<SocialCardViewItem> currentSocialCards();
+    // The current relationship user; none before the relationship manager started.
     static std::optional<AppUserViewModel> currentUser();
+};
+
+struct SocialCardTypeAction {
+    // The current relationship user's value for a social tile: the linkedin
+    // address, the core user's phone for WhatsApp and Telegram, the website
+    // for X; none without a user, and none for a missing or empty value.
+    static std::optional<QString> textValue(SocialCardType type);
 };
 
 }  // namespace networking

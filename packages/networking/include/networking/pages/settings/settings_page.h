@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 #include <QList>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include "common/stream.h"
@@ -62,6 +63,16 @@ private:
 // What a settings row runs, by its kind.
 struct MapOptionTypeAction {
     static std::function<void()> function(shared::SettingType type);
+};
+
+// The web pages of the support, learning and resources rows: settings beside
+// the service addresses, from the environment (QUORVEL_SUPPORT_URL,
+// QUORVEL_LEARN_URL, QUORVEL_RESOURCES_URL) or the hosts file ("supportPage",
+// "learnPage", "resourcesPage"), else the published pages.
+struct RelationshipWebPages {
+    static QString support();
+    static QString learn();
+    static QString resources();
 };
 
 // The in-app review of the platform: the desktop has none, so asking for a

@@ -8,6 +8,7 @@
 #include "networking/controllers/contacts_controller.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/enums_icons.h"
+#include "networking/view/contacts/contact_action_widget_factory.h"
 #include "networking/view/lists/contacts_list_containers.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/text_styles.h"
@@ -89,10 +90,7 @@ void ReminderContactDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
         p->setPen(second.color);
         p->drawText(QRect(left, row.top() + 33, right - left, 18), Qt::AlignVCenter | Qt::AlignLeft, layout.second);
     }
-    const QRect more = moreMarkOf(row);
-    p->setPen(Qt::NoPen);
-    p->setBrush(colors::grey);
-    for (int i = -1; i <= 1; ++i) p->drawEllipse(QPointF(more.center().x() + i * 6, more.center().y()), 2, 2);
+    ContactActionWidgetFactory::actionOnContact(ContactActionType::details).paint(*p, moreMarkOf(row));
     p->setPen(QPen(colors::divider, 1));
     p->drawLine(left, row.bottom(), row.right() - kContactPad, row.bottom());
     if (option.state.testFlag(QStyle::State_HasFocus)) {

@@ -52,6 +52,9 @@ public:
     void skip();
     // Ends the tour as if its last step was done.
     void finish();
+    // Places the step's card again beside its target, for a target that
+    // moved or was laid out after the step showed (a dialog that opened).
+    void refresh();
 
     int current() const { return m_current; }
     const Targets& targets() const { return m_targets; }
