@@ -79,6 +79,12 @@ public:
     static void openMessagePopupWidget(QWidget* icon, std::function<void()> onConfirm, const QString& titleKey,
                                        shared::MessagePopupOptions options = {});
 
+    // A tour step's information card as a dialog without buttons, closed
+    // by a tap beside it or Escape; `key` is set to the card, for the tour
+    // to point at it.
+    static void openInfoMessagePopupWidget(const QString& descriptionKey, QPointer<QWidget>& key, QWidget* image,
+                                           const QString& titleKey);
+
     // The contact's connections map, titled with the text of
     // "internal_relationships", in the gradient frame, without cancel button.
     static void openMapConnectionsPagePopUp(qint64 contactId);

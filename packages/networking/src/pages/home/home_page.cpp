@@ -72,25 +72,6 @@ protected:
     }
 };
 
-// The info pop-up of a tour step: its title, description and example.
-QWidget* infoContent(const QString& titleKey, const QString& descriptionKey, const QString& name) {
-    auto* content = new QWidget;
-    content->setObjectName(name);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 8, 0, 16);
-    column->setSpacing(10);
-    auto* title = new QLabel(shared::tr(titleKey), content);
-    title->setWordWrap(true);
-    shared::TextStyles::bold.style(colors::ink, 18).applyTo(title);
-    auto* description = new QLabel(shared::tr(descriptionKey), content);
-    description->setWordWrap(true);
-    shared::TextStyles::regular.style(colors::grey, 14).applyTo(description);
-    column->addWidget(title);
-    column->addWidget(description);
-    column->addWidget(new TourExampleWidget(content));
-    return content;
-}
-
 CoachTarget step(std::function<QRect(const QWidget*)> area, CoachTarget::Place place, CoachTarget::Corner skip,
                  qreal radius, qreal padding, std::function<QWidget*(CoachMarkOverlay&)> content) {
     CoachTarget t;
@@ -524,10 +505,8 @@ void HomePage::moveOnFromContacts(CoachMarkOverlay& tour) {
 
 void HomePage::openRemindersPopUp() {
     if (m_remindersPopUp) return;
-    QWidget* content = infoContent(QStringLiteral("reminders_shows"), QStringLiteral("reminders_shows_description"),
-                                   QStringLiteral("remindersInfoPopUp"));
-    m_remindersPopUp = content;
-    AppPopup::_openBottomSheet(content, false, false, {.showCancelButton = false});
+    AppPopup::openInfoMessagePopupWidget(QStringLiteral("reminders_shows_description"), m_remindersPopUp,
+                                         new TourExampleWidget, QStringLiteral("reminders_shows"));
     // The tour lies over the pop-up so that it can highlight it.
     QTimer::singleShot(0, this, [tour = m_tour] {
         if (tour && tour->isVisible()) tour->raise();
@@ -536,10 +515,8 @@ void HomePage::openRemindersPopUp() {
 
 void HomePage::openInteractionsPopUp() {
     if (m_interactionsPopUp) return;
-    QWidget* content = infoContent(QStringLiteral("recents_shows"), QStringLiteral("recents_shows_description"),
-                                   QStringLiteral("interactionsInfoPopUp"));
-    m_interactionsPopUp = content;
-    AppPopup::_openBottomSheet(content, false, false, {.showCancelButton = false});
+    AppPopup::openInfoMessagePopupWidget(QStringLiteral("recents_shows_description"), m_interactionsPopUp,
+                                         new TourExampleWidget, QStringLiteral("recents_shows"));
     QTimer::singleShot(0, this, [tour = m_tour] {
         if (tour && tour->isVisible()) tour->raise();
     });
