@@ -3,7 +3,11 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include <qcoro/qcorosignal.h>
+
+#include "common/detach.h"
 #include "data/modules/app_user/local/app_user_local_source.h"
 #include "di/init_di.h"
 #include "frame_fixture.h"
@@ -51,6 +55,40 @@ int relationshipRequests() {
 
 void setWorkspaceUser(std::optional<shared::CurrentUserModel> user) {
     static_cast<networking_tests::WorkspaceUser*>(Frame::get().workspace)->user.set(std::move(user));
+}
+
+// An address book whose permission is asked for and answered when the test
+// says; once answered, it stays so.
+class AskedPermission : public DeviceContactsSource {
+public:
+    AskedPermission() { m_answered.setSingleShot(true); }
+    QCoro::Task<ContactsPermission> permissionStatus() override { co_return m_status; }
+    QCoro::Task<ContactsPermission> requestPermission() override {
+        ++asked;
+        if (m_status == ContactsPermission::denied && !m_given) co_await qCoro(&m_answered, &QTimer::timeout);
+        co_return m_status;
+    }
+    QCoro::Task<QList<DeviceContactRecord>> readContacts() override { co_return {}; }
+    QCoro::Task<QList<CallLogEntry>> readCallLog() override { co_return {}; }
+    void answer(ContactsPermission given) {
+        m_status = given;
+        m_given = true;
+        m_answered.start(0);
+    }
+    int asked = 0;
+
+private:
+    ContactsPermission m_status = ContactsPermission::denied;
+    bool m_given = false;
+    QTimer m_answered;
+};
+
+// The service's reads of the user's contacts (the sync's), searches apart.
+int contactListReads() {
+    int count = 0;
+    for (const auto& r : Frame::get().services.server().requestsTo("/relationship/contacts/"))
+        if (r.method == "GET" && !r.query.hasQueryItem(QStringLiteral("search"))) ++count;
+    return count;
 }
 
 }  // namespace
@@ -226,6 +264,78 @@ TEST(RelationshipFrame, TabsFollowTheBarAndTheSearchOpensTheContactsTab) {
     EXPECT_TRUE(page->homePage()->homeList());
     EXPECT_FALSE(page->contactsPage()->findChild<QLabel*>(QStringLiteral("networkingComingSoon")));
     EXPECT_TRUE(page->contactsPage()->sectionsView());
+}
+
+// The start-up loads of a main page: the templates and the tour state answer
+// on their own while the contacts wait for the permission; one completion
+// comes after all three, then the tour state is read again. A refused
+// permission synchronises nothing and still completes.
+TEST(RelationshipFrame, TheStartUpLoadsAnswerOnTheirOwnAndCompleteOnceTogether) {
+    Frame& frame = Frame::get();
+    // The sample user under a workspace id of this test's own, so that the
+    // tour state it stores is nobody else's.
+    const auto workspaceUser = [](int id) {
+        setWorkspaceUser(
+            shared::CurrentUserModel{id, "sso-demo-1", "Ana", "Petrescu", "demo@quorvel.test", {}, {}, {}, {}});
+        appUserController().streamCurrentUser();
+        return processEventsUntil([id] {
+            const auto& user = appUserController().user.value();
+            return user && user->coreUser && user->coreUser->userId == id;
+        });
+    };
+    ASSERT_TRUE(workspaceUser(4711));
+    NomenclatureNetworkingController& shared = nomenclatureController();
+    // A home tour passed earlier, stored for the sample user.
+    await(shared.setTutorialState(OnboardingStateType::home));
+    ASSERT_TRUE(shared.isPassed(OnboardingStateType::home));
+    frame.services.server().setRecording(true);
+    for (const ContactsPermission answer : {ContactsPermission::granted, ContactsPermission::denied}) {
+        SCOPED_TRACE(answer == ContactsPermission::granted ? "granted" : "denied");
+        shared.reset();
+        ASSERT_TRUE(shared.templates.isEmpty());
+        auto device = std::make_shared<AskedPermission>();
+        contactsController().setDeviceContacts(device);
+        int tourReads = 0;  // each read of a stored state tells the listeners
+        common::Subscription reads = shared.onboardingState.listen(
+            [&tourReads](const std::optional<OnboardingStateViewModel>& state) { tourReads += state ? 1 : 0; });
+        frame.services.server().clearRequests();
+
+        QPointer<MainPage> page = new MainPage;
+        QSignalSpy finished(page.data(), &MainPage::startupLoadsFinished);
+        common::detach(shared::AppRouter::pushSlideRightAny(page.data(), {.pageName = QStringLiteral("MainPage")}),
+                       QStringLiteral("the main page"));
+        // The templates and the tour state come while the permission is asked for.
+        ASSERT_TRUE(processEventsUntil([&] {
+            return !shared.templates.isEmpty() && shared.isPassed(OnboardingStateType::home) && device->asked >= 1;
+        }));
+        testing_support::flushEvents();
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_FALSE(page->startupLoadsDone());
+        EXPECT_EQ(contactListReads(), 0);
+        ASSERT_GE(tourReads, 1);
+        const int toldBefore = tourReads;
+
+        device->answer(answer);
+        ASSERT_TRUE(processEventsUntil([&] { return finished.count() == 1; }));
+        EXPECT_TRUE(page->startupLoadsDone());
+        // Read again once all three were in.
+        ASSERT_TRUE(processEventsUntil([&] { return tourReads > toldBefore; }));
+        EXPECT_TRUE(shared.isPassed(OnboardingStateType::home));
+        EXPECT_FALSE(page->focusLost());
+        if (answer == ContactsPermission::granted) {
+            ASSERT_TRUE(processEventsUntil([] { return contactListReads() > 0; }));
+        } else {
+            testing_support::flushEvents();
+            EXPECT_EQ(contactListReads(), 0);
+        }
+        EXPECT_EQ(finished.count(), 1);
+        reads.cancel();
+        ASSERT_TRUE(shared::AppRouter::pop(page));
+        ASSERT_TRUE(processEventsUntil([&] { return !page; }));
+    }
+    contactsController().setDeviceContacts(std::make_shared<DesktopDeviceContacts>());
+    shared.reset();
+    EXPECT_TRUE(workspaceUser(1));
 }
 
 // Signing out empties the store and the controllers; the next user sees

@@ -6,13 +6,26 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "di/init_di.h"
+#include "frame_fixture.h"
+#include "networking/controllers/binding/root_binding.h"
+#include "networking/networking_module.h"
+#include "networking/pages/contacts/add_contact/add_contact_page.h"
+#include "networking/pages/groups/group_page.h"
+#include "networking/pages/notifications/notifications_page.h"
+#include "networking/pages/relationships/reminders/reminders_page.h"
 #include "networking/routing/app_popup.h"
+#include "networking/view/popup/info_message_popup_widget.h"
+#include "networking/view/popup/select_country_popup_widget.h"
+#include "networking/view/tags/tags_widgets.h"
+#include "sample_user.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/screens/base_view_bottom_sheet_widget.h"
 #include "shared/theme/motion.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
 #include "shared/widgets/language/language_selection.h"
+#include "testing/animations.h"
 #include "testing/await.h"
 #include "testing/layout_checks.h"
 #include "testing/screenshot.h"
@@ -60,6 +73,12 @@ protected:
     }
     bool closed() const {
         return processEventsUntil([&] { return m_nav->depth() == 0; });
+    }
+    // A person's tap at the window's corner, beside what is open.
+    void tapBeside() const {
+        QWidget* outside = m_nav->childAt(3, 3);
+        ASSERT_TRUE(outside);
+        QTest::mouseClick(outside, Qt::LeftButton, {}, outside->mapFrom(m_nav.get(), QPoint(3, 3)));
     }
     template <class T = QWidget>
     T* named(const char* name) const {
@@ -123,12 +142,9 @@ TEST_F(PopupRouter, EveryOptionReachesTheFrameInBothLayouts) {
         QTest::mouseClick(named("toolbarMore"), Qt::LeftButton);
         EXPECT_EQ(details, 1);
         EXPECT_EQ(m_nav->depth(), 1);  // "more" does not close
-        if (layout.desktop) {
-            layout_checks::expectTidy(frame);
-            saveScreenshot(m_nav.get(), QStringLiteral("networking_sheet_wide"));
-        } else {
-            saveScreenshot(m_nav.get(), QStringLiteral("networking_sheet_narrow"));
-        }
+        ASSERT_TRUE(testing_support::settleAnimations());
+        layout_checks::expectTidy(frame);
+        saveScreenshot(m_nav.get(), QStringLiteral("networking_sheet_%1").arg(layout.name));
 
         // The row: "cancel" does nothing here, the right button saves.
         auto* right = named<shared::ButtonWidget>("rightButton");
@@ -186,10 +202,7 @@ TEST_F(PopupRouter, DefaultsEscapeAndTheBarrierClose) {
 
         AppPopup::_openBottomSheet(new QLabel(QStringLiteral("Barrier")), false, false);
         ASSERT_TRUE(sheet());
-        // A press at the window's corner, outside the sheet.
-        QWidget* outside = m_nav->childAt(3, 3);
-        ASSERT_TRUE(outside) << layout.name;
-        QTest::mouseClick(outside, Qt::LeftButton, {}, outside->mapFrom(m_nav.get(), QPoint(3, 3)));
+        tapBeside();
         EXPECT_TRUE(closed()) << layout.name;
     }
 }
@@ -221,5 +234,127 @@ TEST_F(PopupRouter, AKeyedSaveDoesNothingOnceItsContentIsGone) {
         click(named("rightButton"));
         EXPECT_TRUE(closed()) << layout.name;
         EXPECT_EQ(chosen, picked) << layout.name;
+    }
+}
+
+// The operations whose frames differ from the defaults, each by a person's
+// Escape in both layouts: the groups sheet is not dragged (its cards pull to
+// refresh) yet its barrier closes it on a desktop; the tag picker draws its
+// header's divider; the contact form has neither buttons nor row and drags.
+TEST_F(PopupRouter, TheOperationsFramesInBothLayouts) {
+    networking_tests::startForTheSampleUser();
+    // A frame made just now made its window the app-wide one: given back at the end.
+    m_previous = shared::AppRouter::navigator();
+    struct Operation {
+        const char* name;
+        std::function<void()> open;
+        std::function<bool(QWidget*)> holds;  // the content is the operation's
+        bool drag;
+        bool divider;
+        bool close;
+        bool back;
+        bool row;
+        const char* title;  // none: no title
+        const char* shot;   // saved for a person to look at
+    };
+    const auto is = [](auto* typed) { return typed != nullptr; };
+    const Operation operations[] = {
+        {"openGroupPage", [] { AppPopup::openGroupPage(); }, [&](QWidget* w) { return is(w->findChild<GroupPage*>()); },
+         false, false, false, false, false, nullptr, nullptr},
+        {"tagsPopUpWidget", [] { AppPopup::tagsPopUpWidget([](const QList<ChipViewItem>&) {}, {}); },
+         [&](QWidget* w) { return is(w->findChild<TagsPopUpWidget*>()); }, true, true, false, false, true, "Tags",
+         "networking_sheet_tags"},
+        {"openAddEditContactWidgetPopUp", [] { AppPopup::openAddEditContactWidgetPopUp(); },
+         [&](QWidget* w) { return is(w->findChild<AddContactPage*>()); }, true, false, false, false, false, nullptr,
+         nullptr},
+        {"openNotificationsPage", [] { AppPopup::openNotificationsPage(); },
+         [&](QWidget* w) { return is(w->findChild<NotificationsPage*>()); }, true, false, false, true, false,
+         "Notifications", nullptr},
+        {"openViewAllReminders", [] { AppPopup::openViewAllReminders(1); },
+         [&](QWidget* w) { return is(w->findChild<RemindersPage*>()); }, true, false, false, false, false, nullptr,
+         nullptr},
+        {"countriesPopUp", [] { AppPopup::countriesPopUp([](const shared::CountryViewItem&) {}, [] {}); },
+         [&](QWidget* w) { return is(w->findChild<SelectCountryPopUpWidget*>()); }, true, false, true, false, true,
+         nullptr, nullptr},
+    };
+    for (const Layout& layout : kLayouts) {
+        open(layout.width);
+        for (const Operation& op : operations) {
+            SCOPED_TRACE(std::string(op.name) + " " + layout.name);
+            op.open();
+            shared::BaseViewBottomSheetWidget* frame = sheet();
+            ASSERT_TRUE(frame);
+            EXPECT_TRUE(op.holds(frame));
+            const auto* route = dynamic_cast<const shared::ModalRoute*>(m_nav->topRoute());
+            ASSERT_TRUE(route);
+            if (!layout.desktop) EXPECT_EQ(route->options().enableDrag, op.drag);
+            EXPECT_EQ(frame->inDesktopDialog(), layout.desktop);
+            if (layout.desktop) EXPECT_LE(frame->width(), shared::AppRouter::kDesktopSheetMaxWidth);
+            EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("sheetDivider")) != nullptr, op.divider);
+            EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("toolbarClose")) != nullptr, op.close);
+            EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("toolbarBack")) != nullptr, op.back);
+            EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("rightButton")) != nullptr, op.row);
+            if (op.title) {
+                auto* title = frame->findChild<QLabel*>(QStringLiteral("toolbarTitle"));
+                ASSERT_TRUE(title);
+                EXPECT_EQ(title->text(), op.title);
+            }
+            if (op.shot) {
+                ASSERT_TRUE(testing_support::settleAnimations());
+                layout_checks::expectTidy(frame);
+                saveScreenshot(m_nav.get(), QStringLiteral("%1_%2").arg(op.shot, layout.name));
+            }
+            if (layout.desktop && !op.drag) {
+                // Not dragged, and still closed by a tap beside it.
+                tapBeside();
+            } else {
+                QTest::keyClick(frame, Qt::Key_Escape);
+            }
+            EXPECT_TRUE(closed());
+            // Gone from the screen too, before the next one opens.
+            ASSERT_TRUE(testing_support::settleAnimations());
+        }
+    }
+}
+
+// A tour step's information card: a dialog in both layouts whose key is its
+// card, named "route" and the milliseconds, closed by the barrier and by
+// Escape, after which its card is off the screen.
+TEST_F(PopupRouter, TheInformationCardIsADialogThatItsKeyPointsAt) {
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(layout.name);
+        open(layout.width);
+        for (const bool byEscape : {false, true}) {
+            QPointer<QWidget> key;
+            auto* image = new QLabel(QStringLiteral("Example"));
+            AppPopup::openInfoMessagePopupWidget(QStringLiteral("reminders_shows_description"), key, image,
+                                                 QStringLiteral("reminders_shows"));
+            ASSERT_TRUE(key);
+            auto* popup = qobject_cast<InfoMessagePopupWidget*>(key->parentWidget());
+            ASSERT_TRUE(popup);
+            ASSERT_TRUE(processEventsUntil([&] { return key && key->isVisible(); }));
+            ASSERT_TRUE(testing_support::settleAnimations());
+            const auto* route = dynamic_cast<const shared::ModalRoute*>(m_nav->topRoute());
+            ASSERT_TRUE(route);
+            EXPECT_EQ(route->options().kind, shared::ModalRoute::Kind::Dialog);
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^route\\d+$")).match(route->settings().name).hasMatch());
+            EXPECT_EQ(popup->findChild<QLabel*>(QStringLiteral("infoMessageTitle"))->text(),
+                      shared::tr(QStringLiteral("reminders_shows")));
+            EXPECT_EQ(popup->findChild<QLabel*>(QStringLiteral("infoMessageDescription"))->text(),
+                      shared::tr(QStringLiteral("reminders_shows_description")));
+            EXPECT_TRUE(key->isAncestorOf(image));
+            EXPECT_FALSE(popup->findChild<QAbstractButton*>());
+            EXPECT_LE(key->width(), shared::AppRouter::kDesktopSheetMaxWidth);
+            if (!byEscape) {
+                layout_checks::expectTidy(popup);
+                saveScreenshot(m_nav.get(), QStringLiteral("networking_info_card_%1").arg(layout.name));
+                tapBeside();
+            } else {
+                QTest::keyClick(key, Qt::Key_Escape);
+            }
+            EXPECT_TRUE(closed());
+            // Off the screen at once, deleted a little later.
+            EXPECT_TRUE(processEventsUntil([&] { return !key || !key->isVisible(); }));
+        }
     }
 }

@@ -83,6 +83,8 @@ protected:
         if (!main) return nullptr;
         HomePage* home = main->homePage();
         EXPECT_TRUE(processEventsUntil([&] { return home && !home->showsPlaceholder(); }));
+        // The main page's loads have started, the reminders among them.
+        EXPECT_TRUE(processEventsUntil([&] { return main->startupLoadsDone(); }));
         testing_support::flushEvents();
         return home;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include "networking/pages/relationships/reminders/reminders_page.h"
 #include "networking/routing/app_popup.h"
 #include "networking/routing/networking_app_router.h"
+#include "networking/view/popup/info_message_popup_widget.h"
 #include "sample_user.h"
 #include "shared/theme/motion.h"
 #include "shared/widgets/rows/support_row_widget.h"
@@ -43,6 +45,9 @@ protected:
         home = main->homePage();
         ASSERT_TRUE(processEventsUntil([&] { return !home->showsPlaceholder(); }));
         // The page's own loads have answered, so that none refills a list a case empties.
+        ASSERT_TRUE(processEventsUntil([&] { return main->startupLoadsDone(); }));
+        // The synchronised contacts map the reminders again when they come.
+        ASSERT_TRUE(processEventsUntil([] { return !contactsController().containPendingKey("getContacts"); }));
         ASSERT_TRUE(processEventsUntil([] { return !remindersController().containPendingKey("getReminders"); }));
         testing_support::flushEvents();
     }
@@ -117,6 +122,12 @@ TEST_F(HomeTour, WithEveryReminderListEmptyTheExamplePopUpIsHighlightedAndTheTab
     ASSERT_TRUE(processEventsUntil([&] { return home->remindersPopUp() && home->remindersPopUp()->isVisible(); }));
     ASSERT_TRUE(processEventsUntil([&] { return !home->tour()->highlight().isEmpty(); }));
     EXPECT_EQ(home->tour()->highlight().size(), home->remindersPopUp()->size());
+    // The router's information card, its card the step's target.
+    auto* info = qobject_cast<InfoMessagePopupWidget*>(home->remindersPopUp()->parentWidget());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->card(), home->remindersPopUp());
+    EXPECT_EQ(info->findChild<QLabel*>(QStringLiteral("infoMessageTitle"))->text(),
+              shared::tr(QStringLiteral("reminders_shows")));
     // The step's card lies below the information card it points at.
     ASSERT_TRUE(home->tour()->card());
     EXPECT_TRUE(processEventsUntil(

@@ -37,6 +37,27 @@
 
 namespace networking {
 
+namespace {
+
+// A dialog at most as wide as a desktop sheet, closed by its barrier and Escape.
+void pushDialog(QWidget* content, std::optional<QColor> barrier, const QString& what) {
+    shared::Navigator* nav = shared::AppRouter::navigator();
+    if (!nav) {
+        delete content;
+        return;
+    }
+    shared::ModalRoute::Options options;
+    options.kind = shared::ModalRoute::Kind::Dialog;
+    options.barrierDismissible = true;
+    if (barrier) options.barrierColor = *barrier;
+    options.maxWidth = shared::AppRouter::kDesktopSheetMaxWidth;
+    common::detach(nav->push(std::make_unique<shared::ModalRoute>(
+                       content, options, shared::RouteSettings{shared::AppPopup::generatedRouteName(), {}})),
+                   what);
+}
+
+}  // namespace
+
 void AppPopup::_openBottomSheet(QWidget* content, bool enableDrag, bool showDivider, RelationshipSheetOptions options) {
     auto* sheet =
         new shared::BaseViewBottomSheetWidget(content, {.titleKey = options.titleKey,
@@ -70,7 +91,7 @@ void AppPopup::_openBottomSheet(QWidget* content, bool enableDrag, bool showDivi
 void AppPopup::openAddEditContactWidgetPopUp(AddEditContactOptions options) {
     _openBottomSheet(new AddContactPage(std::move(options.contactModel), options.contactId, options.editMode,
                                         options.updateProfile, std::move(options.onSave)),
-                     false, false,
+                     true, false,
                      {.allowImplicitBack = false, .contentPadding = QMargins(), .showCancelButton = false});
 }
 
@@ -88,19 +109,9 @@ void AppPopup::openMapConnectionsPagePopUp(qint64 contactId) {
 }
 
 void AppPopup::openConnectionDetailsPopUp(const NodeViewItem& node) {
-    shared::Navigator* nav = shared::AppRouter::navigator();
-    if (!nav) return;
-    shared::ModalRoute::Options options;
-    options.kind = shared::ModalRoute::Kind::Dialog;
-    options.barrierDismissible = true;
     QColor barrier = relationship_colors::secondary;
     barrier.setAlphaF(0.5);
-    options.barrierColor = barrier;
-    options.maxWidth = shared::AppRouter::kDesktopSheetMaxWidth;
-    common::detach(nav->push(std::make_unique<shared::ModalRoute>(
-                       new ConnectionDetailsWidget(node), options,
-                       shared::RouteSettings{shared::AppPopup::generatedRouteName(), {}})),
-                   QStringLiteral("the connection details"));
+    pushDialog(new ConnectionDetailsWidget(node), barrier, QStringLiteral("the connection details"));
 }
 
 void AppPopup::openRelatedContactsPopupWidget(qint64 id, CrmOptionType kind) {
@@ -277,7 +288,7 @@ void AppPopup::openGroupPopupWidget(
 
 void AppPopup::tagsPopUpWidget(std::function<void(const QList<ChipViewItem>&)> onSave, QList<ChipViewItem> selected) {
     QPointer<TagsPopUpWidget> key = new TagsPopUpWidget(std::move(selected), std::move(onSave));
-    _openBottomSheet(key, true, false,
+    _openBottomSheet(key, true, true,
                      {.onRightButtonTap = onState(key, &TagsPopUpWidget::returnTags),
                       .showCancelButton = false,
                       .titleKey = QStringLiteral("tags")});
@@ -328,7 +339,8 @@ void AppPopup::openNotificationsPage() {
 void AppPopup::openGroupPage(std::function<void()> onClose) {
     auto* page = new GroupPage(std::move(onClose));
     page->toolbar()->show();
-    _openBottomSheet(page, true, false,
+    // Not dragged down: a drag on its cards pulls the list to refresh.
+    _openBottomSheet(page, false, false,
                      {.contentPadding = QMargins(),
                       .pendingIds = {QStringLiteral("addGroup"), QStringLiteral("removeGroup")},
                       .showCancelButton = false,

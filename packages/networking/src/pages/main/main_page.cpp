@@ -116,30 +116,53 @@ MainPage::MainPage(QWidget* parent) : BasePage(mainPageArgs(this), parent) {
 
 void MainPage::onSelectBottomItem(int index) { m_tabs->setIndex(index); }
 
+namespace {
+
+// A start-up load whose failure is logged, so that the others' join still comes.
+QCoro::Task<> logged(QCoro::Task<> load, QString what) {
+    return common::detail::runDetached(std::move(load), std::move(what));
+}
+
+}  // namespace
+
 void MainPage::firstAppearance() {
     AppCurrentUserController& user = appUserController();
     common::detach(user.syncAppUser(), QStringLiteral("sync the relationship user"));
     user.streamCurrentUser();
-    // The device contacts: the desktop's permission is always granted, so the
-    // sync and the contacts stream start at once.
-    common::detach(
-        [](QPointer<MainPage> page) -> QCoro::Task<> {
-            ContactsController& contacts = contactsController();
-            if (co_await contacts.getContactsPermission() != ContactsPermission::granted)
-                co_await contacts.deviceContacts().requestPermission();
-            if (!page) co_return;
-            common::detach(contacts.syncContacts(), QStringLiteral("sync the device contacts"));
-            contacts.streamContacts();
-        }(QPointer<MainPage>(this)),
-        QStringLiteral("the device contacts"));
+    common::detach(startupLoads(QPointer<MainPage>(this)), QStringLiteral("the start-up loads"));
+    onSelectBottomItem(0);
+}
+
+QCoro::Task<> MainPage::startupLoads(QPointer<MainPage> page) {
+    // All three start at once and answer through their controllers as they
+    // come; the tour state reads nothing while the user is not known yet.
+    NomenclatureNetworkingController& shared = nomenclatureController();
+    QCoro::Task<> templates = logged(shared.getTemplates(), QStringLiteral("the templates"));
+    QCoro::Task<> tour = logged(shared.getTutorialState(), QStringLiteral("the tour state"));
+    QCoro::Task<> contacts = logged(deviceContactsLoad(page), QStringLiteral("the device contacts"));
+    co_await contacts;
+    co_await templates;
+    co_await tour;
+    if (!page) co_return;
+    // Once all three are in, the tour state is read again, now for the user
+    // that the start-up synchronised, without starting the home tour.
+    if (page->m_home) page->m_home->initOnboarding(true);
+    page->m_startupLoadsDone = true;
+    emit page->startupLoadsFinished();
+}
+
+QCoro::Task<> MainPage::deviceContactsLoad(QPointer<MainPage> page) {
+    ContactsController& contacts = contactsController();
+    // The desktop's permission is always granted; a refused one loads nothing.
+    if (co_await contacts.getContactsPermission() != ContactsPermission::granted &&
+        co_await contacts.deviceContacts().requestPermission() == ContactsPermission::denied)
+        co_return;
+    if (!page) co_return;
+    common::detach(contacts.syncContacts(), QStringLiteral("sync the device contacts"));
+    contacts.streamContacts();
     // The reminder categories and the recent contacts.
     remindersController().getReminders();
-    // The templates and the tour state load beside the contacts.
-    NomenclatureNetworkingController& shared = nomenclatureController();
-    common::detach(shared.getTemplates(), QStringLiteral("the templates"));
-    common::detach(shared.getTutorialState(), QStringLiteral("the tour state"));
-    onSelectBottomItem(0);
-    m_focusLost = false;
+    page->m_focusLost = false;
 }
 
 void MainPage::onFocusLost() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QPointer>
 #include <QStackedWidget>
@@ -32,7 +33,8 @@ private:
 // The relationship manager's main page: its bar, the home and contacts tabs
 // (each kept alive while the other shows) and the bottom bar with the
 // contact search. After its first frame it starts the loads of the global
-// controllers that this build has.
+// controllers: the user, and together the device contacts (with the
+// reminders), the templates and the tour state.
 class MainPage : public shared::BasePage {
     Q_OBJECT
 public:
@@ -49,11 +51,20 @@ public:
     QWidget* navBar() const { return args().appBar; }
     // Set while the page is covered or the application is in the background.
     bool focusLost() const { return m_focusLost; }
+    // Whether startupLoadsFinished has come.
+    bool startupLoadsDone() const { return m_startupLoadsDone; }
     void onFocusLost();
     void onFocusGained();
 
+signals:
+    // The device contacts (once the permission is answered), the templates
+    // and the tour state have all been loaded; once per page.
+    void startupLoadsFinished();
+
 private:
     void firstAppearance();
+    static QCoro::Task<> startupLoads(QPointer<MainPage> page);
+    static QCoro::Task<> deviceContactsLoad(QPointer<MainPage> page);
 
     TabController* m_tabs = nullptr;
     QStackedWidget* m_stack = nullptr;
@@ -61,6 +72,7 @@ private:
     QPointer<HomePage> m_home;
     QPointer<ContactsPage> m_contacts;
     bool m_focusLost = false;
+    bool m_startupLoadsDone = false;
 };
 
 }  // namespace networking
