@@ -145,7 +145,9 @@ TEST_F(CrmMainPageTest, TheHeaderCrossFadesOnATabChange) {
             return fade->opacity();
         return std::nullopt;
     };
-    shared::motion::setDurationScale(1);
+    // The 180 ms fade stretched five times, so that a busy machine still
+    // looks at it while it runs.
+    shared::motion::setDurationScale(5);
     tapTab(page, CrmTabItem::chats);
     waitUntil([&] { return headerTitle(page) == QLatin1String("Chats"); });
     const QPointer<QWidget> chats = page->shownHeader();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QDBusConnection>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "office/knocks/office_knocks.h"
@@ -8,6 +9,7 @@
 #include "shared/framework/app_lifecycle.h"
 #include "shared/framework/desktop_notifications.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/motion.h"
 #include "testing/fake_notification_service.h"
 #include "testing/session_bus.h"
 #include "widgets/office_kit.h"
@@ -176,6 +178,10 @@ TEST(OfficeKnocks, ThePopUpsButtonsEaseTheirHoverInAndOut) {
     k.send(knock("room.knock", "k1", "o-me", "waiting", "bo"), [&] { return OfficeKnocks::popup(); });
     auto* popup = qobject_cast<KnockPopup*>(OfficeKnocks::popup());
     ASSERT_TRUE(popup);
+    // The eases stretched five times, so that a busy machine still looks
+    // at them while they run.
+    shared::motion::setDurationScale(5);
+    const auto restore = qScopeGuard([] { shared::motion::setDurationScale(1); });
     for (const int button : {0, 1}) {
         SCOPED_TRACE(button);
         const QRect rect = button == 0 ? popup->declineRect() : popup->admitRect();
