@@ -471,6 +471,12 @@ TEST(RelationshipContactsPage, ARowsTrailingElementFollowsItsActionType) {
     EXPECT_EQ(menu->items().last(), MenuItemType::dismiss);
     EXPECT_EQ(networking_tests::nav()->depth(), 1);
     networking_tests::popAll();
+    // A double click opens it once, and the row's next click is the row's again.
+    QTest::mouseDClick(found->viewport(), Qt::LeftButton, {}, endOf(0).center());
+    ASSERT_TRUE(networking_tests::shown<MenuPopupWidget>());
+    EXPECT_FALSE(
+        processEventsUntil([] { return networking_tests::nav()->depth() > 1; }, std::chrono::milliseconds(300)));
+    networking_tests::popAll();
 
     QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, endOf(1).center());
     auto* intent = networking_tests::shown<SetIntentPopupPage>();

@@ -16,10 +16,14 @@
 #include "networking/pages/contacts/add_contact/add_edit_contact_page.h"
 #include "networking/pages/contacts/contacts_popup_widget.h"
 #include "networking/pages/contacts/crm_contact_details_popup_widget.h"
+#include "networking/pages/contacts/section_row_delegate.h"
 #include "networking/pages/relationships/lead_details_popup_widget.h"
 #include "networking/pages/relationships/relationship_page.h"
 #include "networking/routing/app_popup.h"
+#include "networking/view/contacts/contact_action_widget_factory.h"
+#include "networking/view/popup/menu_popup_widget.h"
 #include "sample_user.h"
+#include "shared/framework/app_router.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/screens/base_view.h"
@@ -325,6 +329,44 @@ struct Opened {
 // else the contact form filled with them; a CRM person with leads first shows
 // their leads as the service has them. From the CRM import the person's own kind decides, and the
 // picker closes first except for one with leads.
+// An entry ends in its own action type's element: a details contact's "more"
+// opens its menu over the picker; an entry without a type ends in nothing;
+// in the CRM list every row is a CRM row, which ends in nothing either.
+TEST_F(ContactPicker, AnEntrysMoreOpensItsMenuOverThePicker) {
+    ContactViewItem known = contact("Anca", "Dinu", "+40700000011");
+    known.id = 77;
+    known.contactId = QStringLiteral("u-77");
+    known.actionType = ContactActionType::details;
+    const ContactViewItem plain = contact("Bianca", "Enache", "+40700000012");
+    contactsController().allContacts.assignAll({known, plain});
+    ContactsPopUpWidget* picker = open(false);
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(shownNames(picker), (QStringList{"Anca", "Bianca"}));
+    QListView* list = picker->list();
+    const auto endOf = [&](int row) {
+        return SectionRowDelegate::moreMarkOf(
+            *picker->model()->nodeAt(row),
+            AzRowDelegate::contactRectOf(*picker->model(), row, list->visualRect(list->model()->index(row, 0))));
+    };
+    EXPECT_TRUE(endOf(2).isEmpty());
+    ASSERT_FALSE(endOf(1).isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, endOf(1).center());
+    auto* menu = networking_tests::shown<MenuPopupWidget>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->items(), ContactActionWidgetFactory::detailsMenu(known));
+    EXPECT_EQ(nav()->depth(), 2);  // the picker stays beneath it
+    shared::AppRouter::pop(menu);
+    ASSERT_TRUE(processEventsUntil([] { return nav()->depth() == 1; }));
+    closeAll();
+
+    contactsController().crmContactsList.assignAll({known});
+    picker = open(true);
+    ASSERT_TRUE(picker);
+    list = picker->list();
+    ASSERT_TRUE(picker->model()->nodeAt(1));
+    EXPECT_TRUE(endOf(1).isEmpty());
+}
+
 TEST_F(ContactPicker, APickOpensTheRelationshipPageOrTheFilledForm) {
     networking_tests::loadTheNetwork();
     const QList<ContactViewItem> mine = contactsController().myNetworkingContacts.value();

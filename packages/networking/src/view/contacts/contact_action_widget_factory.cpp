@@ -165,14 +165,23 @@ bool ContactActionClicks::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->button() != Qt::LeftButton) return QObject::eventFilter(watched, event);
     const QModelIndex index = elementAt(mouse->position().toPoint());
     if (type == QEvent::MouseButtonRelease) {
-        const bool pressedHere = m_pressed.isValid() && index.isValid() && QModelIndex(m_pressed) == index;
-        const bool ours = m_pressed.isValid();
+        // A press the view never saw has no release for it either.
+        const bool ours = m_pressed.isValid() || m_swallowRelease;
+        const bool act = m_pressed.isValid() && index.isValid() && QModelIndex(m_pressed) == index;
         m_pressed = QPersistentModelIndex();
-        if (pressedHere) m_onAction(index);
-        return ours;  // a press the view never saw has no release for it either
+        m_swallowRelease = false;
+        if (act) m_onAction(index);
+        return ours;
     }
-    if (!index.isValid()) return QObject::eventFilter(watched, event);
-    m_pressed = index;
+    if (!index.isValid()) {
+        m_swallowRelease = false;  // a new press elsewhere: its release is the view's
+        return QObject::eventFilter(watched, event);
+    }
+    // The second press of a double click acts no more than once.
+    if (type == QEvent::MouseButtonDblClick)
+        m_swallowRelease = true;
+    else
+        m_pressed = index;
     return true;
 }
 

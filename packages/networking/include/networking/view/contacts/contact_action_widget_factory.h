@@ -79,6 +79,7 @@ private:
     ElementOf m_elementOf;
     std::function<void(const QModelIndex&)> m_onAction;
     QPersistentModelIndex m_pressed;
+    bool m_swallowRelease = false;
 };
 
 }  // namespace networking
