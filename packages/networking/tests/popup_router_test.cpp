@@ -208,7 +208,8 @@ TEST_F(PopupRouter, DefaultsEscapeAndTheBarrierClose) {
 }
 
 // A keyed save reaches its content while it is shown and nothing once it
-// has gone; the language choice hands over its code and closes.
+// has gone; the language choice hands over its code and closes, and its save
+// after the sheet closed does nothing.
 TEST_F(PopupRouter, AKeyedSaveDoesNothingOnceItsContentIsGone) {
     int saves = 0;
     auto* content = new SavingContent(&saves);
@@ -234,6 +235,21 @@ TEST_F(PopupRouter, AKeyedSaveDoesNothingOnceItsContentIsGone) {
         click(named("rightButton"));
         EXPECT_TRUE(closed()) << layout.name;
         EXPECT_EQ(chosen, picked) << layout.name;
+
+        // Closed by Escape, its content gone: the save it had does nothing.
+        chosen.clear();
+        AppPopup::openChangeLanguagePage([&chosen](const QString& code) { chosen = code; });
+        shared::BaseViewBottomSheetWidget* frame = sheet();
+        ASSERT_TRUE(frame);
+        const std::function<void()> lateSave = frame->args().onRightButtonTap;
+        ASSERT_TRUE(lateSave);
+        QPointer<shared::ChangeLanguagePage> content = m_nav->findChild<shared::ChangeLanguagePage*>();
+        QTest::keyClick(frame, Qt::Key_Escape);
+        EXPECT_TRUE(closed()) << layout.name;
+        ASSERT_TRUE(testing_support::settleAnimations());
+        ASSERT_FALSE(content) << layout.name;
+        lateSave();
+        EXPECT_TRUE(chosen.isEmpty()) << layout.name;
     }
 }
 

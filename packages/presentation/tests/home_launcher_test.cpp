@@ -25,6 +25,7 @@
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "shared/widgets/scroll/thin_scroll_bar_style.h"
 #include "startup_fakes.h"
+#include "testing/layout_checks.h"
 
 namespace presentation_tests {
 namespace {
@@ -481,6 +482,44 @@ TEST_F(AppsPageTest, DesktopGridFiltersAndWorkspace) {
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return view->workspaceLine()->text() == shared::tr("workspace_name", {"globex"}); }));
     saveShot("apps_page_desktop_pinned");
+}
+
+// The relationship manager's card on the applications pane, below 900 wide
+// (the phone's tabs) and from it (the desktop grid), each tidy for a person
+// to look at; a click on it asks for the mini-app.
+TEST_F(AppsPageTest, TheRelationshipManagerCardIsTidyInBothFormsAndOpensIt) {
+    setApps({named(Type::networking, "Northwind Studio"), named(Type::chat, "Chat")});
+    struct Form {
+        const char* name;
+        int width;
+        SuperHomePageArgs args;
+    };
+    const Form forms[] = {{"narrow", 420, {.pushed = true}}, {"wide", 1100, {.desktop = true}}};
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        delete m_apps;
+        m_apps = nullptr;
+        posted.clear();
+        SuperHomePage* page = openApps(form.args, form.width);
+        QWidget* card = nullptr;
+        // The one shown: the phone's tabs each list it.
+        const QString name =
+            form.args.desktop ? QStringLiteral("appCard_Northwind Studio") : QStringLiteral("appRow_Northwind Studio");
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            for (QWidget* w : page->findChildren<QWidget*>(name))
+                if (w->isVisible()) card = w;
+            return card != nullptr;
+        }));
+        settle();
+        layout_checks::expectTidy(page);
+        saveShot(QStringLiteral("networking_apps_%1").arg(form.name));
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return posted.contains("openNetworking"); }));
+        // The mini-app took over: the mark goes.
+        timers.fire(AppLauncher::kHandOff);
+        timers.fire(AppLauncher::kMarkTimeout);
+        settle();
+    }
 }
 
 }  // namespace
