@@ -219,8 +219,9 @@ public:
     // Whether the view paints its still parts apart (the default for the cards); off: it paints whole each time.
     void setLayered(bool layered);
     bool layered() const { return m_layered; }
-    // The colour the view stands on, when it draws text straight on it: the
-    // still parts are painted over it (text blends with what lies under it).
+    // The colour the view stands on: the still parts are painted over it
+    // (text blends with what lies under it), and a layered view over an
+    // opaque one paints every pixel itself.
     void setBackdrop(std::optional<QColor> backdrop);
     // The still parts are to be painted again (their data or look changed), and the view repaints.
     void refresh();
@@ -255,6 +256,7 @@ private:
     void paintWhole(QPainter& painter);
     void paintLayers(qreal ratio);
     void paintFrame(QPainter& painter, const QRegion& region);
+    void updateOpaque();
 
     void updateHover(const QPointF& position);
     int hitAt(const QPointF& position) const;
