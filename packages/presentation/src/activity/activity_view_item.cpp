@@ -4,46 +4,52 @@
 
 namespace presentation {
 
-namespace {
+namespace activity_view_item_parts {
 
 template <size_t N>
-QString activityEnumText(const char* type, const char* const (&names)[N], int index) {
+QString enumText(const char* type, const char* const (&names)[N], int index) {
     return QLatin1String(type) + u'.' + QLatin1String(names[index]);
 }
 
-QColor activityRgb(QRgb value) { return QColor::fromRgba(value); }
+QColor colorOf(QRgb value) { return QColor::fromRgba(value); }
 
-CallLogViewItem activityCallLog(CallLogType type, bool video, const char* when, const char* duration = "") {
+CallLogViewItem callLog(CallLogType type, bool video, const char* when, const char* duration = "") {
     return {type, video, QString::fromUtf8(when), QString::fromUtf8(duration)};
 }
 
-}  // namespace
+}  // namespace activity_view_item_parts
 
 QString toString(ActivitySource value) {
+    using namespace activity_view_item_parts;
     static const char* const names[] = {"call", "chat", "crm", "tms", "hrm", "calendar"};
-    return activityEnumText("ActivitySource", names, int(value));
+    return enumText("ActivitySource", names, int(value));
 }
 QString toString(ActivityKind value) {
+    using namespace activity_view_item_parts;
     static const char* const names[] = {"missedCall", "missedVideo", "call",        "noAnswer", "mention",
                                         "reply",      "invite",      "stageChange", "won",      "application"};
-    return activityEnumText("ActivityKind", names, int(value));
+    return enumText("ActivityKind", names, int(value));
 }
 QString toString(ActivityFilter value) {
+    using namespace activity_view_item_parts;
     static const char* const names[] = {"all", "calls", "mentions", "apps"};
-    return activityEnumText("ActivityFilter", names, int(value));
+    return enumText("ActivityFilter", names, int(value));
 }
 QString toString(ActivityPeriod value) {
+    using namespace activity_view_item_parts;
     static const char* const names[] = {"today", "yesterday", "thisWeek"};
-    return activityEnumText("ActivityPeriod", names, int(value));
+    return enumText("ActivityPeriod", names, int(value));
 }
 QString toString(ActivityAction value) {
+    using namespace activity_view_item_parts;
     static const char* const names[] = {"openOpportunity",   "message", "openTask",  "reviewApplication",
                                         "scheduleInterview", "accept",  "tentative", "decline"};
-    return activityEnumText("ActivityAction", names, int(value));
+    return enumText("ActivityAction", names, int(value));
 }
 QString toString(CallLogType value) {
+    using namespace activity_view_item_parts;
     static const char* const names[] = {"missed", "noAnswer", "incoming", "outgoing"};
-    return activityEnumText("CallLogType", names, int(value));
+    return enumText("CallLogType", names, int(value));
 }
 
 QString activitySourceLabel(ActivitySource source) {
@@ -59,17 +65,18 @@ QString activitySourceLabel(ActivitySource source) {
 }
 
 QColor activityKindColor(ActivityKind kind) {
+    using namespace activity_view_item_parts;
     switch (kind) {
         case ActivityKind::missedCall:
-        case ActivityKind::missedVideo: return activityRgb(0xFFC9372C);
+        case ActivityKind::missedVideo: return colorOf(0xFFC9372C);
         case ActivityKind::call:
-        case ActivityKind::won: return activityRgb(0xFF1F9D55);
+        case ActivityKind::won: return colorOf(0xFF1F9D55);
         case ActivityKind::noAnswer:
-        case ActivityKind::stageChange: return activityRgb(0xFF2F6FED);
+        case ActivityKind::stageChange: return colorOf(0xFF2F6FED);
         case ActivityKind::mention:
-        case ActivityKind::invite: return activityRgb(0xFF7C3AED);
-        case ActivityKind::reply: return activityRgb(0xFF0F7B5F);
-        case ActivityKind::application: return activityRgb(0xFFDB2777);
+        case ActivityKind::invite: return colorOf(0xFF7C3AED);
+        case ActivityKind::reply: return colorOf(0xFF0F7B5F);
+        case ActivityKind::application: return colorOf(0xFFDB2777);
     }
     return {};
 }
@@ -85,14 +92,15 @@ bool ActivityViewItem::matches(ActivityFilter filter) const {
 }
 
 QList<ActivityViewItem> sampleActivity() {
+    using namespace activity_view_item_parts;
     using S = ActivitySource;
     using K = ActivityKind;
     using P = ActivityPeriod;
     using A = ActivityAction;
     using T = CallLogType;
-    const QColor mira = activityRgb(0xFF2F6FED), dorin = activityRgb(0xFF7C3AED), ilka = activityRgb(0xFFDB2777),
-                 teo = activityRgb(0xFF0F7B5F), sales = activityRgb(0xFF1D4FB8), vera = activityRgb(0xFFB54708),
-                 nadia = activityRgb(0xFF9D174D), paul = activityRgb(0xFF3D4550);
+    const QColor mira = colorOf(0xFF2F6FED), dorin = colorOf(0xFF7C3AED), ilka = colorOf(0xFFDB2777),
+                 teo = colorOf(0xFF0F7B5F), sales = colorOf(0xFF1D4FB8), vera = colorOf(0xFFB54708),
+                 nadia = colorOf(0xFF9D174D), paul = colorOf(0xFF3D4550);
     QList<ActivityViewItem> items;
     items << ActivityViewItem{
         .id = "c1",
@@ -107,10 +115,10 @@ QList<ActivityViewItem> sampleActivity() {
         .color = mira,
         .count = 4,
         .unread = true,
-        .calls = {activityCallLog(T::missed, false, "Today 11:06"), activityCallLog(T::missed, false, "Today 11:05"),
-                  activityCallLog(T::missed, false, "Today 11:04"), activityCallLog(T::missed, false, "Today 11:01"),
-                  activityCallLog(T::outgoing, false, "Yesterday 17:42", "6 min"),
-                  activityCallLog(T::incoming, true, "Mon 10:15", "24 min")}};
+        .calls = {callLog(T::missed, false, "Today 11:06"), callLog(T::missed, false, "Today 11:05"),
+                  callLog(T::missed, false, "Today 11:04"), callLog(T::missed, false, "Today 11:01"),
+                  callLog(T::outgoing, false, "Yesterday 17:42", "6 min"),
+                  callLog(T::incoming, true, "Mon 10:15", "24 min")}};
     items << ActivityViewItem{
         .id = "m1",
         .source = S::chat,
@@ -128,19 +136,19 @@ QList<ActivityViewItem> sampleActivity() {
             {"TR", teo, "Teo Ruske", "10:32", "The deck is in the shared folder, last version from today.", false},
             {"DV", dorin, "Dorin Vale", "10:41",
              "@Ana can you confirm the pricing slide before noon? Legal wants a last look.", true}}};
-    items << ActivityViewItem{.id = "c2",
-                              .source = S::call,
-                              .kind = K::missedVideo,
-                              .period = P::today,
-                              .time = "10:20",
-                              .title = "Missed video call from Ilka Bran",
-                              .subtitle = QString::fromUtf8("Video · rang for 32 s"),
-                              .person = "Ilka Bran",
-                              .initials = "IB",
-                              .color = ilka,
-                              .unread = true,
-                              .calls = {activityCallLog(T::missed, true, "Today 10:20"),
-                                        activityCallLog(T::incoming, false, "Tue 16:05", "3 min")}};
+    items << ActivityViewItem{
+        .id = "c2",
+        .source = S::call,
+        .kind = K::missedVideo,
+        .period = P::today,
+        .time = "10:20",
+        .title = "Missed video call from Ilka Bran",
+        .subtitle = QString::fromUtf8("Video · rang for 32 s"),
+        .person = "Ilka Bran",
+        .initials = "IB",
+        .color = ilka,
+        .unread = true,
+        .calls = {callLog(T::missed, true, "Today 10:20"), callLog(T::incoming, false, "Tue 16:05", "3 min")}};
     items << ActivityViewItem{.id = "c3",
                               .source = S::call,
                               .kind = K::call,
@@ -151,8 +159,8 @@ QList<ActivityViewItem> sampleActivity() {
                               .person = "Teo Ruske",
                               .initials = "TR",
                               .color = teo,
-                              .calls = {activityCallLog(T::incoming, false, "Today 09:40", "12 min"),
-                                        activityCallLog(T::outgoing, false, "Mon 14:22", "4 min")}};
+                              .calls = {callLog(T::incoming, false, "Today 09:40", "12 min"),
+                                        callLog(T::outgoing, false, "Mon 14:22", "4 min")}};
     items << ActivityViewItem{
         .id = "i1",
         .source = S::calendar,
@@ -186,18 +194,18 @@ QList<ActivityViewItem> sampleActivity() {
         .conversation = "Paul Weiss",
         .thread = {{"AP", teo, "You", "17:55", "Can we close the supplier contract this week?", false},
                    {"PW", paul, "Paul Weiss", "18:02", "Sounds good, I will send the contract tonight.", true}}};
-    items << ActivityViewItem{.id = "c4",
-                              .source = S::call,
-                              .kind = K::noAnswer,
-                              .period = P::yesterday,
-                              .time = "16:30",
-                              .title = "Nadia Roth did not answer",
-                              .subtitle = QString::fromUtf8("Outgoing · no answer"),
-                              .person = "Nadia Roth",
-                              .initials = "NR",
-                              .color = nadia,
-                              .calls = {activityCallLog(T::noAnswer, false, "Yesterday 16:30"),
-                                        activityCallLog(T::missed, true, "Today 10:20")}};
+    items << ActivityViewItem{
+        .id = "c4",
+        .source = S::call,
+        .kind = K::noAnswer,
+        .period = P::yesterday,
+        .time = "16:30",
+        .title = "Nadia Roth did not answer",
+        .subtitle = QString::fromUtf8("Outgoing · no answer"),
+        .person = "Nadia Roth",
+        .initials = "NR",
+        .color = nadia,
+        .calls = {callLog(T::noAnswer, false, "Yesterday 16:30"), callLog(T::missed, true, "Today 10:20")}};
     items << ActivityViewItem{.id = "o1",
                               .source = S::crm,
                               .kind = K::stageChange,

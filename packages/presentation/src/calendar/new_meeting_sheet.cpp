@@ -33,9 +33,9 @@ using namespace calendar_look;
 using conversation_domain::UserEntity;
 using shared::units::h;
 
-namespace {
+namespace new_meeting_sheet_parts {
 
-constexpr QColor kSheetAccent = shared::AppColors::secondary.s2;
+constexpr QColor kAccent = shared::AppColors::secondary.s2;
 constexpr QColor kBorder = shared::argb(0xFFD0D5DD);
 
 QLabel* sectionTitle(const QString& key, QWidget* parent) {
@@ -143,12 +143,13 @@ void clearLayout(QLayout* layout) {
 QString repeatText(MeetingRepeat r, const QDateTime& start) { return NewMeetingRules::repeatLabel(r, start); }
 QString reminderText(int minutes, const QDateTime&) { return NewMeetingRules::reminderLabel(minutes); }
 
-}  // namespace
+}  // namespace new_meeting_sheet_parts
 
 NewMeetingSheet::NewMeetingSheet(CalendarController* controller, std::optional<QDateTime> start,
                                  std::optional<QString> title, std::optional<QString> conversationId, bool desktop,
                                  QWidget* parent)
     : QWidget(parent), m_controller(controller), m_conversationId(std::move(conversationId)), m_desktop(desktop) {
+    using namespace new_meeting_sheet_parts;
     setObjectName(QStringLiteral("newMeetingSheet"));
     m_start =
         start ? *start
@@ -241,7 +242,7 @@ NewMeetingSheet::NewMeetingSheet(CalendarController* controller, std::optional<Q
     m_linkNote = new QWidget(body);
     auto* noteRow = new QHBoxLayout(m_linkNote);
     noteRow->setContentsMargins(0, 6, 0, 0);
-    noteRow->addWidget(shared::AppIcons::link({kSheetAccent, 18}).widget(m_linkNote), 0, Qt::AlignTop);
+    noteRow->addWidget(shared::AppIcons::link({kAccent, 18}).widget(m_linkNote), 0, Qt::AlignTop);
     noteRow->addWidget(helpLine(QStringLiteral("meeting_link_only_help"), m_linkNote), 1);
     form->addWidget(m_linkNote);
 
@@ -408,6 +409,7 @@ void NewMeetingSheet::setStart(const QDateTime& start) {
 }
 
 void NewMeetingSheet::refresh() {
+    using namespace new_meeting_sheet_parts;
     const bool scheduled = m_kind == MeetingKind::scheduled;
     for (int i = 0; i < m_kinds.size(); ++i) {
         const bool current = int(m_kind) == i;
@@ -433,7 +435,7 @@ void NewMeetingSheet::refresh() {
         m_durations[i]->setProperty("current", current);
         m_durations[i]->setStyleSheet(
             QStringLiteral("QPushButton{background:%1;border:none;border-radius:15px;padding:0 12px;color:%2;}")
-                .arg(current ? kSheetAccent.name() : QStringLiteral("#F2F4F7"),
+                .arg(current ? kAccent.name() : QStringLiteral("#F2F4F7"),
                      current ? QStringLiteral("white") : kDark.name()));
     }
     m_ends->setText(shared::tr(QStringLiteral("meeting_ends_at"), {formatTime(end())}));
@@ -460,6 +462,7 @@ void NewMeetingSheet::addGuest() {
 }
 
 void NewMeetingSheet::showGuests() {
+    using namespace new_meeting_sheet_parts;
     m_guestInput->setParent(nullptr);
     clearLayout(m_guestBox->layout());
     for (const QString& guest : m_guests) {
@@ -498,6 +501,7 @@ void NewMeetingSheet::togglePicked(const UserEntity& user) {
 }
 
 void NewMeetingSheet::showPicked() {
+    using namespace new_meeting_sheet_parts;
     if (!m_pickedBox) return;
     clearLayout(m_pickedBox->layout());
     for (const UserEntity& user : m_picked) {
@@ -510,14 +514,14 @@ void NewMeetingSheet::showPicked() {
     }
     m_addPeople = meetingChip(shared::tr(QStringLiteral("meeting_add")), m_pickedBox);
     m_addPeople->setObjectName(QStringLiteral("meetingAddPeople"));
-    m_addPeople->setIcon((m_pickerOpen ? shared::AppIcons::chevronUp({kSheetAccent, 12})
-                                       : shared::AppIcons::plusIcon({kSheetAccent, 12}))
-                             .icon());
+    m_addPeople->setIcon(
+        (m_pickerOpen ? shared::AppIcons::chevronUp({kAccent, 12}) : shared::AppIcons::plusIcon({kAccent, 12})).icon());
     connect(m_addPeople, &QPushButton::clicked, this, [this] { togglePeople(); });
     m_pickedBox->layout()->addWidget(m_addPeople);
 }
 
 void NewMeetingSheet::showResults() {
+    using namespace new_meeting_sheet_parts;
     if (!m_resultsColumn) return;
     clearLayout(m_resultsColumn);
     m_resultRows.clear();
@@ -607,11 +611,12 @@ template <class T, class Values>
 QCoro::Task<> NewMeetingSheet::pickFrom(QPushButton* anchor, const Values& values,
                                         QString (*label)(T, const QDateTime&), T current,
                                         void (NewMeetingSheet::*apply)(T)) {
+    using namespace new_meeting_sheet_parts;
     auto alive = common::guard(this);
     QList<shared::DesktopMenuEntry<T>> items;
     for (T v : values)
         items << shared::DesktopMenuItem<T>{
-            v, v == current ? shared::AppIcons::simpleCheckMark({kSheetAccent, 16}) : shared::VectorIcon(),
+            v, v == current ? shared::AppIcons::simpleCheckMark({kAccent, 16}) : shared::VectorIcon(),
             label(v, m_start), std::nullopt};
     shared::Navigator* root = shared::Navigator::rootOf(anchor);
     const QRectF at =

@@ -31,20 +31,20 @@ namespace presentation {
 using shared::AppIcons;
 using shared::TextStyles;
 
-namespace {
+namespace super_home_page_parts {
 
-const QColor kAppsInk = shared::AppColors::foreground.s1;
-const QColor kAppsGrey = shared::AppColors::foreground.s3;
-const QColor kAppsGreen = shared::AppColors::workspace.green;
-constexpr AppSection kAppsSections[] = {AppSection::pinned, AppSection::more, AppSection::notSetUp};
+const QColor kInk = shared::AppColors::foreground.s1;
+const QColor kGrey = shared::AppColors::foreground.s3;
+const QColor kGreen = shared::AppColors::workspace.green;
+constexpr AppSection kSections[] = {AppSection::pinned, AppSection::more, AppSection::notSetUp};
 
-CurrentUserController* appsUsers() {
+CurrentUserController* currentUsers() {
     return shared::Controllers::isRegistered<CurrentUserController>()
                ? &shared::Controllers::find<CurrentUserController>()
                : nullptr;
 }
 
-QList<AppViewItem> appsInSection(const QList<AppViewItem>& items, std::optional<AppSection> section) {
+QList<AppViewItem> inSection(const QList<AppViewItem>& items, std::optional<AppSection> section) {
     if (!section) return items;
     QList<AppViewItem> out;
     for (const auto& i : items)
@@ -52,12 +52,12 @@ QList<AppViewItem> appsInSection(const QList<AppViewItem>& items, std::optional<
     return out;
 }
 
-bool appsLoadingApps() {
-    CurrentUserController* u = appsUsers();
+bool loadingApps() {
+    CurrentUserController* u = currentUsers();
     return u && u->containPendingKey(QStringLiteral("getApps"));
 }
 
-void appsPaintIconSquare(QPainter& p, const AppViewItem& item, const QRectF& box, qreal iconWidth) {
+void paintIconSquare(QPainter& p, const AppViewItem& item, const QRectF& box, qreal iconWidth) {
     p.setPen(Qt::NoPen);
     p.setBrush(item.color);
     p.drawRoundedRect(box, 12, 12);
@@ -66,7 +66,7 @@ void appsPaintIconSquare(QPainter& p, const AppViewItem& item, const QRectF& box
     icon.paint(p, QRectF(box.center() - QPointF(s.width() / 2, s.height() / 2), s));
 }
 
-void appsPaintBadge(QPainter& p, const QRectF& right, qint64 count, const QColor& color) {
+void paintBadge(QPainter& p, const QRectF& right, qint64 count, const QColor& color) {
     const QFont f = TextStyles::bold.style({.size = 11}).font();
     const QString text = count >= 100 ? QStringLiteral("99+") : QString::number(count);
     const qreal w = std::max<qreal>(22, QFontMetricsF(f).horizontalAdvance(text) + 12);
@@ -79,16 +79,17 @@ void appsPaintBadge(QPainter& p, const QRectF& right, qint64 count, const QColor
     p.drawText(pill, Qt::AlignCenter, text);
 }
 
-}  // namespace
+}  // namespace super_home_page_parts
 
 // ---- phone row
 
 AppItemWidget::AppItemWidget(AppViewItem item, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), m_item(std::move(item)), m_onTap(std::move(onTap)) {
+    using namespace super_home_page_parts;
     setFixedHeight(68);
     setCursor(Qt::PointingHandCursor);
     setObjectName(QStringLiteral("appRow_") + m_item.title);
-    m_spinner = new shared::LoadingIndicatorWidget(20, kAppsGreen, this);
+    m_spinner = new shared::LoadingIndicatorWidget(20, kGreen, this);
     m_spinner->hide();
 }
 
@@ -100,9 +101,10 @@ void AppItemWidget::setOpening(bool opening) {
 }
 
 void AppItemWidget::paintEvent(QPaintEvent*) {
+    using namespace super_home_page_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    appsPaintIconSquare(p, m_item, QRectF(14, 11, 46, 46), 22);
+    paintIconSquare(p, m_item, QRectF(14, 11, 46, 46), 22);
     qreal right = width() - 14;
     // The trailing element.
     if (m_opening) {
@@ -117,7 +119,7 @@ void AppItemWidget::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::white);
         p.drawRoundedRect(chip, 14, 14);
         p.setFont(f);
-        p.setPen(kAppsInk);
+        p.setPen(kInk);
         p.drawText(chip, Qt::AlignCenter, label);
         right = chip.left() - 10;
     } else {
@@ -125,13 +127,13 @@ void AppItemWidget::paintEvent(QPaintEvent*) {
         right -= 20 + 10;
     }
     if (m_item.badgeCount > 0) {
-        appsPaintBadge(p, QRectF(0, 0, right, height()), m_item.badgeCount, QColor::fromRgb(0xB91C1C));
+        paintBadge(p, QRectF(0, 0, right, height()), m_item.badgeCount, QColor::fromRgb(0xB91C1C));
         right -= 22 + 10;
     }
     const qreal left = 14 + 46 + 12;
     const QFont titleFont = TextStyles::bold.style({.size = 15}).font();
     const QString title = appTitle(m_item);
-    p.setPen(kAppsInk);
+    p.setPen(kInk);
     p.setFont(titleFont);
     const bool twoLines = m_item.descriptionKey.has_value();
     const QRectF titleBox(left, twoLines ? 14 : 0, right - left, twoLines ? 20 : height());
@@ -140,7 +142,7 @@ void AppItemWidget::paintEvent(QPaintEvent*) {
     if (twoLines) {
         const QFont f = TextStyles::regular.style({.size = 13}).font();
         p.setFont(f);
-        p.setPen(kAppsGrey);
+        p.setPen(kGrey);
         const QRectF box(left, 36, right - left, 18);
         p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetricsF(f).elidedText(shared::tr(*m_item.descriptionKey), Qt::ElideRight, box.width()));
@@ -153,12 +155,12 @@ void AppItemWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- desktop view
 
-namespace {
+namespace super_home_page_parts {
 
 // One card of the desktop grid.
-class appsAppCard : public QWidget {
+class AppCard : public QWidget {
 public:
-    appsAppCard(AppViewItem item, std::function<void()> onOpen, QWidget* parent)
+    AppCard(AppViewItem item, std::function<void()> onOpen, QWidget* parent)
         : QWidget(parent), m_item(std::move(item)), m_onOpen(std::move(onOpen)) {
         setCursor(Qt::PointingHandCursor);
         setObjectName(QStringLiteral("appCard_") + m_item.title);
@@ -174,19 +176,19 @@ protected:
         p.setPen(QPen(QColor::fromRgb(0xE3E8EE), 1));
         p.setBrush(Qt::white);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-        appsPaintIconSquare(p, m_item, QRectF(16, 16, 48, 48), 22);
+        paintIconSquare(p, m_item, QRectF(16, 16, 48, 48), 22);
         if (m_item.badgeCount > 0)
-            appsPaintBadge(p, QRectF(0, 16, width() - 16, 48), m_item.badgeCount, QColor::fromRgb(0xC9372C));
+            paintBadge(p, QRectF(0, 16, width() - 16, 48), m_item.badgeCount, QColor::fromRgb(0xC9372C));
         const QFont titleFont = TextStyles::bold.style({.size = 15}).font();
         p.setFont(titleFont);
-        p.setPen(kAppsInk);
+        p.setPen(kInk);
         const QRectF titleBox(16, 74, width() - 32, 20);
         p.drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetricsF(titleFont).elidedText(appTitle(m_item), Qt::ElideRight, titleBox.width()));
         // The description keeps its box (two lines) also when empty, so all cards line up.
         const QFont f = TextStyles::regular.style({.size = 13}).font();
         p.setFont(f);
-        p.setPen(kAppsGrey);
+        p.setPen(kGrey);
         const QRectF descBox(16, 96, width() - 32, 38);
         if (m_item.descriptionKey) {
             QString text = shared::tr(*m_item.descriptionKey);
@@ -207,12 +209,12 @@ protected:
         p.drawRoundedRect(chip, 16, 16);
         qreal x = chip.left() + 14;
         if (opening) {
-            p.setPen(QPen(kAppsGreen, 2, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(kGreen, 2, Qt::SolidLine, Qt::RoundCap));
             p.drawArc(QRectF(x, chip.center().y() - 6.5, 13, 13), 90 * 16, -270 * 16);
             x += 13 + 6;
         }
         p.setFont(cf);
-        p.setPen(setUp ? kAppsInk : QColor::fromRgb(0x0B5E48));
+        p.setPen(setUp ? kInk : QColor::fromRgb(0x0B5E48));
         p.drawText(QRectF(x, chip.top(), textW + 2, chip.height()), Qt::AlignVCenter | Qt::AlignLeft, label);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -226,9 +228,9 @@ private:
 
 // A filter tab of the desktop view: the label and a count pill; the
 // selected one bold, underlined and with a green-tinted pill.
-class appsDesktopFilterTab : public QWidget {
+class DesktopFilterTab : public QWidget {
 public:
-    appsDesktopFilterTab(QString label, std::function<void()> onTap, QWidget* parent)
+    DesktopFilterTab(QString label, std::function<void()> onTap, QWidget* parent)
         : QWidget(parent), m_label(std::move(label)), m_onTap(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(40);
@@ -257,7 +259,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QFont f = (m_selected ? TextStyles::bold : TextStyles::medium).style({.size = 14}).font();
         p.setFont(f);
-        p.setPen(m_selected ? kAppsInk : kAppsGrey);
+        p.setPen(m_selected ? kInk : kGrey);
         const qreal tw = QFontMetricsF(f).horizontalAdvance(m_label);
         p.drawText(QRectF(0, 0, tw + 2, height() - 3), Qt::AlignVCenter | Qt::AlignLeft, m_label);
         const QRectF pill(tw + 8, (height() - 3) / 2.0 - 10, pillWidth(), 20);
@@ -265,9 +267,9 @@ protected:
         p.setBrush(m_selected ? QColor::fromRgb(0xE7F4EF) : QColor::fromRgb(0xEEF1F4));
         p.drawRoundedRect(pill, 10, 10);
         p.setFont(TextStyles::bold.style({.size = 11}).font());
-        p.setPen(m_selected ? QColor::fromRgb(0x0B5E48) : kAppsGrey);
+        p.setPen(m_selected ? QColor::fromRgb(0x0B5E48) : kGrey);
         p.drawText(pill, Qt::AlignCenter, QString::number(m_count));
-        if (m_selected) p.fillRect(QRectF(0, height() - 3, width(), 3), kAppsGreen);
+        if (m_selected) p.fillRect(QRectF(0, height() - 3, width(), 3), kGreen);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && m_onTap) m_onTap();
@@ -280,9 +282,10 @@ private:
     int m_count = 0;
 };
 
-}  // namespace
+}  // namespace super_home_page_parts
 
 DesktopAppsView::DesktopAppsView(Args args, QWidget* parent) : QWidget(parent) {
+    using namespace super_home_page_parts;
     setObjectName(QStringLiteral("desktopAppsView"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -314,12 +317,12 @@ DesktopAppsView::DesktopAppsView(Args args, QWidget* parent) : QWidget(parent) {
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_heading = new QLabel(shared::tr(QStringLiteral("apps")), m_content);
-    QFont headingFont = TextStyles::bold.style({.color = kAppsInk, .size = 28}).font();
+    QFont headingFont = TextStyles::bold.style({.color = kInk, .size = 28}).font();
     headingFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
     m_heading->setFont(headingFont);
     m_workspace = new QLabel(m_content);
     m_workspace->setObjectName(QStringLiteral("appsWorkspace"));
-    TextStyles::regular.style({.color = kAppsGrey, .size = 14}).applyTo(m_workspace);
+    TextStyles::regular.style({.color = kGrey, .size = 14}).applyTo(m_workspace);
     titles->addWidget(m_heading);
     titles->addWidget(m_workspace);
     titleRow->addLayout(titles, 1);
@@ -331,9 +334,9 @@ DesktopAppsView::DesktopAppsView(Args args, QWidget* parent) : QWidget(parent) {
     auto* cRow = new QHBoxLayout(customize);
     cRow->setContentsMargins(12, 8, 14, 8);
     cRow->setSpacing(6);
-    cRow->addWidget(AppIcons::slidersIcon({.color = kAppsInk, .width = 16}).widget(customize));
+    cRow->addWidget(AppIcons::slidersIcon({.color = kInk, .width = 16}).widget(customize));
     auto* cText = new QLabel(shared::tr(QStringLiteral("customize_key")), customize);
-    TextStyles::bold.style({.color = kAppsInk, .size = 13}).applyTo(cText);
+    TextStyles::bold.style({.color = kInk, .size = 13}).applyTo(cText);
     cRow->addWidget(cText);
     auto* customizeTap = new shared::BouncingWidget(customize, [this] {
         if (m_args.onCustomize) m_args.onCustomize();
@@ -351,7 +354,7 @@ DesktopAppsView::DesktopAppsView(Args args, QWidget* parent) : QWidget(parent) {
                                                                          {AppSection::more, "more_apps"},
                                                                          {AppSection::notSetUp, "not_set_up"}};
     for (const auto& [section, key] : options) {
-        auto* tab = new appsDesktopFilterTab(
+        auto* tab = new DesktopFilterTab(
             shared::tr(QString::fromLatin1(key)), [this, s = section] { select(s); }, m_content);
         tab->setObjectName(QStringLiteral("appsFilter_") + QString::fromLatin1(key));
         m_filters << tab;
@@ -363,7 +366,7 @@ DesktopAppsView::DesktopAppsView(Args args, QWidget* parent) : QWidget(parent) {
     rule->setFixedHeight(1);
     rule->setStyleSheet(QStringLiteral("background: #E3E8EE;"));
     column->addWidget(rule);
-    m_spinner = new shared::LoadingIndicatorWidget(30, kAppsGreen, m_content);
+    m_spinner = new shared::LoadingIndicatorWidget(30, kGreen, m_content);
     column->addSpacing(0);
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_groups = new QVBoxLayout;
@@ -387,6 +390,7 @@ QList<QWidget*> DesktopAppsView::cards() const {
 }
 
 void DesktopAppsView::setArgs(Args args) {
+    using namespace super_home_page_parts;
     // A reload that brings the same tiles keeps the cards: only the spinner
     // of a first load (loading with nothing yet) replaces them.
     const auto waiting = [](const Args& a) { return a.loading && a.items.isEmpty(); };
@@ -396,14 +400,13 @@ void DesktopAppsView::setArgs(Args args) {
     if (m_args.workspaceName)
         m_workspace->setText(shared::tr(QStringLiteral("workspace_name"), {*m_args.workspaceName}));
     for (int i = 0; i < m_filters.size(); ++i) {
-        const std::optional<AppSection> s = i == 0 ? std::nullopt : std::optional<AppSection>(kAppsSections[i - 1]);
-        static_cast<appsDesktopFilterTab*>(m_filters[i])
-            ->set(s == m_selected, int(appsInSection(m_args.items, s).size()));
+        const std::optional<AppSection> s = i == 0 ? std::nullopt : std::optional<AppSection>(kSections[i - 1]);
+        static_cast<DesktopFilterTab*>(m_filters[i])->set(s == m_selected, int(inSection(m_args.items, s).size()));
     }
     if (tilesChanged || m_grids.isEmpty()) rebuildGroups();
     for (const auto& [grid, cards] : m_grids)
         for (QWidget* w : cards) {
-            auto* card = static_cast<appsAppCard*>(w);
+            auto* card = static_cast<AppCard*>(w);
             const bool opening = m_args.isOpening && m_args.isOpening(card->item());
             if (opening != card->opening) {
                 card->opening = opening;
@@ -413,16 +416,18 @@ void DesktopAppsView::setArgs(Args args) {
 }
 
 void DesktopAppsView::select(std::optional<AppSection> section) {
+    using namespace super_home_page_parts;
     m_selected = section;
     for (int i = 0; i < m_filters.size(); ++i) {
-        const std::optional<AppSection> s = i == 0 ? std::nullopt : std::optional<AppSection>(kAppsSections[i - 1]);
-        auto* tab = static_cast<appsDesktopFilterTab*>(m_filters[i]);
+        const std::optional<AppSection> s = i == 0 ? std::nullopt : std::optional<AppSection>(kSections[i - 1]);
+        auto* tab = static_cast<DesktopFilterTab*>(m_filters[i]);
         tab->set(s == m_selected, tab->count());
     }
     rebuildGroups();
 }
 
 void DesktopAppsView::rebuildGroups() {
+    using namespace super_home_page_parts;
     // The groups follow the tiles and the filter; the cards are plain views without input state.
     while (QLayoutItem* item = m_groups->takeAt(0)) {
         if (item->widget()) delete item->widget();
@@ -433,9 +438,9 @@ void DesktopAppsView::rebuildGroups() {
     m_spinner->setVisible(waiting);
     m_spinner->setContentsMargins(0, 48, 0, 48);
     if (waiting) return;
-    const QList<AppViewItem> shown = appsInSection(m_args.items, m_selected);
-    for (const AppSection section : kAppsSections) {
-        const QList<AppViewItem> tiles = appsInSection(shown, section);
+    const QList<AppViewItem> shown = inSection(m_args.items, m_selected);
+    for (const AppSection section : kSections) {
+        const QList<AppViewItem> tiles = inSection(shown, section);
         if (tiles.isEmpty()) continue;
         auto* group = new QWidget(m_content);
         auto* col = new QVBoxLayout(group);
@@ -446,12 +451,12 @@ void DesktopAppsView::rebuildGroups() {
         heading->setText(QStringLiteral("<b>%1</b>&nbsp;&nbsp;<span style='color:#8A95A4'>%2</span>")
                              .arg(shared::tr(appSectionKey(section)).toHtmlEscaped())
                              .arg(tiles.size()));
-        TextStyles::bold.style({.color = kAppsInk, .size = 16}).applyTo(heading);
+        TextStyles::bold.style({.color = kInk, .size = 16}).applyTo(heading);
         col->addWidget(heading);
         auto* grid = new QWidget(group);
         QList<QWidget*> cards;
         for (const AppViewItem& tile : tiles)
-            cards << new appsAppCard(
+            cards << new AppCard(
                 tile,
                 [this, tile] {
                     if (m_args.onOpen) m_args.onOpen(tile);
@@ -490,15 +495,16 @@ bool DesktopAppsView::eventFilter(QObject* watched, QEvent* event) {
 // ---- page
 
 SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
+    using namespace super_home_page_parts;
     setObjectName(QStringLiteral("superHomePage"));
     m_launcher = new AppLauncher({}, this);
     setActions(m_args.onOpenChat, m_args.onOpenAgents);
-    if (CurrentUserController* u = appsUsers())
+    if (CurrentUserController* u = currentUsers())
         common::detach(u->loadWorkspaceName(), QStringLiteral("workspace name"));
     m_eventSubscription = shared::rootPersistentController().events().listen(
         [](const shared::EventViewModel& e) {
             if (e.name != QLatin1String("organizationChanged")) return;
-            if (CurrentUserController* u = appsUsers())
+            if (CurrentUserController* u = currentUsers())
                 common::detach(u->loadWorkspaceName(), QStringLiteral("workspace name"));
         },
         this);
@@ -531,10 +537,10 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
             auto* titles = new QVBoxLayout;
             titles->setSpacing(0);
             auto* title = new QLabel(shared::tr(QStringLiteral("apps")), bar);
-            TextStyles::bold.style({.color = kAppsInk, .size = 18}).applyTo(title);
+            TextStyles::bold.style({.color = kInk, .size = 18}).applyTo(title);
             m_workspaceLine = new QLabel(bar);
             m_workspaceLine->setObjectName(QStringLiteral("appsWorkspace"));
-            TextStyles::regular.style({.color = kAppsGrey, .size = 13}).applyTo(m_workspaceLine);
+            TextStyles::regular.style({.color = kGrey, .size = 13}).applyTo(m_workspaceLine);
             titles->addWidget(title, 0, Qt::AlignHCenter);
             titles->addWidget(m_workspaceLine, 0, Qt::AlignHCenter);
             row->addLayout(titles, 1);
@@ -561,7 +567,7 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
                                   (i == 0 ? QStringLiteral("all") : QStringList{"pinned", "more", "notSetUp"}[i - 1]));
             scroll->viewport()->setAutoFillBackground(false);
             auto* refresher = new shared::SmartRefresher(scroll, {.onRefresh = [this, i] {
-                                                             if (CurrentUserController* u = appsUsers())
+                                                             if (CurrentUserController* u = currentUsers())
                                                                  common::detach(u->syncMyProfile(),
                                                                                 QStringLiteral("syncing the profile"));
                                                              m_refreshers[i]->refreshCompleted();
@@ -580,7 +586,7 @@ SuperHomePage::SuperHomePage(SuperHomePageArgs args, QWidget* parent) : QWidget(
     const auto redraw = [self = QPointer(this)](const auto&) {
         if (self) self->refresh();
     };
-    if (CurrentUserController* u = appsUsers()) {
+    if (CurrentUserController* u = currentUsers()) {
         holder->keep(u->applications.listen(redraw, this));
         holder->keep(u->workspaceName.listen(redraw, this));
         holder->keep(u->pendingIds.listen(redraw, this));
@@ -608,8 +614,9 @@ void SuperHomePage::setActions(std::function<void()> onOpenChat, std::function<v
 }
 
 std::optional<AppSection> SuperHomePage::tabSection(int index) {
+    using namespace super_home_page_parts;
     if (index <= 0 || index >= kTabs) return std::nullopt;
-    return kAppsSections[index - 1];
+    return kSections[index - 1];
 }
 
 QList<AppViewItem> SuperHomePage::visibleApps() const {
@@ -634,14 +641,15 @@ QList<AppItemWidget*> SuperHomePage::rows(int tab) const {
 }
 
 void SuperHomePage::refresh() {
+    using namespace super_home_page_parts;
     const QList<AppViewItem> visible = visibleApps();
-    CurrentUserController* u = appsUsers();
+    CurrentUserController* u = currentUsers();
     const std::optional<QString> workspace = u ? u->workspaceName.value() : std::nullopt;
     if (m_desktop) {
         m_desktop->setArgs(
             {.items = visible,
              .workspaceName = workspace,
-             .loading = appsLoadingApps(),
+             .loading = loadingApps(),
              .isOpening = [this](const AppViewItem& i) { return m_launcher->isOpeningApp(i); },
              .onOpen = [this](const AppViewItem& i) { m_launcher->openApp(i); },
              .onCustomize = [this] { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); }});
@@ -651,8 +659,8 @@ void SuperHomePage::refresh() {
         m_workspaceLine->setVisible(workspace.has_value());
         if (workspace) m_workspaceLine->setText(shared::tr(QStringLiteral("workspace_name"), {*workspace}));
     }
-    for (int i = 0; i < kTabs; ++i) m_tabs[i]->setCount(int(appsInSection(visible, tabSection(i)).size()));
-    const bool shimmer = appsLoadingApps() && u && u->applications.isEmpty();
+    for (int i = 0; i < kTabs; ++i) m_tabs[i]->setCount(int(inSection(visible, tabSection(i)).size()));
+    const bool shimmer = loadingApps() && u && u->applications.isEmpty();
     if (!m_phoneBuilt || visible != m_phoneItems || shimmer != m_phoneShimmer) {
         m_phoneItems = visible;
         m_phoneShimmer = shimmer;
@@ -673,6 +681,7 @@ void SuperHomePage::rebuildPhone() {
 }
 
 QWidget* SuperHomePage::pageContent(std::optional<AppSection> section, QWidget* parent) {
+    using namespace super_home_page_parts;
     auto* content = new QWidget(parent);
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
@@ -692,14 +701,14 @@ QWidget* SuperHomePage::pageContent(std::optional<AppSection> section, QWidget* 
         column->addStretch();
         return content;
     }
-    const QList<AppViewItem> tiles = appsInSection(m_phoneItems, section);
+    const QList<AppViewItem> tiles = inSection(m_phoneItems, section);
     if (tiles.isEmpty()) {
         column->addWidget(new shared::EmptyDataWidget({.text = QStringLiteral("empty_apps")}));
         column->addStretch();
         return content;
     }
-    for (const AppSection s : kAppsSections) {
-        const QList<AppViewItem> group = appsInSection(tiles, s);
+    for (const AppSection s : kSections) {
+        const QList<AppViewItem> group = inSection(tiles, s);
         if (group.isEmpty()) continue;
         QList<QWidget*> rows;
         for (const AppViewItem& tile : group)

@@ -11,17 +11,17 @@
 
 namespace presentation {
 
-namespace {
+namespace notification_rows_parts {
 
-constexpr int kRowsSide = 16;
-constexpr int kRowsTop = 14;
-constexpr int kRowsTile = 44;
-constexpr int kRowsGap = 12;
-const QColor kRowsTeal = shared::AppColors::secondary.s2;
-const QColor kRowsInk = QColor::fromRgb(0x0B1420);
-const QColor kRowsGrey = shared::AppColors::foreground.s3;
+constexpr int kSide = 16;
+constexpr int kTop = 14;
+constexpr int kTile = 44;
+constexpr int kGap = 12;
+const QColor kTeal = shared::AppColors::secondary.s2;
+const QColor kInk = QColor::fromRgb(0x0B1420);
+const QColor kGrey = shared::AppColors::foreground.s3;
 
-QFont rowsFont(int size, bool bold, bool medium = false) {
+QFont rowFont(int size, bool bold, bool medium = false) {
     return (bold     ? shared::TextStyles::bold
             : medium ? shared::TextStyles::medium
                      : shared::TextStyles::regular)
@@ -29,15 +29,15 @@ QFont rowsFont(int size, bool bold, bool medium = false) {
         .font();
 }
 
-struct RowsTileLook {
+struct TileLook {
     QColor tile;
     QColor glyph;
 };
 
-RowsTileLook rowsTileStyle(std::optional<NotificationApp> app) {
+TileLook tileStyle(std::optional<NotificationApp> app) {
     if (!app) return {QColor::fromRgb(0xEEF1F4), QColor::fromRgb(0x3D4550)};
     switch (*app) {
-        case NotificationApp::chat: return {QColor::fromRgb(0xE3F1EC), kRowsTeal};
+        case NotificationApp::chat: return {QColor::fromRgb(0xE3F1EC), kTeal};
         case NotificationApp::crm: return {QColor::fromRgb(0x94A3F8), Qt::white};
         case NotificationApp::tms: return {QColor::fromRgb(0xEEF1F4), QColor::fromRgb(0x3D4550)};
         case NotificationApp::hrm: return {QColor::fromRgb(0xB7AED9), Qt::white};
@@ -46,7 +46,7 @@ RowsTileLook rowsTileStyle(std::optional<NotificationApp> app) {
 }
 
 // The application glyph, drawn in a 24-unit box.
-void rowsDrawAppGlyph(QPainter& p, std::optional<NotificationApp> app, const QRectF& box, const QColor& color) {
+void drawAppGlyph(QPainter& p, std::optional<NotificationApp> app, const QRectF& box, const QColor& color) {
     if (!app) return drawBellGlyph(p, box, color);
     if (*app == NotificationApp::chat) return drawSparkleGlyph(p, box, color);
     p.save();
@@ -71,7 +71,7 @@ void rowsDrawAppGlyph(QPainter& p, std::optional<NotificationApp> app, const QRe
 }
 
 // The kind badge's colour; none for info.
-std::optional<QColor> rowsBadgeColor(NotificationKind kind) {
+std::optional<QColor> badgeColor(NotificationKind kind) {
     switch (kind) {
         case NotificationKind::mention: return QColor::fromRgb(0x7C3AED);
         case NotificationKind::call: return QColor::fromRgb(0xC9372C);
@@ -82,13 +82,13 @@ std::optional<QColor> rowsBadgeColor(NotificationKind kind) {
     return std::nullopt;
 }
 
-void rowsDrawBadgeGlyph(QPainter& p, NotificationKind kind, const QRectF& box) {
+void drawBadgeGlyph(QPainter& p, NotificationKind kind, const QRectF& box) {
     p.save();
     p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPointF c = box.center();
     switch (kind) {
         case NotificationKind::mention:
-            p.setFont(rowsFont(10, true));
+            p.setFont(rowFont(10, true));
             p.drawText(box, Qt::AlignCenter, QStringLiteral("@"));
             break;
         case NotificationKind::call: {
@@ -112,7 +112,7 @@ void rowsDrawBadgeGlyph(QPainter& p, NotificationKind kind, const QRectF& box) {
     p.restore();
 }
 
-qreal rowsWrappedHeight(const QFont& f, const QString& text, qreal width, qreal lineHeight = 0) {
+qreal wrappedHeight(const QFont& f, const QString& text, qreal width, qreal lineHeight = 0) {
     if (text.isEmpty()) return 0;
     const QRect r = QFontMetrics(f).boundingRect(QRect(0, 0, int(width), 100000), Qt::TextWordWrap, text);
     if (lineHeight <= 0) return r.height();
@@ -120,7 +120,7 @@ qreal rowsWrappedHeight(const QFont& f, const QString& text, qreal width, qreal 
     return lines * QFontMetricsF(f).height() * lineHeight;
 }
 
-}  // namespace
+}  // namespace notification_rows_parts
 
 void NotificationListModel::setRows(QList<NotificationViewItem> rows,
                                     std::function<bool(const NotificationViewItem&)> isUnread) {
@@ -139,20 +139,21 @@ QVariant NotificationListModel::data(const QModelIndex& index, int role) const {
 }
 
 NotificationRowLayout NotificationRowLayout::of(const NotificationViewItem& item, bool unread, int width) {
+    using namespace notification_rows_parts;
     NotificationRowLayout l;
-    l.tile = QRectF(kRowsSide, kRowsTop, kRowsTile, kRowsTile);
-    const qreal textLeft = kRowsSide + kRowsTile + kRowsGap;
-    const qreal right = width - kRowsSide - (unread ? 9 + 10 : 0);
-    if (unread) l.dot = QRectF(width - kRowsSide - 9, kRowsTop + 6, 9, 9);
-    const QFont timeFont = rowsFont(12, unread, !unread);
+    l.tile = QRectF(kSide, kTop, kTile, kTile);
+    const qreal textLeft = kSide + kTile + kGap;
+    const qreal right = width - kSide - (unread ? 9 + 10 : 0);
+    if (unread) l.dot = QRectF(width - kSide - 9, kTop + 6, 9, 9);
+    const QFont timeFont = rowFont(12, unread, !unread);
     const qreal timeWidth = item.time.isEmpty() ? 0 : QFontMetricsF(timeFont).horizontalAdvance(item.time) + 1;
     const qreal subjectWidth = std::max<qreal>(40, right - textLeft - (timeWidth > 0 ? timeWidth + 8 : 0));
-    const QFont subjectFont = rowsFont(15, unread, !unread);
-    l.subject = QRectF(textLeft, kRowsTop, subjectWidth, rowsWrappedHeight(subjectFont, item.subject, subjectWidth));
-    l.time = QRectF(right - timeWidth, kRowsTop + 2, timeWidth, QFontMetricsF(timeFont).height());
+    const QFont subjectFont = rowFont(15, unread, !unread);
+    l.subject = QRectF(textLeft, kTop, subjectWidth, wrappedHeight(subjectFont, item.subject, subjectWidth));
+    l.time = QRectF(right - timeWidth, kTop + 2, timeWidth, QFontMetricsF(timeFont).height());
     qreal y = l.subject.bottom();
     if (!item.body.isEmpty()) {
-        const qreal h = rowsWrappedHeight(rowsFont(14, false), item.body, right - textLeft, 1.45);
+        const qreal h = wrappedHeight(rowFont(14, false), item.body, right - textLeft, 1.45);
         l.body = QRectF(textLeft, y + 3, right - textLeft, h);
         y = l.body.bottom();
     }
@@ -163,11 +164,11 @@ NotificationRowLayout NotificationRowLayout::of(const NotificationViewItem& item
     y = std::max(y, l.tile.bottom());
     if (item.action) {
         const QString label = NotificationRowDelegate::actionLabel(*item.action);
-        const qreal w = QFontMetricsF(rowsFont(13, true)).horizontalAdvance(label) + 28;
-        l.action = QRectF(kRowsSide + 52, y + 10, w, 34);
+        const qreal w = QFontMetricsF(rowFont(13, true)).horizontalAdvance(label) + 28;
+        l.action = QRectF(kSide + 52, y + 10, w, 34);
         y = l.action.bottom();
     }
-    l.height = int(std::ceil(y + kRowsTop));
+    l.height = int(std::ceil(y + kTop));
     return l;
 }
 
@@ -199,6 +200,7 @@ QSize NotificationRowDelegate::sizeHint(const QStyleOptionViewItem& option, cons
 }
 
 void NotificationRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    using namespace notification_rows_parts;
     const auto* model = qobject_cast<const NotificationListModel*>(index.model());
     if (!model) return;
     const NotificationViewItem& item = model->row(index.row());
@@ -212,33 +214,33 @@ void NotificationRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
     p->fillRect(QRectF(0, all.bottom() - 1, all.width(), 1), QColor::fromRgb(0xEAEEF2));
 
     // The application tile and the kind badge.
-    const RowsTileLook style = rowsTileStyle(item.app);
+    const TileLook style = tileStyle(item.app);
     const QRectF tile = l.tile.adjusted(2, 2, -2, -2);
     p->setPen(Qt::NoPen);
     p->setBrush(style.tile);
     p->drawRoundedRect(tile, 12, 12);
-    rowsDrawAppGlyph(*p, item.app, QRectF(tile.center() - QPointF(10, 10), QSizeF(20, 20)), style.glyph);
-    if (const auto badge = rowsBadgeColor(item.kind)) {
+    drawAppGlyph(*p, item.app, QRectF(tile.center() - QPointF(10, 10), QSizeF(20, 20)), style.glyph);
+    if (const auto badge = badgeColor(item.kind)) {
         const QRectF b(l.tile.right() - 20, l.tile.bottom() - 20, 20, 20);
         p->setPen(QPen(Qt::white, 2));
         p->setBrush(*badge);
         p->drawEllipse(b.adjusted(1, 1, -1, -1));
-        rowsDrawBadgeGlyph(*p, item.kind, b);
+        drawBadgeGlyph(*p, item.kind, b);
     }
 
-    p->setPen(kRowsInk);
-    p->setFont(rowsFont(15, unread, !unread));
+    p->setPen(kInk);
+    p->setFont(rowFont(15, unread, !unread));
     p->drawText(l.subject, Qt::TextWordWrap, item.subject);
-    p->setFont(rowsFont(12, unread, !unread));
-    p->setPen(unread ? kRowsTeal : kRowsGrey);
+    p->setFont(rowFont(12, unread, !unread));
+    p->setPen(unread ? kTeal : kGrey);
     p->drawText(l.time, Qt::AlignRight | Qt::AlignTop, item.time);
     if (!l.body.isEmpty()) {
-        p->setFont(rowsFont(14, false));
-        p->setPen(kRowsInk);
+        p->setFont(rowFont(14, false));
+        p->setPen(kInk);
         p->drawText(l.body, Qt::TextWordWrap, item.body);
     }
     if (!l.chips.isEmpty()) {
-        const QFont chipFont = rowsFont(12, false, true);
+        const QFont chipFont = rowFont(12, false, true);
         const QFontMetricsF fm(chipFont);
         p->setFont(chipFont);
         const qreal half = (l.chips.width() - 24) / 2;
@@ -253,8 +255,8 @@ void NotificationRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
                         fm.elidedText(text, Qt::ElideRight, r.width() - 16));
             return r.right();
         };
-        const qreal after = chip(l.chips.left(), *item.changeFrom, QColor::fromRgb(0xF1F3F5), kRowsGrey);
-        p->setPen(QPen(kRowsGrey, 1.5, Qt::SolidLine, Qt::RoundCap));
+        const qreal after = chip(l.chips.left(), *item.changeFrom, QColor::fromRgb(0xF1F3F5), kGrey);
+        p->setPen(QPen(kGrey, 1.5, Qt::SolidLine, Qt::RoundCap));
         const qreal cy = l.chips.center().y();
         p->drawLine(QPointF(after + 6, cy), QPointF(after + 18, cy));
         p->drawLine(QPointF(after + 14, cy - 4), QPointF(after + 18, cy));
@@ -263,15 +265,15 @@ void NotificationRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
     }
     if (!l.dot.isEmpty()) {
         p->setPen(Qt::NoPen);
-        p->setBrush(kRowsTeal);
+        p->setBrush(kTeal);
         p->drawEllipse(l.dot);
     }
     if (!l.action.isEmpty()) {
         p->setPen(unread ? Qt::NoPen : QPen(QColor::fromRgb(0xD7DCE2), 1));
-        p->setBrush(unread ? kRowsTeal : QColor(Qt::white));
+        p->setBrush(unread ? kTeal : QColor(Qt::white));
         p->drawRoundedRect(l.action.adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
-        p->setFont(rowsFont(13, unread, !unread));
-        p->setPen(unread ? QColor(Qt::white) : kRowsInk);
+        p->setFont(rowFont(13, unread, !unread));
+        p->setPen(unread ? QColor(Qt::white) : kInk);
         p->drawText(l.action, Qt::AlignCenter, actionLabel(*item.action));
     }
     p->restore();

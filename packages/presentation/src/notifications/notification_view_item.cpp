@@ -9,15 +9,15 @@
 
 namespace presentation {
 
-namespace {
+namespace notification_view_item_parts {
 
-std::function<QDateTime()>& rulesClock() {
+std::function<QDateTime()>& clockOverride() {
     static std::function<QDateTime()> now;
     return now;
 }
 
 // The patterns of the body, compiled once for the process.
-struct rulesBodyPatterns {
+struct BodyPatterns {
     QRegularExpression lineBreak{QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption};
     QRegularExpression blockEnd{QStringLiteral("</p>|</div>|</li>"), QRegularExpression::CaseInsensitiveOption};
     QRegularExpression tag{QStringLiteral("<[^>]+>")};
@@ -35,19 +35,19 @@ struct rulesBodyPatterns {
     QRegularExpression blanksBeforeNewline{QStringLiteral("[ \\t]+\\n")};
     QRegularExpression manyNewlines{QStringLiteral("\\n{3,}")};
 
-    rulesBodyPatterns() {
+    BodyPatterns() {
         for (QRegularExpression* p : {&lineBreak, &blockEnd, &tag, &change, &heading, &otherChange, &bullet,
                                       &blanksBeforeNewline, &manyNewlines})
             p->optimize();
     }
 };
 
-const rulesBodyPatterns& rulesPatterns() {
-    static const rulesBodyPatterns p;
+const BodyPatterns& bodyPatterns() {
+    static const BodyPatterns p;
     return p;
 }
 
-}  // namespace
+}  // namespace notification_view_item_parts
 
 QString toString(NotificationApp value) {
     static const char* names[] = {"chat", "crm", "tms", "hrm"};
@@ -76,9 +76,15 @@ QString notificationAppLabel(NotificationApp app) {
     return {};
 }
 
-QDateTime NotificationRules::now() { return rulesClock() ? rulesClock()() : QDateTime::currentDateTime(); }
+QDateTime NotificationRules::now() {
+    using namespace notification_view_item_parts;
+    return clockOverride() ? clockOverride()() : QDateTime::currentDateTime();
+}
 
-void NotificationRules::setClock(std::function<QDateTime()> now) { rulesClock() = std::move(now); }
+void NotificationRules::setClock(std::function<QDateTime()> now) {
+    using namespace notification_view_item_parts;
+    clockOverride() = std::move(now);
+}
 
 std::optional<NotificationApp> NotificationRules::appOf(const QString& category) {
     const qsizetype cut = category.indexOf(u'_');
@@ -167,14 +173,19 @@ QString NotificationRules::titleOf(const QString& category) {
     return title;
 }
 
+namespace notification_view_item_parts {
+
 // A change line needs one of the arrows; a text without any cannot hold one.
-bool rulesMayHoldChange(const QString& text) {
+bool mayHoldChange(const QString& text) {
     return text.contains(u'→') || text.contains(u'⮕') || text.contains(QLatin1String("->")) ||
            text.contains(QLatin1String("=>"));
 }
 
+}  // namespace notification_view_item_parts
+
 ParsedNotificationBody NotificationRules::parseBody(const QString& html) {
-    const rulesBodyPatterns& p = rulesPatterns();
+    using namespace notification_view_item_parts;
+    const BodyPatterns& p = bodyPatterns();
     QString text = html;
     // Each pattern runs only where its first character occurs.
     if (text.contains(u'<')) {
@@ -185,14 +196,14 @@ ParsedNotificationBody NotificationRules::parseBody(const QString& html) {
     text = common::decodeHtmlEntities(std::move(text));
 
     ParsedNotificationBody out;
-    const QRegularExpressionMatch change = rulesMayHoldChange(text) ? p.change.match(text) : QRegularExpressionMatch();
+    const QRegularExpressionMatch change = mayHoldChange(text) ? p.change.match(text) : QRegularExpressionMatch();
     if (change.hasMatch()) {
         out.changeFrom = change.captured(1);
         out.changeTo = change.captured(2);
         text.remove(change.capturedStart(), change.capturedLength());
-        if (!rulesMayHoldChange(text) || !p.change.match(text).hasMatch()) text.replace(p.heading, QStringLiteral("."));
+        if (!mayHoldChange(text) || !p.change.match(text).hasMatch()) text.replace(p.heading, QStringLiteral("."));
     }
-    if (rulesMayHoldChange(text)) text.replace(p.otherChange, QStringLiteral("• \\1: \\2 → \\3"));
+    if (mayHoldChange(text)) text.replace(p.otherChange, QStringLiteral("• \\1: \\2 → \\3"));
     if (text.contains(u'*') || text.contains(u'-')) text.replace(p.bullet, QStringLiteral("• "));
     if (text.contains(u'\n')) {
         text.replace(p.blanksBeforeNewline, QStringLiteral("\n"));

@@ -38,24 +38,21 @@ namespace presentation {
 
 using namespace shared;
 
-namespace {
+namespace super_settings_page_parts {
 // The interface language's code; English before the app-wide controller exists.
-QString settingsLanguage() {
+QString interfaceLanguage() {
     return Controllers::isRegistered<MainSuperAppController>() ? mainSuperAppController().currentLanguage
                                                                : QStringLiteral("en");
 }
-}  // namespace
-
-namespace {
 
 constexpr auto kSwitchLimit = std::chrono::seconds(30);
 
-CurrentUserController* settingsUsers() {
+CurrentUserController* currentUsers() {
     return Controllers::isRegistered<CurrentUserController>() ? &Controllers::find<CurrentUserController>() : nullptr;
 }
 
-QString settingsUserEmail() {
-    const CurrentUserController* u = settingsUsers();
+QString userEmail() {
+    const CurrentUserController* u = currentUsers();
     const auto user = u ? u->currentUser.value() : std::nullopt;
     return user ? user->email : QString();
 }
@@ -63,7 +60,7 @@ QString settingsUserEmail() {
 // Reloads the user's profile and applications for the organisation just
 // made current, waiting for it at most 30 seconds (the reload goes on).
 QCoro::Task<> switchOrganizationWithin() {
-    CurrentUserController* u = settingsUsers();
+    CurrentUserController* u = currentUsers();
     if (!u) co_return;
     common::Completer<> done;
     auto reload = [](CurrentUserController* controller, common::Completer<> finished) -> QCoro::Task<> {
@@ -87,7 +84,7 @@ VectorIcon settingIcon(SettingType type) {
     }
 }
 
-QWidget* settingsCard(QWidget* parent) {
+QWidget* cardBox(QWidget* parent) {
     auto* c = new QWidget(parent);
     c->setObjectName(QStringLiteral("settingsCard"));
     c->setAttribute(Qt::WA_StyledBackground);
@@ -96,7 +93,7 @@ QWidget* settingsCard(QWidget* parent) {
 }
 
 // A whole-row tap area.
-class SettingsTapRow : public QWidget {
+class TapRow : public QWidget {
 public:
     using QWidget::QWidget;
     std::function<void()> onTap;
@@ -107,13 +104,14 @@ protected:
     }
 };
 
-}  // namespace
+}  // namespace super_settings_page_parts
 
 // ---- the controller
 
 void SuperSettingsController::onInit() {
+    using namespace super_settings_page_parts;
     BaseGetXController::onInit();
-    if (CurrentUserController* u = settingsUsers()) {
+    if (CurrentUserController* u = currentUsers()) {
         common::detach(u->loadWorkspaceName(), QStringLiteral("load the workspace name"));
         syncCrmIntegration();
         m_applications = u->applications.listen([this](const auto&) { syncCrmIntegration(); }, this);
@@ -126,7 +124,8 @@ void SuperSettingsController::onClose() {
 }
 
 QList<QList<SettingsRow>> SuperSettingsController::sections() const {
-    const CurrentUserController* u = settingsUsers();
+    using namespace super_settings_page_parts;
+    const CurrentUserController* u = currentUsers();
     return {{
         {QStringLiteral("workspace"), SettingType::organizations, u ? u->workspaceName.value() : std::nullopt},
         {QStringLiteral("notifications"), SettingType::notifications, std::nullopt},
@@ -137,14 +136,16 @@ QList<QList<SettingsRow>> SuperSettingsController::sections() const {
 }
 
 QString SuperSettingsController::languageName() const {
-    const QString code = settingsLanguage();
+    using namespace super_settings_page_parts;
+    const QString code = interfaceLanguage();
     if (code == QLatin1String("ro")) return shared::tr(QStringLiteral("romanian"));
     if (code == QLatin1String("ru")) return shared::tr(QStringLiteral("russian"));
     return shared::tr(QStringLiteral("english"));
 }
 
 void SuperSettingsController::syncCrmIntegration() {
-    const CurrentUserController* u = settingsUsers();
+    using namespace super_settings_page_parts;
+    const CurrentUserController* u = currentUsers();
     std::optional<super_domain::ApplicationEntity> crm;
     if (u)
         for (const auto& app : u->applications.value())
@@ -169,6 +170,7 @@ WorkspaceDropdownRow::WorkspaceDropdownRow(RowBuilder builder, QWidget* parent)
     : QWidget(parent),
       BaseState([] { return std::make_unique<OrganizationsController>(); }),
       m_builder(std::move(builder)) {
+    using namespace super_settings_page_parts;
     initState();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -195,7 +197,7 @@ WorkspaceDropdownRow::WorkspaceDropdownRow(RowBuilder builder, QWidget* parent)
     shared::bind<OrganizationSelectableList>(controller()->organizations, this, [this](const auto&) { rebuild(); });
     shared::bind<bool>(m_switching, this, [this](const bool&) { rebuild(); });
     shared::bind<QList<QString>>(rootPersistentController().pendingIds, this, [this](const auto&) { rebuild(); });
-    common::detach(controller()->getOrganizations(settingsUserEmail()), QStringLiteral("list the organisations"));
+    common::detach(controller()->getOrganizations(userEmail()), QStringLiteral("list the organisations"));
 }
 
 WorkspaceDropdownRow::~WorkspaceDropdownRow() { dispose(); }
@@ -212,6 +214,7 @@ void WorkspaceDropdownRow::rebuild() {
 }
 
 QCoro::Task<> WorkspaceDropdownRow::switchTo(OrganizationSelectableItemPtr entry) {
+    using namespace super_settings_page_parts;
     if (!entry || entry->isSelected || m_switching.value()) co_return;
     controller()->organizations.update([&](OrganizationSelectableList& list) { list.select(entry); });
     m_switching.set(true);
@@ -223,7 +226,7 @@ QCoro::Task<> WorkspaceDropdownRow::switchTo(OrganizationSelectableItemPtr entry
     co_await switchOrganizationWithin();
     if (!alive) co_return;
     m_switching.set(false);
-    if (CurrentUserController* u = settingsUsers())
+    if (CurrentUserController* u = currentUsers())
         common::detach(u->loadWorkspaceName(), QStringLiteral("load the workspace name"));
 }
 
@@ -277,6 +280,7 @@ void OrganizationsSheet::refresh() {
 }
 
 QCoro::Task<> OrganizationsSheet::onContinue() {
+    using namespace super_settings_page_parts;
     if (m_switching.value()) co_return;
     std::optional<OrganizationItem> chosen;
     controller()->validateButton([&](const OrganizationItem& item) { chosen = item; });
@@ -297,6 +301,7 @@ QCoro::Task<> OrganizationsSheet::onContinue() {
 
 SuperSettingsPage::SuperSettingsPage(bool asDialog, QWidget* parent)
     : QWidget(parent), BaseState([] { return std::make_unique<SuperSettingsController>(); }), m_asDialog(asDialog) {
+    using namespace super_settings_page_parts;
     initState();
     setObjectName(QStringLiteral("superSettingsPage"));
     setAttribute(Qt::WA_StyledBackground);
@@ -356,8 +361,8 @@ SuperSettingsPage::SuperSettingsPage(bool asDialog, QWidget* parent)
     m_sections->setContentsMargins(16, 18, 16, 18);
     m_sections->setSpacing(14);
 
-    // The user settingsCard.
-    QWidget* user = settingsCard(content);
+    // The user cardBox.
+    QWidget* user = cardBox(content);
     auto* userRow = new QHBoxLayout(user);
     userRow->setContentsMargins(18, 18, 18, 18);
     userRow->setSpacing(14);
@@ -389,7 +394,7 @@ SuperSettingsPage::SuperSettingsPage(bool asDialog, QWidget* parent)
 
     // The rows, built once; their subtitles follow.
     for (const QList<SettingsRow>& section : controller()->sections()) {
-        QWidget* c = settingsCard(content);
+        QWidget* c = cardBox(content);
         auto* rows = new QVBoxLayout(c);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
@@ -414,7 +419,7 @@ SuperSettingsPage::SuperSettingsPage(bool asDialog, QWidget* parent)
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
 
-    if (CurrentUserController* u = settingsUsers()) {
+    if (CurrentUserController* u = currentUsers()) {
         shared::bind<std::optional<super_domain::CurrentUserEntity>>(u->currentUser, this,
                                                                      [this](const auto&) { refresh(); });
         shared::bind<std::optional<QString>>(u->workspaceName, this, [this](const auto&) { refresh(); });
@@ -426,7 +431,8 @@ SuperSettingsPage::~SuperSettingsPage() { dispose(); }
 
 QWidget* SuperSettingsPage::buildRow(const SettingsRow& setting, bool last, std::function<void()> onTap,
                                      QWidget* trailing) {
-    auto* row = new SettingsTapRow;
+    using namespace super_settings_page_parts;
+    auto* row = new TapRow;
     row->setObjectName(QStringLiteral("settingsRow"));
     row->setAttribute(Qt::WA_StyledBackground);
     row->setCursor(Qt::PointingHandCursor);
@@ -468,7 +474,8 @@ QWidget* SuperSettingsPage::buildRow(const SettingsRow& setting, bool last, std:
 }
 
 void SuperSettingsPage::refresh() {
-    const CurrentUserController* u = settingsUsers();
+    using namespace super_settings_page_parts;
+    const CurrentUserController* u = currentUsers();
     const auto user = u ? u->currentUser.value() : std::nullopt;
     const QString first = user ? user->firstName : QString();
     const QString last = user ? user->lastName : QString();
@@ -520,12 +527,13 @@ QString SuperSettingsPage::shownName() const { return m_name->text(); }
 QString SuperSettingsPage::shownInitials() const { return m_initials->text(); }
 
 void SuperSettingsPage::onSettingTapped(SettingType type) {
+    using namespace super_settings_page_parts;
     switch (type) {
         case SettingType::organizations:
             common::detach(
                 [](QPointer<SuperSettingsPage> self) -> QCoro::Task<> {
-                    co_await MainAppRouter::openOrganizationsSheet(settingsUserEmail());
-                    if (self && settingsUsers()) co_await settingsUsers()->loadWorkspaceName();
+                    co_await MainAppRouter::openOrganizationsSheet(userEmail());
+                    if (self && currentUsers()) co_await currentUsers()->loadWorkspaceName();
                 }(QPointer(this)),
                 QStringLiteral("open the organisations"));
             break;
@@ -536,7 +544,7 @@ void SuperSettingsPage::onSettingTapped(SettingType type) {
             common::detach(MainAppRouter::openDeviceManagerPage(), QStringLiteral("open the devices"));
             break;
         case SettingType::changeLanguage:
-            common::detach(AppPopup::openChangeLanguagePage(settingsLanguage(),
+            common::detach(AppPopup::openChangeLanguagePage(interfaceLanguage(),
                                                             [](const QString& code) {
                                                                 common::detach(
                                                                     mainEntryAppController().changeLanguageApp(code),

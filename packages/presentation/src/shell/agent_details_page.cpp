@@ -47,9 +47,9 @@ QCoro::Task<> AgentDetailsController::loadAgent() {
     isLoading.set(false);
 }
 
-namespace {
+namespace agent_details_page_parts {
 
-QString agentInitials(const QString& title) {
+QString initialsOf(const QString& title) {
     QString out;
     for (const QString& word : title.split(u' ', Qt::SkipEmptyParts)) {
         out += word.left(1).toUpper();
@@ -75,11 +75,11 @@ QPushButton* heroAction(const VectorIcon& icon, const QString& name, QWidget* pa
 
 // The agent's picture: a rounded square, white at 20 % with a ring, the
 // picture or the initials.
-class AgentAvatar : public QWidget {
+class Avatar : public QWidget {
 public:
-    explicit AgentAvatar(int size, QWidget* parent) : QWidget(parent), m_size(size) { setFixedSize(size, size); }
+    explicit Avatar(int size, QWidget* parent) : QWidget(parent), m_size(size) { setFixedSize(size, size); }
     void setAgent(const AgentEntity& agent) {
-        m_initials = agentInitials(agent.title);
+        m_initials = initialsOf(agent.title);
         delete m_picture;
         m_picture = nullptr;
         if (agent.avatarUrl && !agent.avatarUrl->isEmpty()) {
@@ -116,9 +116,9 @@ private:
 };
 
 // A rounded pill, white at 18 %, with one line of white 12-point medium text.
-class AgentPill : public QWidget {
+class Pill : public QWidget {
 public:
-    explicit AgentPill(QWidget* parent) : QWidget(parent) {}
+    explicit Pill(QWidget* parent) : QWidget(parent) {}
     void setText(const QString& text) {
         m_text = text;
         updateGeometry();
@@ -148,9 +148,9 @@ private:
     QString m_text;
 };
 
-AgentPill* agentPillLabel(QWidget* parent) { return new AgentPill(parent); }
+Pill* pillLabel(QWidget* parent) { return new Pill(parent); }
 
-}  // namespace
+}  // namespace agent_details_page_parts
 
 // The coloured card at the top of the page; it paints its gradient and
 // rings and updates its children in place from the controller.
@@ -159,6 +159,7 @@ public:
     AgentHero(AgentDetailsController* controller, bool panel, std::function<void()> onBack,
               std::function<void()> onChat, QWidget* parent)
         : QWidget(parent), m_controller(controller), m_panel(panel) {
+        using namespace agent_details_page_parts;
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(20, panel ? 20 : 8, 20, 24);
         column->setSpacing(0);
@@ -190,7 +191,7 @@ public:
         shown->setContentsMargins(0, 0, 0, 0);
         shown->setSpacing(0);
         auto* avatarRow = new QHBoxLayout;
-        m_avatar = new AgentAvatar(72, m_shown);
+        m_avatar = new Avatar(72, m_shown);
         avatarRow->addWidget(m_avatar);
         avatarRow->addStretch(1);
         if (panel) avatarRow->addWidget(actions, 0, Qt::AlignTop);
@@ -211,10 +212,10 @@ public:
         shown->addSpacing(14);
         auto* pills = new QHBoxLayout;
         pills->setSpacing(6);
-        m_voicePill = agentPillLabel(m_shown);
-        m_skillsPill = agentPillLabel(m_shown);
-        m_modelPill = agentPillLabel(m_shown);
-        for (AgentPill* l : {m_voicePill, m_skillsPill, m_modelPill}) pills->addWidget(l);
+        m_voicePill = pillLabel(m_shown);
+        m_skillsPill = pillLabel(m_shown);
+        m_modelPill = pillLabel(m_shown);
+        for (Pill* l : {m_voicePill, m_skillsPill, m_modelPill}) pills->addWidget(l);
         pills->addStretch(1);
         shown->addLayout(pills);
         column->addWidget(m_shown);
@@ -271,9 +272,9 @@ public:
 
     QLabel* m_title = nullptr;
     QLabel* m_description = nullptr;
-    AgentPill* m_voicePill = nullptr;
-    AgentPill* m_skillsPill = nullptr;
-    AgentPill* m_modelPill = nullptr;
+    agent_details_page_parts::Pill* m_voicePill = nullptr;
+    agent_details_page_parts::Pill* m_skillsPill = nullptr;
+    agent_details_page_parts::Pill* m_modelPill = nullptr;
     QPushButton* m_call = nullptr;
     QPushButton* m_chat = nullptr;
     QPushButton* m_back = nullptr;
@@ -312,7 +313,7 @@ protected:
 private:
     AgentDetailsController* m_controller;
     bool m_panel;
-    AgentAvatar* m_avatar = nullptr;
+    agent_details_page_parts::Avatar* m_avatar = nullptr;
     QWidget* m_shown = nullptr;
     QWidget* m_descriptionGap = nullptr;
     QWidget* m_placeholder = nullptr;
@@ -394,8 +395,9 @@ QString AgentDetailsPage::shownDescription() const {
     return m_hero->m_description->isVisibleTo(this) ? m_hero->m_description->text() : QString();
 }
 QStringList AgentDetailsPage::shownPills() const {
+    using namespace agent_details_page_parts;
     QStringList out;
-    for (AgentPill* l : {m_hero->m_voicePill, m_hero->m_skillsPill, m_hero->m_modelPill})
+    for (Pill* l : {m_hero->m_voicePill, m_hero->m_skillsPill, m_hero->m_modelPill})
         if (l->isVisibleTo(this)) out << l->text();
     return out;
 }

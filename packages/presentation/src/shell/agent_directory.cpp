@@ -17,10 +17,10 @@ using conversation::AgentOption;
 using conversation::ConversationAgentHooks;
 using squad_domain::AgentEntity;
 
-namespace {
+namespace agent_directory_parts {
 
 // Insertion-ordered: the ids in the order they came, and the entries.
-struct AgentDirectoryEntries {
+struct DirectoryEntries {
     QStringList order;
     QMap<QString, AgentEntity> byId;
 
@@ -38,20 +38,20 @@ struct AgentDirectoryEntries {
 const void* g_startChatOwner = nullptr;
 const void* g_panelOwner = nullptr;
 
-AgentDirectoryEntries& agentDirectory() {
-    static AgentDirectoryEntries d;
+DirectoryEntries& directory() {
+    static DirectoryEntries d;
     return d;
 }
 
 template <class T>
-std::shared_ptr<T> agentUseCase() {
+std::shared_ptr<T> useCase() {
     auto& locator = common::ServiceLocator::instance();
     return locator.isRegistered<T>() ? locator.get<T>() : nullptr;
 }
 
 // The first list the stored agents' watch delivers.
 QCoro::Task<QList<AgentEntity>> storedAgents() {
-    const auto stream = agentUseCase<squad_domain::StreamAgentsUseCase>();
+    const auto stream = useCase<squad_domain::StreamAgentsUseCase>();
     if (!stream) throw std::runtime_error("the agent store is not available");
     common::Completer<QList<AgentEntity>> first;
     auto subscription = stream->callStream().listen([first](const QList<AgentEntity>& list) mutable {
@@ -64,14 +64,14 @@ QCoro::Task<> readLocalAgents() {
     try {
         const QList<AgentEntity> agents = co_await storedAgents();
         for (const AgentEntity& agent : agents)
-            if (!agentDirectory().contains(agent.agentId)) agentDirectory().put(agent);
+            if (!directory().contains(agent.agentId)) directory().put(agent);
     } catch (const std::exception& error) {
         common::consoleLog(QStringLiteral("[AgentMessages] local agents not read: ") + QString::fromUtf8(error.what()));
     }
 }
 
 QCoro::Task<> loadDirectoryAgent(QString agentId) {
-    const auto get = agentUseCase<squad_domain::GetAgentUseCase>();
+    const auto get = useCase<squad_domain::GetAgentUseCase>();
     if (!get) co_return;
     const auto result = co_await get->call({agentId});
     if (result.isRight())
@@ -81,16 +81,18 @@ QCoro::Task<> loadDirectoryAgent(QString agentId) {
                            result.left()->toString());
 }
 
-}  // namespace
+}  // namespace agent_directory_parts
 
 namespace agent_directory {
 QList<AgentEntity> entries() {
+    using namespace agent_directory_parts;
     QList<AgentEntity> out;
-    for (const QString& id : agentDirectory().order) out << agentDirectory().byId.value(id);
+    for (const QString& id : directory().order) out << directory().byId.value(id);
     return out;
 }
 void resetForTests() {
-    agentDirectory().clear();
+    using namespace agent_directory_parts;
+    directory().clear();
     g_startChatOwner = nullptr;
     g_panelOwner = nullptr;
     ConversationAgentHooks::listAgents = nullptr;
@@ -105,15 +107,16 @@ void resetForTests() {
 }  // namespace agent_directory
 
 void connectAgentDirectory(std::function<void(const QString&)> startChat, const void* owner) {
+    using namespace agent_directory_parts;
     if (!ConversationAgentHooks::listAgents) ConversationAgentHooks::listAgents = listAgents;
     if (!ConversationAgentHooks::agentOption) ConversationAgentHooks::agentOption = agentOption;
     if (!ConversationAgentHooks::isVoiceAgent)
         ConversationAgentHooks::isVoiceAgent = [](const QString& id) {
-            return agentDirectory().contains(id) && isVoice(agentDirectory().byId.value(id));
+            return directory().contains(id) && isVoice(directory().byId.value(id));
         };
     if (!ConversationAgentHooks::callAgent)
         ConversationAgentHooks::callAgent = [](const QString& id) {
-            if (agentDirectory().contains(id)) MainAppRouter::openAgentCall(agentDirectory().byId.value(id));
+            if (directory().contains(id)) MainAppRouter::openAgentCall(directory().byId.value(id));
         };
     if (!ConversationAgentHooks::openAgentDetails)
         ConversationAgentHooks::openAgentDetails = [](QString id) { return MainAppRouter::openAgentDetailsPage(id); };
@@ -126,15 +129,17 @@ void connectAgentDirectory(std::function<void(const QString&)> startChat, const 
         ConversationAgentHooks::startChat = openNewAgentChat;
         g_startChatOwner = nullptr;
     }
-    if (agentDirectory().byId.isEmpty()) common::detach(readLocalAgents(), QStringLiteral("read the stored agents"));
+    if (directory().byId.isEmpty()) common::detach(readLocalAgents(), QStringLiteral("read the stored agents"));
 }
 
 void installAgentPanel(std::function<QWidget*(const QString&, std::function<void()>)> builder, const void* owner) {
+    using namespace agent_directory_parts;
     ConversationAgentHooks::agentPanel = std::move(builder);
     g_panelOwner = owner;
 }
 
 void releaseAgentHooks(const void* owner) {
+    using namespace agent_directory_parts;
     if (!owner) return;
     if (g_startChatOwner == owner) {
         ConversationAgentHooks::startChat = openNewAgentChat;
@@ -147,21 +152,23 @@ void releaseAgentHooks(const void* owner) {
 }
 
 QCoro::Task<QList<AgentOption>> listAgents() {
-    if (const auto sync = agentUseCase<squad_domain::SyncAgentsUseCase>()) {
+    using namespace agent_directory_parts;
+    if (const auto sync = useCase<squad_domain::SyncAgentsUseCase>()) {
         const auto result = co_await sync->call({});
         if (result.isLeft())
             common::consoleLog(QStringLiteral("[AgentMessages] agents sync failed; the local copy shows"));
     }
     const QList<AgentEntity> agents = co_await storedAgents();
-    agentDirectory().clear();
-    for (const AgentEntity& agent : agents) agentDirectory().put(agent);
+    directory().clear();
+    for (const AgentEntity& agent : agents) directory().put(agent);
     QList<AgentOption> options;
     for (const AgentEntity& agent : agents) options << optionOf(agent);
     co_return options;
 }
 
 AgentEntity rememberAgent(const AgentEntity& agent) {
-    agentDirectory().put(agent);
+    using namespace agent_directory_parts;
+    directory().put(agent);
     return agent;
 }
 
@@ -175,8 +182,9 @@ AgentOption optionOf(const AgentEntity& agent) {
 }
 
 std::optional<AgentOption> agentOption(const QString& agentId) {
-    if (!agentDirectory().contains(agentId)) return std::nullopt;
-    return optionOf(agentDirectory().byId.value(agentId));
+    using namespace agent_directory_parts;
+    if (!directory().contains(agentId)) return std::nullopt;
+    return optionOf(directory().byId.value(agentId));
 }
 
 bool isVoice(const AgentEntity& agent) { return agent.kind == QStringLiteral("voice"); }

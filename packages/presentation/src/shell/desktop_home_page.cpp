@@ -26,39 +26,36 @@ namespace presentation {
 
 using namespace shared;
 
-namespace {
+namespace desktop_home_page_parts {
 // The interface language's code; English before the app-wide controller exists.
-QString homeLanguage() {
+QString interfaceLanguage() {
     return Controllers::isRegistered<MainSuperAppController>() ? mainSuperAppController().currentLanguage
                                                                : QStringLiteral("en");
 }
-}  // namespace
 
-namespace {
+constexpr int kWide = 980;
+constexpr int kCollapsed = 7;
+const QColor kInk = QColor::fromRgba(0xFF1F2933);
+const QColor kGrey = shared::AppColors::foreground.s3;
+const QColor kTeal = shared::AppColors::secondary.s2;
 
-constexpr int kHomeWide = 980;
-constexpr int kHomeCollapsed = 7;
-const QColor kHomeInk = QColor::fromRgba(0xFF1F2933);
-const QColor kHomeGrey = shared::AppColors::foreground.s3;
-const QColor kHomeTeal = shared::AppColors::secondary.s2;
-
-QDateTime homeNow() { return DesktopHomePage::clock ? DesktopHomePage::clock() : QDateTime::currentDateTime(); }
+QDateTime currentTime() { return DesktopHomePage::clock ? DesktopHomePage::clock() : QDateTime::currentDateTime(); }
 
 // A family of the desktop's own files (JetBrains Mono from the system, IBM
 // Plex Serif from the assets), or the default when it is not there.
-QFont homeFont(const QString& family, qreal size, int weight) {
+QFont familyFont(const QString& family, qreal size, int weight) {
     // The serif face is bundled with the program; the first use registers it.
     static const bool plex =
         QFontDatabase::addApplicationFont(common::assetPath(QStringLiteral("fonts/IBMPlexSerif-Regular.woff"))) >= 0;
     Q_UNUSED(plex);
     QFont font(QFontDatabase::families().contains(family) ? family
-                                                          : TextStyles::regular.builder(size, kHomeInk).fontFamily);
+                                                          : TextStyles::regular.builder(size, kInk).fontFamily);
     font.setPixelSize(qRound(size));
     font.setWeight(QFont::Weight(weight));
     return font;
 }
 
-QLabel* homeText(const QString& value, qreal size, QColor color, int weight = 400, QWidget* parent = nullptr) {
+QLabel* textLabel(const QString& value, qreal size, QColor color, int weight = 400, QWidget* parent = nullptr) {
     auto* label = new QLabel(value, parent);
     TextStyle style = (weight >= 600   ? TextStyles::bold
                        : weight >= 500 ? TextStyles::medium
@@ -68,7 +65,7 @@ QLabel* homeText(const QString& value, qreal size, QColor color, int weight = 40
     return label;
 }
 
-class HomeTap : public QWidget {
+class TapRow : public QWidget {
 public:
     using QWidget::QWidget;
     std::function<void()> onTap;
@@ -79,22 +76,22 @@ protected:
     }
 };
 
-QWidget* homeHairline(QWidget* parent) {
+QWidget* hairline(QWidget* parent) {
     auto* line = new QWidget(parent);
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background:#EEF0F3;"));
     return line;
 }
 
-QLabel* homePill(const std::pair<QString, HomePillTone>& pill, QWidget* parent) {
+QLabel* pillLabel(const std::pair<QString, HomePillTone>& pill, QWidget* parent) {
     const auto [bg, fg] = home_rules::pillColors(pill.second);
-    auto* label = homeText(QStringLiteral("● ") + pill.first, 11.5, fg, 500, parent);
+    auto* label = textLabel(QStringLiteral("● ") + pill.first, 11.5, fg, 500, parent);
     label->setStyleSheet(
         QStringLiteral("background:%1;color:%2;border-radius:9px;padding:2px 8px;").arg(bg.name(), fg.name()));
     return label;
 }
 
-QString homeTagGlyph(const QString& tag) {
+QString tagGlyph(const QString& tag) {
     if (tag == QLatin1String("CRM")) return QStringLiteral("💼 ");
     if (tag == QLatin1String("Inbox")) return QStringLiteral("📥 ");
     if (tag == QLatin1String("Tasks")) return QStringLiteral("☑ ");
@@ -103,14 +100,14 @@ QString homeTagGlyph(const QString& tag) {
     return {};
 }
 
-// A white homeCard: a 44-high header (title, tip, count, hint), the rows, an optional footer.
-struct HomeCard {
+// A white card: a 44-high header (title, tip, count, hint), the rows, an optional footer.
+struct Card {
     QWidget* frame;
     QVBoxLayout* rows;
 };
 
-HomeCard homeCard(const QString& titleKey, const QString& tipKey, std::optional<int> count, const QString& hintKey,
-                  QWidget* parent) {
+Card makeCard(const QString& titleKey, const QString& tipKey, std::optional<int> count, const QString& hintKey,
+              QWidget* parent) {
     auto* frame = new QWidget(parent);
     frame->setObjectName(QStringLiteral("homeCard"));
     frame->setAttribute(Qt::WA_StyledBackground);
@@ -123,91 +120,91 @@ HomeCard homeCard(const QString& titleKey, const QString& tipKey, std::optional<
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(6);
-    auto* title = homeText(shared::tr(titleKey), 14, kHomeInk, 600, header);
+    auto* title = textLabel(shared::tr(titleKey), 14, kInk, 600, header);
     row->addWidget(title);
-    QWidget* info = AppIcons::infoCircle({.color = kHomeGrey, .width = 14}).widget(header);
+    QWidget* info = AppIcons::infoCircle({.color = kGrey, .width = 14}).widget(header);
     info->setToolTip(QStringLiteral("<div style='max-width:280px'>%1</div>").arg(shared::tr(tipKey)));
     row->addWidget(info);
     if (count) {
-        auto* badge = homeText(QString::number(*count), 11, kHomeGrey, 600, header);
+        auto* badge = textLabel(QString::number(*count), 11, kGrey, 600, header);
         badge->setStyleSheet(QStringLiteral("background:#F1F3F5;border-radius:8px;padding:1px 7px;"));
         badge->setFixedHeight(18);
         row->addWidget(badge, 0, Qt::AlignVCenter);
     }
     row->addStretch(1);
-    if (!hintKey.isEmpty()) row->addWidget(homeText(shared::tr(hintKey), 12, kHomeGrey, 400, header));
+    if (!hintKey.isEmpty()) row->addWidget(textLabel(shared::tr(hintKey), 12, kGrey, 400, header));
     column->addWidget(header);
-    column->addWidget(homeHairline(frame));
+    column->addWidget(hairline(frame));
     auto* rows = new QVBoxLayout;
     rows->setSpacing(0);
     column->addLayout(rows);
     return {frame, rows};
 }
 
-QWidget* homeEmptyRow(const QString& key, bool check, QWidget* parent) {
+QWidget* emptyRow(const QString& key, bool check, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(16, 14, 16, 14);
-    if (check) l->addWidget(homeText(QStringLiteral("✓"), 14, kHomeTeal, 600, row));
-    l->addWidget(homeText(shared::tr(key), 13, kHomeGrey, 400, row), 1);
+    if (check) l->addWidget(textLabel(QStringLiteral("✓"), 14, kTeal, 600, row));
+    l->addWidget(textLabel(shared::tr(key), 13, kGrey, 400, row), 1);
     return row;
 }
 
-QWidget* homeItemRow(const HomeItem& item, const QString& leading, QWidget* parent) {
-    auto* row = new HomeTap(parent);
+QWidget* itemRow(const HomeItem& item, const QString& leading, QWidget* parent) {
+    auto* row = new TapRow(parent);
     row->onTap = item.onTap;
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(12);
-    auto* tile = homeText(leading, 12, kHomeTeal, 600, row);
+    auto* tile = textLabel(leading, 12, kTeal, 600, row);
     tile->setFixedSize(26, 26);
     tile->setAlignment(Qt::AlignCenter);
     tile->setStyleSheet(QStringLiteral("background:#E6F2F0;border-radius:6px;"));
     l->addWidget(tile, 0, Qt::AlignTop);
     auto* body = new QVBoxLayout;
     body->setSpacing(4);
-    auto* title = homeText(item.title, 13, kHomeInk, 600, row);
+    auto* title = textLabel(item.title, 13, kInk, 600, row);
     title->setWordWrap(true);
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     body->addWidget(title);
     if (item.detail) {
-        auto* detail = homeText(*item.detail, 12, kHomeGrey, 400, row);
+        auto* detail = textLabel(*item.detail, 12, kGrey, 400, row);
         detail->setWordWrap(true);
         body->addWidget(detail);
     }
     auto* chips = new QHBoxLayout;
     chips->setSpacing(6);
-    if (item.pill) chips->addWidget(homePill(*item.pill, row));
+    if (item.pill) chips->addWidget(pillLabel(*item.pill, row));
     for (const QString& tag : item.tags) {
-        auto* t = homeText(homeTagGlyph(tag) + tag, 11.5, kHomeGrey, 500, row);
+        auto* t = textLabel(tagGlyph(tag) + tag, 11.5, kGrey, 500, row);
         t->setStyleSheet(QStringLiteral("background:#F4F6F8;border-radius:9px;padding:2px 8px;"));
         chips->addWidget(t);
     }
-    if (item.origin) chips->addWidget(homeText(QStringLiteral("✦ ") + *item.origin, 11.5, kHomeTeal, 500, row));
+    if (item.origin) chips->addWidget(textLabel(QStringLiteral("✦ ") + *item.origin, 11.5, kTeal, 500, row));
     chips->addStretch(1);
     body->addLayout(chips);
     l->addLayout(body, 1);
-    l->addWidget(homeText(QStringLiteral("›"), 18, kHomeGrey, 400, row), 0, Qt::AlignVCenter);
+    l->addWidget(textLabel(QStringLiteral("›"), 18, kGrey, 400, row), 0, Qt::AlignVCenter);
     return row;
 }
 
-QWidget* homeMeetingRow(const HomeMeeting& m, QWidget* parent) {
-    auto* row = new HomeTap(parent);
+QWidget* meetingRow(const HomeMeeting& m, QWidget* parent) {
+    auto* row = new TapRow(parent);
     row->onTap = m.onTap;
-    const QColor ink = m.isPast ? kHomeGrey : kHomeInk;
+    const QColor ink = m.isPast ? kGrey : kInk;
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(16, 12, 16, 12);
     auto* time = new QLabel(m.time, row);
-    time->setFont(homeFont(QStringLiteral("JetBrains Mono"), 12, 400));
+    time->setFont(familyFont(QStringLiteral("JetBrains Mono"), 12, 400));
     time->setStyleSheet(QStringLiteral("color:%1;").arg(ink.name()));
     time->setFixedWidth(48);
     l->addWidget(time, 0, Qt::AlignTop);
     auto* body = new QVBoxLayout;
-    auto* title = homeText(m.title, 13, ink, 600, row);
+    auto* title = textLabel(m.title, 13, ink, 600, row);
     title->setWordWrap(true);
     body->addWidget(title);
     if (m.brief) {
-        auto* brief = homeText(*m.brief, 12, kHomeGrey, 400, row);
+        auto* brief = textLabel(*m.brief, 12, kGrey, 400, row);
         brief->setWordWrap(true);
         body->addWidget(brief);
     }
@@ -225,47 +222,47 @@ QWidget* homeMeetingRow(const HomeMeeting& m, QWidget* parent) {
     return row;
 }
 
-QWidget* homeChatRow(const HomeChat& c, QWidget* parent) {
-    auto* row = new HomeTap(parent);
+QWidget* chatRow(const HomeChat& c, QWidget* parent) {
+    auto* row = new TapRow(parent);
     row->onTap = c.onTap;
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(16, 12, 16, 12);
     l->setSpacing(10);
     static const QRgb kColours[] = {0xFF0F766E, 0xFF7C3AED, 0xFFB45309, 0xFF1D4ED8, 0xFFBE123C, 0xFF15803D, 0xFF475569};
     const QColor colour = c.color.value_or(QColor::fromRgba(kColours[qHash(c.name) % 7]));
-    auto* avatar = homeText(home_rules::initials(c.name), 11, Qt::white, 600, row);
+    auto* avatar = textLabel(home_rules::initials(c.name), 11, Qt::white, 600, row);
     avatar->setFixedSize(28, 28);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setStyleSheet(QStringLiteral("background:%1;border-radius:14px;").arg(colour.name()));
     l->addWidget(avatar, 0, Qt::AlignTop);
     auto* body = new QVBoxLayout;
     body->setSpacing(2);
-    body->addWidget(homeText(c.name, 13, kHomeInk, 600, row));
+    body->addWidget(textLabel(c.name, 13, kInk, 600, row));
     if (!c.text.isEmpty()) {
-        auto* t = homeText(c.text, 12.5, kHomeInk, 400, row);
+        auto* t = textLabel(c.text, 12.5, kInk, 400, row);
         t->setWordWrap(true);
         body->addWidget(t);
     }
-    body->addWidget(homeText(c.meta, 11.5, kHomeGrey, 400, row));
+    body->addWidget(textLabel(c.meta, 11.5, kGrey, 400, row));
     l->addLayout(body, 1);
-    l->addWidget(homeText(QStringLiteral("›"), 18, kHomeGrey, 400, row), 0, Qt::AlignVCenter);
+    l->addWidget(textLabel(QStringLiteral("›"), 18, kGrey, 400, row), 0, Qt::AlignVCenter);
     return row;
 }
 
-QWidget* homeGoalRow(const HomeGoal& g, QWidget* parent) {
+QWidget* goalRow(const HomeGoal& g, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(16, 12, 16, 12);
     auto* body = new QVBoxLayout;
     body->setSpacing(4);
-    auto* label = homeText(g.label.toUpper(), 11, kHomeGrey, 600, row);
+    auto* label = textLabel(g.label.toUpper(), 11, kGrey, 600, row);
     QFont spaced = label->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
     label->setFont(spaced);
     body->addWidget(label);
     auto* line = new QLabel(row);
     line->setTextFormat(Qt::RichText);
-    TextStyles::regular.builder(13, kHomeInk).applyTo(line);
+    TextStyles::regular.builder(13, kInk).applyTo(line);
     line->setText(QStringLiteral("<b>%1</b> %2 · %3")
                       .arg(g.value.toHtmlEscaped(), g.suffix.toHtmlEscaped(), g.note.toHtmlEscaped()));
     body->addWidget(line);
@@ -277,11 +274,11 @@ QWidget* homeGoalRow(const HomeGoal& g, QWidget* parent) {
                            .arg(std::min(1.0, g.percent / 100.0 + 0.0001)));
     body->addWidget(bar);
     l->addLayout(body, 1);
-    l->addWidget(homeText(QStringLiteral("›"), 18, kHomeGrey, 400, row), 0, Qt::AlignVCenter);
+    l->addWidget(textLabel(QStringLiteral("›"), 18, kGrey, 400, row), 0, Qt::AlignVCenter);
     return row;
 }
 
-}  // namespace
+}  // namespace desktop_home_page_parts
 
 // ---- the sample day
 
@@ -461,13 +458,17 @@ QString initials(const QString& name) {
     return out;
 }
 
-bool isWide(int width) { return width >= kHomeWide; }
+bool isWide(int width) {
+    using namespace desktop_home_page_parts;
+    return width >= kWide;
+}
 
 }  // namespace home_rules
 
 // ---- the page
 
 DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
+    using namespace desktop_home_page_parts;
     setObjectName(QStringLiteral("desktopHome"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#desktopHome{background:#FAFAF8;}"));
@@ -492,7 +493,7 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QW
     // The header.
     m_date = new QLabel(content);
     m_date->setObjectName(QStringLiteral("homeDate"));
-    QFont mono = homeFont(QStringLiteral("JetBrains Mono"), 11, 600);
+    QFont mono = familyFont(QStringLiteral("JetBrains Mono"), 11, 600);
     mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.66);
     m_date->setFont(mono);
     m_date->setStyleSheet(QStringLiteral("color:#5B6675;"));
@@ -500,11 +501,11 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QW
     column->addSpacing(6);
     m_greeting = new QLabel(content);
     m_greeting->setObjectName(QStringLiteral("homeGreeting"));
-    m_greeting->setFont(homeFont(QStringLiteral("IBM Plex Serif"), 28, 400));
+    m_greeting->setFont(familyFont(QStringLiteral("IBM Plex Serif"), 28, 400));
     m_greeting->setStyleSheet(QStringLiteral("color:#1F2933;"));
     column->addWidget(m_greeting);
     column->addSpacing(6);
-    auto* summary = homeText(HomeSample::summary(), 14, kHomeGrey, 400, content);
+    auto* summary = textLabel(HomeSample::summary(), 14, kGrey, 400, content);
     summary->setWordWrap(true);
     column->addWidget(summary);
     column->addSpacing(18);
@@ -514,15 +515,15 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QW
     m_askBar->setStyleSheet(QStringLiteral("#homeAsk{background:white;border:1px solid #D0D5DB;border-radius:10px;}"));
     auto* ask = new QHBoxLayout(m_askBar);
     ask->setContentsMargins(12, 6, 6, 6);
-    ask->addWidget(homeText(QStringLiteral("✦"), 15, kHomeTeal, 600, m_askBar));
+    ask->addWidget(textLabel(QStringLiteral("✦"), 15, kTeal, 600, m_askBar));
     m_ask = new QLineEdit(m_askBar);
     m_ask->setFrame(false);
-    TextStyles::regular.builder(14, kHomeInk).applyTo(m_ask);
+    TextStyles::regular.builder(14, kInk).applyTo(m_ask);
     ask->addWidget(m_ask, 1);
-    auto* shortcut = homeText(QStringLiteral("⌘K"), 11, kHomeGrey, 500, m_askBar);
+    auto* shortcut = textLabel(QStringLiteral("⌘K"), 11, kGrey, 500, m_askBar);
     shortcut->setStyleSheet(QStringLiteral("border:1px solid #E4E7EB;border-radius:4px;padding:1px 5px;"));
     ask->addWidget(shortcut);
-    auto* send = homeText(QStringLiteral("↑"), 15, Qt::white, 600, m_askBar);
+    auto* send = textLabel(QStringLiteral("↑"), 15, Qt::white, 600, m_askBar);
     send->setFixedSize(30, 30);
     send->setAlignment(Qt::AlignCenter);
     send->setStyleSheet(QStringLiteral("background:#0F766E;border-radius:6px;"));
@@ -553,36 +554,36 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QW
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(16);
     const QList<HomeItem> items = HomeSample::nextUp();
-    HomeCard next = homeCard(QStringLiteral("home_next_up"), QStringLiteral("home_tip_next"), int(items.size()),
-                             QStringLiteral("home_next_up_ready"), m_left);
-    if (items.isEmpty()) next.rows->addWidget(homeEmptyRow(QStringLiteral("desktop_nothing_due"), true, next.frame));
+    Card next = makeCard(QStringLiteral("home_next_up"), QStringLiteral("home_tip_next"), int(items.size()),
+                         QStringLiteral("home_next_up_ready"), m_left);
+    if (items.isEmpty()) next.rows->addWidget(emptyRow(QStringLiteral("desktop_nothing_due"), true, next.frame));
     for (int i = 0; i < items.size(); ++i) {
-        // Each row carries the homeHairline above it, so that hidden rows leave none.
+        // Each row carries the hairline above it, so that hidden rows leave none.
         auto* holder = new QWidget(next.frame);
         auto* holderColumn = new QVBoxLayout(holder);
         holderColumn->setContentsMargins(0, 0, 0, 0);
         holderColumn->setSpacing(0);
-        if (i) holderColumn->addWidget(homeHairline(holder));
-        holderColumn->addWidget(homeItemRow(items[i], QString::number(i + 1), holder));
+        if (i) holderColumn->addWidget(hairline(holder));
+        holderColumn->addWidget(itemRow(items[i], QString::number(i + 1), holder));
         m_nextRows << holder;
         next.rows->addWidget(holder);
     }
-    m_footer = new HomeTap(next.frame);
+    m_footer = new TapRow(next.frame);
     m_footer->setObjectName(QStringLiteral("homeFooter"));
     m_footer->setFixedHeight(40);
     m_footer->setCursor(Qt::PointingHandCursor);
-    static_cast<HomeTap*>(m_footer)->onTap = [this] {
+    static_cast<TapRow*>(m_footer)->onTap = [this] {
         m_expanded = !m_expanded;
         showNextUp();
     };
     auto* footerRow = new QHBoxLayout(m_footer);
-    m_footerText = homeText({}, 13, kHomeTeal, 600, m_footer);
+    m_footerText = textLabel({}, 13, kTeal, 600, m_footer);
     footerRow->addWidget(m_footerText, 0, Qt::AlignCenter);
-    next.rows->addWidget(homeHairline(next.frame));
+    next.rows->addWidget(hairline(next.frame));
     next.rows->addWidget(m_footer);
     left->addWidget(next.frame);
-    HomeCard done = homeCard(QStringLiteral("home_done_today"), QStringLiteral("home_tip_done"), 0, {}, m_left);
-    done.rows->addWidget(homeEmptyRow(QStringLiteral("home_done_empty"), false, done.frame));
+    Card done = makeCard(QStringLiteral("home_done_today"), QStringLiteral("home_tip_done"), 0, {}, m_left);
+    done.rows->addWidget(emptyRow(QStringLiteral("home_done_empty"), false, done.frame));
     left->addWidget(done.frame);
     left->addStretch(1);
 
@@ -591,37 +592,37 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QW
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(16);
     const QList<HomeChat> chats = HomeSample::catchUp();
-    HomeCard catchUp =
-        homeCard(QStringLiteral("home_catch_up"), QStringLiteral("home_tip_catch"), int(chats.size()), {}, m_right);
+    Card catchUp =
+        makeCard(QStringLiteral("home_catch_up"), QStringLiteral("home_tip_catch"), int(chats.size()), {}, m_right);
     for (int i = 0; i < chats.size(); ++i) {
-        if (i) catchUp.rows->addWidget(homeHairline(catchUp.frame));
-        catchUp.rows->addWidget(homeChatRow(chats[i], catchUp.frame));
+        if (i) catchUp.rows->addWidget(hairline(catchUp.frame));
+        catchUp.rows->addWidget(chatRow(chats[i], catchUp.frame));
     }
     right->addWidget(catchUp.frame);
     const QList<HomeMeeting>& meetings = HomeSample::meetings();
-    HomeCard meet = homeCard(QStringLiteral("home_meetings_today"), QStringLiteral("home_tip_meet"),
-                             int(meetings.size()), {}, m_right);
+    Card meet = makeCard(QStringLiteral("home_meetings_today"), QStringLiteral("home_tip_meet"), int(meetings.size()),
+                         {}, m_right);
     for (int i = 0; i < meetings.size(); ++i) {
-        if (i) meet.rows->addWidget(homeHairline(meet.frame));
-        meet.rows->addWidget(homeMeetingRow(meetings[i], meet.frame));
+        if (i) meet.rows->addWidget(hairline(meet.frame));
+        meet.rows->addWidget(meetingRow(meetings[i], meet.frame));
     }
     right->addWidget(meet.frame);
-    HomeCard review = homeCard(QStringLiteral("home_review"), QStringLiteral("home_tip_review"), 1, {}, m_right);
-    review.rows->addWidget(homeItemRow(HomeSample::review(), QStringLiteral("🤖"), review.frame));
+    Card review = makeCard(QStringLiteral("home_review"), QStringLiteral("home_tip_review"), 1, {}, m_right);
+    review.rows->addWidget(itemRow(HomeSample::review(), QStringLiteral("🤖"), review.frame));
     right->addWidget(review.frame);
-    HomeCard week = homeCard(QStringLiteral("home_this_week"), QStringLiteral("home_tip_week"), std::nullopt,
-                             QStringLiteral("home_this_week_hint"), m_right);
+    Card week = makeCard(QStringLiteral("home_this_week"), QStringLiteral("home_tip_week"), std::nullopt,
+                         QStringLiteral("home_this_week_hint"), m_right);
     const QList<HomeGoal> goals = HomeSample::goals();
     for (int i = 0; i < goals.size(); ++i) {
-        if (i) week.rows->addWidget(homeHairline(week.frame));
-        week.rows->addWidget(homeGoalRow(goals[i], week.frame));
+        if (i) week.rows->addWidget(hairline(week.frame));
+        week.rows->addWidget(goalRow(goals[i], week.frame));
     }
     right->addWidget(week.frame);
     right->addStretch(1);
     new QGridLayout(m_cards);
     column->addWidget(m_cards);
     column->addSpacing(28);
-    auto* note = homeText(shared::tr(QStringLiteral("home_sample_note")), 12, kHomeGrey, 400, content);
+    auto* note = textLabel(shared::tr(QStringLiteral("home_sample_note")), 12, kGrey, 400, content);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
     column->addWidget(note);
@@ -654,8 +655,9 @@ void DesktopHomePage::setChatEnabled(bool chatEnabled) {
 }
 
 void DesktopHomePage::refresh() {
-    const QDateTime at = homeNow();
-    QLocale locale(homeLanguage());
+    using namespace desktop_home_page_parts;
+    const QDateTime at = currentTime();
+    QLocale locale(interfaceLanguage());
     m_date->setText(locale.toString(at.date(), QStringLiteral("dddd, d MMMM")).toUpper());
     QString first;
     if (Controllers::isRegistered<CurrentUserController>())
@@ -665,8 +667,9 @@ void DesktopHomePage::refresh() {
 }
 
 void DesktopHomePage::showNextUp() {
+    using namespace desktop_home_page_parts;
     const int total = int(m_nextRows.size());
-    const int shown = m_expanded ? total : std::min(total, kHomeCollapsed);
+    const int shown = m_expanded ? total : std::min(total, kCollapsed);
     for (int i = 0; i < total; ++i) m_nextRows[i]->setVisible(i < shown);
     if (shown < total) {
         m_footerText->setText(

@@ -18,20 +18,20 @@ namespace presentation {
 
 using namespace shared;
 
-namespace {
+namespace desktop_rail_parts {
 
-constexpr QRgb kRailBorder = 0xFFE1E5E9;
+constexpr QRgb kBorder = 0xFFE1E5E9;
 constexpr QRgb kDivider = 0xFFD0D5DB;
 constexpr QRgb kHelpHover = 0xFFF1F3F5;
 constexpr QRgb kSelectedTile = 0xFFD3EBE2;
 constexpr QRgb kSelectedIcon = 0xFF0B5E48;
-constexpr QRgb kRailIcon = 0xFF3D4550;
+constexpr QRgb kIcon = 0xFF3D4550;
 constexpr QRgb kBadgeRed = 0xFFC9372C;
 constexpr QRgb kAvatarViolet = 0xFF7C3AED;
 constexpr QRgb kInCallRed = 0xFFEF4444;
 constexpr QRgb kOnlineGreen = 0xFF22A447;
 
-VectorIcon railIcon(DesktopSection section, QColor color) {
+VectorIcon sectionIcon(DesktopSection section, QColor color) {
     switch (section) {
         case DesktopSection::office: return AppIcons::navOffice({.color = color, .width = 20});
         case DesktopSection::chat: return AppIcons::navConversations({.color = color, .width = 20});
@@ -47,9 +47,9 @@ VectorIcon railIcon(DesktopSection section, QColor color) {
 
 // A button at the rail's foot (notifications, help): its icon, with a
 // rounded grey box under the pointer and nothing else around it.
-class RailFootButton : public QAbstractButton {
+class FootButton : public QAbstractButton {
 public:
-    RailFootButton(const QString& name, IconBuilder icon, QWidget* parent)
+    FootButton(const QString& name, IconBuilder icon, QWidget* parent)
         : QAbstractButton(parent), m_icon(std::move(icon)) {
         setObjectName(name);
         setFixedSize(qRound(units::h(44)), qRound(units::h(40)));
@@ -69,7 +69,7 @@ protected:
             p.drawRoundedRect(QRectF(rect()), 10, 10);
         }
         if (hasFocus()) paintFocusRing(p, QRectF(rect()), 10);
-        const VectorIcon icon = m_icon({.color = QColor::fromRgba(kRailIcon), .width = units::h(21)});
+        const VectorIcon icon = m_icon({.color = QColor::fromRgba(kIcon), .width = units::h(21)});
         const QSizeF size = icon.size();
         icon.paint(p, QRectF(QRectF(rect()).center() - QPointF(size.width() / 2, size.height() / 2), size));
     }
@@ -90,7 +90,7 @@ bool tapOnKey(QKeyEvent* event, const std::function<void()>& onTap) {
     return true;
 }
 
-}  // namespace
+}  // namespace desktop_rail_parts
 
 RailTile::RailTile(DesktopSection section, QWidget* parent) : QWidget(parent), m_section(section) {
     setObjectName(QStringLiteral("railTile_") + labelKey(section));
@@ -132,6 +132,7 @@ QString RailTile::badgeText() const {
 }
 
 void RailTile::paintEvent(QPaintEvent*) {
+    using namespace desktop_rail_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(QPointF((width() - 36) / 2.0, 2), QSizeF(36, 36));
@@ -140,7 +141,7 @@ void RailTile::paintEvent(QPaintEvent*) {
         p.setBrush(QColor::fromRgba(kSelectedTile));
         p.drawRoundedRect(box, 10, 10);
     }
-    const VectorIcon icon = railIcon(m_section, QColor::fromRgba(m_selected ? kSelectedIcon : kRailIcon));
+    const VectorIcon icon = sectionIcon(m_section, QColor::fromRgba(m_selected ? kSelectedIcon : kIcon));
     const QSizeF size = icon.size();
     icon.paint(p, QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size));
     if (hasFocus()) paintFocusRing(p, box.adjusted(-2, -2, 2, 2), 12);
@@ -164,6 +165,7 @@ void RailTile::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void RailTile::keyPressEvent(QKeyEvent* event) {
+    using namespace desktop_rail_parts;
     if (!tapOnKey(event, onTap)) QWidget::keyPressEvent(event);
 }
 
@@ -210,6 +212,7 @@ void AccountButton::setWorkspace(const QString& workspaceName) {
 }
 
 void AccountButton::paintEvent(QPaintEvent*) {
+    using namespace desktop_rail_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal side = units::h(34);
@@ -228,6 +231,7 @@ void AccountButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void AccountButton::keyPressEvent(QKeyEvent* event) {
+    using namespace desktop_rail_parts;
     if (!tapOnKey(event, onTap)) QWidget::keyPressEvent(event);
 }
 
@@ -244,6 +248,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        using namespace desktop_rail_parts;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::white, 2));
@@ -256,6 +261,7 @@ private:
 };
 
 DesktopRail::DesktopRail(DesktopRailArgs args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
+    using namespace desktop_rail_parts;
     setObjectName(QStringLiteral("desktopRail"));
     setFixedWidth(qRound(units::h(72)));
     auto* column = new QVBoxLayout(this);
@@ -287,14 +293,14 @@ DesktopRail::DesktopRail(DesktopRailArgs args, QWidget* parent) : QWidget(parent
     }
     column->addStretch(1);
 
-    auto* bell = new RailFootButton(QStringLiteral("railNotifications"), AppIcons::settingsNotifications, this);
+    auto* bell = new FootButton(QStringLiteral("railNotifications"), AppIcons::settingsNotifications, this);
     onLanguage(bell, [bell] { bell->setToolTip(shared::tr(QStringLiteral("notifications"))); });
     connect(bell, &QAbstractButton::clicked, this, [this] {
         if (m_args.onNotifications) m_args.onNotifications();
     });
     m_notifications = bell;
     column->addWidget(bell, 0, Qt::AlignHCenter);
-    auto* help = new RailFootButton(QStringLiteral("railHelp"), AppIcons::questionIcon, this);
+    auto* help = new FootButton(QStringLiteral("railHelp"), AppIcons::questionIcon, this);
     onLanguage(help, [help] { help->setToolTip(shared::tr(QStringLiteral("help_key"))); });
     connect(help, &QAbstractButton::clicked, this, [this] {
         if (m_args.onHelp) m_args.onHelp();
@@ -340,9 +346,10 @@ RailTile* DesktopRail::tile(DesktopSection section) const {
 }
 
 void DesktopRail::paintEvent(QPaintEvent*) {
+    using namespace desktop_rail_parts;
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(width() - 1, 0, 1, height()), QColor::fromRgba(kRailBorder));
+    p.fillRect(QRect(width() - 1, 0, 1, height()), QColor::fromRgba(kBorder));
     if (m_divider->isVisible())
         p.fillRect(QRect(m_divider->x(), m_divider->y() + 6, m_divider->width(), 1), QColor::fromRgba(kDivider));
 }

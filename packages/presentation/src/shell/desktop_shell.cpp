@@ -39,19 +39,19 @@ using namespace shared;
 using conversation::ConversationAgentHooks;
 using conversation::ConversationsController;
 
-namespace {
+namespace desktop_shell_parts {
 
-CurrentUserController* shellUsers() {
+CurrentUserController* currentUsers() {
     return Controllers::isRegistered<CurrentUserController>() ? &Controllers::find<CurrentUserController>() : nullptr;
 }
 
-bool shellUserHas(bool (CurrentUserController::*has)() const) {
-    const CurrentUserController* u = shellUsers();
+bool userHas(bool (CurrentUserController::*has)() const) {
+    const CurrentUserController* u = currentUsers();
     return u && (u->*has)();
 }
 
 // The product's public web site, opened by the rail's help button.
-QString shellWebsite() {
+QString website() {
     const QString configured = qEnvironmentVariable("QUORVEL_WEBSITE_URL");
     return configured.isEmpty() ? QStringLiteral("https://quorvel.com/") : configured;
 }
@@ -60,7 +60,7 @@ QString shellWebsite() {
 // snack bar says so and names the address.
 QCoro::Task<> openWebsite(QWidget* context) {
     const QPointer<QWidget> guard(context);
-    const QString address = shellWebsite();
+    const QString address = website();
     const QUrl url(address, QUrl::StrictMode);
     bool opened = false;
     if (url.isValid() && UrlLauncherUtils::isAllowed(url))
@@ -87,9 +87,10 @@ QWidget* pickConversationPane(QWidget* parent) {
     return pane;
 }
 
-}  // namespace
+}  // namespace desktop_shell_parts
 
 DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent), m_chat(chatEnabled) {
+    using namespace desktop_shell_parts;
     setObjectName(QStringLiteral("desktopShell"));
     // The shell paints every pixel of its rectangle (paintEvent), so the window
     // under it need not fill that rectangle first.
@@ -149,7 +150,7 @@ DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent),
         },
         this);
 
-    if (CurrentUserController* u = shellUsers()) {
+    if (CurrentUserController* u = currentUsers()) {
         shared::bind<QList<super_domain::ApplicationEntity>>(u->applications, this, [this](const auto&) { refresh(); });
         shared::bind<std::optional<super_domain::CurrentUserEntity>>(u->currentUser, this,
                                                                      [this](const auto&) { updateAccount(); });
@@ -191,9 +192,9 @@ void DesktopShell::setPane(int slot, QWidget* pane) {
 }
 
 DesktopSection DesktopShell::effectiveSection() const {
-    if (m_section == DesktopSection::crm && !shellUserHas(&CurrentUserController::hasCrmApp))
-        return DesktopSection::office;
-    if (m_section == DesktopSection::tasks && !shellUserHas(&CurrentUserController::hasTmsApp))
+    using namespace desktop_shell_parts;
+    if (m_section == DesktopSection::crm && !userHas(&CurrentUserController::hasCrmApp)) return DesktopSection::office;
+    if (m_section == DesktopSection::tasks && !userHas(&CurrentUserController::hasTmsApp))
         return DesktopSection::office;
     return m_section;
 }
@@ -218,7 +219,8 @@ void DesktopShell::openChat(const QString& conversationId) {
 }
 
 void DesktopShell::openTaskElsewhere(const TaskRow& task) {
-    if (!shellUserHas(&CurrentUserController::hasTmsApp)) {
+    using namespace desktop_shell_parts;
+    if (!userHas(&CurrentUserController::hasTmsApp)) {
         common::detach(MainAppRouter::openTaskDetailPage(task), QStringLiteral("open the task"));
         return;
     }
@@ -229,7 +231,8 @@ void DesktopShell::openTaskElsewhere(const TaskRow& task) {
 }
 
 void DesktopShell::openTaskList(std::optional<TaskSmartList> smartList, std::optional<qint64> projectId) {
-    if (!shellUserHas(&CurrentUserController::hasTmsApp)) return;
+    using namespace desktop_shell_parts;
+    if (!userHas(&CurrentUserController::hasTmsApp)) return;
     m_section = DesktopSection::tasks;
     refresh();
     if (!m_tasksPage) return;
@@ -273,7 +276,8 @@ void DesktopShell::updateDockBadge() {
 }
 
 void DesktopShell::updateAccount() {
-    const CurrentUserController* u = shellUsers();
+    using namespace desktop_shell_parts;
+    const CurrentUserController* u = currentUsers();
     const auto user = u ? u->currentUser.value() : std::nullopt;
     QString photo;
     if (user && !user->photo.file.isEmpty()) photo = user->photo.file;
@@ -307,6 +311,7 @@ void DesktopShell::ensurePanes() {
 QString DesktopShell::chatScreenKey() const { return m_chatScreenKey; }
 
 void DesktopShell::refreshChatPane() {
+    using namespace desktop_shell_parts;
     if (!m_chat) {
         setPane(1, nullptr);
         return;
@@ -340,7 +345,7 @@ void DesktopShell::refreshChatPane() {
         setPane(1, pane);
     }
     QString key;
-    if (shellUserHas(&CurrentUserController::hasSquadApp) && m_agentChat)
+    if (userHas(&CurrentUserController::hasSquadApp) && m_agentChat)
         key = QStringLiteral("new_agent_chat_%1").arg(m_agentChatCount);
     else if (m_conversation)
         key = *m_conversation;
@@ -361,8 +366,9 @@ void DesktopShell::refreshChatPane() {
 }
 
 void DesktopShell::refresh() {
-    const bool tasks = shellUserHas(&CurrentUserController::hasTmsApp);
-    const bool crm = shellUserHas(&CurrentUserController::hasCrmApp);
+    using namespace desktop_shell_parts;
+    const bool tasks = userHas(&CurrentUserController::hasTmsApp);
+    const bool crm = userHas(&CurrentUserController::hasCrmApp);
     const DesktopSection effective = effectiveSection();
     // The shown pane is always built; the hidden ones once the first frame is out.
     const auto wanted = [&](int slot) { return m_panesBuilt || slot == int(effective); };

@@ -38,18 +38,18 @@ namespace units = shared::units;
 using shared::AppColors;
 using shared::TextStyles;
 
-namespace {
+namespace otp_sign_in_page_parts {
 constexpr int kCells = 6;
-constexpr int kOtpDesktopWidth = 900;
-const QStringList kOtpOverlayIds = {QStringLiteral("login"),
-                                    QStringLiteral("getOrganizations"),
-                                    QStringLiteral("getSharableLink"),
-                                    QStringLiteral("getProfile"),
-                                    QStringLiteral("confirmEmail"),
-                                    QStringLiteral("requestSignInOtpPendingId"),
-                                    QStringLiteral("verifyOtpCodePendingId"),
-                                    QStringLiteral("requestSignInLinkPendingId")};
-}  // namespace
+constexpr int kDesktopWidth = 900;
+const QStringList kOverlayIds = {QStringLiteral("login"),
+                                 QStringLiteral("getOrganizations"),
+                                 QStringLiteral("getSharableLink"),
+                                 QStringLiteral("getProfile"),
+                                 QStringLiteral("confirmEmail"),
+                                 QStringLiteral("requestSignInOtpPendingId"),
+                                 QStringLiteral("verifyOtpCodePendingId"),
+                                 QStringLiteral("requestSignInLinkPendingId")};
+}  // namespace otp_sign_in_page_parts
 
 void OtpSignInController::initCode(std::optional<QString> token) {
     // The same token authorises the check of the link in the e-mail.
@@ -84,6 +84,7 @@ void OtpSignInController::resendCode(const QString& domainName, const QString& e
 
 OtpCodeInput::OtpCodeInput(bool large, std::function<void(const QString&)> onCompleted, QWidget* parent)
     : QWidget(parent), m_edit(new QLineEdit(this)), m_large(!large) {
+    using namespace otp_sign_in_page_parts;
     setLarge(large);
     // The line edit takes the keys; the cells are painted over it.
     m_edit->setStyleSheet(QStringLiteral("background: transparent; border: none; color: transparent;"));
@@ -111,6 +112,7 @@ OtpCodeInput::OtpCodeInput(bool large, std::function<void(const QString&)> onCom
 QString OtpCodeInput::code() const { return m_edit->text(); }
 
 void OtpCodeInput::setLarge(bool large) {
+    using namespace otp_sign_in_page_parts;
     if (large == m_large) return;
     m_large = large;
     const int cell = int(units::h(large ? 56 : 46));
@@ -125,6 +127,7 @@ void OtpCodeInput::clear() { m_edit->clear(); }
 void OtpCodeInput::mousePressEvent(QMouseEvent*) { m_edit->setFocus(); }
 
 void OtpCodeInput::paintEvent(QPaintEvent*) {
+    using namespace otp_sign_in_page_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const int cell = height();
@@ -149,10 +152,11 @@ void OtpCodeInput::paintEvent(QPaintEvent*) {
 
 OtpSignInPage::OtpSignInPage(OtpSignInPageArgs args, QWidget* parent)
     : QWidget(parent), BaseState([] { return std::make_unique<OtpSignInController>(); }), m_args(std::move(args)) {
+    using namespace otp_sign_in_page_parts;
     initState();
     mainEntryAppController().startCountDownTimer();
     controller()->initCode(m_args.otpAccessToken);
-    m_desktop = width() >= kOtpDesktopWidth;
+    m_desktop = width() >= kDesktopWidth;
     build();
     auto* holder = new shared::BindingHolder(this);
     holder->keep(
@@ -163,6 +167,7 @@ OtpSignInPage::OtpSignInPage(OtpSignInPageArgs args, QWidget* parent)
 OtpSignInPage::~OtpSignInPage() { dispose(); }
 
 void OtpSignInPage::build() {
+    using namespace otp_sign_in_page_parts;
     m_language = new shared::SelectLanguageButtonWidget(interfaceLanguage(), [] { openLanguageSheet(); });
     m_frame = buildAuthFrame([this] { shared::AppRouter::pop(this); }, m_language);
     QWidget* root = m_frame.root;
@@ -227,7 +232,7 @@ void OtpSignInPage::build() {
     side->addWidget(scroll, 1);
 
     auto* page = new shared::BasePage({.body = [root](QWidget*) { return root; },
-                                       .pendingIds = kOtpOverlayIds,
+                                       .pendingIds = kOverlayIds,
                                        .resizeToAvoidBottomInset = false,
                                        .backgroundColor = AppColors::surface.s1,
                                        .bodyColor = AppColors::surface.s1},
@@ -239,8 +244,9 @@ void OtpSignInPage::build() {
 }
 
 void OtpSignInPage::resizeEvent(QResizeEvent* event) {
+    using namespace otp_sign_in_page_parts;
     QWidget::resizeEvent(event);
-    const bool desktop = width() >= kOtpDesktopWidth;
+    const bool desktop = width() >= kDesktopWidth;
     if (desktop == m_desktop) return;
     m_desktop = desktop;
     applyLayout();
