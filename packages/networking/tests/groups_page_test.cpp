@@ -341,7 +341,7 @@ TEST_F(GroupsTest, ThePageCreatesAGroupWithTwoSubgroupsAndRenamesOne) {
     for (int rows = 1; rows <= 2; ++rows) {
         click(editor->addButton());
         ASSERT_TRUE(processEventsUntil([&] { return editor->rowWidgets().size() == rows; }));
-        networking_tests::wait(shared::BouncingWidget::kBurstMs + 50);  // a second press within the burst is the same
+        networking_tests::waitPastBursts(editor->addButton());  // a second press within the burst is the same
     }
     QTest::keyClicks(editor->rowWidgets()[0]->lineEdit(), "Catan");
     QTest::keyClicks(editor->rowWidgets()[1]->lineEdit(), "Go");

@@ -309,7 +309,7 @@ TEST_F(CountryChooserSheet, ThePhoneRowsCountryButtonOpensItAndSaveAppliesTheTap
         // The closed one first goes, so that the new one is the one found.
         EXPECT_TRUE(processEventsUntil([&last] { return last.isNull(); }));
         // A tap within the country button's burst window after the last one is one tap.
-        networking_tests::wait(shared::BouncingWidget::kBurstMs + 50);
+        networking_tests::waitPastBursts(phone->findChild<QWidget*>(QStringLiteral("phoneCountry")));
         click(phone->findChild<QWidget*>(QStringLiteral("phoneCountry")));
         last = shown<SelectCountryPopUpWidget>();
         return last.data();

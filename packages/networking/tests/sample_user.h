@@ -2,11 +2,16 @@
 
 // The relationship manager started once for the sample user of the stand-in,
 // whatever the frame's tests did before.
+#include <algorithm>
+
+#include <QWidget>
+
 #include "di/init_di.h"
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/networking_module.h"
 #include "shared/framework/snack_bar.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "testing/await.h"
 
 namespace networking_tests {
@@ -14,6 +19,18 @@ namespace networking_tests {
 // Lets the program run for `ms`, as a person waits.
 inline void wait(int ms) {
     testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(ms));
+}
+
+// Waits until the press burst of every button in `button` (itself
+// included) is over, so that its next tap counts as a tap of its own: a
+// burst ends on a timer, which a busy machine fires late.
+inline void waitPastBursts(QWidget* button) {
+    const auto bursting = [button] {
+        QList<shared::BouncingWidget*> all = button->findChildren<shared::BouncingWidget*>();
+        if (auto* self = qobject_cast<shared::BouncingWidget*>(button)) all << self;
+        return std::any_of(all.begin(), all.end(), [](shared::BouncingWidget* b) { return b->inBurst(); });
+    };
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !bursting(); })) << "a press burst that never ends";
 }
 
 // The text of the snack bar on show, or nothing.

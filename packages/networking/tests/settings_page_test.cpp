@@ -302,7 +302,7 @@ TEST_F(SettingsPageTest, PermissionSwitchesShowTheDevicesAnswersReadAgainAfterEa
         click(page->toggles()->rows()[1]->switchTap());
         ASSERT_TRUE(processEventsUntil([&] { return contacts->requests == tap; }));
         // Past the press burst, so that the next tap counts as a tap of its own.
-        networking_tests::wait(shared::BouncingWidget::kBurstMs + 50);
+        networking_tests::waitPastBursts(page->toggles()->rows()[1]->switchTap());
         EXPECT_FALSE(switched(page, 1)) << tap;
     }
     // A limited answer counts as on.
