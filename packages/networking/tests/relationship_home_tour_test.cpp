@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,6 +10,7 @@
 
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
+#include "networking/controllers/contacts_controller.h"
 #include "networking/pages/home/home_page.h"
 #include "networking/pages/home/home_sections.h"
 #include "networking/pages/main/main_page.h"
@@ -37,13 +40,20 @@ protected:
         popAll();
         nav()->resize(420, 820);
         ASSERT_TRUE(processEventsUntil([] { return !remindersController().containPendingKey("getReminders"); }));
+        // The network the page follows anew maps the reminders again when it comes.
+        auto network = std::make_shared<int>(0);
+        const auto counting =
+            contactsController().myNetworkingModels.listen([network](const QList<ContactViewModel>&) { ++*network; });
         NetworkingAppRouter::openMainPage();
         MainPage* main = shown<MainPage>();
         ASSERT_TRUE(main);
         home = main->homePage();
         ASSERT_TRUE(processEventsUntil([&] { return !home->showsPlaceholder(); }));
         // The page's own loads have answered, so that none refills a list a case empties.
-        ASSERT_TRUE(processEventsUntil([] { return !remindersController().containPendingKey("getReminders"); }));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return *network > 0 && !contactsController().containPendingKey("getContacts") &&
+                   !remindersController().containPendingKey("getReminders");
+        }));
         testing_support::flushEvents();
     }
     void TearDown() override {
