@@ -180,3 +180,78 @@ TEST(RelationshipGroups, TheStreamShowsOnlyTheUsersTopLevelGroupsAndLogsCounts) 
     EXPECT_EQ(linesStartingWith(log, "get error here ").size(), 1);
     EXPECT_EQ(f.server.requests().last().query.queryItemValue(QStringLiteral("include")), "contacts");
 }
+
+// The groups with their contacts: a successful answer is stored, each group
+// and sub-group linked to the stored contacts that came with it in the
+// answer's order (the contacts themselves stay as the contact list stored
+// them; one not stored, or without an id, is left out), so that the store
+// gives the tree back; a later sync without contacts keeps the links, and a
+// failed answer stores nothing.
+TEST(RelationshipGroups, TheGroupsWithTheirContactsAreStoredForTheNextStart) {
+    GroupsFixture f;
+    const auto person = [](qint64 id, const char* first) {
+        return Json{
+            {"id", id}, {"first_name", first}, {"last_name", "Lind"}, {"phone", "+4072155500" + std::to_string(id)}};
+    };
+    Json friends = groupJson(1, "Friends", Json::array({groupJson(2, "School", Json::array(), 1)}));
+    friends["contacts"] = Json::array({person(5, "Ana"), person(3, "Bo"), Json{{"first_name", "no id"}}});
+    friends["contacts_count"] = 9;
+    friends["subgroups"][0]["contacts"] = Json::array({person(3, "Bo"), person(7, "Cy")});
+    Json work = groupJson(4, "Work");
+    work["contacts"] = Json::array({person(7, "Cy")});
+    f.answerGroups(Json::array({friends, work}));
+
+    // The contact list stored Ana and Bo, Ana as it gave her; Cy is not stored.
+    const auto storedAs = [](qint64 id, const char* first) {
+        ContactEntity c;
+        c.id = id;
+        c.firstName = QString::fromLatin1(first);
+        return c;
+    };
+    await(f.contactSource->insertContacts({storedAs(5, "Anna"), storedAs(3, "Bo")}));
+    f.settle();
+
+    Recorder<GroupList> groups(StreamGroupsUseCase(f.repository).callStream({QStringLiteral("1")}));
+    ASSERT_TRUE(groups.waitFor(1));
+    const auto answered = await(GetAllGroupsUseCase(f.repository).call());
+    ASSERT_TRUE(answered.isRight());
+    ASSERT_TRUE(groups.waitFor(2));
+    f.settle();
+
+    const auto namesOf = [](const GroupEntity& group) {
+        QStringList names;
+        for (const ContactEntity& c : group.contacts) names << c.firstName;
+        return names.join(u',');
+    };
+    const auto treeOf = [&](const QList<GroupEntity>& list) {
+        QStringList lines;
+        for (const GroupEntity& g : list) {
+            if (g.parent != 0) continue;
+            lines << g.title + u' ' + namesOf(g) + u' ' + QString::number(g.contactsCount.value_or(-1));
+            for (const GroupEntity& sub : g.subgroups) lines << QStringLiteral("  ") + sub.title + u' ' + namesOf(sub);
+        }
+        return lines;
+    };
+    const QStringList expected{"Friends Anna,Bo 9", "  School Bo", "Work  -1"};
+    EXPECT_EQ(treeOf(groups.values.last()), expected);
+    EXPECT_EQ(await(store::Box<ContactBox>(f.store, contactBoxSchema()).getAll()).size(), 2);  // nothing written
+
+    // The same answer again changes nothing, and the groups' watchers hear nothing.
+    const qsizetype heard = groups.values.size();
+    ASSERT_TRUE(await(GetAllGroupsUseCase(f.repository).call()).isRight());
+    f.settle();
+    EXPECT_EQ(groups.values.size(), heard);
+
+    // A sync without contacts changes the groups' fields and leaves their contacts.
+    friends["title"] = "Old friends";
+    friends.erase("contacts");
+    f.answerGroups(Json::array({friends, work}));
+    f.sync(groups);
+    EXPECT_EQ(treeOf(groups.values.last()), (QStringList{"Old friends Anna,Bo 9", "  School Bo", "Work  -1"}));
+
+    f.server.on("GET", "/relationship/groups/", FakeReply::json(500, Json{{"detail", "down"}}));
+    const qsizetype before = groups.values.size();
+    EXPECT_TRUE(await(GetAllGroupsUseCase(f.repository).call()).isLeft());
+    f.settle();
+    EXPECT_EQ(groups.values.size(), before);
+}

@@ -8,6 +8,7 @@
 #include "networking/routing/app_popup.h"
 #include "networking/util/method_utils.h"
 #include "networking/view/popup/custom_reminder/custom_reminder_popup_widget.h"
+#include "networking/view/selectable_week_days_widget.h"
 #include "sample_user.h"
 #include "sheet_helpers.h"
 #include "standin/relationship_service.h"
@@ -117,6 +118,40 @@ TEST(RecurrenceEditor, TheToggledDaysChooseTheFrequency) {
     weekly.controller()->frequency.setData(RecurrenceType::week);
     weekly.controller()->onUpdateFreq();
     EXPECT_EQ(selectedDays(*weekly.controller()), (QList<bool>{false, false, false, false, false, false, true}));
+}
+
+// The week-day row on its own: each toggle, by mouse or by Space on the
+// focused day, reports the selected keys in week order; unselecting every
+// day reports an empty list. Its box is white and fully rounded.
+TEST(RecurrenceEditor, TheWeekDayRowReportsTheSelectedKeysInOrder) {
+    networking_tests::startForTheSampleUser();
+    WeekDayViewItem item;
+    item.days[4].isSelected = true;  // FR
+    QList<QStringList> reported;
+    SelectableWeekDaysWidget row(&item, [&](const QStringList& keys) { reported << keys; });
+    row.resize(360, 48);
+    row.show();
+    testing_support::flushEvents();
+    const QList<QAbstractButton*> days = row.dayButtons();
+    ASSERT_EQ(days.size(), 7);
+    EXPECT_TRUE(days[4]->isChecked());
+
+    QTest::mouseClick(days[1], Qt::LeftButton);  // TU on
+    days[6]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(days[6], Qt::Key_Space);     // SU on, from the keyboard
+    QTest::mouseClick(days[4], Qt::LeftButton);  // FR off
+    QTest::mouseClick(days[1], Qt::LeftButton);  // TU off
+    QTest::mouseClick(days[6], Qt::LeftButton);  // SU off: nothing left
+    EXPECT_EQ(reported, (QList<QStringList>{{"TU", "FR"}, {"TU", "FR", "SU"}, {"TU", "SU"}, {"SU"}, {}}));
+    for (const WeekDayEntry& day : item.days) EXPECT_FALSE(day.isSelected) << day.code.toStdString();
+
+    // The flags changed elsewhere show after a refresh.
+    item.days[0].isSelected = true;
+    row.refresh();
+    EXPECT_TRUE(days[0]->isChecked());
+    const QImage picture = row.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, 1), QColor(Qt::white));
+    EXPECT_NE(picture.pixelColor(0, 0), QColor(Qt::white));  // the rounded corner
 }
 
 // Validation: no start "select_date_error", no frequency and no interval

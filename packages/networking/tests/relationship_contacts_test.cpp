@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
 #include "common/detach.h"
+#include "domain/modules/groups/usecases/group_use_cases.h"
 #include "domain/modules/user_settings/usecases/user_settings_use_cases.h"
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
+#include "networking/controllers/nomenclature_controller.h"
 #include "networking/util/model_mapping.h"
 #include "sample_user.h"
 #include "standin/relationship_service.h"
@@ -96,7 +102,63 @@ DeviceContactRecord deviceContact(const QString& id, const QString& first, QStri
     return record;
 }
 
+// My network as a person reads it: every section at every depth with its
+// count and the kinds of its rows, and the contacts' names in order.
+QStringList networkOf(const ContactsController& controller) {
+    QStringList lines;
+    const SectionPtr mine = sectionByKey(controller.groupSections.value(), GroupParentViewItem::kMyNetworking);
+    if (!mine) return lines;
+    lines << QStringLiteral("my network %1").arg(mine->count);
+    forEachSection(mine->children.isEmpty() ? QList<SectionPtr>{} : QList<SectionPtr>{mine}, [&](const SectionPtr& s) {
+        if (s == mine) return;
+        QStringList names;
+        for (const SectionChild& child : s->children)
+            if (const auto* c = std::get_if<ContactViewItem>(&child)) names << c->getFullName();
+        lines << QStringLiteral("%1 %2 %3: %4").arg(s->groupTitle, shapeOf(s)).arg(s->count).arg(names.join(u','));
+    });
+    return lines;
+}
+
 }  // namespace
+
+// Restarted, the tab shows the network that the service's last answer
+// stored before the service answers again (its answer slowed here), the
+// same sections with the same first contacts and load-more rows; the answer
+// then takes their place.
+TEST(RelationshipContacts, RestartedTheSectionsFillFromTheStoreBeforeTheServiceAnswers) {
+    networking_tests::startForTheSampleUser();
+    Frame& frame = Frame::get();
+    networking_tests::loadTheNetwork();  // the stored contacts that the stored groups link to
+    reloadSections();
+    const QStringList answered = networkOf(contactsController());
+    ASSERT_EQ(answered.size(), 1 + 6 + 3);  // my network, six groups, three sub-groups
+    // The answer is stored without being waited for.
+    QList<domain::GroupEntity> stored;
+    const common::Subscription following = frame.locator.get<domain::StreamGroupsUseCase>()
+                                               ->callStream({QString::number(currentCoreUserId().value_or(0))})
+                                               .listen([&](const domain::GroupList& groups) { stored = groups; });
+    ASSERT_TRUE(processEventsUntil([&] {
+        return std::any_of(stored.cbegin(), stored.cend(), [](const domain::GroupEntity& g) {
+            return g.title == QLatin1String("Close friends") && g.contacts.size() == 5;
+        });
+    }));
+
+    frame.services.relationship().slowGroupLists(std::chrono::milliseconds(1500));
+    {
+        ContactsController restarted;
+        bool serviceAnswered = false;
+        restarted.getGroupContacts(std::nullopt, [&] { serviceAnswered = true; });
+        ASSERT_TRUE(processEventsUntil([&] { return networkOf(restarted).size() == answered.size(); }));
+        EXPECT_FALSE(serviceAnswered);
+        EXPECT_EQ(networkOf(restarted), answered);
+        EXPECT_TRUE(restarted.pendingIds.contains(QStringLiteral("getContacts")));
+        ASSERT_TRUE(processEventsUntil([&] { return serviceAnswered; }));
+        EXPECT_EQ(networkOf(restarted), answered);
+        EXPECT_FALSE(restarted.pendingIds.contains(QStringLiteral("getContacts")));
+    }
+
+    frame.services.relationship().slowGroupLists(std::chrono::milliseconds(0));
+}
 
 // The three fixed sections, the user's six groups inside "MY_NETWORKING "
 // with the summed count, a load-more row only past five contacts, and the
@@ -483,4 +545,42 @@ TEST(RelationshipContacts, TourStateWritesKeepEveryPassedStep) {
     // Not held as passed: written.
     await(first.markOnboardingPassed(OnboardingStateType::contacts));
     EXPECT_EQ(first.onboardingState.value(), passed(true, true, false, false));
+}
+
+// A picked photo goes up in two steps: the attachment is made as "image.png"
+// whatever the file is called, then the file's bytes go to its upload
+// address, and the caller gets the attachment's id. A file that cannot be
+// sent shows its failure and reports nothing.
+TEST(RelationshipContacts, APickedPhotoIsUploadedAndReportsItsAttachment) {
+    networking_tests::startForTheSampleUser();
+    Frame& frame = Frame::get();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("holiday portrait.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(file));
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray bytes = read.readAll();
+
+    frame.services.server().setRecording(true);
+    NomenclatureNetworkingController controller;
+    std::optional<qint64> reported;
+    controller.uploadFile(file, [&](qint64 id) { reported = id; });
+    EXPECT_TRUE(controller.pendingIds.contains(QStringLiteral("uploadFile")));
+    ASSERT_TRUE(processEventsUntil([&] { return reported.has_value(); }));
+    EXPECT_GT(*reported, 0);
+    EXPECT_EQ(frame.services.relationship().attachmentBytes(*reported), bytes);
+    const auto made = frame.services.server().requestsTo("/relationship/attachments/");
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_EQ(made.last().json().value("file_name", std::string()), "image.png");
+    EXPECT_TRUE(processEventsUntil([&] { return controller.pendingIds.isEmpty(); }));
+
+    std::optional<qint64> missing;
+    controller.uploadFile(dir.filePath(QStringLiteral("gone.png")), [&](qint64 id) { missing = id; });
+    EXPECT_TRUE(processEventsUntil([&] {
+        return !controller.pendingIds.contains(QStringLiteral("uploadFile")) && controller.pendingIds.isEmpty();
+    }));
+    networking_tests::wait(100);
+    EXPECT_FALSE(missing.has_value());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -9,6 +11,7 @@
 
 #include "frame_fixture.h"
 #include "networking/controllers/binding/root_binding.h"
+#include "networking/controllers/contacts_controller.h"
 #include "networking/pages/home/home_page.h"
 #include "networking/pages/home/home_sections.h"
 #include "networking/pages/main/main_page.h"
@@ -39,6 +42,10 @@ protected:
         popAll();
         nav()->resize(420, 820);
         ASSERT_TRUE(processEventsUntil([] { return !remindersController().containPendingKey("getReminders"); }));
+        // The network the page follows anew maps the reminders again when it comes.
+        auto network = std::make_shared<int>(0);
+        const auto counting =
+            contactsController().myNetworkingModels.listen([network](const QList<ContactViewModel>&) { ++*network; });
         NetworkingAppRouter::openMainPage();
         MainPage* main = shown<MainPage>();
         ASSERT_TRUE(main);
@@ -47,8 +54,10 @@ protected:
         // The page's own loads have answered, so that none refills a list a case empties.
         ASSERT_TRUE(processEventsUntil([&] { return main->startupLoadsDone(); }));
         // The synchronised contacts map the reminders again when they come.
-        ASSERT_TRUE(processEventsUntil([] { return !contactsController().containPendingKey("getContacts"); }));
-        ASSERT_TRUE(processEventsUntil([] { return !remindersController().containPendingKey("getReminders"); }));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return *network > 0 && !contactsController().containPendingKey("getContacts") &&
+                   !remindersController().containPendingKey("getReminders");
+        }));
         testing_support::flushEvents();
     }
     void TearDown() override {

@@ -70,8 +70,11 @@ struct ContactsTab {
         page = new ContactsPage([this] { ++resets; }, &window);
         page->resize(window.size());
         window.show();
-        // The page's own first load has come back.
-        EXPECT_TRUE(processEventsUntil([&] { return *refreshes > 0 && page->showsSections(); }));
+        // The page's own first load has come back: the service's groups, not
+        // only the stored ones that may come before them.
+        EXPECT_TRUE(processEventsUntil([&] {
+            return *refreshes > 0 && page->showsSections() && !contactsController().containPendingKey("getContacts");
+        }));
     }
     SectionTreeView* tree() const { return page->sectionsView(); }
     QModelIndex headerOf(const QString& key) const {

@@ -11,6 +11,8 @@
 #include "networking/controllers/nomenclature_controller.h"
 #include "networking/pages/templates/templates_page.h"
 #include "networking/routing/networking_app_router.h"
+#include "networking/util/enums_icons.h"
+#include "networking/view/section_title_widget.h"
 #include "settings_gallery.h"
 #include "shared/framework/translations.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
@@ -132,6 +134,24 @@ TEST_F(Templates, ANewTemplateIsCustomWithAnIdFromTheClock) {
     EXPECT_EQ(details->findChild<shared::ToolbarWidget*>()->titleLabel()->text(),
               shared::tr(QStringLiteral("edit_template")));
     EXPECT_EQ(details->findChild<QWidget*>(QStringLiteral("templateMore")), nullptr);
+    // The grey captions between the fields, the second and third under a divider line.
+    struct Caption {
+        const char* key;
+        bool divider;
+    };
+    for (const Caption c :
+         {Caption{"template_name", false}, Caption{"template_subject", true}, Caption{"body_description", true}}) {
+        SCOPED_TRACE(c.key);
+        auto* caption = details->findChild<SectionTitleWidget*>(QStringLiteral("templateSection_") + c.key);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->title()->text(), shared::tr(QString::fromLatin1(c.key)));
+        EXPECT_EQ(caption->title()->palette().color(QPalette::WindowText), relationship_colors::grey);
+        EXPECT_EQ(caption->divider() != nullptr, c.divider);
+        if (c.divider) {
+            EXPECT_EQ(caption->divider()->height(), 3);
+            EXPECT_LT(caption->divider()->geometry().bottom(), caption->title()->geometry().top());
+        }
+    }
     EXPECT_EQ(field(details, "title_key")->lineEdit()->text(), QString());
     retype(field(details, "title_key"), QStringLiteral("Coffee next week"));
     retype(field(details, "subject_key"), QStringLiteral("Coffee, [firstname]?"));

@@ -142,6 +142,8 @@ void ContactsController::getGroupContacts(std::optional<GroupViewItem> group, st
     getAllContacts();
     if (group) findGroup(*group);
     const std::optional<qint64> requested = group ? std::optional<qint64>(group->id) : std::nullopt;
+    // Until the service's groups came once, the stored ones fill the tree.
+    if (!m_groupsAnswered) showStoredGroups(requested, parentExpandable);
     auto useCase = getUseCase<domain::GetAllGroupsUseCase>();
     common::detach(
         [](QPointer<ContactsController> self, std::shared_ptr<domain::GetAllGroupsUseCase> useCase,
@@ -155,19 +157,39 @@ void ContactsController::getGroupContacts(std::optional<GroupViewItem> group, st
                 self->handleResponse(result.left(), true);
                 co_return;
             }
-            const SectionPtr networking = sectionByKey(self->groupParents.value(), GroupParentViewItem::kMyNetworking);
-            GroupSections built = ContactsController::buildGroupSections(result.right(), requested, parentExpandable);
-            if (networking) {
-                networking->children = std::move(built.sections);
-                networking->count = built.total;
-                self->groupParents.refresh();
-            }
-            self->groupSections.assignAll(self->groupParents.value());
-            self->groupSections.refresh();
+            self->m_groupsAnswered = true;
+            self->m_storedGroupsSubscription.cancel();
+            self->showGroups(result.right(), requested, parentExpandable);
             if (onSuccess) onSuccess();
             if (self) self->m_holds.release(id);
         }(QPointer<ContactsController>(this), std::move(useCase), requested, parentExpandable, std::move(onSuccess)),
         QStringLiteral("load the groups"));
+}
+
+void ContactsController::showGroups(const QList<domain::GroupEntity>& groups, std::optional<qint64> requested,
+                                    bool parentExpandable) {
+    const SectionPtr networking = sectionByKey(groupParents.value(), GroupParentViewItem::kMyNetworking);
+    GroupSections built = buildGroupSections(groups, requested, parentExpandable);
+    if (networking) {
+        networking->children = std::move(built.sections);
+        networking->count = built.total;
+        groupParents.refresh();
+    }
+    groupSections.assignAll(groupParents.value());
+    groupSections.refresh();
+}
+
+void ContactsController::showStoredGroups(std::optional<qint64> requested, bool parentExpandable) {
+    const auto id = currentCoreUserId();
+    const QString userId = id ? QString::number(*id) : QStringLiteral("null");
+    // Followed until the service answers: the answer is newer than the store.
+    m_storedGroupsSubscription = getUseCase<domain::StreamGroupsUseCase>()->callStream({userId}).listen(
+        [this, requested, parentExpandable](const domain::GroupList& stored) {
+            if (m_groupsAnswered || stored.isEmpty()) return;
+            common::consoleLog(QStringLiteral("stored groups %1").arg(stored.size()));
+            showGroups(stored, requested, parentExpandable);
+        },
+        this);
 }
 
 void ContactsController::findGroup(const GroupViewItem& group) {
@@ -547,6 +569,7 @@ void ContactsController::reset() {
     m_crmSubscription.cancel();
     m_groupPageSubscription.cancel();
     m_foundGroupSubscription.cancel();
+    m_storedGroupsSubscription.cancel();
     m_pageItem.reset();
     allContacts.clear();
     recentlyAdded.clear();
@@ -561,6 +584,7 @@ void ContactsController::reset() {
     groupMultiSelect.set(false);
     groupContactsOffset.set(0);
     groupParents.assignAll(fixedSections());
+    m_groupsAnswered = false;
 }
 
 }  // namespace networking

@@ -1,7 +1,10 @@
 #include "networking/controllers/nomenclature_controller.h"
 
+#include <QPointer>
+
 #include "common/guard.h"
 #include "common/logger.h"
+#include "domain/modules/media/usecases/media_use_cases.h"
 #include "domain/modules/templates/usecases/template_use_cases.h"
 #include "domain/modules/user_settings/usecases/user_settings_use_cases.h"
 #include "networking/controllers/binding/root_binding.h"
@@ -95,6 +98,37 @@ QCoro::Task<std::optional<SummaryStatisticsViewItem>> NomenclatureNetworkingCont
     summaryActivity.update([&](auto& held) { held = EntityViewItemExtension::entityToActivityItem(result.right()); });
     if (onDone) onDone();
     co_return statistics;
+}
+
+void NomenclatureNetworkingController::uploadFile(const QString& file, std::function<void(qint64)> onDone) {
+    QPointer<NomenclatureNetworkingController> self(this);
+    // Every picture is made under one name, whatever the file is called.
+    launchUseCase<domain::AttachmentEntity, domain::UploadFileParams>(
+        getUseCase<domain::UploadFileUseCase>(), domain::UploadFileParams{QStringLiteral("image.png")},
+        {QStringLiteral("uploadFile")},
+        [self, file, onDone = std::move(onDone)](const common::Result<domain::AttachmentEntity>& made) {
+            if (!self || made.isLeft()) return;
+            const domain::AttachmentEntity& attachment = made.right();
+            const QString url =
+                attachment.uploadUrl && !attachment.uploadUrl->isEmpty() ? *attachment.uploadUrl : attachment.file;
+            const qint64 id = attachment.id.value_or(0);
+            self->loadFile(
+                file,
+                [onDone, id] {
+                    if (onDone) onDone(id);
+                },
+                url);
+        });
+}
+
+void NomenclatureNetworkingController::loadFile(const QString& file, std::function<void()> onLoaded,
+                                                const QString& url) {
+    launchUseCase<bool, domain::LoadMediaParams>(getUseCase<domain::LoadMediaUseCase>(),
+                                                 domain::LoadMediaParams{url, file}, {QStringLiteral("getConnections")},
+                                                 [onLoaded = std::move(onLoaded)](const common::Result<bool>& sent) {
+                                                     // A send the repository reports as not done is no upload either.
+                                                     if (sent.isRight() && sent.right() && onLoaded) onLoaded();
+                                                 });
 }
 
 void NomenclatureNetworkingController::reset() {

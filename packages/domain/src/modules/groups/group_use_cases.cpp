@@ -12,6 +12,14 @@ QCoro::Task<common::Result<GroupEntity>> AddGroupUseCase::call(AddGroupParams pa
     co_return created;
 }
 
+QCoro::Task<common::Result<GroupList>> GetAllGroupsUseCase::call() {
+    auto groups = co_await m_repository->getGroups(true);
+    if (groups.isRight())
+        common::detach(m_repository->insertGroupsWithContactsToDb(groups.right()),
+                       QStringLiteral("store the groups with their contacts"));
+    co_return groups;
+}
+
 namespace {
 
 // The service's details of the changed group replace the stored one.

@@ -85,7 +85,9 @@ public:
     void streamContacts();
     // The All count, the shown section of `group`, then the user's group
     // sections from the service under "getContacts" (a failure is shown and
-    // keeps the sections). `parentExpandable` opens the reloaded `group`.
+    // keeps the sections). Before the service's first answer the stored
+    // groups fill the sections, unless the answer comes first.
+    // `parentExpandable` opens the reloaded `group`.
     void getGroupContacts(std::optional<GroupViewItem> group = std::nullopt, std::function<void()> onSuccess = {},
                           bool parentExpandable = false);
     // Keeps the shown section of `group` in step with the stored groups.
@@ -156,6 +158,10 @@ public:
 
 private:
     void clearPageItem();
+    // My network's sections from `groups`, in place.
+    void showGroups(const QList<domain::GroupEntity>& groups, std::optional<qint64> requested, bool parentExpandable);
+    // Follows the user's stored groups into the sections until the service answers.
+    void showStoredGroups(std::optional<qint64> requested, bool parentExpandable);
 
     std::shared_ptr<DeviceContactsSource> m_device = std::make_shared<DesktopDeviceContacts>();
     // "getContacts", held by each groups load and each sync under way.
@@ -164,7 +170,9 @@ private:
     common::Subscription m_crmSubscription;
     common::Subscription m_groupPageSubscription;
     common::Subscription m_foundGroupSubscription;  // the shown section's group, see findGroup
-    CTAPtr m_pageItem;                              // the load-more row of the running page
+    common::Subscription m_storedGroupsSubscription;
+    CTAPtr m_pageItem;              // the load-more row of the running page
+    bool m_groupsAnswered = false;  // the service's groups came since the start
 };
 
 }  // namespace networking

@@ -14,8 +14,9 @@
 
 namespace networking {
 
-// The mini-app's shared data: which guided tours the user passed, and the
-// user's e-mail templates. Constructing it loads nothing.
+// The mini-app's shared data: which guided tours the user passed, the home
+// summary, the user's e-mail templates, and the upload of a picked photo.
+// Constructing it loads nothing.
 class NomenclatureNetworkingController : public shared::BaseGetXController {
     Q_OBJECT
 public:
@@ -43,6 +44,13 @@ public:
     QCoro::Task<std::optional<SummaryStatisticsViewItem>> getSummaryStatistic(std::function<void()> onDone = {});
     // The user's templates (the built-in ones stored when none are).
     QCoro::Task<> getTemplates();
+    // A picked photo to the service: an attachment made as "image.png" under
+    // "uploadFile", then the file's bytes sent to its upload address (its
+    // file address when it has none); `onDone` gets the attachment's id (0
+    // when it has none). A failure of either step is shown and ends it.
+    void uploadFile(const QString& file, std::function<void(qint64)> onDone);
+    // Sends the file to `url` under "getConnections"; `onLoaded` once it is there.
+    void loadFile(const QString& file, std::function<void()> onLoaded, const QString& url);
 
     // Back to the constructed state, at sign-out and when the organisation changes.
     void reset();

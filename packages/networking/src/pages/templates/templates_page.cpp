@@ -1,6 +1,5 @@
 #include "networking/pages/templates/templates_page.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -10,6 +9,7 @@
 #include "networking/util/enums_icons.h"
 #include "networking/view/layout_helpers.h"
 #include "networking/view/section_header_widget.h"
+#include "networking/view/section_title_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
@@ -190,16 +190,9 @@ TemplateDetailsPage::TemplateDetailsPage(std::optional<shared::TemplateViewItem>
     outer->addWidget(holder, 1);
     for (const TemplateDetailsRow& row : m_controller->items.value()) {
         if (const auto* title = std::get_if<SectionTitleViewItem>(&row)) {
-            if (title->showDivider) {
-                auto* line = new QFrame(column->parentWidget());
-                line->setFrameShape(QFrame::HLine);
-                line->setStyleSheet(QStringLiteral("color: %1;").arg(relationship_colors::divider.name()));
-                column->addWidget(line);
-            }
-            auto* label = new QLabel(shared::tr(title->titleKey), column->parentWidget());
-            label->setObjectName(QStringLiteral("templateSection_") + title->titleKey);
-            shared::TextStyles::bold.style(relationship_colors::ink, 16).applyTo(label);
-            column->addWidget(label);
+            auto* caption = new SectionTitleWidget(*title, column->parentWidget());
+            caption->setObjectName(QStringLiteral("templateSection_") + title->titleKey);
+            column->addWidget(caption);
         } else if (const auto* field = std::get_if<std::shared_ptr<shared::EditTextViewItem>>(&row)) {
             auto* input = new shared::EditTextRoundedWidget(field->get(), {}, column->parentWidget());
             input->setObjectName(QStringLiteral("templateField_") + (*field)->keyId.value_or(QString()));

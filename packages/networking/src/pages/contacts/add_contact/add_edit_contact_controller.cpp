@@ -1,6 +1,5 @@
 #include "networking/pages/contacts/add_contact/add_edit_contact_controller.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -9,7 +8,6 @@
 #include "common/parser.h"
 #include "domain/modules/contacts/usecases/contact_use_cases.h"
 #include "domain/modules/contacts/usecases/create_contact_params.h"
-#include "domain/modules/media/usecases/media_use_cases.h"
 #include "networking/controllers/app_current_user_controller.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/controllers/contacts_controller.h"
@@ -570,22 +568,13 @@ domain::AddressEntity AddEditContactController::getAddressEntity() const {
 
 void AddEditContactController::onImagePicked(const QString& file, bool company) {
     QPointer<AddEditContactController> self(this);
-    const QString name = QFileInfo(file).fileName();
-    launchUseCase<domain::AttachmentEntity, domain::UploadFileParams>(
-        getUseCase<domain::UploadFileUseCase>(), domain::UploadFileParams{name}, {QStringLiteral("uploadFile")},
-        [self, file, company](const common::Result<domain::AttachmentEntity>& made) {
-            if (!self || made.isLeft() || !made.right().uploadUrl || !made.right().id) return;
-            const qint64 id = *made.right().id;
-            self->launchUseCase<bool, domain::LoadMediaParams>(
-                self->getUseCase<domain::LoadMediaUseCase>(), domain::LoadMediaParams{*made.right().uploadUrl, file},
-                {QStringLiteral("uploadFile")}, [self, id, company](const common::Result<bool>& sent) {
-                    if (!self || sent.isLeft() || !sent.right()) return;
-                    auto& picture = company ? self->companyLogo : self->photo;
-                    picture.update([id](PictureViewItem& p) { p.number = id; });
-                    self->photo.refresh();
-                    self->companyLogo.refresh();
-                });
-        });
+    nomenclatureController().uploadFile(file, [self, company](qint64 id) {
+        if (!self) return;
+        auto& picture = company ? self->companyLogo : self->photo;
+        picture.update([id](PictureViewItem& p) { p.number = id; });
+        self->photo.refresh();
+        self->companyLogo.refresh();
+    });
 }
 
 void AddEditContactController::onDeletePicture() {

@@ -1,14 +1,16 @@
 #include "networking/view/popup/custom_reminder/custom_reminder_popup_widget.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/enums_icons.h"
 #include "networking/util/model_mapping.h"
+#include "networking/view/selectable_week_days_widget.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/text_styles.h"
@@ -179,51 +181,28 @@ CustomReminderPopUpWidget::CustomReminderPopUpWidget(std::optional<RecurrenceVie
     row->addWidget(m_frequency, 2);
     column->addLayout(row);
 
-    m_days = new QWidget(this);
-    m_days->setObjectName(QStringLiteral("recurrenceDays"));
-    auto* days = new QHBoxLayout(m_days);
-    days->setContentsMargins(0, 0, 0, 0);
-    days->setSpacing(6);
-    for (const WeekDayEntry& entry : m_controller->weekDays) {
-        auto* button = new QPushButton(entry.code, m_days);
-        button->setObjectName(QStringLiteral("day_") + entry.code);
-        button->setCheckable(true);
-        button->setFixedSize(40, 40);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 20px; color: %2; "
-                                             "background: white; } QPushButton:checked { background: %3; color: white; "
-                                             "border: none; } QPushButton:focus { border: 2px solid %2; }")
-                                  .arg(colors::divider.name(), colors::ink.name(), colors::secondary.name()));
-        const QString code = entry.code;
-        connect(button, &QPushButton::clicked, this, [this, code](bool checked) {
-            QStringList chosen;
-            for (WeekDayEntry& day : m_controller->weekDayItem.days) {
-                if (day.code == code) day.isSelected = checked;
-                if (day.isSelected) chosen << day.code;
-            }
+    m_days = new SelectableWeekDaysWidget(
+        &m_controller->weekDayItem,
+        [this](const QStringList& chosen) {
             m_controller->selectedValues(chosen);
             refresh();
-        });
-        days->addWidget(button);
-        m_dayButtons << button;
-    }
-    days->addStretch(1);
+        },
+        this);
+    m_days->setObjectName(QStringLiteral("recurrenceDays"));
     column->addWidget(m_days);
     column->addStretch(1);
     refresh();
 }
 
+QList<QAbstractButton*> CustomReminderPopUpWidget::dayButtons() const { return m_days->dayButtons(); }
+
 void CustomReminderPopUpWidget::refresh() {
     m_interval->refresh();
     m_frequency->refresh();
     m_interval->setVisible(m_controller->frequency.field.value != RecurrenceType::year);
-    bool any = false;
-    for (int i = 0; i < m_dayButtons.size(); ++i) {
-        const bool selected =
-            i < m_controller->weekDayItem.days.size() && m_controller->weekDayItem.days.at(i).isSelected;
-        m_dayButtons.at(i)->setChecked(selected);
-        any = any || selected;
-    }
+    m_days->refresh();
+    const QList<WeekDayEntry>& days = m_controller->weekDayItem.days;
+    const bool any = std::any_of(days.cbegin(), days.cend(), [](const WeekDayEntry& day) { return day.isSelected; });
     m_days->setVisible(any);
 }
 

@@ -28,6 +28,9 @@ public:
     QCoro::Task<> insertGroupsToDb(QList<domain::GroupEntity> groups) override {
         return m_local->insertGroups(std::move(groups));
     }
+    QCoro::Task<> insertGroupsWithContactsToDb(QList<domain::GroupEntity> groups) override {
+        return m_local->insertGroupsWithContacts(std::move(groups));
+    }
     common::Stream<QList<domain::GroupEntity>> streamGroupsFromDb(QString userId) override {
         return m_local->streamGroups(std::move(userId));
     }

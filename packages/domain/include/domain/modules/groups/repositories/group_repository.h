@@ -27,6 +27,9 @@ public:
     virtual QCoro::Task<> updateDbGroup(GroupEntity group) = 0;
     virtual QCoro::Task<> removeDbGroup(qint64 groupId) = 0;
     virtual QCoro::Task<> insertGroupsToDb(QList<GroupEntity> groups) = 0;
+    // The groups with the stored contacts that came with them, for the
+    // contacts tab to show before the service answers.
+    virtual QCoro::Task<> insertGroupsWithContactsToDb(QList<GroupEntity> groups) = 0;
     // The stored top-level groups of the user, with their sub-groups and contacts.
     virtual common::Stream<QList<GroupEntity>> streamGroupsFromDb(QString userId) = 0;
 };

@@ -43,11 +43,14 @@ public:
     QCoro::Task<common::Result<GroupEntity>> call(EditGroupParams params) override;
 };
 
-// The user's groups with their contacts, from the service, not stored.
+// The user's groups with their contacts, from the service. A successful
+// answer is stored with each group's stored contacts (not waited for), so
+// that the next start
+// shows it before the service answers (StreamGroupsUseCase gives it back).
 class GetAllGroupsUseCase : common::RepositoryHolder<GroupRepository> {
 public:
     using RepositoryHolder::RepositoryHolder;
-    QCoro::Task<common::Result<GroupList>> call() { return m_repository->getGroups(true); }
+    QCoro::Task<common::Result<GroupList>> call();
 };
 
 class GetGroupDetailsUseCase : common::RepositoryHolder<GroupRepository> {

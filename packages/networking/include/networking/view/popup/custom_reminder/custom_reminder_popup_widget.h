@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "common/date_time.h"
+#include "networking/view/selectable_week_days_widget.h"
 #include "networking/view_items/form_items.h"
 #include "networking/view_models/view_models.h"
 #include "shared/framework/base_getx_controller.h"
@@ -76,8 +77,8 @@ public:
 
     shared::SelectableFieldWidget* intervalField() const { return m_interval; }
     shared::SelectableFieldWidget* frequencyField() const { return m_frequency; }
-    QWidget* dayPicker() const { return m_days; }
-    QList<QAbstractButton*> dayButtons() const { return m_dayButtons; }
+    SelectableWeekDaysWidget* dayPicker() const { return m_days; }
+    QList<QAbstractButton*> dayButtons() const;
     QWidget* startField() const { return m_start; }
 
 private:
@@ -91,8 +92,7 @@ private:
     QWidget* m_start = nullptr;
     shared::SelectableFieldWidget* m_interval = nullptr;
     shared::SelectableFieldWidget* m_frequency = nullptr;
-    QWidget* m_days = nullptr;
-    QList<QAbstractButton*> m_dayButtons;
+    SelectableWeekDaysWidget* m_days = nullptr;
 };
 
 }  // namespace networking
