@@ -312,10 +312,14 @@ void drawBadge(QPainter& p, const QPointF& topLeft, const QString& label, bool l
         const QRectF dot(x, box.center().y() - 3, 6, 6);
         drawLoopPart(p, dot, t, kSlowLoopMs, [dot, color](QPainter& q, double at) {
             q.save();
-            q.setPen(Qt::NoPen);
             q.setOpacity(q.opacity() * badgeDotOpacity(loopValue({1600, false, 0, std::nullopt}, at)));
-            q.setBrush(color);
-            q.drawEllipse(dot);
+            // Drawn once; a frame only fades it.
+            drawCached(q, QStringLiteral("live dot|") + QString::number(color.rgba()), dot, 1,
+                       [color](QPainter& r, const QRectF& within) {
+                           r.setPen(Qt::NoPen);
+                           r.setBrush(color);
+                           r.drawEllipse(within);
+                       });
             q.restore();
         });
         x += 12;
