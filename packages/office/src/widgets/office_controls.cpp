@@ -312,10 +312,14 @@ void drawBadge(QPainter& p, const QPointF& topLeft, const QString& label, bool l
         const QRectF dot(x, box.center().y() - 3, 6, 6);
         drawLoopPart(p, dot, t, kSlowLoopMs, [dot, color](QPainter& q, double at) {
             q.save();
-            q.setPen(Qt::NoPen);
             q.setOpacity(q.opacity() * badgeDotOpacity(loopValue({1600, false, 0, std::nullopt}, at)));
-            q.setBrush(color);
-            q.drawEllipse(dot);
+            // Drawn once; a frame only fades it.
+            drawCached(q, QStringLiteral("live dot|") + QString::number(color.rgba()), dot, 1,
+                       [color](QPainter& r, const QRectF& within) {
+                           r.setPen(Qt::NoPen);
+                           r.setBrush(color);
+                           r.drawEllipse(within);
+                       });
             q.restore();
         });
         x += 12;
@@ -654,16 +658,18 @@ void drawOrbitBody(QPainter& p, const QRectF& box, double radius) {
 }
 
 // The glow and the body of a `voice`, `knock` or `self` card within its box
-// at glow level g (in the glow's steps), kept: a frame copies the ring of it.
-QPixmap orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal ratio) {
+// at glow level g (in the glow's steps), over `under` when given, kept: a frame copies the ring of it.
+QPixmap orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal ratio,
+                  const std::optional<QColor>& under) {
     static QHash<EdgeKey, QPixmap> made;
     const int step = frame == Frame::self ? 0 : int(std::lround(std::clamp(g, 0.0, 1.0) * 16));
-    const EdgeKey key = edgeKey(size, radius, int(frame), step, inSixtyFourths(ratio));
+    const EdgeKey key = edgeKey(size, radius, int(frame), step, inSixtyFourths(ratio), under ? 1 : 0,
+                                under ? qint64(under->rgba()) : 0);
     if (auto it = made.constFind(key); it != made.constEnd()) return *it;
     if (made.size() > 500) made.clear();
     QPixmap pixmap((size * ratio).toSize());
     pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
+    pixmap.fill(under.value_or(Qt::transparent));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -686,9 +692,20 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
         if (layered) {
             // Over a layer, the glow and the body's edge only where they show: in the ring.
             const qreal ratio = q.device() ? q.device()->devicePixelRatioF() : 1.0;
-            const QPixmap edge = orbitEdge(box.size(), radius, frame, g, ratio);
+            // Over the view's backdrop the edge is opaque and copied as it is, in place of the pixels under it.
+            const std::optional<QColor> under = loopBackdrop();
+            const QPixmap edge = orbitEdge(box.size(), radius, frame, g, ratio, under);
             const bool smooth = q.testRenderHint(QPainter::SmoothPixmapTransform);
             q.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            if (under && q.opacity() >= 1) {
+                q.setCompositionMode(QPainter::CompositionMode_Source);
+            } else if (under) {
+                // Faded, the edge blends: the backdrop goes under it whole first.
+                const qreal opacity = q.opacity();
+                q.setOpacity(1);
+                for (const QRect& r : ring) q.fillRect(r, *under);
+                q.setOpacity(opacity);
+            }
             for (const QRect& r : ring)
                 // At most 64 lines a piece: the engine hands taller ones to its thread pool.
                 for (int top = r.top(); top <= r.bottom(); top += 64) {
@@ -696,6 +713,7 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
                     const QRectF from = piece.translated(-box.topLeft());
                     q.drawPixmap(piece, edge, QRectF(from.topLeft() * ratio, from.size() * ratio));
                 }
+            q.setCompositionMode(QPainter::CompositionMode_SourceOver);
             q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         } else {
             if (frame != Frame::self)

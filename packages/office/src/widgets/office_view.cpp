@@ -210,6 +210,8 @@ struct LayerPass {
     std::function<void(QPainter&)> cutHere;
 };
 LayerPass* g_pass = nullptr;
+// The backdrop under the lone part a frame draws, while it draws it.
+std::optional<QColor> g_frameBackdrop;
 
 }  // namespace
 
@@ -237,6 +239,8 @@ void drawLoopPart(QPainter& p, const QRectF& bounds, double t, int frameMs, Loop
 }
 
 bool takesLoopParts(const QPainter&) { return g_pass && !shared::motion::animationsDisabled(); }
+
+std::optional<QColor> loopBackdrop() { return g_frameBackdrop; }
 
 void drawLonePart(QPainter& p, const QRegion& region, double t, int frameMs, LoopPart::Draw draw) {
     if (!g_pass || shared::motion::animationsDisabled()) {
@@ -588,9 +592,10 @@ void OfficeView::paintFrame(QPainter& painter, const QRegion& region) {
         if (!stack.between.isEmpty()) continue;
         if (!stack.region.intersects(region)) continue;
         painter.setClipping(false);
-        if (m_backdrop)
-            for (const QRect& r : stack.region) painter.fillRect(r, *m_backdrop);
+        // On an opaque view the window paints nothing under the part: it paints the backdrop itself.
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) g_frameBackdrop = m_backdrop;
         drawPart(layers.parts[stack.parts.first()]);
+        g_frameBackdrop.reset();
         lone += stack.region;
     }
     // The others over the still parts before them, under those after them; outside their pixels the first piece shows

@@ -166,8 +166,12 @@ void drawLoopPart(QPainter& p, const QRectF& bounds, double t, int frameMs, Loop
 // Whether moving parts drawn with `p` are taken by a view that paints its still parts apart.
 bool takesLoopParts(const QPainter& p);
 // The same for a part that is alone in the pixels of `region` (in the
-// painter's coordinates, which only move): nothing else draws there.
+// painter's coordinates, which only move): nothing else draws there, and at
+// a frame the part paints every pixel of it, over `loopBackdrop` when there is one.
 void drawLonePart(QPainter& p, const QRegion& region, double t, int frameMs, LoopPart::Draw draw);
+// While a frame of a view that stands opaque on its backdrop draws a part
+// alone in its pixels: that backdrop, which the part paints under itself.
+std::optional<QColor> loopBackdrop();
 
 // A spot of a view that reacts to the pointer: its tooltip, its tap, and a
 // name tests look it up by.
