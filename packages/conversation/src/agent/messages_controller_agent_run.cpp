@@ -29,10 +29,10 @@ using shared::ChatRowStatus;
 using squad_domain::AgentRunEntity;
 using squad_domain::ApprovalsEntity;
 
-namespace {
+namespace messages_controller_agent_run_parts {
 
 const QString kStreamPrefix = QStringLiteral("agent_stream_");
-const QString kAgentSendError = QStringLiteral("agent_chat_send_error");
+const QString kSendError = QStringLiteral("agent_chat_send_error");
 
 QString reasoningRowId(const QString& runId) { return QStringLiteral("reasoning_") + runId; }
 
@@ -40,10 +40,10 @@ bool isFinalRun(const std::optional<QString>& status) {
     return status == QLatin1String("done") || status == QLatin1String("error") || status == QLatin1String("paused");
 }
 
-QString agentLanguage() { return shared::Translations::instance().locale().value(); }
+QString interfaceLanguage() { return shared::Translations::instance().locale().value(); }
 
 // A delta event's text: "text", else "content" when "text" is missing or null.
-QString agentEventText(const common::Json& event) {
+QString eventText(const common::Json& event) {
     const common::Json* value = nullptr;
     if (const auto text = event.find("text"); text != event.end() && !text->is_null())
         value = &*text;
@@ -52,13 +52,13 @@ QString agentEventText(const common::Json& event) {
     return value ? common::jsonTextForm(*value) : QString();
 }
 
-QString agentEventType(const common::Json& event) {
+QString eventType(const common::Json& event) {
     const auto type = event.find("type");
     return type != event.end() && type->is_string() ? QString::fromStdString(type->get<std::string>()) : QString();
 }
 
 template <class UseCase>
-std::shared_ptr<UseCase> agentUseCase() {
+std::shared_ptr<UseCase> useCase() {
     auto& locator = common::ServiceLocator::instance();
     return locator.isRegistered<UseCase>() ? locator.get<UseCase>() : nullptr;
 }
@@ -68,7 +68,7 @@ Result<AgentRunEntity> noAgentService() {
         common::makeFailure<common::OtherFailure>(QStringLiteral("the agent service is not set up"))});
 }
 
-}  // namespace
+}  // namespace messages_controller_agent_run_parts
 
 AgentRunState MessagesController::agentRunState() const { return agentRun.state(); }
 
@@ -81,6 +81,7 @@ QString MessagesController::_timezone() {
 // ---- sending
 
 QCoro::Task<> MessagesController::_sendToAgent(QString text) {
+    using namespace messages_controller_agent_run_parts;
     if (text.isEmpty() || agentRun.running.value()) co_return;
     if (const std::optional<PendingApproval> pending = pendingApproval()) {
         // A waiting question takes the text as its answer; an action needs its buttons.
@@ -95,11 +96,11 @@ QCoro::Task<> MessagesController::_sendToAgent(QString text) {
         agentId().value_or(QString()),
         conversationId.isEmpty() ? std::nullopt : std::optional<QString>(conversationId),
         text,
-        agentLanguage(),
+        interfaceLanguage(),
         _timezone(),
         {}};
     auto alive = common::guard(this);
-    const auto start = agentUseCase<squad_domain::StartAgentRunUseCase>();
+    const auto start = useCase<squad_domain::StartAgentRunUseCase>();
     const Result<AgentRunEntity> result = start ? co_await start->call(std::move(params)) : noAgentService();
     if (!alive || isClosed()) co_return;
     _markPendingAgentMessage(clientId, result.isRight());
@@ -109,13 +110,14 @@ QCoro::Task<> MessagesController::_sendToAgent(QString text) {
 }
 
 void MessagesController::_onRunAnswer(quint64 request, const Result<AgentRunEntity>& result) {
+    using namespace messages_controller_agent_run_parts;
     const bool current = agentRun.isCurrent(request);
     if (result.isLeft()) {
         if (current || !agentRun.running.value()) {
-            _finishAgentRun(shared::tr(kAgentSendError));
+            _finishAgentRun(shared::tr(kSendError));
         } else if (pageRoute) {
             // A newer run goes on; only the failure of this one is told.
-            shared::AppRouter::showSnackBar(pageRoute, shared::tr(kAgentSendError), true);
+            shared::AppRouter::showSnackBar(pageRoute, shared::tr(kSendError), true);
         }
         return;
     }
@@ -212,16 +214,17 @@ void MessagesController::_cancelRunOnce(const QString& id) {
 // ---- deltas
 
 void MessagesController::_onAgentDelta(const AgentDeltaEntity& delta) {
+    using namespace messages_controller_agent_run_parts;
     if (!agentRun.take(delta)) return;
     for (const common::Json& event : delta.events) {
         if (!event.is_object()) continue;
-        const QString type = agentEventType(event);
+        const QString type = eventType(event);
         if (type == QLatin1String("token")) {
-            _appendToAnswer(agentEventText(event));
+            _appendToAnswer(eventText(event));
         } else if (type == QLatin1String("reasoning")) {
-            _appendToReasoning(delta.runId, agentEventText(event));
+            _appendToReasoning(delta.runId, eventText(event));
         } else if (type == QLatin1String("narration")) {
-            agentRun.typingText += agentEventText(event);
+            agentRun.typingText += eventText(event);
             if (agentRun.typingShown) _showTyping();
         } else if (type == QLatin1String("answer_reset")) {
             if (agentRun.answerRowId)
@@ -235,6 +238,7 @@ void MessagesController::_onAgentDelta(const AgentDeltaEntity& delta) {
 }
 
 void MessagesController::_appendToAnswer(const QString& text) {
+    using namespace messages_controller_agent_run_parts;
     if (text.isEmpty()) return;
     _hideTyping();
     const std::optional<ChatRow> existing = agentRun.answerRowId ? rowStore.row(*agentRun.answerRowId) : std::nullopt;
@@ -252,6 +256,7 @@ void MessagesController::_appendToAnswer(const QString& text) {
 }
 
 void MessagesController::_appendToReasoning(const QString& id, const QString& text) {
+    using namespace messages_controller_agent_run_parts;
     if (text.isEmpty()) return;
     QString& reasoning = agentRun.reasoningTexts[id];
     reasoning += text;
@@ -287,6 +292,7 @@ void MessagesController::_keepMessage(const MessageEntity& message) {
 }
 
 void MessagesController::_onAgentAnswer(const MessageEntity& message) {
+    using namespace messages_controller_agent_run_parts;
     _keepMessage(message);
     const std::optional<QString> run = message.runId();
     if (agentRun.running.value() && !agentRun.runId && run) agentRun.runId = run;
@@ -320,7 +326,7 @@ void MessagesController::_onAgentAnswer(const MessageEntity& message) {
             rowStore.updateRow(*target, rows.last());
     }
     if (const std::optional<QString> status = message.runStatus(); current && isFinalRun(status))
-        _finishAgentRun(status == QLatin1String("error") ? std::optional<QString>(shared::tr(kAgentSendError))
+        _finishAgentRun(status == QLatin1String("error") ? std::optional<QString>(shared::tr(kSendError))
                                                          : std::nullopt);
     _markRead(message.seq);
 }
@@ -336,6 +342,7 @@ QList<ChatRow> MessagesController::_agentAnswerRows(const MessageEntity& message
 }
 
 std::optional<ChatRow> MessagesController::_reasoningRowFor(const MessageEntity& message) const {
+    using namespace messages_controller_agent_run_parts;
     const std::optional<QString> run = message.runId();
     if (!run) return std::nullopt;
     std::optional<QString> text;
@@ -379,8 +386,9 @@ std::optional<QString> MessagesController::_storedReasoning(const QString& id) c
 // ---- approvals
 
 std::optional<ChatRow> MessagesController::_approvalRow(const MessageEntity& message) const {
+    using namespace messages_controller_agent_run_parts;
     if (!message.payload) return std::nullopt;
-    const auto parse = agentUseCase<squad_domain::ParseApprovalPayloadUseCase>();
+    const auto parse = useCase<squad_domain::ParseApprovalPayloadUseCase>();
     if (!parse) return std::nullopt;
     const std::optional<ApprovalsEntity> approval = parse->call(message.payload->value());
     if (!approval) return std::nullopt;
@@ -468,14 +476,15 @@ QCoro::Task<> MessagesController::answerAction(QString rowId, AgentActionAnswer 
 
 QCoro::Task<> MessagesController::_resume(ApprovalsEntity approval, QList<QString> selected,
                                           std::optional<QString> action) {
+    using namespace messages_controller_agent_run_parts;
     const quint64 request = _beginAgentRun();
     _showTyping();
     const QString zone = _timezone();
     if (!agentRun.running.value()) co_return;
     squad_domain::ResumeAgentRunParams params{approval.approvalId.value_or(QString()), std::move(action),
-                                              std::move(selected), agentLanguage(), zone};
+                                              std::move(selected), interfaceLanguage(), zone};
     auto alive = common::guard(this);
-    const auto resume = agentUseCase<squad_domain::ResumeAgentRunUseCase>();
+    const auto resume = useCase<squad_domain::ResumeAgentRunUseCase>();
     const Result<AgentRunEntity> result = resume ? co_await resume->call(std::move(params)) : noAgentService();
     if (!alive || isClosed()) co_return;
     if (result.isLeft())
@@ -486,6 +495,7 @@ QCoro::Task<> MessagesController::_resume(ApprovalsEntity approval, QList<QStrin
 // ---- installed lists
 
 void MessagesController::_syncAgentRun(const QList<MessageEntity>& list) {
+    using namespace messages_controller_agent_run_parts;
     if (!agentRun.running.value()) {
         const MessageEntity* newest = nullptr;
         for (auto it = list.crbegin(); it != list.crend(); ++it)
@@ -515,6 +525,7 @@ void MessagesController::_syncAgentRun(const QList<MessageEntity>& list) {
 }
 
 void MessagesController::_restoreAgentRows() {
+    using namespace messages_controller_agent_run_parts;
     if (!agentRun.running.value()) return;
     const common::DateTime now = common::DateTime::now();
     QList<ChatRow> rows;

@@ -19,11 +19,11 @@
 
 namespace conversation {
 
-namespace {
+namespace composer_accessories_parts {
 
-constexpr QColor kAccessoryPanel = shared::argb(0xFFF4F6F8);
-constexpr QColor kAccessoryCard = shared::argb(0xFFF1F3F5);
-constexpr QColor kAccessoryOutline = shared::argb(0xFFE3E8EE);
+constexpr QColor kPanelFill = shared::argb(0xFFF4F6F8);
+constexpr QColor kCard = shared::argb(0xFFF1F3F5);
+constexpr QColor kOutline = shared::argb(0xFFE3E8EE);
 constexpr QColor kDocumentViolet = shared::argb(0xFF7C3AED);
 
 // One option: its icon, then the title over the description.
@@ -51,9 +51,10 @@ public:
     }
 };
 
-}  // namespace
+}  // namespace composer_accessories_parts
 
 AttachmentOptionInfo attachmentOptionInfo(AttachmentOption option) {
+    using namespace composer_accessories_parts;
     switch (option) {
         case AttachmentOption::media:
             return {QStringLiteral("send_media"), QStringLiteral("send_media_description"), cards::kAccent,
@@ -89,10 +90,11 @@ void AttachmentIconWidget::paintEvent(QPaintEvent*) {
 
 AttachmentSheet::AttachmentSheet(std::function<void(AttachmentOption)> onPick, QWidget* parent)
     : QWidget(parent), m_onPick(std::move(onPick)) {
+    using namespace composer_accessories_parts;
     setObjectName(QStringLiteral("attachmentSheet"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new sheets::SheetFrame(kAccessoryPanel, QMargins(12, 8, 12, 12), this);
+    auto* frame = new sheets::SheetFrame(kPanelFill, QMargins(12, 8, 12, 12), this);
     m_frame = frame;
     outer->addWidget(frame);
     frame->addHandle(8);
@@ -120,6 +122,7 @@ QWidget* AttachmentSheet::optionRow(AttachmentOption option) const {
 QWidget* AttachmentSheet::handle() const { return static_cast<sheets::SheetFrame*>(m_frame)->handle(); }
 
 QCoro::Task<> showAttachmentMenu(QWidget* context, std::function<void(AttachmentOption)> onPick) {
+    using namespace composer_accessories_parts;
     shared::Navigator* nav = context ? shared::Navigator::rootOf(context) : nullptr;
     if (!context || !nav || !context->isVisible() || context->size().isEmpty()) co_return;
     const QRect button(context->mapTo(nav, QPoint(0, 0)), context->size());
@@ -250,11 +253,12 @@ MentionSuggestionsWidget::MentionSuggestionsWidget(QList<MentionSuggestion> sugg
 QWidget* MentionSuggestionsWidget::row(int index) const { return m_rows.value(index); }
 
 void MentionSuggestionsWidget::paintEvent(QPaintEvent*) {
+    using namespace composer_accessories_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -8.5);
-    cards::roundedBox(p, card, 12, Qt::white, kAccessoryOutline);
-    for (int i = 1; i < m_rows.size(); ++i) p.fillRect(QRectF(12, m_rows[i]->y(), width() - 24, 1), kAccessoryOutline);
+    cards::roundedBox(p, card, 12, Qt::white, kOutline);
+    for (int i = 1; i < m_rows.size(); ++i) p.fillRect(QRectF(12, m_rows[i]->y(), width() - 24, 1), kOutline);
 }
 
 ReplyPreviewWidget::ReplyPreviewWidget(QString title, QString preview, std::function<void()> onCancel, QWidget* parent)
@@ -282,9 +286,10 @@ ReplyPreviewWidget::ReplyPreviewWidget(QString title, QString preview, std::func
 }
 
 void ReplyPreviewWidget::paintEvent(QPaintEvent*) {
+    using namespace composer_accessories_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    cards::roundedBox(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, Qt::white, kAccessoryOutline);
+    cards::roundedBox(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, Qt::white, kOutline);
     p.fillRect(QRectF(10, 8, 3, height() - 16), cards::kAccent);
 }
 

@@ -18,11 +18,11 @@
 
 namespace conversation {
 
-namespace {
+namespace message_hover_toolbar_parts {
 
-constexpr QColor kToolbarIcon = shared::argb(0xFF3F4A5A);
-constexpr QColor kToolbarActive = shared::argb(0xFFF1F5F9);
-constexpr QColor kToolbarLine = shared::argb(0xFFD7DCE2);
+constexpr QColor kIcon = shared::argb(0xFF3F4A5A);
+constexpr QColor kActive = shared::argb(0xFFF1F5F9);
+constexpr QColor kLine = shared::argb(0xFFD7DCE2);
 
 QCoro::Task<> completionOf(common::Completer<> done) { co_await done.future(); }
 
@@ -48,18 +48,18 @@ QCoro::Task<T> heldWhile(const QWidget* toolbar, QCoro::Task<T> pending) {
     }
 }
 
-class ToolbarDivider : public QWidget {
+class Divider : public QWidget {
 public:
-    explicit ToolbarDivider(QWidget* parent) : QWidget(parent) { setFixedSize(9, 18); }
+    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedSize(9, 18); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(QRect(4, 0, 1, 18), kToolbarLine);
+        p.fillRect(QRect(4, 0, 1, 18), kLine);
     }
 };
 
-}  // namespace
+}  // namespace message_hover_toolbar_parts
 
 HoverToolbarButton::HoverToolbarButton(QString name, QString icon, QString emoji,
                                        std::function<void(HoverToolbarButton*)> onTap, QWidget* parent)
@@ -107,15 +107,16 @@ void HoverToolbarButton::setActive(bool active) {
 }
 
 void HoverToolbarButton::paintEvent(QPaintEvent*) {
+    using namespace message_hover_toolbar_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_active || underMouse()) cards::roundedBox(p, QRectF(rect()), 7, kToolbarActive);
+    if (m_active || underMouse()) cards::roundedBox(p, QRectF(rect()), 7, kActive);
     if (!m_emoji.isEmpty()) {
         p.setFont(emojiFont(18));
         p.setPen(cards::kDark);
         p.drawText(rect(), Qt::AlignCenter, m_emoji);
     } else {
-        cards::paintIcon(p, m_icon, QRectF(6, 6, 18, 18), kToolbarIcon);
+        cards::paintIcon(p, m_icon, QRectF(6, 6, 18, 18), kIcon);
     }
 }
 
@@ -144,6 +145,7 @@ MessageHoverToolbar::MessageHoverToolbar(QSet<QString> reacted, std::function<vo
                                          std::function<void()> onReply, std::function<void()> onForward,
                                          std::function<QCoro::Task<>(QRect)> onMore, QWidget* parent)
     : QWidget(parent), m_onReact(std::move(onReact)), m_onMore(std::move(onMore)) {
+    using namespace message_hover_toolbar_parts;
     setObjectName(QStringLiteral("messageHoverToolbar"));
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor::fromRgba(0x42000000));
@@ -172,7 +174,7 @@ MessageHoverToolbar::MessageHoverToolbar(QSet<QString> reacted, std::function<vo
             [this](HoverToolbarButton* button) { common::detach(pickEmoji(button), QStringLiteral("react")); }, this);
         picker->setToolTip(shared::tr(QStringLiteral("add_reaction")));
         add(picker, QStringLiteral("add_reaction"));
-        add(new ToolbarDivider(this), QStringLiteral("|"));
+        add(new Divider(this), QStringLiteral("|"));
     }
     if (onReply) {
         auto* reply = new HoverToolbarButton(
@@ -213,6 +215,7 @@ void MessageHoverToolbar::setMenuOpen(bool open) {
 }
 
 QCoro::Task<> MessageHoverToolbar::openMenu() {
+    using namespace message_hover_toolbar_parts;
     if (!m_onMore || m_menuOpen) co_return;
     auto alive = common::guard(this);
     const QRect rect(m_more->mapTo(m_more->window(), QPoint(0, 0)), m_more->size());
@@ -223,6 +226,7 @@ QCoro::Task<> MessageHoverToolbar::openMenu() {
 }
 
 QCoro::Task<> MessageHoverToolbar::pickEmoji(HoverToolbarButton* button) {
+    using namespace message_hover_toolbar_parts;
     // The toolbar may go as the picker closes (the pointer is elsewhere by
     // then): the pick still reaches the message.
     const std::function<void(QString)> onReact = m_onReact;
@@ -231,9 +235,10 @@ QCoro::Task<> MessageHoverToolbar::pickEmoji(HoverToolbarButton* button) {
 }
 
 void MessageHoverToolbar::paintEvent(QPaintEvent*) {
+    using namespace message_hover_toolbar_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    cards::roundedBox(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, Qt::white, kToolbarLine);
+    cards::roundedBox(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, Qt::white, kLine);
 }
 
 }  // namespace conversation

@@ -11,14 +11,14 @@
 
 namespace conversation {
 
-namespace {
+namespace popup_menu_parts {
 
-constexpr int kPopupEdge = 8;
+constexpr int kEdge = 8;
 
 // The white card of the menu, raised by a shadow as deep as its elevation.
-class PopupCard : public QWidget {
+class Card : public QWidget {
 public:
-    PopupCard(const PopupMenuOptions& options, QWidget* parent) : QWidget(parent), m_radius(options.radius) {
+    Card(const PopupMenuOptions& options, QWidget* parent) : QWidget(parent), m_radius(options.radius) {
         setObjectName(QStringLiteral("popupMenuCard"));
         auto* shadow = new QGraphicsDropShadowEffect(this);
         shadow->setColor(QColor::fromRgba(0x40000000));
@@ -40,21 +40,21 @@ private:
     qreal m_radius;
 };
 
-class PopupMenuRoute;
+class MenuRoute;
 
 // The transparent barrier over the whole view, holding the card.
-class PopupMenuHost : public QWidget {
+class MenuHost : public QWidget {
 public:
-    PopupMenuHost(QWidget* parent, PopupMenuRoute& route, const QList<PopupMenuEntry>& entries, QRect position,
-                  PopupMenuOptions options);
+    MenuHost(QWidget* parent, MenuRoute& route, const QList<PopupMenuEntry>& entries, QRect position,
+             PopupMenuOptions options);
 
     QWidget* card() const { return m_card; }
     void place() {
         QSize size = m_card->sizeHint();
         if (m_options.width > 0) size.setWidth(m_options.width);
         size.setWidth(std::max(size.width(), m_options.minWidth));
-        size.setWidth(std::min(size.width(), std::max(0, width() - 2 * kPopupEdge)));
-        size.setHeight(std::min(size.height(), std::max(0, height() - 2 * kPopupEdge)));
+        size.setWidth(std::min(size.width(), std::max(0, width() - 2 * kEdge)));
+        size.setHeight(std::min(size.height(), std::max(0, height() - 2 * kEdge)));
         m_card->setGeometry(popupMenuGeometry(this->size(), size, m_position));
     }
     void close(const std::optional<QString>& value);
@@ -74,15 +74,15 @@ protected:
     }
 
 private:
-    PopupMenuRoute& m_route;
+    MenuRoute& m_route;
     QRect m_position;
     PopupMenuOptions m_options;
     QWidget* m_card;
 };
 
-class PopupMenuRoute : public shared::Route {
+class MenuRoute : public shared::Route {
 public:
-    PopupMenuRoute(QList<PopupMenuEntry> entries, QRect position, PopupMenuOptions options)
+    MenuRoute(QList<PopupMenuEntry> entries, QRect position, PopupMenuOptions options)
         : Route(shared::RouteSettings{QStringLiteral("popupMenu"), {}}),
           m_entries(std::move(entries)),
           m_position(position),
@@ -90,9 +90,9 @@ public:
     bool isOpaque() const override { return false; }
 
 protected:
-    QWidget* build(QWidget* host) override { return new PopupMenuHost(host, *this, m_entries, m_position, m_options); }
+    QWidget* build(QWidget* host) override { return new MenuHost(host, *this, m_entries, m_position, m_options); }
     void animateIn() override {
-        auto* host = static_cast<PopupMenuHost*>(widget());
+        auto* host = static_cast<MenuHost*>(widget());
         host->place();
         host->setFocus();
     }
@@ -103,12 +103,12 @@ private:
     PopupMenuOptions m_options;
 };
 
-PopupMenuHost::PopupMenuHost(QWidget* parent, PopupMenuRoute& route, const QList<PopupMenuEntry>& entries,
-                             QRect position, PopupMenuOptions options)
+MenuHost::MenuHost(QWidget* parent, MenuRoute& route, const QList<PopupMenuEntry>& entries, QRect position,
+                   PopupMenuOptions options)
     : QWidget(parent), m_route(route), m_position(position), m_options(options) {
     setObjectName(QStringLiteral("popupMenuBarrier"));
     setFocusPolicy(Qt::StrongFocus);
-    m_card = new PopupCard(options, this);
+    m_card = new Card(options, this);
     auto* column = new QVBoxLayout(m_card);
     column->setContentsMargins(0, options.padding, 0, options.padding);
     column->setSpacing(0);
@@ -116,7 +116,7 @@ PopupMenuHost::PopupMenuHost(QWidget* parent, PopupMenuRoute& route, const QList
         column->addWidget(entry.build(m_card, [this](QString value) { close(std::move(value)); }));
 }
 
-void PopupMenuHost::close(const std::optional<QString>& value) {
+void MenuHost::close(const std::optional<QString>& value) {
     shared::Navigator* nav = m_route.navigator();
     if (!nav || nav->topRoute() != &m_route) return;
     if (value)
@@ -125,23 +125,23 @@ void PopupMenuHost::close(const std::optional<QString>& value) {
         nav->pop();
 }
 
-}  // namespace
+}  // namespace popup_menu_parts
 
 QRect popupMenuGeometry(const QSize& view, const QSize& card, const QRect& position) {
-    const int x =
-        std::clamp(position.left(), kPopupEdge, std::max(kPopupEdge, view.width() - card.width() - kPopupEdge));
-    const int y =
-        std::clamp(position.top(), kPopupEdge, std::max(kPopupEdge, view.height() - card.height() - kPopupEdge));
+    using namespace popup_menu_parts;
+    const int x = std::clamp(position.left(), kEdge, std::max(kEdge, view.width() - card.width() - kEdge));
+    const int y = std::clamp(position.top(), kEdge, std::max(kEdge, view.height() - card.height() - kEdge));
     return QRect(QPoint(x, y), card);
 }
 
 QCoro::Task<std::optional<QString>> showPopupMenu(QWidget* context, QRect position, QList<PopupMenuEntry> entries,
                                                   PopupMenuOptions options) {
+    using namespace popup_menu_parts;
     shared::Navigator* nav = shared::Navigator::rootOf(context);
     if (!nav) nav = shared::AppRouter::navigator();
     if (!nav) co_return std::nullopt;
     co_return shared::AppRouter::valueOf<QString>(
-        co_await nav->push(std::make_unique<PopupMenuRoute>(std::move(entries), position, options)));
+        co_await nav->push(std::make_unique<MenuRoute>(std::move(entries), position, options)));
 }
 
 }  // namespace conversation

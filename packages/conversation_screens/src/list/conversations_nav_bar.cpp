@@ -26,11 +26,11 @@ using conversation_domain::AutoNotesMode;
 using conversation_domain::ConversationKind;
 using shared::units::h;
 
-namespace {
+namespace conversations_nav_bar_parts {
 
-const QColor kBarTeal = shared::AppColors::secondary.s2;
-const QColor kBarGrey = shared::AppColors::foreground.s3;
-const QColor kBarInk(0x0B1420);
+const QColor kTeal = shared::AppColors::secondary.s2;
+const QColor kGrey = shared::AppColors::foreground.s3;
+const QColor kInk(0x0B1420);
 
 // A 44h white square with a hairline border and rounded corners holding an icon.
 // A square icon button; Tab reaches it with the focus ring, Enter presses it.
@@ -91,7 +91,7 @@ bool agentDirectoryInstalled() {
     return bool(ConversationAgentHooks::listAgents) && bool(ConversationAgentHooks::startChat);
 }
 
-}  // namespace
+}  // namespace conversations_nav_bar_parts
 
 TapLabel::TapLabel(std::function<void()> onTap, QWidget* parent) : QLabel(parent), m_onTap(std::move(onTap)) {
     setCursor(Qt::PointingHandCursor);
@@ -148,6 +148,7 @@ ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bo
       m_controllerAlive(&controller),
       m_desktop(desktop),
       m_onOpenChat(std::move(onOpenChat)) {
+    using namespace conversations_nav_bar_parts;
     setObjectName(QStringLiteral("conversationsNavBar"));
     setFixedHeight(qRound(h(64)));
     setAttribute(Qt::WA_StyledBackground);
@@ -165,7 +166,7 @@ ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bo
     column->addStretch();
     auto* title = new QLabel(m_header);
     title->setObjectName(QStringLiteral("conversationsTitle"));
-    QFont titleFont = shared::TextStyles::bold.builder(26, kBarInk).font();
+    QFont titleFont = shared::TextStyles::bold.builder(26, kInk).font();
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
     title->setFont(titleFont);
     shared::onLanguage(title, [title] { title->setText(shared::tr(QStringLiteral("conversations"))); });
@@ -174,10 +175,10 @@ ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bo
     statusRow->setSpacing(2);
     m_status = new TapLabel([this] { ConversationListOpeners::openSetStatusSheet(this); }, m_header);
     m_status->setObjectName(QStringLiteral("myStatus"));
-    m_status->setFont(shared::TextStyles::regular.builder(14, kBarGrey).font());
+    m_status->setFont(shared::TextStyles::regular.builder(14, kGrey).font());
     m_status->setStyleSheet(QStringLiteral("color:%1;").arg(shared::AppColors::foreground.s3.name()));
     statusRow->addWidget(m_status);
-    auto* chevron = shared::AppIcons::chevronDown({.color = kBarGrey, .width = 18}).widget(m_header);
+    auto* chevron = shared::AppIcons::chevronDown({.color = kGrey, .width = 18}).widget(m_header);
     statusRow->addWidget(chevron);
     statusRow->addStretch();
     column->addLayout(statusRow);
@@ -201,14 +202,14 @@ ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bo
     selectRow->setContentsMargins(16, 0, qRound(h(16)), 0);
     m_cancel = new TapLabel([this] { m_controller.toggleSelect(); }, m_selection);
     m_cancel->setObjectName(QStringLiteral("cancelSelection"));
-    m_cancel->setFont(shared::TextStyles::medium.builder(18, kBarTeal).font());
+    m_cancel->setFont(shared::TextStyles::medium.builder(18, kTeal).font());
     m_cancel->setStyleSheet(QStringLiteral("color:%1;").arg(shared::AppColors::secondary.s2.name()));
     shared::onLanguage(m_cancel, [this] { m_cancel->setText(shared::tr(QStringLiteral("cancel"))); });
     selectRow->addWidget(m_cancel);
     selectRow->addSpacing(12);
     m_selectedCount = new QLabel(m_selection);
     m_selectedCount->setObjectName(QStringLiteral("selectedCount"));
-    m_selectedCount->setFont(shared::TextStyles::regular.builder(16, kBarInk).font());
+    m_selectedCount->setFont(shared::TextStyles::regular.builder(16, kInk).font());
     selectRow->addWidget(m_selectedCount);
     selectRow->addStretch();
     m_markAsRead = new shared::ButtonWidget({.onPressed = [this] { m_controller.readChats(); },
@@ -237,7 +238,7 @@ ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bo
     m_subscriptions.push_back(m_controller.isSearchOpen.listen(
         [this](bool open) {
             static_cast<SquareButton*>(m_searchButton)
-                ->setIcon(open ? shared::AppIcons::closeThin({.color = kBarInk}) : shared::AppIcons::headerSearch(),
+                ->setIcon(open ? shared::AppIcons::closeThin({.color = kInk}) : shared::AppIcons::headerSearch(),
                           open ? h(22) : h(20));
         },
         this));
@@ -271,6 +272,7 @@ void ConversationsNavBar::refreshSelection() {
 }
 
 QList<shared::DesktopPopupMenuItem> ConversationsNavBar::menuEntries() {
+    using namespace conversations_nav_bar_parts;
     const QColor dark(0x3F4A5A);
     const auto icon = [dark](shared::IconBuilder builder) { return iconOf(builder({.color = dark, .width = h(20)})); };
     const auto newConversation = [this](NewConversationType type) {
@@ -309,7 +311,7 @@ QList<shared::DesktopPopupMenuItem> ConversationsNavBar::menuEntries() {
         const bool checked = current == mode;
         notes << shared::DesktopPopupMenuItem{
             [checked]() -> QWidget* {
-                if (checked) return shared::AppIcons::simpleCheckMark({.color = kBarTeal, .width = h(18)}).widget();
+                if (checked) return shared::AppIcons::simpleCheckMark({.color = kTeal, .width = h(18)}).widget();
                 auto* space = new QWidget;
                 space->setFixedSize(qRound(h(18)), qRound(h(18)));
                 space->setObjectName(QStringLiteral("uncheckedSpace"));
@@ -355,6 +357,7 @@ QList<shared::DesktopPopupMenuItem> ConversationsNavBar::menuEntries() {
 }
 
 void ConversationsNavBar::rebuildMenu() {
+    using namespace conversations_nav_bar_parts;
     if (!m_controllerAlive || (m_menu && m_menu->isOpen())) return;
     // The old menu may be running the pick that changed what it shows.
     if (m_menu) {

@@ -23,32 +23,32 @@
 
 namespace conversation {
 
-namespace {
+namespace colleague_picker_body_parts {
 
-constexpr QColor kColleagueDivider = shared::argb(0xFFEEF1F4);
-constexpr QColor kColleagueHover = shared::argb(0xFFF3F5F7);
-constexpr QColor kColleagueRing = shared::argb(0xFFC5CDD6);
-constexpr QColor kColleagueChipFill = shared::argb(0xFFE0F2EF);
+constexpr QColor kDivider = shared::argb(0xFFEEF1F4);
+constexpr QColor kHover = shared::argb(0xFFF3F5F7);
+constexpr QColor kRing = shared::argb(0xFFC5CDD6);
+constexpr QColor kChipFill = shared::argb(0xFFE0F2EF);
 
-const QFont& colleagueNameFont() {
+const QFont& nameFont() {
     static const QFont f = cards::font(500, 16);
     return f;
 }
-const QFont& colleagueSubtitleFont() {
+const QFont& subtitleFont() {
     static const QFont f = cards::font(400, 13.5);
     return f;
 }
-const QFont& colleagueStatusFont() {
+const QFont& statusFont() {
     static const QFont f = cards::font(500, 12.5);
     return f;
 }
-const QFont& colleagueChipFont() {
+const QFont& chipFont() {
     static const QFont f = cards::font(500, 14);
     return f;
 }
 
 // The initials of the name on the name's colour, as the avatars draw them.
-void paintColleagueInitials(QPainter& p, const QRectF& box, const QString& name, qreal fontSize) {
+void paintInitials(QPainter& p, const QRectF& box, const QString& name, qreal fontSize) {
     p.setPen(Qt::NoPen);
     p.setBrush(shared::ColorUtils::colorForString(name));
     p.drawEllipse(box);
@@ -64,7 +64,7 @@ void watchValue(const shared::Rx<T>& value, QObject* owner, F onChange) {
     holder->keep(value.listen([onChange](const T&) { onChange(); }, owner));
 }
 
-}  // namespace
+}  // namespace colleague_picker_body_parts
 
 // ---- Rows ---------------------------------------------------------------------
 
@@ -73,10 +73,11 @@ QRect ColleagueRowDelegate::avatarBox(const QRect& rect) {
 }
 
 void ColleagueRowDelegate::paint(QPainter& p, const QRect& rect, const ColleagueViewItem& item, const Look& look) {
+    using namespace colleague_picker_body_parts;
     p.save();
-    if (look.hovered && look.trailing != Trailing::status) p.fillRect(rect, kColleagueHover);
+    if (look.hovered && look.trailing != Trailing::status) p.fillRect(rect, kHover);
     if (look.divider) {
-        p.setPen(kColleagueDivider);
+        p.setPen(kDivider);
         p.drawLine(QPointF(rect.left() + 66, rect.top() + 0.5), QPointF(rect.right(), rect.top() + 0.5));
     }
     if (look.trailing == Trailing::status) p.setOpacity(0.5);
@@ -84,7 +85,7 @@ void ColleagueRowDelegate::paint(QPainter& p, const QRect& rect, const Colleague
     if (look.photo)
         p.drawImage(avatar, *look.photo);
     else
-        paintColleagueInitials(p, avatar, item.name, 16);
+        paintInitials(p, avatar, item.name, 16);
 
     // The end: a mark, a status text or a chevron.
     int end = rect.right() - 14;
@@ -96,7 +97,7 @@ void ColleagueRowDelegate::paint(QPainter& p, const QRect& rect, const Colleague
             break;
         case Trailing::unselected:
             cards::paintIcon(p, QStringLiteral("unselect_circle.svg"),
-                             QRectF(end - 22, rect.center().y() - 10.5, 22, 22), kColleagueRing);
+                             QRectF(end - 22, rect.center().y() - 10.5, 22, 22), kRing);
             end -= 22 + 12;
             break;
         case Trailing::chevron:
@@ -105,9 +106,9 @@ void ColleagueRowDelegate::paint(QPainter& p, const QRect& rect, const Colleague
             end -= 18 + 12;
             break;
         case Trailing::status: {
-            const QFontMetrics metrics(colleagueStatusFont());
+            const QFontMetrics metrics(statusFont());
             const int w = metrics.horizontalAdvance(look.status);
-            p.setFont(colleagueStatusFont());
+            p.setFont(statusFont());
             p.setPen(cards::kGrey);
             p.drawText(QRect(end - w, rect.top(), w, rect.height()), Qt::AlignVCenter | Qt::AlignRight, look.status);
             end -= w + 12;
@@ -117,14 +118,14 @@ void ColleagueRowDelegate::paint(QPainter& p, const QRect& rect, const Colleague
 
     const int left = avatar.right() + 1 + 12;
     const int width = std::max(0, end - left);
-    const QFontMetrics nameMetrics(colleagueNameFont());
-    const QFontMetrics subtitleMetrics(colleagueSubtitleFont());
+    const QFontMetrics nameMetrics(nameFont());
+    const QFontMetrics subtitleMetrics(subtitleFont());
     const int top = rect.top() + (rect.height() - nameMetrics.height() - subtitleMetrics.height() - 2) / 2;
-    p.setFont(colleagueNameFont());
+    p.setFont(nameFont());
     p.setPen(cards::kDark);
     p.drawText(QRect(left, top, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                nameMetrics.elidedText(item.name, Qt::ElideRight, width));
-    p.setFont(colleagueSubtitleFont());
+    p.setFont(subtitleFont());
     p.setPen(cards::kGrey);
     p.drawText(QRect(left, top + nameMetrics.height() + 2, width, subtitleMetrics.height()),
                Qt::AlignLeft | Qt::AlignVCenter, subtitleMetrics.elidedText(item.subtitle, Qt::ElideRight, width));
@@ -136,6 +137,7 @@ ColleagueListView::ColleagueListView(Args args, QWidget* parent)
       m_args(std::move(args)),
       m_model(m_args.controller->model()),
       m_pictures(new shared::ChatPictures(this)) {
+    using namespace colleague_picker_body_parts;
     setObjectName(QStringLiteral("colleagueList"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -241,6 +243,7 @@ void ColleagueListView::leaveEvent(QEvent* event) {
 
 SelectedChipsView::SelectedChipsView(ColleaguePickerController* controller, QWidget* parent)
     : QWidget(parent), m_controller(controller) {
+    using namespace colleague_picker_body_parts;
     setObjectName(QStringLiteral("selectedChips"));
     setCursor(Qt::PointingHandCursor);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -253,8 +256,9 @@ SelectedChipsView::SelectedChipsView(ColleaguePickerController* controller, QWid
 }
 
 QList<QPair<QRect, ColleagueViewItem>> SelectedChipsView::layoutFor(int width) const {
+    using namespace colleague_picker_body_parts;
     QList<QPair<QRect, ColleagueViewItem>> out;
-    const QFontMetrics metrics(colleagueChipFont());
+    const QFontMetrics metrics(chipFont());
     int x = 0;
     int y = 0;
     for (const ColleagueViewItem& item : m_controller->selection.value().items) {
@@ -283,16 +287,17 @@ void SelectedChipsView::resizeEvent(QResizeEvent* event) {
 }
 
 void SelectedChipsView::paintEvent(QPaintEvent*) {
+    using namespace colleague_picker_body_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     for (const auto& [box, item] : layoutFor(width())) {
-        cards::roundedBox(p, QRectF(box), kChipHeight / 2.0, kColleagueChipFill);
-        paintColleagueInitials(p, QRectF(box.left() + 4, box.top() + 4, 24, 24), item.name, 10);
-        p.setFont(colleagueChipFont());
+        cards::roundedBox(p, QRectF(box), kChipHeight / 2.0, kChipFill);
+        paintInitials(p, QRectF(box.left() + 4, box.top() + 4, 24, 24), item.name, 10);
+        p.setFont(chipFont());
         p.setPen(cards::kDark);
         const QRect text(box.left() + 34, box.top(), box.width() - 62, box.height());
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(colleagueChipFont()).elidedText(chipText(item), Qt::ElideRight, text.width()));
+                   QFontMetrics(chipFont()).elidedText(chipText(item), Qt::ElideRight, text.width()));
         cards::paintIcon(p, QStringLiteral("close_thin.svg"), QRectF(box.right() - 23, box.top() + 9, 14, 14),
                          cards::kAccent);
     }
@@ -342,6 +347,7 @@ void PickerLoader::hideEvent(QHideEvent* event) {
 
 ColleaguePickerBody::ColleaguePickerBody(ColleaguePickerBodyArgs args, QWidget* parent)
     : QWidget(parent), m_args(std::move(args)) {
+    using namespace colleague_picker_body_parts;
     setObjectName(QStringLiteral("colleaguePickerBody"));
     ColleaguePickerController* controller = m_args.controller;
     auto* outer = new QVBoxLayout(this);

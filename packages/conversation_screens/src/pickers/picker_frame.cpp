@@ -19,10 +19,10 @@
 
 namespace conversation {
 
-namespace {
-constexpr QColor kPickerCardBorder = shared::argb(0xFFE3E8EE);
-constexpr QColor kPickerFooterLine = shared::argb(0xFFEAEEF2);
-}  // namespace
+namespace picker_frame_parts {
+constexpr QColor kCardBorder = shared::argb(0xFFE3E8EE);
+constexpr QColor kFooterLine = shared::argb(0xFFEAEEF2);
+}  // namespace picker_frame_parts
 
 PickerCard::PickerCard(QWidget* child, QWidget* parent) : QWidget(parent), m_child(child) {
     setObjectName(QStringLiteral("pickerCard"));
@@ -33,9 +33,10 @@ PickerCard::PickerCard(QWidget* child, QWidget* parent) : QWidget(parent), m_chi
 }
 
 void PickerCard::paintEvent(QPaintEvent*) {
+    using namespace picker_frame_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    cards::roundedBox(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, Qt::white, kPickerCardBorder);
+    cards::roundedBox(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, Qt::white, kCardBorder);
 }
 
 void PickerCard::resizeEvent(QResizeEvent* event) {
@@ -132,8 +133,9 @@ PickerDialogLayout::PickerDialogLayout(const QString& title, QWidget* body, QWid
 }
 
 void PickerDialogLayout::paintEvent(QPaintEvent*) {
+    using namespace picker_frame_parts;
     QPainter p(this);
-    p.setPen(kPickerFooterLine);
+    p.setPen(kFooterLine);
     const int y = m_footer->geometry().top();
     p.drawLine(0, y, width(), y);
 }

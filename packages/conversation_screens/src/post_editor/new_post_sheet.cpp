@@ -25,11 +25,11 @@ namespace conversation {
 
 using shared::ComposerValue;
 
-namespace {
+namespace new_post_sheet_parts {
 
-constexpr QColor kPostBorder = shared::argb(0xFFE3E8EE);
-constexpr QColor kPostFaint = shared::argb(0x1F0F766E);
-constexpr QColor kPostTile = shared::argb(0xFF1F2937);
+constexpr QColor kOutline = shared::argb(0xFFE3E8EE);
+constexpr QColor kFaint = shared::argb(0x1F0F766E);
+constexpr QColor kTile = shared::argb(0xFF1F2937);
 
 // The markers in the order in which a caret's empty pairs are looked for.
 const QStringList& detectionMarkers() {
@@ -59,9 +59,9 @@ void scanRuns(const QString& text, int offset, int start, int end, NewPostSheet:
 }
 
 // A toolbar button: an icon (or a text) that shows "on" with the accent.
-class PostToolButton : public sheets::TapArea {
+class ToolButton : public sheets::TapArea {
 public:
-    PostToolButton(QString icon, QSize size, qreal iconSize, std::function<void()> onTap, QWidget* parent)
+    ToolButton(QString icon, QSize size, qreal iconSize, std::function<void()> onTap, QWidget* parent)
         : TapArea(std::move(onTap), parent, 8), m_icon(std::move(icon)), m_iconSize(iconSize) {
         setFixedSize(size);
     }
@@ -78,7 +78,7 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (m_on && !m_plain) cards::roundedBox(p, QRectF(rect()).adjusted(2, 2, -2, -2), 8, kPostFaint);
+        if (m_on && !m_plain) cards::roundedBox(p, QRectF(rect()).adjusted(2, 2, -2, -2), 8, kFaint);
         p.end();
         TapArea::paintEvent(event);
         QPainter q(this);
@@ -98,9 +98,9 @@ private:
 };
 
 // A text button: "cancel", or the accent "post_key" with an upward arrow.
-class PostTextButton : public sheets::TapArea {
+class TextButton : public sheets::TapArea {
 public:
-    PostTextButton(QString text, bool accent, std::function<void()> onTap, QWidget* parent)
+    TextButton(QString text, bool accent, std::function<void()> onTap, QWidget* parent)
         : TapArea(std::move(onTap), parent, 8, !accent), m_text(std::move(text)), m_accent(accent) {
         const int w = QFontMetrics(cards::font(600, 14)).horizontalAdvance(m_text);
         setFixedSize(w + (accent ? 44 : 24), 32);
@@ -132,9 +132,9 @@ private:
 
 // The strip of picked pictures and pending documents, with a remove badge on
 // each and, in the inline box, an add button at the end.
-class PostMediaStrip : public QWidget {
+class MediaStrip : public QWidget {
 public:
-    PostMediaStrip(const NewPostSheet::Options& options, QWidget* parent)
+    MediaStrip(const NewPostSheet::Options& options, QWidget* parent)
         : QWidget(parent), m_options(options), m_tile(options.inline_ ? 52 : 68), m_badge(options.inline_ ? 18 : 22) {
         setObjectName(QStringLiteral("postMediaStrip"));
         setFixedHeight(options.inline_ ? 72 : 84);
@@ -177,7 +177,7 @@ protected:
         if (m_options.documents)
             for (const PendingDocument& document : m_options.documents->value()) {
                 const QRect tile = tileRect(index);
-                cards::roundedBox(p, QRectF(tile), 8, kPostTile);
+                cards::roundedBox(p, QRectF(tile), 8, kTile);
                 const qreal icon = 0.38 * m_tile;
                 cards::paintIcon(p, QStringLiteral("post_play.svg"),
                                  QRectF(tile.center().x() - icon / 2, tile.top() + m_tile * 0.18, icon, icon),
@@ -191,7 +191,7 @@ protected:
             }
         if (m_options.inline_) {
             const QRect add = addRect();
-            cards::roundedBox(p, QRectF(add).adjusted(0.5, 0.5, -0.5, -0.5), 8, Qt::white, kPostBorder);
+            cards::roundedBox(p, QRectF(add).adjusted(0.5, 0.5, -0.5, -0.5), 8, Qt::white, kOutline);
             cards::paintIcon(p, QStringLiteral("plus_icon.svg"),
                              QRectF(add.center().x() - 10, add.center().y() - 10, 20, 20), cards::kGrey);
         }
@@ -238,7 +238,7 @@ private:
     int m_badge;
 };
 
-}  // namespace
+}  // namespace new_post_sheet_parts
 
 const QStringList& NewPostSheet::toolbarMarkers() {
     static const QStringList list{QStringLiteral("**"), QStringLiteral("_"), QStringLiteral("__"),
@@ -247,6 +247,7 @@ const QStringList& NewPostSheet::toolbarMarkers() {
 }
 
 NewPostSheet::ActiveFormats NewPostSheet::activeFormats(const ComposerValue& value) {
+    using namespace new_post_sheet_parts;
     const QString& text = value.text;
     const bool valid = value.selectionStart >= 0 && value.selectionEnd >= 0;
     const int start = valid ? std::min(value.selectionStart, value.selectionEnd) : int(text.size());
@@ -275,6 +276,7 @@ NewPostSheet::ActiveFormats NewPostSheet::activeFormats(const ComposerValue& val
 }
 
 NewPostSheet::NewPostSheet(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options)) {
+    using namespace new_post_sheet_parts;
     setObjectName(m_options.inline_ ? QStringLiteral("box") : QStringLiteral("newPostSheet"));
     auto* column = new QVBoxLayout(this);
     const bool box = m_options.inline_;
@@ -309,7 +311,7 @@ NewPostSheet::NewPostSheet(Options options, QWidget* parent) : QWidget(parent), 
     m_bodyField = new shared::ComposerTextField(&m_body, bodyOptions, this);
     m_bodyField->setObjectName(QStringLiteral("body"));
 
-    m_strip = new PostMediaStrip(m_options, this);
+    m_strip = new MediaStrip(m_options, this);
     m_suggestionsSlot = new QWidget(this);
     auto* slot = new QVBoxLayout(m_suggestionsSlot);
     slot->setContentsMargins(0, 0, 0, 0);
@@ -374,6 +376,7 @@ NewPostSheet::NewPostSheet(Options options, QWidget* parent) : QWidget(parent), 
 NewPostSheet::~NewPostSheet() = default;
 
 QWidget* NewPostSheet::buildHeader() {
+    using namespace new_post_sheet_parts;
     auto* header = new QWidget(this);
     header->setFixedHeight(64);
     auto* row = new QHBoxLayout(header);
@@ -398,7 +401,7 @@ QWidget* NewPostSheet::buildHeader() {
         titles->addWidget(second);
     }
     row->addLayout(titles, 1);
-    auto* send = new PostToolButton(
+    auto* send = new ToolButton(
         QStringLiteral("composer_send.svg"), QSize(44, 44), 24, [this] { post(); }, header);
     send->setPlain(true);
     send->setOn(true);
@@ -408,6 +411,7 @@ QWidget* NewPostSheet::buildHeader() {
 }
 
 QWidget* NewPostSheet::buildToolbar() {
+    using namespace new_post_sheet_parts;
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("postToolbar"));
     auto* row = new QHBoxLayout(bar);
@@ -417,7 +421,7 @@ QWidget* NewPostSheet::buildToolbar() {
     const QSize size = box ? QSize(32, 32) : QSize(48, 44);
     const qreal icon = box ? 19 : 22;
     if (!box) {
-        auto* gallery = new PostToolButton(
+        auto* gallery = new ToolButton(
             QStringLiteral("gallery.svg"), size, icon,
             [this] {
                 if (m_options.onPickMedia) m_options.onPickMedia();
@@ -431,23 +435,23 @@ QWidget* NewPostSheet::buildToolbar() {
                             QStringLiteral("post_underline.svg"), QStringLiteral("post_strike.svg")};
     for (int i = 0; i < toolbarMarkers().size(); ++i) {
         const QString marker = toolbarMarkers()[i];
-        auto* button = new PostToolButton(
+        auto* button = new ToolButton(
             icons[i], size, icon, [this, marker] { format(marker); }, bar);
         m_buttons.insert(marker, button);
         row->addWidget(button);
     }
     if (box) {
-        auto* emoji = new PostToolButton(
+        auto* emoji = new ToolButton(
             QStringLiteral("message_emoji.svg"), size, icon,
             [this] { common::detach(pickEmoji(), QStringLiteral("post emoji")); }, bar);
         m_buttons.insert(QStringLiteral("emoji"), emoji);
         row->addWidget(emoji);
         row->addStretch();
-        auto* cancel = new PostTextButton(
+        auto* cancel = new TextButton(
             shared::tr(QStringLiteral("cancel")), false, [this] { close(); }, bar);
         m_buttons.insert(QStringLiteral("cancel"), cancel);
         row->addWidget(cancel);
-        auto* postButton = new PostTextButton(
+        auto* postButton = new TextButton(
             shared::tr(QStringLiteral("post_key")), true, [this] { post(); }, bar);
         m_buttons.insert(QStringLiteral("post"), postButton);
         row->addWidget(postButton);
@@ -460,7 +464,8 @@ QWidget* NewPostSheet::buildToolbar() {
 QWidget* NewPostSheet::button(const QString& name) const { return m_buttons.value(name); }
 
 bool NewPostSheet::formatOn(const QString& marker) const {
-    auto* b = static_cast<PostToolButton*>(m_buttons.value(marker));
+    using namespace new_post_sheet_parts;
+    auto* b = static_cast<ToolButton*>(m_buttons.value(marker));
     return b && b->on();
 }
 
@@ -550,16 +555,17 @@ bool NewPostSheet::onKey(QKeyEvent* event) {
 }
 
 void NewPostSheet::refresh() {
+    using namespace new_post_sheet_parts;
     const ActiveFormats active = activeFormats(workingSelection());
     for (const QString& marker : toolbarMarkers())
-        static_cast<PostToolButton*>(m_buttons.value(marker))->setOn(active.contains(marker));
+        static_cast<ToolButton*>(m_buttons.value(marker))->setOn(active.contains(marker));
     const bool can = canPost();
     for (const char* name : {"post", "send"})
         if (QWidget* b = m_buttons.value(QString::fromLatin1(name))) {
             b->setEnabled(can);
             b->update();
         }
-    auto* strip = static_cast<PostMediaStrip*>(m_strip);
+    auto* strip = static_cast<MediaStrip*>(m_strip);
     strip->setVisible(m_options.inline_ || strip->items() > 0);
     strip->update();
 }
@@ -598,10 +604,11 @@ QSize NewPostSheet::sizeHint() const {
 }
 
 void NewPostSheet::paintEvent(QPaintEvent*) {
+    using namespace new_post_sheet_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_options.inline_) {
-        cards::roundedBox(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, Qt::white, kPostBorder);
+        cards::roundedBox(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, Qt::white, kOutline);
     } else {
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 16, 16);

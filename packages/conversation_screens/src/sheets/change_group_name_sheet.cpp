@@ -16,17 +16,17 @@
 
 namespace conversation {
 
-namespace {
+namespace change_group_name_sheet_parts {
 
-constexpr QColor kRenameSheetGrey = shared::argb(0xFFF4F6F8);
-constexpr QColor kRenameIdleFill = shared::argb(0xFFE3E8EE);
-constexpr QColor kRenameIdleLabel = shared::argb(0xFF8A95A4);
+constexpr QColor kSheetGrey = shared::argb(0xFFF4F6F8);
+constexpr QColor kIdleFill = shared::argb(0xFFE3E8EE);
+constexpr QColor kIdleLabel = shared::argb(0xFF8A95A4);
 
 // The save pill: teal while a save is possible or running, a spinner while
 // it runs, grey and deaf to taps otherwise.
-class RenameSaveButton : public QWidget {
+class SaveButton : public QWidget {
 public:
-    RenameSaveButton(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {
+    SaveButton(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {
         setObjectName(QStringLiteral("renameSave"));
         setFixedHeight(36);
         setMinimumWidth(std::max(
@@ -53,13 +53,13 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        cards::roundedBox(p, QRectF(rect()), height() / 2.0, filled() ? cards::kAccent : kRenameIdleFill);
+        cards::roundedBox(p, QRectF(rect()), height() / 2.0, filled() ? cards::kAccent : kIdleFill);
         if (m_saving) {
             p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
             p.drawArc(QRectF(width() / 2.0 - 8, height() / 2.0 - 8, 16, 16), -m_angle * 16, 270 * 16);
             return;
         }
-        p.setPen(m_canSave ? QColor(Qt::white) : kRenameIdleLabel);
+        p.setPen(m_canSave ? QColor(Qt::white) : kIdleLabel);
         p.setFont(cards::font(700, 15));
         p.drawText(rect(), Qt::AlignCenter, shared::tr(QStringLiteral("save")));
     }
@@ -77,14 +77,15 @@ private:
     int m_angle = 0;
 };
 
-}  // namespace
+}  // namespace change_group_name_sheet_parts
 
 ChangeGroupNameSheet::ChangeGroupNameSheet(QString title, OnSave onSave, QWidget* parent)
     : QWidget(parent), m_title(std::move(title)), m_onSave(std::move(onSave)) {
+    using namespace change_group_name_sheet_parts;
     setObjectName(QStringLiteral("changeGroupNameSheet"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_frame = new sheets::SheetFrame(kRenameSheetGrey, QMargins(16, 8, 16, 16), this);
+    m_frame = new sheets::SheetFrame(kSheetGrey, QMargins(16, 8, 16, 16), this);
     outer->addWidget(m_frame);
     m_frame->addHandle(4);
 
@@ -95,7 +96,7 @@ ChangeGroupNameSheet::ChangeGroupNameSheet(QString title, OnSave onSave, QWidget
     QLabel* heading = sheets::label(shared::tr(QStringLiteral("change_group_name")), 700, 18, cards::kDark, header);
     heading->setObjectName(QStringLiteral("sheetTitle"));
     row->addWidget(heading, 1);
-    m_save = new RenameSaveButton([this] { common::detach(_save(), QStringLiteral("rename")); }, header);
+    m_save = new SaveButton([this] { common::detach(_save(), QStringLiteral("rename")); }, header);
     row->addWidget(m_save);
     m_frame->column()->addWidget(header);
     m_frame->column()->addSpacing(4);
@@ -137,7 +138,10 @@ bool ChangeGroupNameSheet::_canSave() const {
     return !m_saving && !name.isEmpty() && name != m_title.trimmed();
 }
 
-void ChangeGroupNameSheet::refresh() { static_cast<RenameSaveButton*>(m_save)->set(_canSave(), m_saving); }
+void ChangeGroupNameSheet::refresh() {
+    using namespace change_group_name_sheet_parts;
+    static_cast<SaveButton*>(m_save)->set(_canSave(), m_saving);
+}
 
 void ChangeGroupNameSheet::setSaving(bool saving) {
     m_saving = saving;

@@ -17,12 +17,12 @@
 
 namespace conversation {
 
-namespace {
+namespace conversation_action_sheets_parts {
 
-constexpr qreal kActionBadge = 40;
-constexpr QColor kActionViolet = shared::argb(0xFF7C3AED);
-constexpr QColor kActionBlue = shared::argb(0xFF2563EB);
-constexpr QColor kActionChannelGreen = shared::argb(0xFF16A34A);
+constexpr qreal kBadge = 40;
+constexpr QColor kViolet = shared::argb(0xFF7C3AED);
+constexpr QColor kBlue = shared::argb(0xFF2563EB);
+constexpr QColor kChannelGreen = shared::argb(0xFF16A34A);
 
 // The badge, then the title and its grey line; the whole row takes the tap.
 class ActionRow : public sheets::TapArea {
@@ -39,7 +39,7 @@ public:
             badge->setAttribute(Qt::WA_TransparentForMouseEvents);
             line->addWidget(badge);
         } else {
-            line->addSpacing(int(kActionBadge) + 12);
+            line->addSpacing(int(kBadge) + 12);
         }
         auto* texts = new QVBoxLayout();
         texts->setSpacing(2);
@@ -62,7 +62,7 @@ protected:
         TapArea::paintEvent(event);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (m_badge) m_badge(p, QRectF(12, (height() - kActionBadge) / 2, kActionBadge, kActionBadge));
+        if (m_badge) m_badge(p, QRectF(12, (height() - kBadge) / 2, kBadge, kBadge));
     }
     void resizeEvent(QResizeEvent*) override {
         // One line, cut with an ellipsis.
@@ -86,7 +86,7 @@ std::function<void(QPainter&, const QRectF&)> squareBadge(QColor color, QString 
     };
 }
 
-}  // namespace
+}  // namespace conversation_action_sheets_parts
 
 std::function<void(QPainter&, const QRectF&)> circleBadge(QColor color, QString icon, qreal iconSize) {
     return [color, icon, iconSize](QPainter& p, const QRectF& box) {
@@ -151,6 +151,7 @@ QList<QWidget*> ConversationActionSheet::rows() const {
 }
 
 void ConversationActionSheet::addRow(Row row) {
+    using namespace conversation_action_sheets_parts;
     auto action = std::move(row.action);
     m_body->addWidget(new ActionRow(
         std::move(row), [this, action] { choose(action); }, m_body->parentWidget()));
@@ -172,6 +173,7 @@ ConversationsMoreSheet::ConversationsMoreSheet(QList<ConversationsMoreAction> ac
 
 CreateConversationSheet::CreateConversationSheet(std::function<void(CreateConversationType)> onSelect, QWidget* parent)
     : ConversationActionSheet(shared::tr(QStringLiteral("create_conversation_title")), parent) {
+    using namespace conversation_action_sheets_parts;
     setObjectName(QStringLiteral("createConversationSheet"));
     for (const CreateConversationType type : CreateConversationTypes::available()) {
         std::function<void(QPainter&, const QRectF&)> badge;
@@ -179,14 +181,12 @@ CreateConversationSheet::CreateConversationSheet(std::function<void(CreateConver
             case CreateConversationType::chat:
                 badge = circleBadge(cards::kAccent, QStringLiteral("nav_conversations.svg"));
                 break;
-            case CreateConversationType::groupChat:
-                badge = circleBadge(kActionViolet, QStringLiteral("tile_crm.svg"));
-                break;
+            case CreateConversationType::groupChat: badge = circleBadge(kViolet, QStringLiteral("tile_crm.svg")); break;
             case CreateConversationType::channel:
-                badge = squareBadge(kActionChannelGreen, QStringLiteral("channel_megaphone.svg"));
+                badge = squareBadge(kChannelGreen, QStringLiteral("channel_megaphone.svg"));
                 break;
             case CreateConversationType::agentChat:
-                badge = circleBadge(kActionBlue, QStringLiteral("options/robot.svg"));
+                badge = circleBadge(kBlue, QStringLiteral("options/robot.svg"));
                 break;
         }
         addRow({shared::tr(CreateConversationTypes::titleKey(type)),
@@ -216,6 +216,7 @@ QCoro::Task<> AgentPickerSheet::load() {
 }
 
 void AgentPickerSheet::showAgents(const QList<AgentOption>& agents) {
+    using namespace conversation_action_sheets_parts;
     m_loading = false;
     delete m_spinner;
     m_spinner = nullptr;
@@ -236,7 +237,7 @@ void AgentPickerSheet::showAgents(const QList<AgentOption>& agents) {
                     if (const auto start = ConversationAgentHooks::startChat) start(id);
                 },
                 [name, photo](QWidget* row) -> QWidget* {
-                    return new shared::UserAvatarWidget(name, photo, kActionBadge, 16, row);
+                    return new shared::UserAvatarWidget(name, photo, kBadge, 16, row);
                 }});
     }
     body()->addStretch();

@@ -17,25 +17,23 @@
 
 namespace conversation {
 
-namespace {
+namespace conversation_folders_sheet_parts {
 
-constexpr QColor kFoldersSaveOn = shared::AppColors::secondary.s2;
-constexpr QColor kFoldersSaveOff = shared::argb(0xFFE3E8EE);
-constexpr QColor kFoldersBackground = shared::argb(0xFFF8FAFB);
+constexpr QColor kSaveOn = shared::AppColors::secondary.s2;
+constexpr QColor kSaveOff = shared::argb(0xFFE3E8EE);
+constexpr QColor kBackground = shared::argb(0xFFF8FAFB);
 
 // Save: its colour follows the sheet's dirtiness; a tap does something only when dirty.
-class FoldersSaveButton : public sheets::TapArea {
+class SaveButton : public sheets::TapArea {
 public:
-    FoldersSaveButton(const QVariantAnimation& colour, std::function<bool()> on, std::function<void()> onTap,
-                      QWidget* parent)
+    SaveButton(const QVariantAnimation& colour, std::function<bool()> on, std::function<void()> onTap, QWidget* parent)
         : TapArea(std::move(onTap), parent, 8, false), m_colour(colour), m_on(std::move(on)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor fill =
-            m_colour.currentValue().isValid() ? m_colour.currentValue().value<QColor>() : kFoldersSaveOff;
+        const QColor fill = m_colour.currentValue().isValid() ? m_colour.currentValue().value<QColor>() : kSaveOff;
         cards::roundedBox(p, QRectF(rect()), 8, fill);
         p.setFont(cards::font(700, 16));
         p.setPen(m_on() ? shared::AppColors::white.s1 : cards::kGrey);
@@ -47,7 +45,7 @@ private:
     std::function<bool()> m_on;
 };
 
-}  // namespace
+}  // namespace conversation_folders_sheet_parts
 
 FolderCardList::FolderCardList(QList<ConversationFolder> order, std::function<void(int, int)> onReorder,
                                QWidget* parent)
@@ -74,6 +72,7 @@ QRect FolderCardList::gripRect(int index) const {
 }
 
 void FolderCardList::paintCard(QPainter& p, const ConversationFolder& folder, const QRectF& rect, bool lifted) const {
+    using namespace conversation_folders_sheet_parts;
     // A faint shadow, stronger (12 down, blurred wider) while lifted.
     const int layers = lifted ? 6 : 2;
     for (int i = layers; i >= 1; --i) {
@@ -83,10 +82,10 @@ void FolderCardList::paintCard(QPainter& p, const ConversationFolder& folder, co
                           12 + spread, shade);
     }
     cards::roundedBox(p, rect.adjusted(0.5, 0.5, -0.5, -0.5), 12, shared::AppColors::white.s1,
-                      lifted ? kFoldersSaveOn : shared::AppColors::border.s2, lifted ? 1.5 : 1);
+                      lifted ? kSaveOn : shared::AppColors::border.s2, lifted ? 1.5 : 1);
     const QRectF grip(rect.left() + 4, rect.top() + (kCardHeight - 56) / 2.0, 36, 56);
     cards::paintIcon(p, QStringLiteral("drag_grip.svg"), QRectF(grip.center() - QPointF(9, 9), QSizeF(18, 18)),
-                     lifted ? kFoldersSaveOn : cards::kLightGrey);
+                     lifted ? kSaveOn : cards::kLightGrey);
     const qreal left = grip.right() + 12;
     const qreal room = std::max<qreal>(0, rect.right() - 16 - left);
     const QFont title = cards::font(500, 16);
@@ -164,10 +163,11 @@ void FolderCardList::mouseReleaseEvent(QMouseEvent* event) {
 ConversationFoldersSheet::ConversationFoldersSheet(QList<ConversationFolder> folders,
                                                    std::function<void(QStringList)> onSave, QWidget* parent)
     : QWidget(parent), m_folders(folders), m_order(std::move(folders)), m_onSave(std::move(onSave)) {
+    using namespace conversation_folders_sheet_parts;
     setObjectName(QStringLiteral("conversationFoldersSheet"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_frame = new sheets::SheetFrame(kFoldersBackground, QMargins(16, 8, 16, 16), this);
+    m_frame = new sheets::SheetFrame(kBackground, QMargins(16, 8, 16, 16), this);
     outer->addWidget(m_frame);
     m_frame->addHandle(6);
     QVBoxLayout* column = m_frame->column();
@@ -194,9 +194,9 @@ ConversationFoldersSheet::ConversationFoldersSheet(QList<ConversationFolder> fol
         m_order, [this](int from, int to) { _onReorder(from, to); }, m_frame);
     column->addWidget(m_list, 1);
     column->addSpacing(12);
-    m_saveColour.setStartValue(kFoldersSaveOff);
-    m_saveColour.setEndValue(kFoldersSaveOff);
-    m_save = new FoldersSaveButton(
+    m_saveColour.setStartValue(kSaveOff);
+    m_saveColour.setEndValue(kSaveOff);
+    m_save = new SaveButton(
         m_saveColour, [this] { return dirty(); },
         [this] {
             if (!dirty()) return;
@@ -224,12 +224,12 @@ void ConversationFoldersSheet::_onReorder(int from, int to) {
 }
 
 void ConversationFoldersSheet::refreshSave() {
-    const QColor from =
-        m_saveColour.currentValue().isValid() ? m_saveColour.currentValue().value<QColor>() : kFoldersSaveOff;
+    using namespace conversation_folders_sheet_parts;
+    const QColor from = m_saveColour.currentValue().isValid() ? m_saveColour.currentValue().value<QColor>() : kSaveOff;
     m_saveColour.stop();
     m_saveColour.setDuration(shared::motion::duration(160));
     m_saveColour.setStartValue(from);
-    m_saveColour.setEndValue(dirty() ? kFoldersSaveOn : kFoldersSaveOff);
+    m_saveColour.setEndValue(dirty() ? kSaveOn : kSaveOff);
     m_saveColour.start();
     m_save->setCursor(dirty() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_save->update();

@@ -16,14 +16,14 @@
 
 namespace conversation {
 
-namespace {
+namespace forward_message_sheet_parts {
 
-constexpr QColor kForwardBackground = shared::argb(0xFFF4F6F8);
+constexpr QColor kBackground = shared::argb(0xFFF4F6F8);
 
 // The send button: teal, 40 % opaque with nothing chosen, a spinner while sending.
-class ForwardSendButton : public sheets::TapArea {
+class SendButton : public sheets::TapArea {
 public:
-    ForwardSendButton(std::function<void()> onTap, QWidget* parent) : TapArea(std::move(onTap), parent, 12, false) {
+    SendButton(std::function<void()> onTap, QWidget* parent) : TapArea(std::move(onTap), parent, 12, false) {
         setObjectName(QStringLiteral("forwardSend"));
         setFixedHeight(48);
         m_spin.setInterval(16);
@@ -67,15 +67,16 @@ private:
     QTimer m_spin;
 };
 
-}  // namespace
+}  // namespace forward_message_sheet_parts
 
 ForwardMessageSheet::ForwardMessageSheet(QList<ConversationViewItem> conversations,
                                          std::function<QCoro::Task<bool>(QStringList)> onSend, QWidget* parent)
     : QWidget(parent), m_conversations(std::move(conversations)), m_onSend(std::move(onSend)) {
+    using namespace forward_message_sheet_parts;
     setObjectName(QStringLiteral("forwardMessageSheet"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_frame = new sheets::SheetFrame(kForwardBackground, QMargins(12, 8, 12, 12), this);
+    m_frame = new sheets::SheetFrame(kBackground, QMargins(12, 8, 12, 12), this);
     outer->addWidget(m_frame);
     QVBoxLayout* column = m_frame->column();
     m_frame->addHandle(8);
@@ -125,7 +126,7 @@ ForwardMessageSheet::ForwardMessageSheet(QList<ConversationViewItem> conversatio
     column->addWidget(m_empty, 1);
     column->addSpacing(8);
 
-    m_send = new ForwardSendButton([this] { common::detach(send(), QStringLiteral("forward")); }, m_frame);
+    m_send = new SendButton([this] { common::detach(send(), QStringLiteral("forward")); }, m_frame);
     column->addWidget(m_send);
     refresh();
 }
@@ -158,6 +159,7 @@ QCoro::Task<> ForwardMessageSheet::send() {
 }
 
 void ForwardMessageSheet::refresh() {
+    using namespace forward_message_sheet_parts;
     const QString needle = m_query.trimmed();
     QList<sheets::SheetListRow> rows;
     rows.reserve(m_conversations.size());
@@ -174,7 +176,7 @@ void ForwardMessageSheet::refresh() {
     m_list->setVisible(!none);
     m_empty->setVisible(none);
     m_close->setEnabled(!m_sending);
-    static_cast<ForwardSendButton*>(m_send)->set(int(m_selected.size()), m_sending);
+    static_cast<SendButton*>(m_send)->set(int(m_selected.size()), m_sending);
 }
 
 QSize ForwardMessageSheet::sizeHint() const {

@@ -22,11 +22,11 @@ namespace conversation {
 
 using conversation_domain::MemberStatusEntity;
 
-namespace {
+namespace set_status_sheet_parts {
 
-constexpr QColor kStatusPale = shared::argb(0xFFE3E8EE);
-constexpr QColor kStatusRed = shared::argb(0xFFDC2626);
-const QString kStatusNoEmoji = QStringLiteral("💬");
+constexpr QColor kPale = shared::argb(0xFFE3E8EE);
+constexpr QColor kRed = shared::argb(0xFFDC2626);
+const QString kNoEmoji = QStringLiteral("💬");
 
 // A tap area drawn by a function of itself.
 class StatusButton : public sheets::TapArea {
@@ -48,11 +48,11 @@ private:
 };
 
 // 23:59:59 of `date` in the zone `now` is read in.
-QDateTime statusEndOfDay(const QDate& date, const QDateTime& now) {
+QDateTime endOfDay(const QDate& date, const QDateTime& now) {
     return QDateTime(date, QTime(23, 59, 59), now.timeZone());
 }
 
-}  // namespace
+}  // namespace set_status_sheet_parts
 
 QList<StatusClearAfter> StatusClearAfters::all() {
     return {StatusClearAfter::never,     StatusClearAfter::thirtyMinutes, StatusClearAfter::oneHour,
@@ -72,17 +72,18 @@ QString StatusClearAfters::labelKey(StatusClearAfter value) {
 }
 
 std::optional<common::DateTime> StatusClearAfters::expiresAt(StatusClearAfter value, const QDateTime& now) {
+    using namespace set_status_sheet_parts;
     const auto after = [&](int seconds) { return common::DateTime::fromQDateTime(now.addSecs(seconds)); };
     switch (value) {
         case StatusClearAfter::never: return std::nullopt;
         case StatusClearAfter::thirtyMinutes: return after(1800);
         case StatusClearAfter::oneHour: return after(3600);
         case StatusClearAfter::fourHours: return after(14400);
-        case StatusClearAfter::today: return common::DateTime::fromQDateTime(statusEndOfDay(now.date(), now));
+        case StatusClearAfter::today: return common::DateTime::fromQDateTime(endOfDay(now.date(), now));
         case StatusClearAfter::thisWeek: {
             // Monday is 1 and Sunday 7: calendar days, not 24-hour steps.
             const QDate sunday = now.date().addDays(7 - now.date().dayOfWeek());
-            return common::DateTime::fromQDateTime(statusEndOfDay(sunday, now));
+            return common::DateTime::fromQDateTime(endOfDay(sunday, now));
         }
     }
     return std::nullopt;
@@ -133,6 +134,7 @@ QWidget* SetStatusSheet::handle() const { return m_frame->handle(); }
 bool SetStatusSheet::canSave() const { return !m_field->text().trimmed().isEmpty() || !m_emoji.isEmpty(); }
 
 QWidget* SetStatusSheet::buildField() {
+    using namespace set_status_sheet_parts;
     auto* box = new StatusButton(
         [](QPainter& p, const StatusButton& self) {
             cards::roundedBox(p, QRectF(self.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, shared::AppColors::white.s1,
@@ -185,6 +187,7 @@ QWidget* SetStatusSheet::buildField() {
 }
 
 QWidget* SetStatusSheet::buildPresets() {
+    using namespace set_status_sheet_parts;
     auto* list = new QWidget(this);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
@@ -222,6 +225,7 @@ QWidget* SetStatusSheet::buildPresets() {
 }
 
 QWidget* SetStatusSheet::buildChips() {
+    using namespace set_status_sheet_parts;
     auto* wrap = new QWidget(this);
     // Six short chips: two rows of three on the narrowest sheets, one row where they fit.
     auto* grid = new QGridLayout(wrap);
@@ -253,6 +257,7 @@ QWidget* SetStatusSheet::buildChips() {
 }
 
 QWidget* SetStatusSheet::buildBottom() {
+    using namespace set_status_sheet_parts;
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
@@ -261,7 +266,7 @@ QWidget* SetStatusSheet::buildBottom() {
         m_clear = new StatusButton(
             [clearText](QPainter& p, const StatusButton& self) {
                 p.setFont(cards::font(600, 15));
-                p.setPen(self.isEnabled() ? kStatusRed : cards::mix(kStatusRed, shared::AppColors::white.s1, 0.5));
+                p.setPen(self.isEnabled() ? kRed : cards::mix(kRed, shared::AppColors::white.s1, 0.5));
                 p.drawText(QRectF(self.rect()), Qt::AlignCenter, clearText);
             },
             [this] { clear(); }, bar, 8);
@@ -274,7 +279,7 @@ QWidget* SetStatusSheet::buildBottom() {
     m_save = new StatusButton(
         [this, saveText](QPainter& p, const StatusButton& self) {
             const bool on = self.isEnabled() || m_busy;
-            cards::roundedBox(p, QRectF(self.rect()), 10, on ? cards::kAccent : kStatusPale);
+            cards::roundedBox(p, QRectF(self.rect()), 10, on ? cards::kAccent : kPale);
             if (m_busy) return;
             p.setFont(cards::font(700, 15));
             p.setPen(on ? shared::AppColors::white.s1 : cards::kLightGrey);
@@ -321,10 +326,11 @@ void SetStatusSheet::chooseClearAfter(StatusClearAfter value) {
 }
 
 void SetStatusSheet::save() {
+    using namespace set_status_sheet_parts;
     if (!canSave() || m_busy) return;
     m_busy = true;
     refresh();
-    MemberStatusEntity status{m_emoji.isEmpty() ? kStatusNoEmoji : m_emoji, m_field->text().trimmed(),
+    MemberStatusEntity status{m_emoji.isEmpty() ? kNoEmoji : m_emoji, m_field->text().trimmed(),
                               StatusClearAfters::expiresAt(m_clearAfter)};
     common::detach(
         [](QPointer<SetStatusSheet> self, MemberStatusEntity status) -> QCoro::Task<> {

@@ -17,31 +17,30 @@ using shared::tr;
 using squad_domain::ApprovalsEntity;
 using squad_domain::ApprovalSeverityType;
 
-namespace {
+namespace agent_cards_parts {
 
-constexpr qreal kAgentCardFace = 28;
-constexpr qreal kAgentCardPad = 14;
-constexpr QColor kAgentCardBorder = shared::argb(0xFFE3E8EE);
-constexpr QColor kAgentNeutral = shared::AppColors::foreground.s3;
-constexpr QColor kAgentGreen = shared::argb(0xFF15803D);
-constexpr QColor kAgentDarkRed = shared::argb(0xFFB91C1C);
-constexpr QColor kAgentRed = shared::argb(0xFFEF4444);
-constexpr QColor kAgentInactive = shared::argb(0xFFD7DCE2);
+constexpr qreal kCardFace = 28;
+constexpr qreal kCardPad = 14;
+constexpr QColor kCardBorder = shared::argb(0xFFE3E8EE);
+constexpr QColor kNeutral = shared::AppColors::foreground.s3;
+constexpr QColor kGreen = shared::argb(0xFF15803D);
+constexpr QColor kDarkRed = shared::argb(0xFFB91C1C);
+constexpr QColor kRed = shared::argb(0xFFEF4444);
+constexpr QColor kInactive = shared::argb(0xFFD7DCE2);
 
-QColor agentAlpha(QColor c, qreal alpha) {
+QColor withAlpha(QColor c, qreal alpha) {
     c.setAlphaF(float(alpha));
     return c;
 }
 
 // The card's frame around content laid out from (0, 0) at `inner` wide:
 // the face at the bottom left and the white card with a received bubble's corners.
-void agentCardFrame(PaintedCard& card, const AgentFace& face, const QImage& photo, const QColor& border,
-                    qreal contentHeight, qreal cardWidth) {
-    const qreal left = kAgentCardFace + 8;
-    const qreal height = contentHeight + 2 * kAgentCardPad;
+void cardFrame(PaintedCard& card, const AgentFace& face, const QImage& photo, const QColor& border, qreal contentHeight,
+               qreal cardWidth) {
+    const qreal left = kCardFace + 8;
+    const qreal height = contentHeight + 2 * kCardPad;
     card.underlay([=](QPainter& p) {
-        AgentAvatarWidget::paint(p, QRectF(0, height - kAgentCardFace, kAgentCardFace, kAgentCardFace), face.name,
-                                 photo);
+        AgentAvatarWidget::paint(p, QRectF(0, height - kCardFace, kCardFace, kCardFace), face.name, photo);
         const QRectF box(left + 0.5, 0.5, cardWidth - 1, height - 1);
         QPainterPath path;
         const qreal r = 18, b = 6;
@@ -62,8 +61,7 @@ void agentCardFrame(PaintedCard& card, const AgentFace& face, const QImage& phot
 }
 
 // The label of a card: the icon and the text in capitals, spaced out.
-qreal agentCardLabel(PaintedCard& card, const QString& icon, const QString& text, const QColor& color,
-                     const QPointF& at) {
+qreal cardLabel(PaintedCard& card, const QString& icon, const QString& text, const QColor& color, const QPointF& at) {
     QFont f = font(700, 11);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     const QString upper = text.toUpper();
@@ -78,17 +76,16 @@ qreal agentCardLabel(PaintedCard& card, const QString& icon, const QString& text
     return height;
 }
 
-using AgentChip = AgentQuestionCardWidget::Chip;
+using Chip = AgentQuestionCardWidget::Chip;
 
-QSizeF agentChipSize(const AgentChip& chip) {
+QSizeF chipSize(const Chip& chip) {
     const qreal icon = chip.selected || !chip.icon.isEmpty() ? 15 + 6 : 0;
     return {12 + icon + QFontMetricsF(font(500, 14)).horizontalAdvance(chip.label) + 12, 16 + 20};
 }
 
 // A chip at `selected` (0 to 1: white with a grey border to filled with the
 // accent) and `dimmed` (0 to 1: full to 40 % opacity), as they move.
-void paintAgentChip(QPainter& p, const QRectF& box, const AgentChip& chip, const QColor& accent, qreal selected,
-                    qreal dimmed) {
+void paintChip(QPainter& p, const QRectF& box, const Chip& chip, const QColor& accent, qreal selected, qreal dimmed) {
     p.save();
     p.setOpacity(1 - 0.6 * dimmed);
     roundedBox(p, box, 14, mix(Qt::white, accent, selected), mix(kBorder, accent, selected));
@@ -106,7 +103,7 @@ void paintAgentChip(QPainter& p, const QRectF& box, const AgentChip& chip, const
 }
 
 // Places boxes of `sizes` in rows `width` wide, `gap` apart both ways; gives each box and the total height.
-std::pair<QList<QRectF>, qreal> agentWrap(const QList<QSizeF>& sizes, qreal width, qreal gap, const QPointF& at) {
+std::pair<QList<QRectF>, qreal> wrapRows(const QList<QSizeF>& sizes, qreal width, qreal gap, const QPointF& at) {
     QList<QRectF> boxes;
     qreal x = 0, y = 0, line = 0;
     for (const QSizeF& s : sizes) {
@@ -122,7 +119,7 @@ std::pair<QList<QRectF>, qreal> agentWrap(const QList<QSizeF>& sizes, qreal widt
     return {boxes, sizes.isEmpty() ? 0 : y + line};
 }
 
-}  // namespace
+}  // namespace agent_cards_parts
 
 bool AgentQuestionCardWidget::isOther(const QString& option) {
     const QString t = option.trimmed().toLower();
@@ -130,6 +127,7 @@ bool AgentQuestionCardWidget::isOther(const QString& option) {
 }
 
 QList<AgentQuestionCardWidget::Chip> AgentQuestionCardWidget::chips(const Inputs& in) {
+    using namespace agent_cards_parts;
     const bool answered = in.answers.has_value();
     QList<Chip> out;
     for (const QString& option : in.approval.options.value_or(QList<QString>())) {
@@ -145,18 +143,19 @@ QList<AgentQuestionCardWidget::Chip> AgentQuestionCardWidget::chips(const Inputs
 }
 
 PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
-    const qreal cardWidth = qMin<qreal>(420, width - kAgentCardFace - 8);
-    const qreal inner = cardWidth - 2 * kAgentCardPad;
-    const qreal x0 = kAgentCardFace + 8 + kAgentCardPad;
+    using namespace agent_cards_parts;
+    const qreal cardWidth = qMin<qreal>(420, width - kCardFace - 8);
+    const qreal inner = cardWidth - 2 * kCardPad;
+    const qreal x0 = kCardFace + 8 + kCardPad;
     const bool answered = in.answers.has_value();
     const bool canAnswer = in.enabled && !answered;
     const auto moved = [animate = in.animate](const QString& key, qreal target, int ms) {
         return animate ? animate(key, target, ms) : target;
     };
     PaintedCard card;
-    qreal y = kAgentCardPad;
-    y += agentCardLabel(card, QStringLiteral("card_help.svg"), tr(QStringLiteral("agent_question_label")), in.accent,
-                        {x0, y});
+    qreal y = kCardPad;
+    y += cardLabel(card, QStringLiteral("card_help.svg"), tr(QStringLiteral("agent_question_label")), in.accent,
+                   {x0, y});
     const QString question = in.text.trimmed();
     if (!question.isEmpty()) {
         y += 8;
@@ -167,18 +166,18 @@ PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
     const QList<QString> options = in.approval.options.value_or(QList<QString>());
     if (!options.isEmpty()) {
         y += 12;
-        const QList<AgentChip> chipList = chips(in);
+        const QList<Chip> chipList = chips(in);
         QList<QSizeF> sizes;
-        for (const AgentChip& chip : chipList) sizes << agentChipSize(chip);
-        const auto [boxes, height] = agentWrap(sizes, inner, 8, {x0, y});
+        for (const Chip& chip : chipList) sizes << chipSize(chip);
+        const auto [boxes, height] = wrapRows(sizes, inner, 8, {x0, y});
         for (int i = 0; i < chipList.size(); ++i) {
             const QString option = options[i];
-            const AgentChip& chip = chipList[i];
+            const Chip& chip = chipList[i];
             const QString key = QString::number(i);
             const qreal selected = moved(QStringLiteral("chip:") + key, chip.selected ? 1 : 0, chipMs);
             const qreal dimmed = moved(QStringLiteral("dim:") + key, chip.dimmed ? 1 : 0, chipMs);
             card.draw([box = boxes[i], chip, accent = in.accent, selected, dimmed](QPainter& p) {
-                paintAgentChip(p, box, chip, accent, selected, dimmed);
+                paintChip(p, box, chip, accent, selected, dimmed);
             });
             std::function<void()> tap;
             if (canAnswer)
@@ -210,7 +209,7 @@ PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
             const bool active = canAnswer && !in.selection.isEmpty();
             const qreal lit = moved(QStringLiteral("send"), active ? 1 : 0, sendMs);
             card.draw([=](QPainter& p) {
-                roundedBox(p, button, 17, mix(kAgentInactive, in.accent, lit));
+                roundedBox(p, button, 17, mix(kInactive, in.accent, lit));
                 p.setFont(sendFont);
                 p.setPen(Qt::white);
                 p.drawText(button, Qt::AlignCenter, sendText);
@@ -224,8 +223,7 @@ PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
             y += 34;
         }
     }
-    agentCardFrame(card, in.face, in.photo, answered ? kAgentCardBorder : agentAlpha(in.accent, 0.35),
-                   y - kAgentCardPad, cardWidth);
+    cardFrame(card, in.face, in.photo, answered ? kCardBorder : withAlpha(in.accent, 0.35), y - kCardPad, cardWidth);
     return card;
 }
 
@@ -252,13 +250,14 @@ qreal AgentActionCardWidget::confidence(double value) {
 }
 
 QColor AgentActionCardWidget::severityColor(const std::optional<ApprovalSeverityType>& severity) {
-    if (!severity) return kAgentNeutral;
+    using namespace agent_cards_parts;
+    if (!severity) return kNeutral;
     switch (*severity) {
-        case ApprovalSeverityType::high: return kAgentDarkRed;
+        case ApprovalSeverityType::high: return kDarkRed;
         case ApprovalSeverityType::medium: return shared::argb(0xFFC2410C);
-        case ApprovalSeverityType::low: return kAgentGreen;
+        case ApprovalSeverityType::low: return kGreen;
     }
-    return kAgentNeutral;
+    return kNeutral;
 }
 
 QString AgentActionCardWidget::answeredKey(const QList<QString>& answers) {
@@ -273,17 +272,18 @@ QString AgentActionCardWidget::answeredKey(const QList<QString>& answers) {
 }
 
 PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
-    const qreal cardWidth = qMin<qreal>(440, width - kAgentCardFace - 8);
-    const qreal inner = cardWidth - 2 * kAgentCardPad;
-    const qreal x0 = kAgentCardFace + 8 + kAgentCardPad;
+    using namespace agent_cards_parts;
+    const qreal cardWidth = qMin<qreal>(440, width - kCardFace - 8);
+    const qreal inner = cardWidth - 2 * kCardPad;
+    const qreal x0 = kCardFace + 8 + kCardPad;
     const bool answered = in.answers.has_value();
     const QColor severity = severityColor(in.approval.severity);
     PaintedCard card;
-    qreal y = kAgentCardPad;
+    qreal y = kCardPad;
 
     // The header: the label and, with a severity, its pill at the end.
-    const qreal labelHeight = agentCardLabel(card, QStringLiteral("card_shield.svg"),
-                                             tr(QStringLiteral("agent_action_label")), severity, {x0, y});
+    const qreal labelHeight =
+        cardLabel(card, QStringLiteral("card_shield.svg"), tr(QStringLiteral("agent_action_label")), severity, {x0, y});
     qreal headerHeight = labelHeight;
     if (in.approval.severity) {
         static const char* const keys[] = {"agent_action_risk_low", "agent_action_risk_medium",
@@ -293,7 +293,7 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
         const QSizeF pill(QFontMetricsF(f).horizontalAdvance(risk) + 16, 20);
         const QRectF box(x0 + inner - pill.width(), y, pill.width(), pill.height());
         card.draw([=](QPainter& p) {
-            roundedBox(p, box, 10, agentAlpha(severity, 0.12));
+            roundedBox(p, box, 10, withAlpha(severity, 0.12));
             p.setFont(f);
             p.setPen(severity);
             p.drawText(box, Qt::AlignCenter, risk);
@@ -371,7 +371,7 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
             labels << tr(QString::fromLatin1(b.key));
             sizes << QSizeF(14 + 16 + 6 + QFontMetricsF(buttonFont).horizontalAdvance(labels.last()) + 14, 36);
         }
-        const auto [boxes, height] = agentWrap(sizes, inner, 8, {x0, y});
+        const auto [boxes, height] = wrapRows(sizes, inner, 8, {x0, y});
         for (int i = 0; i < 3; ++i) {
             const Button b = buttons[i];
             const QRectF box = boxes[i];
@@ -384,8 +384,8 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
                     roundedBox(p, box, 12, accent);
                     text = Qt::white;
                 } else if (b.answer == AgentActionAnswer::reject) {
-                    roundedBox(p, box, 12, Qt::white, agentAlpha(kAgentRed, 0.5));
-                    text = kAgentDarkRed;
+                    roundedBox(p, box, 12, Qt::white, withAlpha(kRed, 0.5));
+                    text = kDarkRed;
                 } else {
                     roundedBox(p, box, 12, Qt::white, kBorder);
                 }
@@ -403,21 +403,21 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
     } else {
         const QString key = answeredKey(*in.answers);
         QString icon = QStringLiteral("card_checklist.svg");
-        QColor color = kAgentNeutral;
+        QColor color = kNeutral;
         if (key == QStringLiteral("agent_action_approved")) {
             icon = QStringLiteral("card_circle_check.svg");
-            color = kAgentGreen;
+            color = kGreen;
         } else if (key == QStringLiteral("agent_action_always_approved")) {
             icon = QStringLiteral("card_shield_check.svg");
-            color = kAgentGreen;
+            color = kGreen;
         } else if (key == QStringLiteral("agent_action_rejected")) {
             icon = QStringLiteral("card_circle_x.svg");
-            color = kAgentDarkRed;
+            color = kDarkRed;
         }
         const QString label = tr(key);
         const QRectF box(x0, y, 12 + 16 + 6 + QFontMetricsF(buttonFont).horizontalAdvance(label) + 12, 32);
         card.draw([=](QPainter& p) {
-            roundedBox(p, box, 10, agentAlpha(color, 0.08));
+            roundedBox(p, box, 10, withAlpha(color, 0.08));
             paintIcon(p, icon, QRectF(box.left() + 12, box.center().y() - 8, 16, 16), color);
             p.setFont(buttonFont);
             p.setPen(color);
@@ -426,8 +426,7 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
         card.area(QStringLiteral("answered:") + key, box, {});
         y += 32;
     }
-    agentCardFrame(card, in.face, in.photo, answered ? kAgentCardBorder : agentAlpha(severity, 0.45), y - kAgentCardPad,
-                   cardWidth);
+    cardFrame(card, in.face, in.photo, answered ? kCardBorder : withAlpha(severity, 0.45), y - kCardPad, cardWidth);
     return card;
 }
 

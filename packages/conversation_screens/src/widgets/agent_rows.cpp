@@ -29,14 +29,14 @@ namespace conversation {
 using namespace cards;
 using shared::tr;
 
-namespace {
+namespace agent_rows_parts {
 
-constexpr qreal kAgentTail = 7;  // how far a received bubble's tail sticks out on the left
-constexpr QColor kAgentDotLight = shared::argb(0xFFB5BCC5);
-constexpr QColor kAgentDotDark = shared::AppColors::foreground.s3;
+constexpr qreal kTail = 7;  // how far a received bubble's tail sticks out on the left
+constexpr QColor kDotLight = shared::argb(0xFFB5BCC5);
+constexpr QColor kDotDark = shared::AppColors::foreground.s3;
 
 // A received bubble from `box`, its tail drawn outside the box on the left.
-void paintAgentBubble(QPainter& p, const QRectF& box, bool tail, bool joinedAbove, bool joinedBelow) {
+void paintBubble(QPainter& p, const QRectF& box, bool tail, bool joinedAbove, bool joinedBelow) {
     const shared::ChatBubbleBorder border{false, tail, joinedAbove, joinedBelow};
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -46,7 +46,7 @@ void paintAgentBubble(QPainter& p, const QRectF& box, bool tail, bool joinedAbov
     p.restore();
 }
 
-}  // namespace
+}  // namespace agent_rows_parts
 
 AgentColors agentGradient(const QString& name) {
     const QColor base = shared::ColorUtils::colorForString(name).toHsl();
@@ -95,6 +95,7 @@ std::optional<QString> AgentTypingRowWidget::statusLine(const QString& text) {
 }
 
 AgentTypingRowWidget::Dot AgentTypingRowWidget::dot(qreal v, int index) {
+    using namespace agent_rows_parts;
     qreal t = std::fmod(v - 0.18 * index, 1.0);
     if (t < 0) t += 1;
     qreal y = 0;
@@ -102,12 +103,13 @@ AgentTypingRowWidget::Dot AgentTypingRowWidget::dot(qreal v, int index) {
         const qreal x = t < 0.2 ? t / 0.2 : (0.4 - t) / 0.2;
         y = QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(x);
     }
-    return {4 * y, mix(kAgentDotLight, kAgentDotDark, y)};
+    return {4 * y, mix(kDotLight, kDotDark, y)};
 }
 
 shared::ChatElement AgentTypingRowWidget::element(const QString& text, bool embedded, bool joinsPrevious, qreal width) {
+    using namespace agent_rows_parts;
     const bool tail = !embedded;
-    const qreal x0 = embedded ? 0 : kAgentTail;
+    const qreal x0 = embedded ? 0 : kTail;
     const QSizeF bubble(14 * 2 + 3 * 7 + 2 * 4, 12 * 2 + 7 + 4);
     std::shared_ptr<TextBlock> status;
     if (const auto line = statusLine(text)) {
@@ -121,7 +123,7 @@ shared::ChatElement AgentTypingRowWidget::element(const QString& text, bool embe
     element.animated = true;
     element.paint = [=](QPainter& p, const QRectF& r) {
         const QRectF box(r.left() + x0, r.top() + (height - bubble.height()) / 2, bubble.width(), bubble.height());
-        paintAgentBubble(p, box, tail, joinsPrevious, false);
+        paintBubble(p, box, tail, joinsPrevious, false);
         const qreal v = qreal(QDateTime::currentMSecsSinceEpoch() % cycleMs) / cycleMs;
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
@@ -230,8 +232,9 @@ std::unique_ptr<QTextDocument> AgentAnswerBubbleWidget::document(const QString& 
 
 shared::ChatElement AgentAnswerBubbleWidget::element(const QString& text, const common::DateTime& createdAt,
                                                      bool embedded, bool joinsPrevious, bool joinsNext, qreal width) {
+    using namespace agent_rows_parts;
     const bool tail = !embedded && !joinsNext;
-    const qreal x0 = embedded ? 0 : kAgentTail;
+    const qreal x0 = embedded ? 0 : kTail;
     const qreal padH = 14, padV = 10;
     const qreal inner = qMax<qreal>(40, width - x0 - 2 * padH);
     std::shared_ptr<QTextDocument> doc = document(text, inner);
@@ -246,7 +249,7 @@ shared::ChatElement AgentAnswerBubbleWidget::element(const QString& text, const 
     element.size = QSizeF(x0 + bubble.width(), bubble.height());
     element.paint = [=](QPainter& p, const QRectF& r) {
         const QRectF box(r.left() + x0, r.top(), bubble.width(), bubble.height());
-        paintAgentBubble(p, box, tail, joinsPrevious, joinsNext);
+        paintBubble(p, box, tail, joinsPrevious, joinsNext);
         p.save();
         p.translate(box.left() + padH, box.top() + padV);
         doc->drawContents(&p);
@@ -262,12 +265,12 @@ shared::ChatElement AgentAnswerBubbleWidget::element(const QString& text, const 
     return element;
 }
 
-namespace {
+namespace agent_rows_parts {
 
 // The agent's tile of the intro: its colours from the top left to the bottom right around its face.
-class AgentIntroTile : public QWidget {
+class IntroTile : public QWidget {
 public:
-    AgentIntroTile(QString name, std::optional<QString> avatarUrl, QWidget* parent)
+    IntroTile(QString name, std::optional<QString> avatarUrl, QWidget* parent)
         : QWidget(parent), m_name(std::move(name)), m_colors(agentGradient(m_name)) {
         setFixedSize(84, 84);
         auto* shadow = new QGraphicsDropShadowEffect(this);
@@ -311,9 +314,9 @@ private:
 };
 
 // The white pill that offers a voice call with the agent.
-class AgentTalkPill : public QWidget {
+class TalkPill : public QWidget {
 public:
-    AgentTalkPill(QColor accent, QWidget* parent) : QWidget(parent), m_accent(std::move(accent)) {
+    TalkPill(QColor accent, QWidget* parent) : QWidget(parent), m_accent(std::move(accent)) {
         m_text = shared::tr(QStringLiteral("agent_chat_talk_instead"));
         const QFontMetricsF metrics(cards::font(500, 14));
         setFixedSize(int(std::ceil(16 + 18 + 8 + metrics.horizontalAdvance(m_text) + 18)), 40);
@@ -335,9 +338,10 @@ private:
     QString m_text;
 };
 
-}  // namespace
+}  // namespace agent_rows_parts
 
 AgentIntroWidget::AgentIntroWidget(Inputs inputs, QWidget* parent) : QWidget(parent), m_inputs(std::move(inputs)) {
+    using namespace agent_rows_parts;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -354,7 +358,7 @@ AgentIntroWidget::AgentIntroWidget(Inputs inputs, QWidget* parent) : QWidget(par
     column->setSpacing(0);
     column->addStretch(1);
 
-    m_tile = new AgentIntroTile(m_inputs.agentName, m_inputs.avatarUrl, content);
+    m_tile = new IntroTile(m_inputs.agentName, m_inputs.avatarUrl, content);
     column->addWidget(m_tile, 0, Qt::AlignHCenter);
     column->addSpacing(18);
 
@@ -388,7 +392,7 @@ AgentIntroWidget::AgentIntroWidget(Inputs inputs, QWidget* parent) : QWidget(par
     }
     if (m_inputs.onTalk) {
         column->addSpacing(20);
-        auto* pill = new AgentTalkPill(agentGradient(m_inputs.agentName).end, nullptr);
+        auto* pill = new TalkPill(agentGradient(m_inputs.agentName).end, nullptr);
         auto* bouncing = new shared::BouncingWidget(pill, m_inputs.onTalk, true, content);
         m_talk = bouncing;
         column->addWidget(bouncing, 0, Qt::AlignHCenter);

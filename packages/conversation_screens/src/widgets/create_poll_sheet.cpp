@@ -29,45 +29,42 @@
 
 namespace conversation {
 
-namespace {
+namespace create_poll_sheet_parts {
 
-constexpr QColor kSheetAccent = cards::kAccent;
-constexpr QColor kSheetDark = cards::kDark;
-constexpr QColor kSheetGrey = cards::kGrey;
-constexpr QColor kSheetLight = shared::argb(0xFFD1D5DB);
-constexpr QColor kSheetFaint = cards::kBorder;
-constexpr QColor kSheetRed = shared::argb(0xFFDC2626);
+constexpr QColor kLight = shared::argb(0xFFD1D5DB);
+constexpr QColor kFaint = cards::kBorder;
+constexpr QColor kRed = shared::argb(0xFFDC2626);
 
-QFont sheetFont(int weight, qreal pixels) { return shared::FontFamily(weight).builder(pixels, kSheetDark).font(); }
+QFont textFont(int weight, qreal pixels) { return shared::FontFamily(weight).builder(pixels, cards::kDark).font(); }
 
-QLabel* sheetLabel(const QString& text, int weight, qreal size, const QColor& color, QWidget* parent) {
+QLabel* textLabel(const QString& text, int weight, qreal size, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setFont(sheetFont(weight, size));
+    label->setFont(textFont(weight, size));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(shared::cssColor(color)));
     label->setWordWrap(true);
     return label;
 }
 
-QIcon sheetIcon(const QString& file, qreal size) {
+QIcon iconOf(const QString& file, qreal size) {
     QIcon icon;
-    icon.addPixmap(shared::VectorIcon(QStringLiteral("icons/") + file, kSheetDark, size).pixmap(2), QIcon::Normal);
-    icon.addPixmap(shared::VectorIcon(QStringLiteral("icons/") + file, kSheetLight, size).pixmap(2), QIcon::Disabled);
+    icon.addPixmap(shared::VectorIcon(QStringLiteral("icons/") + file, cards::kDark, size).pixmap(2), QIcon::Normal);
+    icon.addPixmap(shared::VectorIcon(QStringLiteral("icons/") + file, kLight, size).pixmap(2), QIcon::Disabled);
     return icon;
 }
 
-QString sheetFieldStyle(const char* type) {
+QString fieldStyle(const char* type) {
     return QStringLiteral(
                "%1 { background: white; color: %2; border: 1px solid %3; border-radius: 8px; padding: 8px 10px; }"
                "%1:focus { border: 1.5px solid %4; }"
                "%1:disabled { border: 1px solid %5; color: %6; }")
-        .arg(QLatin1String(type), shared::cssColor(kSheetDark), shared::cssColor(kSheetLight),
-             shared::cssColor(kSheetAccent), shared::cssColor(kSheetFaint), shared::cssColor(kSheetGrey));
+        .arg(QLatin1String(type), shared::cssColor(cards::kDark), shared::cssColor(kLight),
+             shared::cssColor(cards::kAccent), shared::cssColor(kFaint), shared::cssColor(cards::kGrey));
 }
 
 // The header's title: at most two lines, the second ending in an ellipsis when cut.
-class PollSheetTitle : public QLabel {
+class SheetTitle : public QLabel {
 public:
-    PollSheetTitle(QString text, QWidget* parent) : QLabel(parent), m_full(std::move(text)) {
+    SheetTitle(QString text, QWidget* parent) : QLabel(parent), m_full(std::move(text)) {
         setWordWrap(true);
         setText(m_full);
     }
@@ -103,9 +100,9 @@ private:
 };
 
 // A widget that takes a tap anywhere on it (a toggle row flips its flag).
-class PollTapRow : public QWidget {
+class TapRow : public QWidget {
 public:
-    PollTapRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {
+    TapRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -119,9 +116,9 @@ private:
 };
 
 // The add button: a plus and its text in a dashed rounded frame.
-class PollAddOptionButton : public PollTapRow {
+class AddOptionButton : public TapRow {
 public:
-    PollAddOptionButton(std::function<void()> onTap, QWidget* parent) : PollTapRow(std::move(onTap), parent) {
+    AddOptionButton(std::function<void()> onTap, QWidget* parent) : TapRow(std::move(onTap), parent) {
         setFixedHeight(44);
     }
 
@@ -130,17 +127,17 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         // Dashes 5 long every 9 pixels, from the start of the contour.
-        QPen pen(kSheetLight, 1);
+        QPen pen(kLight, 1);
         pen.setDashPattern({5, 4});
         p.setPen(pen);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         const QString text = shared::tr(QStringLiteral("poll_add_option"));
-        const QFont font = sheetFont(500, 14);
+        const QFont font = textFont(500, 14);
         const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text);
         const qreal left = (width() - 18 - 8 - textWidth) / 2;
-        shared::VectorIcon(QStringLiteral("icons/plus_icon.svg"), isEnabled() ? kSheetAccent : kSheetLight, 18)
+        shared::VectorIcon(QStringLiteral("icons/plus_icon.svg"), isEnabled() ? cards::kAccent : kLight, 18)
             .paint(p, QRectF(left, (height() - 18) / 2.0, 18, 18));
-        p.setPen(isEnabled() ? kSheetAccent : kSheetGrey);
+        p.setPen(isEnabled() ? cards::kAccent : cards::kGrey);
         p.setFont(font);
         p.drawText(QRectF(left + 26, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
     }
@@ -148,9 +145,9 @@ protected:
 
 // The publish button: the accent (faded while publishing is impossible) and
 // its text, or a turning spinner while busy.
-class PollPublishButton : public QPushButton {
+class PublishButton : public QPushButton {
 public:
-    explicit PollPublishButton(QWidget* parent) : QPushButton(parent) {
+    explicit PublishButton(QWidget* parent) : QPushButton(parent) {
         setFixedHeight(40);
         setCursor(Qt::PointingHandCursor);
         m_spin.setStartValue(0.0);
@@ -170,14 +167,14 @@ public:
         update();
     }
     QSize sizeHint() const override {
-        return QSize(int(QFontMetricsF(sheetFont(700, 15)).horizontalAdvance(text())) + 40, 40);
+        return QSize(int(QFontMetricsF(textFont(700, 15)).horizontalAdvance(text())) + 40, 40);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = kSheetAccent;
+        QColor fill = cards::kAccent;
         if (!isEnabled() && !m_busy) fill.setAlphaF(0.4);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
@@ -189,7 +186,7 @@ protected:
             return;
         }
         p.setPen(Qt::white);
-        p.setFont(sheetFont(700, 15));
+        p.setFont(textFont(700, 15));
         p.drawText(rect(), Qt::AlignCenter, text());
     }
 
@@ -198,14 +195,14 @@ private:
     QVariantAnimation m_spin;
 };
 
-QFrame* sheetDivider(QWidget* parent) {
+QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(shared::cssColor(kSheetFaint)));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(shared::cssColor(kFaint)));
     return line;
 }
 
-}  // namespace
+}  // namespace create_poll_sheet_parts
 
 std::chrono::seconds closeAfterDuration(CloseAfter choice) {
     switch (choice) {
@@ -229,6 +226,7 @@ QString closeAfterLabelKey(CloseAfter choice) {
 
 CreatePollSheet::CreatePollSheet(QString title, OnCreate onCreate, std::function<void()> close, QWidget* parent)
     : QWidget(parent), m_title(std::move(title)), m_onCreate(std::move(onCreate)), m_close(std::move(close)) {
+    using namespace create_poll_sheet_parts;
     if (!m_close) m_close = [this] { shared::AppRouter::pop(this); };
     setObjectName(QStringLiteral("createPollSheet"));
     auto* column = new QVBoxLayout(this);
@@ -236,7 +234,7 @@ CreatePollSheet::CreatePollSheet(QString title, OnCreate onCreate, std::function
     column->setSpacing(0);
     m_handle = new QWidget(this);
     m_handle->setFixedSize(36, 5);
-    m_handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(shared::cssColor(kSheetLight)));
+    m_handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(shared::cssColor(kLight)));
     column->addSpacing(8);
     column->addWidget(m_handle, 0, Qt::AlignHCenter);
     column->addWidget(buildHeader(m_title));
@@ -256,18 +254,19 @@ CreatePollSheet::CreatePollSheet(QString title, OnCreate onCreate, std::function
 }
 
 QWidget* CreatePollSheet::buildHeader(const QString& title) {
+    using namespace create_poll_sheet_parts;
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(20, 12, 8, 4);
-    auto* label = new PollSheetTitle(shared::tr(QStringLiteral("new_poll_in"), {title}), header);
-    label->setFont(sheetFont(700, 18));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(shared::cssColor(kSheetDark)));
+    auto* label = new SheetTitle(shared::tr(QStringLiteral("new_poll_in"), {title}), header);
+    label->setFont(textFont(700, 18));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(shared::cssColor(cards::kDark)));
     label->setObjectName(QStringLiteral("pollSheetTitle"));
     row->addWidget(label, 1);
     m_closeButton = new QToolButton(header);
     m_closeButton->setObjectName(QStringLiteral("pollSheetClose"));
     m_closeButton->setFixedSize(44, 44);
-    m_closeButton->setIcon(sheetIcon(QStringLiteral("close_thin.svg"), 20));
+    m_closeButton->setIcon(iconOf(QStringLiteral("close_thin.svg"), 20));
     m_closeButton->setIconSize(QSize(20, 20));
     m_closeButton->setAutoRaise(true);
     m_closeButton->setCursor(Qt::PointingHandCursor);
@@ -277,6 +276,7 @@ QWidget* CreatePollSheet::buildHeader(const QString& title) {
 }
 
 QWidget* CreatePollSheet::buildBody() {
+    using namespace create_poll_sheet_parts;
     auto* body = new QWidget;
     body->setStyleSheet(QStringLiteral("background: white;"));
     auto* column = new QVBoxLayout(body);
@@ -285,9 +285,9 @@ QWidget* CreatePollSheet::buildBody() {
     const auto requiredLabel = [body](const char* key) {
         auto* label = new QLabel(body);
         label->setTextFormat(Qt::RichText);
-        label->setFont(sheetFont(600, 14));
+        label->setFont(textFont(600, 14));
         label->setText(QStringLiteral("<span style='color:%1'>* </span><span style='color:%2'>%3</span>")
-                           .arg(kSheetRed.name(), kSheetDark.name(), shared::tr(QLatin1String(key)).toHtmlEscaped()));
+                           .arg(kRed.name(), cards::kDark.name(), shared::tr(QLatin1String(key)).toHtmlEscaped()));
         return label;
     };
     column->addWidget(requiredLabel("poll_question"));
@@ -295,8 +295,8 @@ QWidget* CreatePollSheet::buildBody() {
     m_question = new QPlainTextEdit(body);
     m_question->setObjectName(QStringLiteral("pollQuestion"));
     m_question->setPlaceholderText(shared::tr(QStringLiteral("poll_question_hint")));
-    m_question->setFont(sheetFont(400, 15));
-    m_question->setStyleSheet(sheetFieldStyle("QPlainTextEdit"));
+    m_question->setFont(textFont(400, 15));
+    m_question->setStyleSheet(fieldStyle("QPlainTextEdit"));
     m_question->setTabChangesFocus(true);
     m_question->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_question->installEventFilter(this);
@@ -315,7 +315,7 @@ QWidget* CreatePollSheet::buildBody() {
         refresh();
     });
     column->addWidget(m_question);
-    m_counter = sheetLabel(QString(), 400, 12, kSheetGrey, body);
+    m_counter = textLabel(QString(), 400, 12, cards::kGrey, body);
     m_counter->setObjectName(QStringLiteral("pollQuestionCounter"));
     m_counter->setAlignment(Qt::AlignRight);
     column->addSpacing(4);
@@ -328,20 +328,20 @@ QWidget* CreatePollSheet::buildBody() {
     m_optionsLayout->setContentsMargins(0, 0, 0, 0);
     m_optionsLayout->setSpacing(8);
     column->addWidget(options);
-    m_add = new PollAddOptionButton([this] { addOption(); }, body);
+    m_add = new AddOptionButton([this] { addOption(); }, body);
     m_add->setObjectName(QStringLiteral("pollAddOption"));
     column->addSpacing(10);
     column->addWidget(m_add);
     column->addSpacing(10);
-    column->addWidget(sheetLabel(shared::tr(QStringLiteral("poll_options_range")), 400, 13, kSheetGrey, body));
+    column->addWidget(textLabel(shared::tr(QStringLiteral("poll_options_range")), 400, 13, cards::kGrey, body));
     column->addSpacing(12);
-    column->addWidget(sheetDivider(body));
+    column->addWidget(divider(body));
     column->addWidget(buildToggleRow(QStringLiteral("poll_anonymous_title"),
                                      QStringLiteral("poll_anonymous_description"), &m_anonymous));
-    column->addWidget(sheetDivider(body));
+    column->addWidget(divider(body));
     column->addWidget(buildToggleRow(QStringLiteral("poll_multiple_title"), QStringLiteral("poll_multiple_description"),
                                      &m_multiple));
-    column->addWidget(sheetDivider(body));
+    column->addWidget(divider(body));
     column->addWidget(buildToggleRow(QStringLiteral("poll_close_automatically"), QString(), &m_closeAutomatically));
     column->addWidget(buildCloseAfterPicker());
     column->addStretch(1);
@@ -349,16 +349,17 @@ QWidget* CreatePollSheet::buildBody() {
 }
 
 QWidget* CreatePollSheet::buildToggleRow(const QString& titleKey, const QString& descriptionKey, bool* flag) {
-    auto* row = new PollTapRow([this, flag] { flip(flag); }, nullptr);
+    using namespace create_poll_sheet_parts;
+    auto* row = new TapRow([this, flag] { flip(flag); }, nullptr);
     row->setObjectName(QStringLiteral("pollToggle_") + titleKey);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 12, 0, 12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(sheetLabel(shared::tr(titleKey), 500, 15, kSheetDark, row));
-    if (!descriptionKey.isEmpty()) texts->addWidget(sheetLabel(shared::tr(descriptionKey), 400, 13, kSheetGrey, row));
+    texts->addWidget(textLabel(shared::tr(titleKey), 500, 15, cards::kDark, row));
+    if (!descriptionKey.isEmpty()) texts->addWidget(textLabel(shared::tr(descriptionKey), 400, 13, cards::kGrey, row));
     line->addLayout(texts, 1);
-    auto* toggle = new shared::AnimatedSwitch(*flag, {QSizeF(44, 26), 13, kSheetAccent, kSheetLight}, row);
+    auto* toggle = new shared::AnimatedSwitch(*flag, {QSizeF(44, 26), 13, cards::kAccent, kLight}, row);
     connect(toggle, &shared::AnimatedSwitch::toggled, this, [this, flag, toggle](bool value) {
         if (m_busy) {
             toggle->setValue(*flag);
@@ -373,18 +374,19 @@ QWidget* CreatePollSheet::buildToggleRow(const QString& titleKey, const QString&
 }
 
 QWidget* CreatePollSheet::buildCloseAfterPicker() {
+    using namespace create_poll_sheet_parts;
     m_picker = new QWidget;
     m_picker->setObjectName(QStringLiteral("pollCloseAfter"));
     auto* column = new QVBoxLayout(m_picker);
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(8);
-    column->addWidget(sheetLabel(shared::tr(QStringLiteral("poll_close_after")), 400, 13, kSheetGrey, m_picker));
+    column->addWidget(textLabel(shared::tr(QStringLiteral("poll_close_after")), 400, 13, cards::kGrey, m_picker));
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
     for (const CloseAfter choice : kCloseAfterChoices) {
         auto* chip = new QPushButton(shared::tr(closeAfterLabelKey(choice)), m_picker);
         chip->setObjectName(QStringLiteral("pollChip_") + closeAfterLabelKey(choice));
-        chip->setFont(sheetFont(500, 13));
+        chip->setFont(textFont(500, 13));
         chip->setFixedHeight(34);
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this, [this, choice] { chooseCloseAfter(choice); });
@@ -405,6 +407,7 @@ QWidget* CreatePollSheet::buildCloseAfterPicker() {
 }
 
 QWidget* CreatePollSheet::buildFooter() {
+    using namespace create_poll_sheet_parts;
     auto* footer = new QWidget(this);
     footer->setStyleSheet(QStringLiteral("background: white;"));
     auto* row = new QHBoxLayout(footer);
@@ -413,19 +416,19 @@ QWidget* CreatePollSheet::buildFooter() {
     row->addStretch(1);
     m_cancel = new QPushButton(shared::tr(QStringLiteral("cancel")), footer);
     m_cancel->setObjectName(QStringLiteral("pollCancel"));
-    m_cancel->setFont(sheetFont(600, 15));
+    m_cancel->setFont(textFont(600, 15));
     m_cancel->setFixedHeight(40);
     m_cancel->setCursor(Qt::PointingHandCursor);
     m_cancel->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; "
                        "border-radius: 10px; padding: 0 18px; }"
                        "QPushButton:disabled { color: %3; }")
-            .arg(shared::cssColor(kSheetDark), shared::cssColor(kSheetLight), shared::cssColor(kSheetGrey)));
+            .arg(shared::cssColor(cards::kDark), shared::cssColor(kLight), shared::cssColor(cards::kGrey)));
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (!m_busy) m_close();
     });
     row->addWidget(m_cancel);
-    m_publish = new PollPublishButton(footer);
+    m_publish = new PublishButton(footer);
     m_publish->setObjectName(QStringLiteral("pollPublish"));
     m_publish->setText(shared::tr(QStringLiteral("publish_poll")));
     m_publish->setMinimumWidth(m_publish->sizeHint().width());
@@ -448,6 +451,7 @@ QWidget* CreatePollSheet::closeAfterChip(CloseAfter choice) const {
 }
 
 void CreatePollSheet::addOption() {
+    using namespace create_poll_sheet_parts;
     if (m_busy || m_options.size() >= maxOptions) return;
     OptionField option;
     option.row = new QWidget;
@@ -456,15 +460,15 @@ void CreatePollSheet::addOption() {
     line->setSpacing(0);
     option.field = new QLineEdit(option.row);
     option.field->setMaxLength(maxOption);
-    option.field->setFont(sheetFont(400, 15));
-    option.field->setStyleSheet(sheetFieldStyle("QLineEdit"));
+    option.field->setFont(textFont(400, 15));
+    option.field->setStyleSheet(fieldStyle("QLineEdit"));
     option.field->setMinimumHeight(44);
     line->addWidget(option.field, 1);
     line->addSpacing(4);
     const auto button = [&option](const QString& icon) {
         auto* b = new QToolButton(option.row);
         b->setFixedSize(32, 44);
-        b->setIcon(sheetIcon(icon, 18));
+        b->setIcon(iconOf(icon, 18));
         b->setIconSize(QSize(18, 18));
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
@@ -559,13 +563,14 @@ qreal CreatePollSheet::chipLook(CloseAfter choice) const {
 }
 
 void CreatePollSheet::paintChip(QPushButton* chip, qreal chosen) {
+    using namespace create_poll_sheet_parts;
     // White to a faint accent (an accent at 10 % over white), grey to accent border, dark to accent text.
-    const QColor faint = cards::mix(Qt::white, cards::mix(Qt::white, kSheetAccent, 0.1), chosen);
+    const QColor faint = cards::mix(Qt::white, cards::mix(Qt::white, cards::kAccent, 0.1), chosen);
     chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
                                        "border-radius: 17px; padding: 0 14px; }")
                             .arg(shared::cssColor(faint),
-                                 shared::cssColor(cards::mix(kSheetDark, kSheetAccent, chosen)),
-                                 shared::cssColor(cards::mix(kSheetLight, kSheetAccent, chosen))));
+                                 shared::cssColor(cards::mix(cards::kDark, cards::kAccent, chosen)),
+                                 shared::cssColor(cards::mix(kLight, cards::kAccent, chosen))));
 }
 
 QList<QString> CreatePollSheet::filledOptions() const {
@@ -582,6 +587,7 @@ bool CreatePollSheet::canPublish() const {
 }
 
 void CreatePollSheet::refresh() {
+    using namespace create_poll_sheet_parts;
     const bool editable = !m_busy;
     m_question->setReadOnly(!editable);
     m_question->setEnabled(editable);
@@ -628,7 +634,7 @@ void CreatePollSheet::refresh() {
     }
     m_cancel->setEnabled(editable);
     m_publish->setEnabled(canPublish());
-    static_cast<PollPublishButton*>(m_publish)->setBusy(m_busy);
+    static_cast<PublishButton*>(m_publish)->setBusy(m_busy);
 }
 
 QCoro::Task<> CreatePollSheet::publish() {

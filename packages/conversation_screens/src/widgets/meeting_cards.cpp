@@ -27,13 +27,13 @@ using shared::CalendarRsvp;
 using shared::tr;
 using namespace cards;
 
-namespace {
+namespace meeting_cards_parts {
 
-constexpr qreal kMeetingPadding = 16;
+constexpr qreal kPadding = 16;
 constexpr qreal kGuestAvatar = 26;
 constexpr qreal kRsvpButtonHeight = 36;
 
-QString meetingRsvpIcon(CalendarRsvp answer) {
+QString rsvpIcon(CalendarRsvp answer) {
     switch (answer) {
         case CalendarRsvp::accepted: return QStringLiteral("simple_check_mark.svg");
         case CalendarRsvp::tentative: return QStringLiteral("question_icon.svg");
@@ -42,7 +42,7 @@ QString meetingRsvpIcon(CalendarRsvp answer) {
     return {};
 }
 
-}  // namespace
+}  // namespace meeting_cards_parts
 
 MeetingCardServices MeetingCardServices::standard() {
     MeetingCardServices services;
@@ -137,13 +137,14 @@ QString MeetingInvitationCardWidget::guestName(const MeetingInvitationEntity& in
 }
 
 PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
+    using namespace meeting_cards_parts;
     PaintedCard card;
     const qreal w = qMin(maxWidth, width);
-    const qreal inner = w - 2 * kMeetingPadding;
+    const qreal inner = w - 2 * kPadding;
     const auto entry = calendarEntry();
     const auto self = std::const_pointer_cast<MeetingInvitationCardWidget>(shared_from_this());
     const std::weak_ptr<MeetingInvitationCardWidget> weak = self;
-    qreal y = kMeetingPadding;
+    qreal y = kPadding;
     // The whole card opens the sheet; the controls lie above it.
     if (entry)
         card.area(QStringLiteral("card"), QRectF(0, 0, w, 0), [weak] {
@@ -152,19 +153,19 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
 
     auto kind = std::make_shared<TextBlock>(tr(QStringLiteral("meeting_invitation")),
                                             TextBlock::Style{font(500, 13), kGrey}, inner);
-    card.text(kind, {kMeetingPadding, y});
+    card.text(kind, {kPadding, y});
     y += kind->size().height() + 10;
     auto title = std::make_shared<TextBlock>(m_meeting.title, TextBlock::Style{font(700, 17), kDark}, inner);
-    card.text(title, {kMeetingPadding, y});
+    card.text(title, {kPadding, y});
     y += title->size().height();
 
     if (entry) {
         y += 10;
         auto time = std::make_shared<TextBlock>(when(*entry), TextBlock::Style{font(500, 14), kDark}, inner - 24);
         const qreal rowHeight = qMax<qreal>(18, time->size().height());
-        const QRectF icon(kMeetingPadding, y + (rowHeight - 18) / 2, 18, 18);
+        const QRectF icon(kPadding, y + (rowHeight - 18) / 2, 18, 18);
         card.draw([icon](QPainter& p) { paintIcon(p, QStringLiteral("calendar.svg"), icon, kDark); });
-        card.text(time, {kMeetingPadding + 24, y + (rowHeight - time->size().height()) / 2});
+        card.text(time, {kPadding + 24, y + (rowHeight - time->size().height()) / 2});
         y += rowHeight;
     }
 
@@ -178,8 +179,8 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
         const qreal rowHeight = qMax(kGuestAvatar, summary->size().height());
         for (int i = 0; i < shown; ++i) {
             const QString name = guestName(guests[i]);
-            const QRectF ring(kMeetingPadding + i * 0.65 * kGuestAvatar, y + (rowHeight - kGuestAvatar) / 2,
-                              kGuestAvatar, kGuestAvatar);
+            const QRectF ring(kPadding + i * 0.65 * kGuestAvatar, y + (rowHeight - kGuestAvatar) / 2, kGuestAvatar,
+                              kGuestAvatar);
             const QString url = guests[i].user ? guests[i].user->photoUrl.value_or(QString()).trimmed() : QString();
             const QImage photo = !url.isEmpty() && m_photoOf ? m_photoOf(url) : QImage();
             card.area(QStringLiteral("avatar:") + QString::number(i), ring, {});
@@ -206,19 +207,19 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
                 p.restore();
             });
         }
-        card.text(summary, {kMeetingPadding + group + 8, y + (rowHeight - summary->size().height()) / 2});
+        card.text(summary, {kPadding + group + 8, y + (rowHeight - summary->size().height()) / 2});
         y += rowHeight;
     }
 
     std::vector<std::pair<CalendarRsvp, QRectF>> buttons;
     if (entry && entry->canRespond) {
         y += 12;
-        qreal x = kMeetingPadding;
+        qreal x = kPadding;
         for (const CalendarRsvp answer : shared::kCalendarRsvps) {
             const QString label = tr(shared::calendarRsvpLabelKey(answer));
             const qreal bw = 12 + 17 + 6 + QFontMetricsF(font(500, 14)).horizontalAdvance(label) + 12;
-            if (x > kMeetingPadding && x + bw > w - kMeetingPadding) {
-                x = kMeetingPadding;
+            if (x > kPadding && x + bw > w - kPadding) {
+                x = kPadding;
                 y += kRsvpButtonHeight + 8;
             }
             const QRectF rect(x, y, bw, kRsvpButtonHeight);
@@ -227,7 +228,7 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
                 roundedBox(p, rect, 8, selected ? kAccent : QColor(Qt::white),
                            selected ? std::nullopt : std::optional<QColor>(kBorder));
                 const QColor ink = selected ? QColor(Qt::white) : kDark;
-                paintIcon(p, meetingRsvpIcon(answer), QRectF(rect.left() + 12, rect.center().y() - 8.5, 17, 17), ink);
+                paintIcon(p, rsvpIcon(answer), QRectF(rect.left() + 12, rect.center().y() - 8.5, 17, 17), ink);
                 p.setPen(ink);
                 p.setFont(font(500, 14));
                 p.drawText(QRectF(rect.left() + 35, rect.top(), rect.width() - 35, rect.height()),
@@ -238,7 +239,7 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
         }
         y += kRsvpButtonHeight;
     }
-    y += kMeetingPadding;
+    y += kPadding;
     card.size = QSizeF(w, y);
 
     if (const auto ripple = rippleProgress(); ripple && m_ripple) {

@@ -12,13 +12,13 @@ using shared::ChatRow;
 using shared::tr;
 using namespace cards;
 
-namespace {
+namespace meeting_notes_card_widget_parts {
 
-constexpr qreal kNotesPadding = 16;
+constexpr qreal kPadding = 16;
 
-TextBlock::Style notesBodyStyle() { return {font(400, 14), kDark, 1.45}; }
+TextBlock::Style bodyStyle() { return {font(400, 14), kDark, 1.45}; }
 
-}  // namespace
+}  // namespace meeting_notes_card_widget_parts
 
 QString MeetingNotesCardWidget::clock(std::chrono::milliseconds duration) {
     const qint64 total = qMax<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(duration).count());
@@ -33,25 +33,26 @@ bool MeetingNotesCardWidget::expandable(const MeetingNotesEntity& notes) {
 }
 
 PaintedCard MeetingNotesCardWidget::card(qreal width) const {
+    using namespace meeting_notes_card_widget_parts;
     const MeetingNotesEntity& notes = m_notes;
     const qreal w = qMin(maxWidth, width);
-    const qreal inner = w - 2 * kNotesPadding;
+    const qreal inner = w - 2 * kPadding;
     PaintedCard card;
-    qreal y = kNotesPadding;
+    qreal y = kPadding;
 
     auto header = std::make_shared<TextBlock>(tr(QStringLiteral("meeting_notes")),
                                               TextBlock::Style{font(500, 12.5), kGrey}, inner - 22);
     const qreal headerHeight = qMax<qreal>(16, header->size().height());
     card.draw([y, headerHeight](QPainter& p) {
-        paintIcon(p, QStringLiteral("attach_document.svg"), QRectF(kNotesPadding, y + (headerHeight - 16) / 2, 16, 16),
+        paintIcon(p, QStringLiteral("attach_document.svg"), QRectF(kPadding, y + (headerHeight - 16) / 2, 16, 16),
                   kGrey);
     });
-    card.text(header, {kNotesPadding + 22, y + (headerHeight - header->size().height()) / 2});
+    card.text(header, {kPadding + 22, y + (headerHeight - header->size().height()) / 2});
     y += headerHeight + 8;
 
     if (!notes.title.isEmpty()) {
         auto title = std::make_shared<TextBlock>(notes.title, TextBlock::Style{font(700, 16), kDark, 1.3}, inner);
-        card.text(title, {kNotesPadding, y});
+        card.text(title, {kPadding, y});
         y += title->size().height();
     }
     QStringList meta;
@@ -63,7 +64,7 @@ PaintedCard MeetingNotesCardWidget::card(qreal width) const {
     if (!meta.isEmpty()) {
         auto line = std::make_shared<TextBlock>(meta.join(QStringLiteral(" · ")),
                                                 TextBlock::Style{font(400, 13), kGrey}, inner);
-        card.text(line, {kNotesPadding, y + 4});
+        card.text(line, {kPadding, y + 4});
         y += 4 + line->size().height();
     }
 
@@ -71,13 +72,13 @@ PaintedCard MeetingNotesCardWidget::card(qreal width) const {
     if (!ready) {
         auto preparing = std::make_shared<TextBlock>(tr(QStringLiteral("meeting_notes_preparing")),
                                                      TextBlock::Style{font(400, 14, true), kGrey}, inner);
-        card.text(preparing, {kNotesPadding, y + 10});
+        card.text(preparing, {kPadding, y + 10});
         y += 10 + preparing->size().height();
     } else if (!notes.overview.isEmpty()) {
-        TextBlock::Style style = notesBodyStyle();
+        TextBlock::Style style = bodyStyle();
         if (!m_expanded) style.maxLines = 4;
         auto overview = std::make_shared<TextBlock>(notes.overview, style, inner);
-        card.text(overview, {kNotesPadding, y + 10});
+        card.text(overview, {kPadding, y + 10});
         y += 10 + overview->size().height();
     }
 
@@ -86,16 +87,16 @@ PaintedCard MeetingNotesCardWidget::card(qreal width) const {
             y += 14;
             auto title = std::make_shared<TextBlock>(tr(QString::fromLatin1(key)),
                                                      TextBlock::Style{font(700, 13.5), kDark}, inner);
-            card.text(title, {kNotesPadding, y});
+            card.text(title, {kPadding, y});
             y += title->size().height() + 6;
         };
         const auto bullet = [&](const QString& text, const QString& trailing) {
-            auto dot = std::make_shared<TextBlock>(QStringLiteral("•  "), notesBodyStyle(), inner);
+            auto dot = std::make_shared<TextBlock>(QStringLiteral("•  "), bodyStyle(), inner);
             const qreal indent = dot->size().width();
-            card.text(dot, {kNotesPadding, y});
+            card.text(dot, {kPadding, y});
             const QString tail = trailing.isEmpty() ? QString() : QStringLiteral(" — ") + trailing;
-            auto body = std::make_shared<TextBlock>(text, notesBodyStyle(), tail, font(500, 14), kGrey, inner - indent);
-            card.text(body, {kNotesPadding + indent, y});
+            auto body = std::make_shared<TextBlock>(text, bodyStyle(), tail, font(500, 14), kGrey, inner - indent);
+            card.text(body, {kPadding + indent, y});
             y += body->size().height() + 4;
         };
         if (!notes.decisions.isEmpty()) {
@@ -118,7 +119,7 @@ PaintedCard MeetingNotesCardWidget::card(qreal width) const {
         if (!notes.topics.isEmpty()) {
             section("meeting_notes_topics");
             for (const auto& topic : notes.topics) {
-                qreal x = kNotesPadding;
+                qreal x = kPadding;
                 qreal height = 0;
                 if (topic.start) {
                     auto start = std::make_shared<TextBlock>(clock(*topic.start) + QStringLiteral("  "),
@@ -128,12 +129,12 @@ PaintedCard MeetingNotesCardWidget::card(qreal width) const {
                     height = start->size().height();
                 }
                 auto title = std::make_shared<TextBlock>(topic.title, TextBlock::Style{font(500, 14), kDark},
-                                                         inner - (x - kNotesPadding));
+                                                         inner - (x - kPadding));
                 card.text(title, {x, y});
                 y += qMax(height, title->size().height());
                 if (!topic.summary.isEmpty()) {
-                    auto summary = std::make_shared<TextBlock>(topic.summary, notesBodyStyle(), inner);
-                    card.text(summary, {kNotesPadding, y + 2});
+                    auto summary = std::make_shared<TextBlock>(topic.summary, bodyStyle(), inner);
+                    card.text(summary, {kPadding, y + 2});
                     y += 2 + summary->size().height();
                 }
                 y += 8;
@@ -151,9 +152,9 @@ PaintedCard MeetingNotesCardWidget::card(qreal width) const {
         const bool expanded = m_expanded;
         card.draw([y, rowHeight, expanded](QPainter& p) {
             paintIcon(p, expanded ? QStringLiteral("chevron_up.svg") : QStringLiteral("chevron_down.svg"),
-                      QRectF(kNotesPadding, y + (rowHeight - 16) / 2, 16, 16), kAccent);
+                      QRectF(kPadding, y + (rowHeight - 16) / 2, 16, 16), kAccent);
         });
-        card.text(label, {kNotesPadding + 22, y + (rowHeight - label->size().height()) / 2});
+        card.text(label, {kPadding + 22, y + (rowHeight - label->size().height()) / 2});
         card.area(QStringLiteral("toggle"), QRectF(0, y - 6, w, rowHeight + 12), m_onToggle);
         y += rowHeight;
     }

@@ -19,12 +19,12 @@ using conversation_domain::PollOptionEntity;
 using shared::tr;
 using namespace cards;
 
-namespace {
+namespace poll_card_widget_parts {
 
-constexpr qreal kPollPadding = 14;
-constexpr qreal kPollMark = 20;
+constexpr qreal kPadding = 14;
+constexpr qreal kMark = 20;
 
-void paintPollChart(QPainter& p, const QRectF& box, const QColor& color) {
+void paintChart(QPainter& p, const QRectF& box, const QColor& color) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -38,7 +38,7 @@ void paintPollChart(QPainter& p, const QRectF& box, const QColor& color) {
     p.restore();
 }
 
-void paintPollCheck(QPainter& p, const QRectF& box, const QColor& color, qreal width) {
+void paintCheck(QPainter& p, const QRectF& box, const QColor& color, qreal width) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -50,7 +50,7 @@ void paintPollCheck(QPainter& p, const QRectF& box, const QColor& color, qreal w
 
 // The mark of an option: a circle (single choice) or a rounded square
 // (multiple); `mine` from 0 (white, grey border) to 1 (filled with a check).
-void paintPollMark(QPainter& p, const QRectF& box, bool multiple, qreal mine) {
+void paintMark(QPainter& p, const QRectF& box, bool multiple, qreal mine) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(mix(kLightGrey, kAccent, mine), 1.5));
@@ -63,12 +63,12 @@ void paintPollMark(QPainter& p, const QRectF& box, bool multiple, qreal mine) {
     }
     if (mine > 0) {
         p.setOpacity(mine);
-        paintPollCheck(p, QRectF(box.center() - QPointF(7, 7), QSizeF(14, 14)), Qt::white, 1.8);
+        paintCheck(p, QRectF(box.center() - QPointF(7, 7), QSizeF(14, 14)), Qt::white, 1.8);
     }
     p.restore();
 }
 
-}  // namespace
+}  // namespace poll_card_widget_parts
 
 std::optional<PollEntity> PollCardWidget::pollOf(const shared::ChatRow& row) {
     if (row.kind != shared::ChatRowKind::custom) return std::nullopt;
@@ -103,30 +103,30 @@ std::optional<QList<qint64>> PollCardWidget::choiceAfterTap(const PollEntity& po
 }
 
 PaintedCard PollCardWidget::card(qreal width) const {
+    using namespace poll_card_widget_parts;
     const PollEntity& poll = m_inputs.poll;
     const bool closed = poll.isClosed();
     const qreal w = qMin(maxWidth, width);
-    const qreal inner = w - 2 * kPollPadding;
+    const qreal inner = w - 2 * kPadding;
     PaintedCard card;
-    qreal y = kPollPadding;
+    qreal y = kPadding;
 
     const QString kind = closed ? tr(QStringLiteral("poll_closed"))
                                 : tr(poll.anonymous ? QStringLiteral("poll_anonymous") : QStringLiteral("poll"));
     auto kindText = std::make_shared<TextBlock>(kind, TextBlock::Style{font(500, 13), kGrey}, inner - 20);
     const qreal kindHeight = kindText->size().height();
-    card.draw([y, kindHeight](QPainter& p) {
-        paintPollChart(p, QRectF(kPollPadding, y + (kindHeight - 13) / 2, 13, 13), kGrey);
-    });
-    card.text(kindText, {kPollPadding + 20, y});
+    card.draw(
+        [y, kindHeight](QPainter& p) { paintChart(p, QRectF(kPadding, y + (kindHeight - 13) / 2, 13, 13), kGrey); });
+    card.text(kindText, {kPadding + 20, y});
     y += kindHeight + 10;
 
     auto question = std::make_shared<TextBlock>(poll.question, TextBlock::Style{font(700, 16), kDark}, inner);
-    card.text(question, {kPollPadding, y});
+    card.text(question, {kPadding, y});
     y += question->size().height();
     if (poll.multiple && !closed) {
         auto hint = std::make_shared<TextBlock>(tr(QStringLiteral("poll_multiple_hint")),
                                                 TextBlock::Style{font(400, 12), kGrey}, inner);
-        card.text(hint, {kPollPadding, y + 4});
+        card.text(hint, {kPadding, y + 4});
         y += 4 + hint->size().height();
     }
     y += 6;
@@ -142,21 +142,21 @@ PaintedCard PollCardWidget::card(qreal width) const {
                                                  : tr(QStringLiteral("poll_votes"), {QString::number(option.votes)})) +
                               QStringLiteral(" · ") + QString::number(share) + u'%';
         auto countText = std::make_shared<TextBlock>(count, TextBlock::Style{font(400, 13), kGrey}, inner / 2);
-        const qreal textWidth = inner - kPollMark - 10 - countText->size().width() - 8;
+        const qreal textWidth = inner - kMark - 10 - countText->size().width() - 8;
         auto label = std::make_shared<TextBlock>(option.text, TextBlock::Style{font(500, 15), kDark}, textWidth);
         const qreal top = y;
         y += 6;
-        const qreal lineHeight = qMax(kPollMark, label->size().height());
-        const QRectF markBox(kPollPadding, y + (lineHeight - kPollMark) / 2, kPollMark, kPollMark);
+        const qreal lineHeight = qMax(kMark, label->size().height());
+        const QRectF markBox(kPadding, y + (lineHeight - kMark) / 2, kMark, kMark);
         const bool multiple = poll.multiple;
         const QString key = QString::number(option.id);
         const qreal markShown = moved(QStringLiteral("mark:") + key, mine ? 1 : 0, markMs);
-        card.draw([markBox, multiple, markShown](QPainter& p) { paintPollMark(p, markBox, multiple, markShown); });
-        card.text(label, {kPollPadding + kPollMark + 10, y + (lineHeight - label->size().height()) / 2});
+        card.draw([markBox, multiple, markShown](QPainter& p) { paintMark(p, markBox, multiple, markShown); });
+        card.text(label, {kPadding + kMark + 10, y + (lineHeight - label->size().height()) / 2});
         card.text(countText,
-                  {w - kPollPadding - countText->size().width(), y + (lineHeight - countText->size().height()) / 2});
+                  {w - kPadding - countText->size().width(), y + (lineHeight - countText->size().height()) / 2});
         y += lineHeight + 6;
-        const QRectF track(kPollPadding, y, inner, 6);
+        const QRectF track(kPadding, y, inner, 6);
         const qreal fill =
             moved(QStringLiteral("fill:") + key, total > 0 ? qreal(option.votes) / qreal(total) : 0, fillMs);
         card.draw([track, fill, markShown](QPainter& p) {
@@ -188,9 +188,9 @@ PaintedCard PollCardWidget::card(qreal width) const {
     auto votersText =
         std::make_shared<TextBlock>(voters, TextBlock::Style{font(400, 13), kGrey}, inner - closeWidth - 8);
     const qreal footerHeight = qMax<qreal>(closeButton ? 32 : 0, votersText->size().height());
-    card.text(votersText, {kPollPadding, y + (footerHeight - votersText->size().height()) / 2});
+    card.text(votersText, {kPadding, y + (footerHeight - votersText->size().height()) / 2});
     if (closeButton) {
-        const QRectF button(w - kPollPadding - closeWidth, y + (footerHeight - 32) / 2, closeWidth, 32);
+        const QRectF button(w - kPadding - closeWidth, y + (footerHeight - 32) / 2, closeWidth, 32);
         card.draw([button, closeText](QPainter& p) {
             roundedBox(p, button, 8, Qt::white, kBorder);
             p.setPen(kDark);
@@ -204,10 +204,10 @@ PaintedCard PollCardWidget::card(qreal width) const {
     // The meta line, always in its sent-by-me form: pin and edit marks, the time and the ticks.
     const QSizeF meta = shared::MessageMetaWidget::size(m_inputs.message, true);
     const qreal metaHeight = meta.height();
-    card.draw([row = m_inputs.message, at = QPointF(w - kPollPadding - meta.width(), y)](QPainter& p) {
+    card.draw([row = m_inputs.message, at = QPointF(w - kPadding - meta.width(), y)](QPainter& p) {
         shared::MessageMetaWidget::paint(p, row, true, at);
     });
-    y += metaHeight + kPollPadding - 4;
+    y += metaHeight + kPadding - 4;
     card.size = QSizeF(w, y);
     card.underlay([w, y](QPainter& p) { roundedBox(p, QRectF(0, 0, w, y), 14, kPanel, kBorder); });
     return card;

@@ -18,37 +18,37 @@ namespace conversation {
 using namespace std::chrono;
 using namespace cards;
 
-namespace {
+namespace voice_note_views_parts {
 
-constexpr qreal kVoiceBarWidth = 3;
-constexpr QColor kVoiceAccent = shared::argb(0xFF115E59);
-constexpr QColor kVoiceMuted = shared::argb(0xFF6B7280);
+constexpr qreal kBarWidth = 3;
+constexpr QColor kDeepTeal = shared::argb(0xFF115E59);
+constexpr QColor kMuted = shared::argb(0xFF6B7280);
 
-QColor voiceFaded(QColor c, qreal alpha) {
+QColor faded(QColor c, qreal alpha) {
     c.setAlphaF(float(c.alphaF() * alpha));
     return c;
 }
 
 // The design system's typeface draws its digits at one width, so a running time keeps its place.
-QFont voiceTimeFont(int weight, qreal pixels) { return font(weight, pixels); }
+QFont timeFont(int weight, qreal pixels) { return font(weight, pixels); }
 
-void voiceBar(QPainter& p, const QRectF& bar, const QColor& colour) {
+void paintBar(QPainter& p, const QRectF& bar, const QColor& colour) {
     p.setBrush(colour);
     p.drawRoundedRect(bar, qMin<qreal>(2, bar.width() / 2), qMin<qreal>(2, bar.height() / 2));
 }
 
-void voiceCircleButton(QPainter& p, const QRectF& box, const QString& icon, qreal iconSize, qreal nudge = 0) {
+void paintCircleButton(QPainter& p, const QRectF& box, const QString& icon, qreal iconSize, qreal nudge = 0) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(kVoiceAccent);
+    p.setBrush(kDeepTeal);
     p.drawEllipse(box);
     paintIcon(p, icon, QRectF(box.center() - QPointF(iconSize / 2 - nudge, iconSize / 2), QSizeF(iconSize, iconSize)),
               Qt::white);
     p.restore();
 }
 
-}  // namespace
+}  // namespace voice_note_views_parts
 
 QString voiceTimeLabel(milliseconds time) {
     const qint64 seconds = qMax<qint64>(0, duration_cast<std::chrono::seconds>(time).count());
@@ -63,8 +63,9 @@ void LiveWaveform::take(milliseconds elapsed, double level) {
 }
 
 void LiveWaveform::paint(QPainter& p, const QRectF& box, const QList<qreal>& heights, const QColor& accent) {
+    using namespace voice_note_views_parts;
     const int n = qMax(2, int(std::floor((box.width() + 2) / 5)));
-    const qreal gap = (box.width() - kVoiceBarWidth * n) / (n - 1);
+    const qreal gap = (box.width() - kBarWidth * n) / (n - 1);
     const qsizetype first = qMax<qsizetype>(0, heights.size() - n);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -73,8 +74,8 @@ void LiveWaveform::paint(QPainter& p, const QRectF& box, const QList<qreal>& hei
         const qsizetype at = first + i;
         const bool filled = at < heights.size();
         const qreal h = box.height() * (filled ? heights[at] : 0.12);
-        voiceBar(p, QRectF(box.left() + i * (kVoiceBarWidth + gap), box.center().y() - h / 2, kVoiceBarWidth, h),
-                 filled ? accent : voiceFaded(accent, 0.3));
+        paintBar(p, QRectF(box.left() + i * (kBarWidth + gap), box.center().y() - h / 2, kBarWidth, h),
+                 filled ? accent : faded(accent, 0.3));
     }
     p.restore();
 }
@@ -109,27 +110,29 @@ VoicePlayerWidget::Shown VoicePlayerWidget::shown(const QString& id, const Voice
 }
 
 QRectF VoicePlayerWidget::barsRect(qreal width) {
-    return QRectF(50, 4, qMax<qreal>(kVoiceBarWidth * barCount, width - 50 - 44), 32);
+    using namespace voice_note_views_parts;
+    return QRectF(50, 4, qMax<qreal>(kBarWidth * barCount, width - 50 - 44), 32);
 }
 
 void VoicePlayerWidget::paintRow(QPainter& p, const QRectF& box, const QList<qreal>& bars, const Shown& shown,
                                  const QColor& accent, const QColor& labelColor) {
-    voiceCircleButton(p, QRectF(box.left(), box.top(), 40, 40),
+    using namespace voice_note_views_parts;
+    paintCircleButton(p, QRectF(box.left(), box.top(), 40, 40),
                       shown.playing ? QStringLiteral("voice_pause.svg") : QStringLiteral("voice_play.svg"), 16,
                       shown.playing ? 0 : 2);
     const QRectF wave = barsRect(box.width()).translated(box.topLeft());
     const int n = int(bars.size());
-    const qreal gap = n > 1 ? (wave.width() - kVoiceBarWidth * n) / (n - 1) : 0;
+    const qreal gap = n > 1 ? (wave.width() - kBarWidth * n) / (n - 1) : 0;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < n; ++i) {
         const qreal h = wave.height() * bars[i];
         const bool played = (i + 0.5) / n <= shown.progress;
-        voiceBar(p, QRectF(wave.left() + i * (kVoiceBarWidth + gap), wave.center().y() - h / 2, kVoiceBarWidth, h),
-                 played ? accent : voiceFaded(accent, 0.3));
+        paintBar(p, QRectF(wave.left() + i * (kBarWidth + gap), wave.center().y() - h / 2, kBarWidth, h),
+                 played ? accent : faded(accent, 0.3));
     }
-    p.setFont(voiceTimeFont(400, 12.5));
+    p.setFont(timeFont(400, 12.5));
     p.setPen(labelColor);
     p.drawText(QRectF(wave.right() + 10, box.top(), 34, 40), Qt::AlignVCenter | Qt::AlignLeft, shown.label);
     p.restore();
@@ -167,8 +170,9 @@ void VoicePlayerWidget::refresh() {
 }
 
 void VoicePlayerWidget::paintEvent(QPaintEvent*) {
+    using namespace voice_note_views_parts;
     QPainter p(this);
-    paintRow(p, QRectF(rect()), m_bars, m_shown, kVoiceAccent, kVoiceMuted);
+    paintRow(p, QRectF(rect()), m_bars, m_shown, kDeepTeal, kMuted);
 }
 
 void VoicePlayerWidget::seekTo(qreal x) {
@@ -204,6 +208,7 @@ QRectF VoiceMessageBubbleWidget::barsRect() {
 shared::ChatElement VoiceMessageBubbleWidget::element(const shared::ChatRow& row, bool mine,
                                                       const VoicePlaybackState& state,
                                                       const VoiceNoteControls& controls) {
+    using namespace voice_note_views_parts;
     const QString id = row.id;
     const QString source = row.source;
     const QList<qreal> heights = VoicePlayerWidget::bars(id, {});
@@ -222,8 +227,8 @@ shared::ChatElement VoiceMessageBubbleWidget::element(const shared::ChatRow& row
         p.setBrush(shared::ChatBubbleColors::fill(mine));
         p.drawPath(border.path(box));
         p.restore();
-        VoicePlayerWidget::paintRow(p, QRectF(box.left() + 8, box.top() + 8, rowWidth, 40), heights, shown,
-                                    kVoiceAccent, shared::ChatBubbleColors::meta(mine));
+        VoicePlayerWidget::paintRow(p, QRectF(box.left() + 8, box.top() + 8, rowWidth, 40), heights, shown, kDeepTeal,
+                                    shared::ChatBubbleColors::meta(mine));
         shared::MessageMetaWidget::paint(p, row, mine, {box.right() - 12 - meta.width(), box.top() + 8 + 40 + 4});
     };
     const QRectF button = buttonRect(), wave = barsRect();
@@ -288,8 +293,9 @@ MicButtonWidget::MicButtonWidget(std::function<void()> onTap, qreal diameter, QW
 }
 
 void MicButtonWidget::paintEvent(QPaintEvent*) {
+    using namespace voice_note_views_parts;
     QPainter p(this);
-    voiceCircleButton(p, QRectF(rect()), QStringLiteral("composer_mic.svg"), 0.46 * width());
+    paintCircleButton(p, QRectF(rect()), QStringLiteral("composer_mic.svg"), 0.46 * width());
 }
 
 void MicButtonWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -319,6 +325,7 @@ void RecordingBarWidget::setRecording(milliseconds elapsed, double level) {
 }
 
 void RecordingBarWidget::paintEvent(QPaintEvent*) {
+    using namespace voice_note_views_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF discard = discardRect();
@@ -326,13 +333,13 @@ void RecordingBarWidget::paintEvent(QPaintEvent*) {
               shared::AppColors::danger.s1);
     const qreal mid = height() / 2.0;
     p.setPen(Qt::NoPen);
-    p.setBrush(voiceFaded(shared::AppColors::danger.s1, dotOpacity()));
+    p.setBrush(faded(shared::AppColors::danger.s1, dotOpacity()));
     p.drawEllipse(QRectF(44, mid - 5, 10, 10));
-    p.setFont(voiceTimeFont(500, 15));
+    p.setFont(timeFont(500, 15));
     p.setPen(kDark);
     p.drawText(QRectF(62, 0, 40, height()), Qt::AlignVCenter | Qt::AlignLeft, timeText());
     const QRectF wave(110, mid - 14, qMax<qreal>(10, width() - 110 - 16), 28);
-    LiveWaveform::paint(p, wave, m_waveform.heights(), kVoiceAccent);
+    LiveWaveform::paint(p, wave, m_waveform.heights(), kDeepTeal);
 }
 
 void RecordingBarWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -369,20 +376,21 @@ void RecordingSendButtonWidget::setLevel(double level) {
 }
 
 void RecordingSendButtonWidget::paintEvent(QPaintEvent*) {
+    using namespace voice_note_views_parts;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
     // The outer circles spill over the button's square, as far as its parent lets them.
     p.setClipping(false);
     p.setPen(Qt::NoPen);
-    p.setBrush(voiceFaded(kVoiceAccent, 0.18));
+    p.setBrush(faded(kDeepTeal, 0.18));
     p.drawEllipse(centre, m_halo / 2, m_halo / 2);
     const qreal t = m_pulse->currentValue().toReal();
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(voiceFaded(kVoiceAccent, 0.35 * (1 - t)), 2));
+    p.setPen(QPen(faded(kDeepTeal, 0.35 * (1 - t)), 2));
     const qreal ring = m_diameter * (1 + 0.6 * t) / 2;
     p.drawEllipse(centre, ring, ring);
-    voiceCircleButton(p, QRectF(centre - QPointF(m_diameter / 2, m_diameter / 2), QSizeF(m_diameter, m_diameter)),
+    paintCircleButton(p, QRectF(centre - QPointF(m_diameter / 2, m_diameter / 2), QSizeF(m_diameter, m_diameter)),
                       QStringLiteral("composer_send.svg"), 0.46 * m_diameter);
 }
 

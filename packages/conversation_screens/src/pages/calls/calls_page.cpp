@@ -29,17 +29,17 @@ namespace conversation {
 using call_domain::CallEntity;
 using conversation_domain::ConversationKind;
 
-namespace {
+namespace calls_page_parts {
 
-constexpr QColor kHistoryGreen = shared::argb(0xFF16A34A);
-constexpr QColor kHistoryRed = shared::argb(0xFFDC2626);
-constexpr QColor kHistoryBackground = shared::argb(0xFFF4F6F8);
-constexpr QColor kHistoryHover = shared::argb(0xFFF3F5F7);
+constexpr QColor kGreen = shared::argb(0xFF16A34A);
+constexpr QColor kRed = shared::argb(0xFFDC2626);
+constexpr QColor kBackground = shared::argb(0xFFF4F6F8);
+constexpr QColor kHover = shared::argb(0xFFF3F5F7);
 
 QColor outcomeColour(CallOutcome outcome) {
     switch (outcome) {
-        case CallOutcome::live: return kHistoryGreen;
-        case CallOutcome::missed: return kHistoryRed;
+        case CallOutcome::live: return kGreen;
+        case CallOutcome::missed: return kRed;
         default: return cards::kGrey;
     }
 }
@@ -102,9 +102,9 @@ QString outcomeText(CallOutcome outcome, const CallEntity& call) {
 }
 
 // The tab's name with the accent underline when chosen.
-class HistoryTabButton : public sheets::TapArea {
+class TabButton : public sheets::TapArea {
 public:
-    HistoryTabButton(QString key, std::function<bool()> chosen, std::function<void()> onTap, QWidget* parent)
+    TabButton(QString key, std::function<bool()> chosen, std::function<void()> onTap, QWidget* parent)
         : TapArea(std::move(onTap), parent, 0, false), m_key(std::move(key)), m_chosen(std::move(chosen)) {
         setFixedHeight(44);
     }
@@ -125,7 +125,7 @@ private:
     std::function<bool()> m_chosen;
 };
 
-}  // namespace
+}  // namespace calls_page_parts
 
 CallHistoryView::CallHistoryView(RowOf rowOf, QString emptyKey, QWidget* parent)
     : QAbstractScrollArea(parent), m_rowOf(std::move(rowOf)), m_emptyKey(std::move(emptyKey)) {
@@ -224,8 +224,9 @@ void CallHistoryView::paintEvent(QPaintEvent*) {
 }
 
 void CallHistoryView::paintRow(QPainter& p, int index, const QRect& rect) {
+    using namespace calls_page_parts;
     const Row row = m_rowOf(m_calls.at(index));
-    if (index == m_hover) p.fillRect(rect, kHistoryHover);
+    if (index == m_hover) p.fillRect(rect, kHover);
     if (index > 0) p.fillRect(QRectF(rect.left() + 68, rect.top(), rect.width() - 68, 0.8), cards::kBorder);
     const QRectF avatar(rect.left() + 16, rect.top() + (kRowHeight - 40) / 2.0, 40, 40);
     paintAvatar(p, row, avatar);
@@ -239,7 +240,7 @@ void CallHistoryView::paintRow(QPainter& p, int index, const QRect& rect) {
     const qreal titleRoom = std::max<qreal>(0, right - left - dateWidth - 8);
     const QFont titleFont = cards::font(600, 15);
     p.setFont(titleFont);
-    p.setPen(row.outcome == CallOutcome::missed ? kHistoryRed : cards::kDark);
+    p.setPen(row.outcome == CallOutcome::missed ? kRed : cards::kDark);
     p.drawText(QRectF(left, rect.top() + 11, titleRoom, 21), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(titleFont).elidedText(row.title, Qt::ElideRight, titleRoom));
     p.setFont(dateFont);
@@ -346,11 +347,12 @@ void CallHistoryView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 CallsPage::CallsPage(QWidget* parent) : QWidget(parent), BaseState([] { return std::make_unique<CallsController>(); }) {
+    using namespace calls_page_parts;
     initState();
     setObjectName(QStringLiteral("callsPage"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kHistoryBackground);
+    palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -371,7 +373,7 @@ CallsPage::CallsPage(QWidget* parent) : QWidget(parent), BaseState([] { return s
     tabRow->setSpacing(0);
     const QStringList keys{QStringLiteral("all_key"), QStringLiteral("missed")};
     for (int i = 0; i < keys.size(); ++i) {
-        auto* tab = new HistoryTabButton(
+        auto* tab = new TabButton(
             keys[i], [this, i] { return currentTab() == i; }, [this, i] { setCurrentTab(i); }, tabs);
         tab->setObjectName(QStringLiteral("callsTab"));
         tabRow->addWidget(tab, 1);
@@ -445,6 +447,7 @@ CallHistoryView* CallsPage::buildTab(CallsTab& tab, const QString& emptyKey, sha
 }
 
 CallHistoryView::Row CallsPage::rowOf(const CallEntity& call) const {
+    using namespace calls_page_parts;
     const CallsController& c = *controller();
     CallHistoryView::Row row;
     row.title = c.titleOf(call);

@@ -16,11 +16,11 @@ namespace conversation {
 
 using namespace conversation_domain;
 
-namespace {
-constexpr QColor kSettingsSheetGrey = shared::argb(0xFFF4F6F8);
+namespace chat_settings_sheet_parts {
+constexpr QColor kSheetGrey = shared::argb(0xFFF4F6F8);
 constexpr QRgb kLeaveRed = 0xFFDC2626;
 
-QString settingsIconOf(ChatSettingsOption option, bool muted, bool archived) {
+QString iconOf(ChatSettingsOption option, bool muted, bool archived) {
     switch (option) {
         case ChatSettingsOption::members: return QStringLiteral("two_people.svg");
         case ChatSettingsOption::changeGroupName: return QStringLiteral("header_edit.svg");
@@ -82,7 +82,7 @@ private:
     QString m_label;
     QString m_icon;
 };
-}  // namespace
+}  // namespace chat_settings_sheet_parts
 
 QString ChatSettingsSheet::labelKey(ChatSettingsOption option, bool muted, bool archived, ConversationKind kind) {
     switch (option) {
@@ -99,13 +99,14 @@ QString ChatSettingsSheet::labelKey(ChatSettingsOption option, bool muted, bool 
 
 ChatSettingsSheet::ChatSettingsSheet(Args args, QWidget* parent)
     : QWidget(parent), BaseState([] { return std::make_unique<ChatSettingsController>(); }) {
+    using namespace chat_settings_sheet_parts;
     setObjectName(QStringLiteral("chatSettingsSheet"));
     initState();
     ChatSettingsController* c = controller();
     c->sheet = this;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_frame = new sheets::SheetFrame(kSettingsSheetGrey, QMargins(16, 8, 16, 16), this);
+    m_frame = new sheets::SheetFrame(kSheetGrey, QMargins(16, 8, 16, 16), this);
     outer->addWidget(m_frame);
     m_frame->addHandle(4);
     m_close = m_frame->addHeader(QStringLiteral("chat_settings"), [this] { closeScreen(this); });
@@ -129,7 +130,7 @@ ChatSettingsSheet::ChatSettingsSheet(Args args, QWidget* parent)
             const auto option = ChatSettingsOption(it.key());
             static_cast<SettingsRow*>(it.value())
                 ->setState(shared::tr(labelKey(option, c->isMuted.value(), c->isArchived.value(), kind)),
-                           settingsIconOf(option, c->isMuted.value(), c->isArchived.value()));
+                           iconOf(option, c->isMuted.value(), c->isArchived.value()));
         }
     };
     holder->keep(c->isMuted.listen(refresh, this));
@@ -142,6 +143,7 @@ ChatSettingsSheet::ChatSettingsSheet(Args args, QWidget* parent)
 ChatSettingsSheet::~ChatSettingsSheet() { dispose(); }
 
 QString ChatSettingsSheet::rowLabel(ChatSettingsOption option) const {
+    using namespace chat_settings_sheet_parts;
     auto* row = static_cast<SettingsRow*>(m_rows.value(int(option)));
     return row ? row->label() : QString();
 }

@@ -14,12 +14,12 @@
 
 namespace live_kit {
 
-namespace {
+namespace audio_output_sheet_parts {
 
-constexpr QRgb kSheetPanel = 0xFFFFFFFF;
-constexpr QRgb kSheetHandle = 0xFFD0D5DD;
-constexpr QRgb kSheetText = 0xFF101828;
-const QRgb kSheetTeal = shared::AppColors::secondary.s2.rgba();
+constexpr QRgb kPanel = 0xFFFFFFFF;
+constexpr QRgb kHandle = 0xFFD0D5DD;
+constexpr QRgb kText = 0xFF101828;
+const QRgb kTeal = shared::AppColors::secondary.s2.rgba();
 
 QString kindName(AudioOutputKind kind) {
     switch (kind) {
@@ -30,11 +30,12 @@ QString kindName(AudioOutputKind kind) {
     return {};
 }
 
-}  // namespace
+}  // namespace audio_output_sheet_parts
 
 AudioOutputSheet::AudioOutputSheet(QList<AudioOutput> outputs, std::optional<AudioOutput> current,
                                    std::function<void()> onClose, QWidget* parent)
     : QWidget(parent), m_outputs(std::move(outputs)), m_current(std::move(current)), m_onClose(std::move(onClose)) {
+    using namespace audio_output_sheet_parts;
     setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 8, 20, 20);
@@ -44,7 +45,7 @@ AudioOutputSheet::AudioOutputSheet(QList<AudioOutput> outputs, std::optional<Aud
     m_handle->setObjectName(QStringLiteral("audioOutputHandle"));
     m_handle->setFixedSize(40, 4);
     m_handle->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 2px;").arg(QColor::fromRgba(kSheetHandle).name()));
+        QStringLiteral("background: %1; border-radius: 2px;").arg(QColor::fromRgba(kHandle).name()));
     column->addWidget(m_handle, 0, Qt::AlignHCenter);
 
     auto* header = new QHBoxLayout;
@@ -54,11 +55,11 @@ AudioOutputSheet::AudioOutputSheet(QList<AudioOutput> outputs, std::optional<Aud
     bold.setPixelSize(17);
     bold.setBold(true);
     title->setFont(bold);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(kSheetText).name()));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(kText).name()));
     shared::onLanguage(title, [title] { title->setText(shared::tr(QStringLiteral("call_audio_output"))); });
     header->addWidget(title, 1);
     auto* close = new shared::BouncingWidget(
-        shared::AppIcons::closeThin({.color = QColor::fromRgba(kSheetText), .width = shared::units::h(20)}).widget(),
+        shared::AppIcons::closeThin({.color = QColor::fromRgba(kText), .width = shared::units::h(20)}).widget(),
         [this] {
             if (m_onClose) m_onClose();
         },
@@ -85,6 +86,7 @@ void AudioOutputSheet::setOutputs(QList<AudioOutput> outputs, std::optional<Audi
 }
 
 void AudioOutputSheet::rebuildRows() {
+    using namespace audio_output_sheet_parts;
     // The rows are plain labels with no input of their own: replacing them
     // loses no focus or selection.
     for (auto* row : m_rows) delete row;
@@ -95,7 +97,7 @@ void AudioOutputSheet::rebuildRows() {
         row->setObjectName(QStringLiteral("audioOutputRow"));
         row->setProperty("current", selected);
         row->setStyleSheet(QStringLiteral("color: %1; padding: 10px 4px; %2")
-                               .arg(QColor::fromRgba(selected ? kSheetTeal : kSheetText).name(),
+                               .arg(QColor::fromRgba(selected ? kTeal : kText).name(),
                                     selected ? QStringLiteral("font-weight: bold;") : QString()));
         m_rowsLayout->addWidget(row);
         m_rows.append(row);
@@ -108,13 +110,14 @@ void AudioOutputSheet::showEvent(QShowEvent* event) {
 }
 
 void AudioOutputSheet::paintEvent(QPaintEvent*) {
+    using namespace audio_output_sheet_parts;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal radius = 20;
     QPainterPath panel;
     panel.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, radius), radius, radius);
     painter.setClipRect(rect());
-    painter.fillPath(panel, QColor::fromRgba(kSheetPanel));
+    painter.fillPath(panel, QColor::fromRgba(kPanel));
 }
 
 }  // namespace live_kit

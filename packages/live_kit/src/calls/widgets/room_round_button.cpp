@@ -10,11 +10,11 @@
 
 namespace live_kit {
 
-namespace {
+namespace room_round_button_parts {
 
-constexpr QRgb kButtonDark = 0xFF0B1420;
-const QRgb kButtonTeal = shared::AppColors::secondary.s2.rgba();
-constexpr QRgb kButtonBorder = 0xFFDDE1E6;
+constexpr QRgb kDark = 0xFF0B1420;
+const QRgb kTeal = shared::AppColors::secondary.s2.rgba();
+constexpr QRgb kBorder = 0xFFDDE1E6;
 
 QColor mix(const QColor& a, const QColor& b, qreal t) {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
@@ -35,7 +35,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal d = qMin(width(), height());
         const QRectF circle((width() - d) / 2.0 + 0.5, (height() - d) / 2.0 + 0.5, d - 1, d - 1);
-        painter.setPen(look.border ? QPen(QColor::fromRgba(kButtonBorder), 1) : Qt::NoPen);
+        painter.setPen(look.border ? QPen(QColor::fromRgba(kBorder), 1) : Qt::NoPen);
         painter.setBrush(look.fill);
         painter.drawEllipse(circle);
         const QIcon& icon = m_button->args().icon;
@@ -56,9 +56,10 @@ private:
     RoomRoundButton* m_button;
 };
 
-}  // namespace
+}  // namespace room_round_button_parts
 
 RoomRoundButton::Look RoomRoundButton::lookFor(const RoomRoundButtonArgs& args) {
+    using namespace room_round_button_parts;
     Look look;
     if (args.darkBackground) {
         look.fill =
@@ -66,14 +67,15 @@ RoomRoundButton::Look RoomRoundButton::lookFor(const RoomRoundButtonArgs& args) 
         look.icon = args.iconColor.value_or(args.highlighted ? QColor(Qt::black) : QColor(Qt::white));
         return look;
     }
-    look.fill = args.fill.value_or(args.highlighted ? QColor::fromRgba(kButtonDark) : QColor(Qt::white));
-    look.icon = args.iconColor.value_or(args.highlighted ? QColor(Qt::white) : QColor::fromRgba(kButtonTeal));
+    look.fill = args.fill.value_or(args.highlighted ? QColor::fromRgba(kDark) : QColor(Qt::white));
+    look.icon = args.iconColor.value_or(args.highlighted ? QColor(Qt::white) : QColor::fromRgba(kTeal));
     look.border = !args.fill && !args.highlighted;
     return look;
 }
 
 RoomRoundButton::RoomRoundButton(RoomRoundButtonArgs args, QWidget* parent)
-    : shared::BouncingWidget(new RoundFace(this), nullptr, true, parent), m_args(std::move(args)) {
+    : shared::BouncingWidget(new room_round_button_parts::RoundFace(this), nullptr, true, parent),
+      m_args(std::move(args)) {
     setOnPressed([this] {
         if (m_longPressed) return;
         if (m_args.onTap) m_args.onTap();
@@ -105,6 +107,7 @@ RoomRoundButton::RoomRoundButton(RoomRoundButtonArgs args, QWidget* parent)
 }
 
 RoomRoundButton::Look RoomRoundButton::shownLook() const {
+    using namespace room_round_button_parts;
     if (m_animation.state() != QAbstractAnimation::Running) return m_to;
     const qreal t = m_animation.currentValue().toReal();
     return {mix(m_from.fill, m_to.fill, t), mix(m_from.icon, m_to.icon, t), t < 0.5 ? m_from.border : m_to.border};

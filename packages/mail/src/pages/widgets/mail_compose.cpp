@@ -22,7 +22,7 @@ namespace mail {
 
 using mail_domain::MailAddressEntity;
 
-namespace {
+namespace mail_compose_parts {
 constexpr int kChipHeight = 22;
 constexpr int kLabelWidth = 40;
 constexpr int kInputMinWidth = 120;
@@ -32,7 +32,7 @@ const QRegularExpression& separators() {
     return pattern;
 }
 
-QString mailTr(const char* key, const QStringList& args = {}) { return shared::tr(QString::fromLatin1(key), args); }
+QString translated(const char* key, const QStringList& args = {}) { return shared::tr(QString::fromLatin1(key), args); }
 
 QWidget* lineUnder(QWidget* content, QWidget* parent) {
     auto* box = new QWidget(parent);
@@ -62,7 +62,7 @@ QWidget* chipOf(const MailAddressEntity& address, std::function<void()> onRemove
     name->setText(name->fontMetrics().elidedText(address.display(), Qt::ElideRight, 200));
     row->addWidget(name);
     auto* remove = new MailIconButton({.icon = MailIcons::cross,
-                                       .tooltip = mailTr("mail_remove"),
+                                       .tooltip = translated("mail_remove"),
                                        .onTap = std::move(onRemove),
                                        .iconSize = 10,
                                        .box = 16},
@@ -72,7 +72,7 @@ QWidget* chipOf(const MailAddressEntity& address, std::function<void()> onRemove
     row->addWidget(remove);
     return chip;
 }
-}  // namespace
+}  // namespace mail_compose_parts
 
 // ---------------------------------------------------------------- recipients field
 
@@ -108,6 +108,7 @@ MailRecipientsField::MailRecipientsField(QList<MailAddressEntity>* list, MailTex
 }
 
 void MailRecipientsField::refresh() {
+    using namespace mail_compose_parts;
     qDeleteAll(m_chips);
     m_chips.clear();
     for (const MailAddressEntity& address : *m_list) {
@@ -124,6 +125,7 @@ void MailRecipientsField::refresh() {
 }
 
 bool MailRecipientsField::commit(bool keepLast) {
+    using namespace mail_compose_parts;
     if (!m_typing) return false;
     QStringList pieces = m_input->text().split(separators());
     QString setAside;
@@ -169,6 +171,7 @@ void MailRecipientsField::removeLast() {
 }
 
 int MailRecipientsField::place(int width, bool apply) const {
+    using namespace mail_compose_parts;
     constexpr int gap = 4;
     int x = 0, y = 0;
     const int lineHeight = 26;
@@ -197,6 +200,7 @@ int MailRecipientsField::place(int width, bool apply) const {
 int MailRecipientsField::heightForWidth(int width) const { return place(width, false); }
 QSize MailRecipientsField::sizeHint() const { return {240, heightForWidth(std::max(width(), 240))}; }
 QSize MailRecipientsField::minimumSizeHint() const {
+    using namespace mail_compose_parts;
     return {kInputMinWidth / 2, heightForWidth(std::max(width(), 1))};
 }
 
@@ -306,6 +310,7 @@ QString MailCompose::quoteOf(const MailDraft& draft) {
 }
 
 MailCompose::MailCompose(Args args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
+    using namespace mail_compose_parts;
     setObjectName(QStringLiteral("mailCompose"));
     m_lookupTimer = makeLookupTimer ? makeLookupTimer() : std::make_unique<shared::QtOneShotTimer>();
     setAttribute(Qt::WA_StyledBackground);
@@ -345,11 +350,13 @@ MailCompose::~MailCompose() {
 }
 
 QString MailCompose::title() const {
-    if (!m_args.draft->kind) return mailTr("mail_new_message");
-    return *m_args.draft->kind == MailReplyKind::forward ? mailTr("mail_forward") : mailTr("mail_reply");
+    using namespace mail_compose_parts;
+    if (!m_args.draft->kind) return translated("mail_new_message");
+    return *m_args.draft->kind == MailReplyKind::forward ? translated("mail_forward") : translated("mail_reply");
 }
 
 QWidget* MailCompose::buildHeader() {
+    using namespace mail_compose_parts;
     auto* header = new QWidget(this);
     header->setMinimumHeight(44);
     auto* row = new QHBoxLayout(header);
@@ -359,24 +366,25 @@ QWidget* MailCompose::buildHeader() {
     title->setObjectName(QStringLiteral("mailComposeTitle"));
     row->addWidget(title, 1);
     m_send = new MailFilledButton(
-        MailIcons::send, mailTr("mail_send"), [this] { send(); }, header);
+        MailIcons::send, translated("mail_send"), [this] { send(); }, header);
     m_send->setObjectName(QStringLiteral("mailComposeSend"));
     row->addWidget(m_send);
     m_discard = new MailIconButton({.icon = MailIcons::trash,
-                                    .tooltip = mailTr("mail_discard_draft"),
+                                    .tooltip = translated("mail_discard_draft"),
                                     .onTap = [this] { discard(); },
                                     .color = MailColors::danger},
                                    header);
     m_discard->setObjectName(QStringLiteral("mailComposeDiscard"));
     row->addWidget(m_discard);
     m_close = new MailIconButton(
-        {.icon = MailIcons::cross, .tooltip = mailTr("mail_close"), .onTap = [this] { closeDraft(); }}, header);
+        {.icon = MailIcons::cross, .tooltip = translated("mail_close"), .onTap = [this] { closeDraft(); }}, header);
     m_close->setObjectName(QStringLiteral("mailComposeClose"));
     row->addWidget(m_close);
     return header;
 }
 
 QWidget* MailCompose::row(const QString& label, QWidget* content, QWidget* trailing) {
+    using namespace mail_compose_parts;
     auto* box = new QWidget(this);
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(14, 4, 10, 4);
@@ -393,6 +401,7 @@ QWidget* MailCompose::row(const QString& label, QWidget* content, QWidget* trail
 }
 
 QWidget* MailCompose::buildRows() {
+    using namespace mail_compose_parts;
     MailDraft& d = *m_args.draft;
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("mailComposeCard"));
@@ -413,10 +422,10 @@ QWidget* MailCompose::buildRows() {
     fromText->setObjectName(QStringLiteral("mailComposeFrom"));
     fromText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     fromRow->addWidget(fromText, 1);
-    column->addWidget(row(mailTr("mail_from"), from));
+    column->addWidget(row(translated("mail_from"), from));
 
     // To, with the buttons that open the copy rows.
-    m_to = new MailRecipientsField(&d.to, d.toText(), mailTr("mail_name_or_email"), card);
+    m_to = new MailRecipientsField(&d.to, d.toText(), translated("mail_name_or_email"), card);
     m_to->setObjectName(QStringLiteral("mailComposeTo"));
     auto* copies = new QWidget(card);
     auto* copiesRow = new QHBoxLayout(copies);
@@ -428,11 +437,11 @@ QWidget* MailCompose::buildRows() {
         copiesRow->addWidget(button);
         return button;
     };
-    m_ccButton = textButton(mailTr("mail_cc"), [this] { showCcRow(); });
+    m_ccButton = textButton(translated("mail_cc"), [this] { showCcRow(); });
     m_ccButton->setObjectName(QStringLiteral("mailComposeCcButton"));
-    m_bccButton = textButton(mailTr("mail_bcc"), [this] { showBccRow(); });
+    m_bccButton = textButton(translated("mail_bcc"), [this] { showBccRow(); });
     m_bccButton->setObjectName(QStringLiteral("mailComposeBccButton"));
-    column->addWidget(row(mailTr("mail_to"), m_to, copies));
+    column->addWidget(row(translated("mail_to"), m_to, copies));
 
     m_error = mailLabel(QString(), mailText(12, MailColors::danger), card);
     m_error->setObjectName(QStringLiteral("mailComposeError"));
@@ -441,13 +450,13 @@ QWidget* MailCompose::buildRows() {
     m_error->hide();
     column->addWidget(m_error);
 
-    m_cc = new MailRecipientsField(&d.cc, d.ccText(), mailTr("mail_add_cc"), card);
+    m_cc = new MailRecipientsField(&d.cc, d.ccText(), translated("mail_add_cc"), card);
     m_cc->setObjectName(QStringLiteral("mailComposeCc"));
-    m_ccRow = row(mailTr("mail_cc"), m_cc);
+    m_ccRow = row(translated("mail_cc"), m_cc);
     column->addWidget(m_ccRow);
-    m_bcc = new MailRecipientsField(&d.bcc, d.bccText(), mailTr("mail_add_bcc"), card);
+    m_bcc = new MailRecipientsField(&d.bcc, d.bccText(), translated("mail_add_bcc"), card);
     m_bcc->setObjectName(QStringLiteral("mailComposeBcc"));
-    m_bccRow = row(mailTr("mail_bcc"), m_bcc);
+    m_bccRow = row(translated("mail_bcc"), m_bcc);
     column->addWidget(m_bccRow);
     m_ccRow->setVisible(d.showCc);
     m_bccRow->setVisible(d.showBcc);
@@ -458,7 +467,7 @@ QWidget* MailCompose::buildRows() {
     m_subject = new QLineEdit(card);
     m_subject->setObjectName(QStringLiteral("mailComposeSubject"));
     m_subject->setFrame(false);
-    m_subject->setPlaceholderText(mailTr("mail_subject"));
+    m_subject->setPlaceholderText(translated("mail_subject"));
     mailText(13, MailColors::ink, 500).applyTo(m_subject);
     m_subject->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;padding:6px 10px;}"));
     if (MailTextField* subject = d.subject()) {
@@ -475,7 +484,7 @@ QWidget* MailCompose::buildRows() {
     m_body = new QPlainTextEdit(card);
     m_body->setObjectName(QStringLiteral("mailComposeBody"));
     m_body->setFrameShape(QFrame::NoFrame);
-    m_body->setPlaceholderText(mailTr("mail_write_message"));
+    m_body->setPlaceholderText(translated("mail_write_message"));
     mailText(13).applyTo(m_body);
     m_body->setStyleSheet(QStringLiteral("QPlainTextEdit{background:transparent;border:none;padding:8px 10px;}"));
     if (MailTextField* body = d.body()) {
@@ -544,6 +553,7 @@ void MailCompose::showEvent(QShowEvent* event) {
 }
 
 void MailCompose::watch(MailRecipientsField* field) {
+    using namespace mail_compose_parts;
     field->input()->installEventFilter(this);
     connect(field->input(), &QLineEdit::textEdited, this, [this, field](const QString& text) {
         if (separators().match(text).hasMatch() && field->commit(true)) setError({});
@@ -665,17 +675,18 @@ void MailCompose::setSending(bool sending) {
 }
 
 void MailCompose::send() {
+    using namespace mail_compose_parts;
     if (m_sending) return;
     for (MailRecipientsField* field : {m_to, m_cc, m_bcc}) field->commit();
     for (MailRecipientsField* field : {m_to, m_cc, m_bcc}) {
         const QString left = field->leftOver();
         if (left.isEmpty()) continue;
-        setError(mailTr("mail_not_an_address", {left}));
+        setError(translated("mail_not_an_address", {left}));
         return;
     }
     MailDraft& d = *m_args.draft;
     if (d.to.isEmpty()) {
-        setError(mailTr("mail_add_recipient"));
+        setError(translated("mail_add_recipient"));
         m_to->input()->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -690,7 +701,7 @@ void MailCompose::send() {
             if (!alive) co_return;  // the pane closed meanwhile: the controller ended the send
             if (!sent) {
                 alive->setSending(false);
-                alive->setError(mailTr("mail_send_failed"));
+                alive->setError(translated("mail_send_failed"));
                 co_return;
             }
             shared::AppRouter::showSnackBar(alive, QStringLiteral("mail_message_sent"));

@@ -23,9 +23,9 @@ using mail_domain::MailAddressEntity;
 using mail_domain::MailFolderKind;
 using mail_domain::MailMessageEntity;
 
-namespace {
+namespace mail_reader_parts {
 
-QString readerTr(const char* key, const QStringList& args = {}) { return shared::tr(QString::fromLatin1(key), args); }
+QString translated(const char* key, const QStringList& args = {}) { return shared::tr(QString::fromLatin1(key), args); }
 
 bool sameEmail(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -54,7 +54,7 @@ public:
         row->setSpacing(10);
         row->addWidget(new MailAvatar(message.from, 28, this));
         QString name = message.from.display();
-        if (mine) name += readerTr("mail_you_suffix");
+        if (mine) name += translated("mail_you_suffix");
         QLabel* sender = mailLabel(name, mailText(13, MailColors::ink, 600), this);
         sender->setFixedWidth(150);
         sender->setText(sender->fontMetrics().elidedText(name, Qt::ElideRight, 150));
@@ -67,25 +67,27 @@ public:
     }
 };
 
-}  // namespace
+}  // namespace mail_reader_parts
 
 // ---------------------------------------------------------------- card
 
 QString MailMessageCard::summaryOf(const MailMessageEntity& message, const QString& ownEmail) {
+    using namespace mail_reader_parts;
     const auto names = [&](const QList<MailAddressEntity>& list) {
         QStringList out;
         for (const MailAddressEntity& a : list)
-            out.append(sameEmail(a.email, ownEmail) ? readerTr("mail_me") : a.display());
+            out.append(sameEmail(a.email, ownEmail) ? translated("mail_me") : a.display());
         return out.join(QStringLiteral(", "));
     };
     QStringList parts;
-    if (!message.to.isEmpty()) parts.append(readerTr("mail_to_summary", {names(message.to)}));
-    if (!message.cc.isEmpty()) parts.append(readerTr("mail_cc_summary", {names(message.cc)}));
+    if (!message.to.isEmpty()) parts.append(translated("mail_to_summary", {names(message.to)}));
+    if (!message.cc.isEmpty()) parts.append(translated("mail_cc_summary", {names(message.cc)}));
     return parts.join(QStringLiteral(", "));
 }
 
 MailMessageCard::MailMessageCard(MailMessageEntity message, Args args, QWidget* parent)
     : QWidget(parent), m_message(std::move(message)), m_args(std::move(args)) {
+    using namespace mail_reader_parts;
     setObjectName(QStringLiteral("mailMessageCard"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#mailMessageCard{background:%1;border:1px solid %2;border-radius:8px;}")
@@ -131,7 +133,7 @@ MailMessageCard::MailMessageCard(MailMessageEntity message, Args args, QWidget* 
                     0, Qt::AlignTop);
     const auto replyButton = [&](const QStringList& icon, const char* key, MailReplyKind kind, const char* name) {
         auto* button = new MailIconButton({.icon = icon,
-                                           .tooltip = readerTr(key),
+                                           .tooltip = translated(key),
                                            .onTap =
                                                [this, kind] {
                                                    if (m_args.onReply) m_args.onReply(m_message, kind);
@@ -144,7 +146,7 @@ MailMessageCard::MailMessageCard(MailMessageEntity message, Args args, QWidget* 
     replyButton(MailIcons::replyAll, "mail_reply_all", MailReplyKind::replyAll, "mailCardReplyAll");
     replyButton(MailIcons::forward, "mail_forward", MailReplyKind::forward, "mailCardForward");
     m_more = new MailIconButton({.icon = MailIcons::dots,
-                                 .tooltip = readerTr("mail_more"),
+                                 .tooltip = translated("mail_more"),
                                  .onTap =
                                      [this] {
                                          moreMenu()->popupBelow(m_more, [this](const QString& value) {
@@ -158,7 +160,7 @@ MailMessageCard::MailMessageCard(MailMessageEntity message, Args args, QWidget* 
     m_more->setObjectName(QStringLiteral("mailCardMore"));
     head->addWidget(m_more, 0, Qt::AlignTop);
     m_collapse = new MailIconButton({.icon = MailIcons::chevronUp,
-                                     .tooltip = readerTr("mail_collapse"),
+                                     .tooltip = translated("mail_collapse"),
                                      .onTap = [this] { m_args.controller->toggleExpanded(m_message); }},
                                     this);
     m_collapse->setObjectName(QStringLiteral("mailCardCollapse"));
@@ -169,13 +171,14 @@ MailMessageCard::MailMessageCard(MailMessageEntity message, Args args, QWidget* 
 }
 
 MailMenu* MailMessageCard::moreMenu() {
+    using namespace mail_reader_parts;
     delete m_menu;
     m_menu = new MailMenu(this);
-    m_menu->addItem(QStringLiteral("star"), readerTr(m_message.isStarred ? "mail_unstar" : "mail_star"),
+    m_menu->addItem(QStringLiteral("star"), translated(m_message.isStarred ? "mail_unstar" : "mail_star"),
                     MailIcons::star);
-    m_menu->addItem(QStringLiteral("unread"), readerTr(m_message.isRead ? "mail_mark_unread" : "mail_mark_read"),
+    m_menu->addItem(QStringLiteral("unread"), translated(m_message.isRead ? "mail_mark_unread" : "mail_mark_read"),
                     m_message.isRead ? MailIcons::envelope : MailIcons::envelopeOpen);
-    m_menu->addItem(QStringLiteral("original"), readerTr("mail_show_original"), MailIcons::page);
+    m_menu->addItem(QStringLiteral("original"), translated("mail_show_original"), MailIcons::page);
     return m_menu;
 }
 
@@ -230,6 +233,7 @@ void MailMessageCard::setMessage(const MailMessageEntity& message) {
 // ---------------------------------------------------------------- reader
 
 MailReader::MailReader(Args args, QWidget* parent) : QWidget(parent), m_args(std::move(args)), c(m_args.controller) {
+    using namespace mail_reader_parts;
     setObjectName(QStringLiteral("mailReader"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#mailReader{background:%1;}").arg(MailColors::ground.name()));
@@ -264,7 +268,7 @@ MailReader::MailReader(Args args, QWidget* parent) : QWidget(parent), m_args(std
     m_subject->setTextInteractionFlags(Qt::TextSelectableByMouse);
     subjectRow->addWidget(m_subject, 1);
     m_star = new MailIconButton({.icon = MailIcons::star,
-                                 .tooltip = readerTr("mail_star"),
+                                 .tooltip = translated("mail_star"),
                                  .onTap =
                                      [this] {
                                          if (const auto open = c->openMessage.value())
@@ -290,7 +294,7 @@ MailReader::MailReader(Args args, QWidget* parent) : QWidget(parent), m_args(std
     replies->setSpacing(8);
     const auto replyButton = [&](const char* key, const QStringList& icon, MailReplyKind kind) {
         auto* button = new MailOutlinedButton(
-            icon, readerTr(key),
+            icon, translated(key),
             [this, kind] {
                 const QList<MailMessageEntity> all = conversation();
                 if (!all.isEmpty() && m_args.onReply) m_args.onReply(all.last(), kind);
@@ -323,7 +327,7 @@ MailReader::MailReader(Args args, QWidget* parent) : QWidget(parent), m_args(std
     auto* badgeIcon = new QHBoxLayout(badge);
     badgeIcon->addWidget(new MailIcon(MailIcons::envelope, 26, MailColors::accent, false, badge), 0, Qt::AlignCenter);
     empty->addWidget(badge, 0, Qt::AlignHCenter);
-    QLabel* title = mailLabel(readerTr("mail_no_message_selected"), mailText(15, MailColors::ink, 600), m_nothing);
+    QLabel* title = mailLabel(translated("mail_no_message_selected"), mailText(15, MailColors::ink, 600), m_nothing);
     empty->addWidget(title, 0, Qt::AlignHCenter);
     m_emptyText = mailLabel(QString(), mailText(13, MailColors::secondary), m_nothing);
     m_emptyText->setObjectName(QStringLiteral("mailNothingOpenText"));
@@ -356,6 +360,7 @@ MailReader::MailReader(Args args, QWidget* parent) : QWidget(parent), m_args(std
 }
 
 void MailReader::buildToolbar() {
+    using namespace mail_reader_parts;
     m_toolbar = new QWidget(m_conversation);
     m_toolbar->setObjectName(QStringLiteral("mailReaderToolbar"));
     m_toolbar->setAttribute(Qt::WA_StyledBackground);
@@ -372,7 +377,7 @@ void MailReader::buildToolbar() {
     }
     row->addStretch(1);
     const auto button = [&](const char* name, const QStringList& icon, const char* key, std::function<void()> onTap) {
-        auto* b = new MailIconButton({.icon = icon, .tooltip = readerTr(key), .onTap = std::move(onTap)}, m_toolbar);
+        auto* b = new MailIconButton({.icon = icon, .tooltip = translated(key), .onTap = std::move(onTap)}, m_toolbar);
         b->setObjectName(QString::fromLatin1(name));
         row->addWidget(b);
         return b;
@@ -435,15 +440,16 @@ MailMenu* MailReader::moveMenu() {
 }
 
 MailMenu* MailReader::moreMenu() {
+    using namespace mail_reader_parts;
     delete m_moreMenu;
     m_moreMenu = new MailMenu(this);
     const auto open = c->openMessage.value();
-    m_moreMenu->addItem(QStringLiteral("star"), readerTr(open && open->isStarred ? "mail_unstar" : "mail_star"),
+    m_moreMenu->addItem(QStringLiteral("star"), translated(open && open->isStarred ? "mail_unstar" : "mail_star"),
                         MailIcons::star);
     const auto shownFolder = c->folder();
     if (!shownFolder || shownFolder->kind != MailFolderKind::spam)
-        m_moreMenu->addItem(QStringLiteral("spam"), readerTr("mail_report_spam"), MailIcons::spam, true);
-    if (!m_args.onBack) m_moreMenu->addItem(QStringLiteral("close"), readerTr("mail_close"), MailIcons::cross);
+        m_moreMenu->addItem(QStringLiteral("spam"), translated("mail_report_spam"), MailIcons::spam, true);
+    if (!m_args.onBack) m_moreMenu->addItem(QStringLiteral("close"), translated("mail_close"), MailIcons::cross);
     return m_moreMenu;
 }
 
@@ -464,6 +470,7 @@ QString MailReader::shown() const {
 }
 
 void MailReader::refresh() {
+    using namespace mail_reader_parts;
     const MailDraftPtr draft = c->draft.value();
     if (draft && !draft->replyTo && !draft->isDisposed()) {
         if (!m_compose || m_compose->draft() != draft) {
@@ -486,14 +493,15 @@ void MailReader::refresh() {
     m_shownEntries.clear();
     if (m_inlineCompose) m_inlineCompose->deleteLater();
     m_inlineCompose = nullptr;
-    QString text = readerTr("mail_choose_conversation");
+    QString text = translated("mail_choose_conversation");
     if (const auto f = c->folder(); f && f->unreadEmails >= 1)
-        text += u' ' + readerTr("mail_unread_in", {QString::number(f->unreadEmails), f->name});
+        text += u' ' + translated("mail_unread_in", {QString::number(f->unreadEmails), f->name});
     m_emptyText->setText(text);
     m_stack->setCurrentWidget(m_nothing);
 }
 
 QWidget* MailReader::entryFor(const MailMessageEntity& message, bool expanded, bool collapsible) {
+    using namespace mail_reader_parts;
     QWidget* content = m_scroll->widget();
     if (expanded)
         return new MailMessageCard(message, {.controller = c, .collapsible = collapsible, .onReply = m_args.onReply},
@@ -504,12 +512,13 @@ QWidget* MailReader::entryFor(const MailMessageEntity& message, bool expanded, b
 }
 
 void MailReader::refreshConversation() {
+    using namespace mail_reader_parts;
     const MailMessageEntity open = *c->openMessage.value();
     const QList<MailMessageEntity> all = conversation();
     const QList<QString>& expandedIds = c->expandedIds.value();
-    m_subject->setText(open.subject.isEmpty() ? readerTr("mail_no_subject") : open.subject);
+    m_subject->setText(open.subject.isEmpty() ? translated("mail_no_subject") : open.subject);
     m_star->setIcon(MailIcons::star, open.isStarred ? MailColors::star : MailColors::secondary, open.isStarred);
-    m_star->setHint(readerTr(open.isStarred ? "mail_unstar" : "mail_star"));
+    m_star->setHint(translated(open.isStarred ? "mail_unstar" : "mail_star"));
 
     // Tag chips.
     qDeleteAll(m_tags->findChildren<MailTagChip*>(Qt::FindDirectChildrenOnly));

@@ -37,28 +37,28 @@ std::optional<PostRepliesSection> postRepliesSection(qint64 replyCount,
 
 namespace chat_detail {
 
-namespace {
-constexpr QColor kPostAccent = shared::AppColors::secondary.s2;
-constexpr QColor kPostDark = argb(0xFF0A1F1D);
-constexpr QColor kPostMuted = argb(0xFF6B7280);
-constexpr QColor kPostBorder = argb(0xFFE5E7EB);
+namespace post_card_parts {
+constexpr QColor kAccent = shared::AppColors::secondary.s2;
+constexpr QColor kDark = argb(0xFF0A1F1D);
+constexpr QColor kMuted = argb(0xFF6B7280);
+constexpr QColor kBorder = argb(0xFFE5E7EB);
 constexpr qreal kPad = 16;
 
-QFont postFont(int weight, qreal size) { return FontFamily(weight).builder(size, kPostDark).font(); }
+QFont textFont(int weight, qreal size) { return FontFamily(weight).builder(size, kDark).font(); }
 
-QColor postTint() {
-    QColor c = kPostAccent;
+QColor accentTint() {
+    QColor c = kAccent;
     c.setAlphaF(0.08f);
     return c;
 }
 
-QString postTime(const common::DateTime& time, const QString& format) {
+QString timeText(const common::DateTime& time, const QString& format) {
     return QLocale().toString(ChatListRules::localTime(ChatRow::textRow({}, {}, time, {})), format);
 }
 
 // A one-line text cut with an ellipsis.
-Block postLabel(const QString& text, int weight, qreal size, const QColor& color, qreal maxWidth) {
-    const QFont font = postFont(weight, size);
+Block textBlock(const QString& text, int weight, qreal size, const QColor& color, qreal maxWidth) {
+    const QFont font = textFont(weight, size);
     const QFontMetricsF m(font);
     const QString shown = m.elidedText(text, Qt::ElideRight, qMax<qreal>(0, maxWidth));
     Block block;
@@ -80,7 +80,7 @@ Block avatarBlock(const QString& name, qreal diameter, qreal initialsSize) {
         if (initials.size() >= 2) break;
     }
     if (initials.isEmpty()) initials = QStringLiteral("?");
-    const QColor color = trimmed.isEmpty() ? kPostMuted : ColorUtils::colorForString(trimmed);
+    const QColor color = trimmed.isEmpty() ? kMuted : ColorUtils::colorForString(trimmed);
     Block block;
     block.size = QSizeF(diameter, diameter);
     block.parts.push_back({QRectF(QPointF(0, 0), block.size),
@@ -89,7 +89,7 @@ Block avatarBlock(const QString& name, qreal diameter, qreal initialsSize) {
                                p.setBrush(color);
                                p.drawEllipse(r);
                                p.setPen(Qt::white);
-                               p.setFont(postFont(700, initialsSize));
+                               p.setFont(textFont(700, initialsSize));
                                p.drawText(r, Qt::AlignCenter, initials);
                            }});
     return block;
@@ -116,8 +116,8 @@ Hit tapPlace(const QRectF& rect, std::function<void()> action, QString name = {}
 }
 
 void divider(Block& into, qreal y, qreal width) {
-    into.parts.push_back({QRectF(0, y, width, 1),
-                          [](QPainter& p, const QRectF& r, const PaintContext&) { p.fillRect(r, kPostBorder); }});
+    into.parts.push_back(
+        {QRectF(0, y, width, 1), [](QPainter& p, const QRectF& r, const PaintContext&) { p.fillRect(r, kBorder); }});
 }
 
 template <class T>
@@ -130,10 +130,10 @@ std::optional<T> metaOf(const ChatRow& row, const char* key) {
 // The view of one row of a reply.
 Block replyRowBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
     switch (row.kind) {
-        case ChatRowKind::system: return postLabel(row.text.value_or(QString()), 400, 13, kPostMuted, width);
+        case ChatRowKind::system: return textBlock(row.text.value_or(QString()), 400, 13, kMuted, width);
         case ChatRowKind::file: return attachmentBlock(row, ctx, width);
         case ChatRowKind::image: return fittedImageBlock(row, ctx, qMin<qreal>(140, width), 140);
-        case ChatRowKind::text: return messageTextBlock(row, *ctx.options, 15, kPostDark, width);
+        case ChatRowKind::text: return messageTextBlock(row, *ctx.options, 15, kDark, width);
         default: return {};
     }
 }
@@ -143,8 +143,9 @@ Block finishReply(Block block, qreal width, qreal height, bool tinted) {
     block.size = QSizeF(width, height);
     if (tinted)
         block.parts.insert(block.parts.begin(),
-                           Part{QRectF(0, 0, width, height),
-                                [](QPainter& p, const QRectF& r, const PaintContext&) { p.fillRect(r, postTint()); }});
+                           Part{QRectF(0, 0, width, height), [](QPainter& p, const QRectF& r, const PaintContext&) {
+                                    p.fillRect(r, accentTint());
+                                }});
     return block;
 }
 
@@ -153,12 +154,12 @@ std::pair<qreal, qreal> replyHeader(Block& block, const PostReplyPreview& reply,
                                     const QString& timeFormat, qreal timeSize, qreal y, qreal width) {
     place(block, avatarBlock(reply.authorName, avatar, initials), kPad, y);
     const qreal textX = kPad + avatar + 10, textWidth = width - textX - kPad;
-    Block name = postLabel(reply.authorName.trimmed(), 700, 14, kPostDark, textWidth);
+    Block name = textBlock(reply.authorName.trimmed(), 700, 14, kDark, textWidth);
     const qreal nameWidth = name.size.width(), nameHeight = name.size.height();
     place(block, std::move(name), textX, y);
     if (reply.sentAt && nameWidth < textWidth)
         place(block,
-              postLabel(QStringLiteral("  ") + postTime(*reply.sentAt, timeFormat), 400, timeSize, kPostMuted,
+              textBlock(QStringLiteral("  ") + timeText(*reply.sentAt, timeFormat), 400, timeSize, kMuted,
                         textWidth - nameWidth),
               textX + nameWidth, y + 1);
     return {textX, nameHeight};
@@ -170,7 +171,7 @@ Block latestReplyBlock(const PostReplyPreview& reply, qint64 replyCount, bool ti
     qreal y = 12;
     if (replyCount > 0) {
         Block count =
-            postLabel(trCount(QStringLiteral("replies_count"), replyCount), 500, 14, kPostAccent, width - 2 * kPad);
+            textBlock(trCount(QStringLiteral("replies_count"), replyCount), 500, 14, kAccent, width - 2 * kPad);
         const qreal h = count.size.height();
         place(block, std::move(count), kPad, y);
         y += h + 12;
@@ -179,7 +180,7 @@ Block latestReplyBlock(const PostReplyPreview& reply, qint64 replyCount, bool ti
     const qreal textWidth = width - textX - kPad;
     TextRun run;
     run.text = reply.previewText;
-    auto preview = std::make_shared<PaintedText>(QList<TextRun>{run}, PaintedTextStyle{15, kPostDark, 0, 2, {}});
+    auto preview = std::make_shared<PaintedText>(QList<TextRun>{run}, PaintedTextStyle{15, kDark, 0, 2, {}});
     preview->layout(textWidth);
     const QSizeF size = preview->size();
     block.parts.push_back(
@@ -205,7 +206,7 @@ Block inlineReplyBlock(const PostReplyPreview& reply, const RowContext& ctx, boo
         }
     } else {
         ChatRow text = ChatRow::textRow({}, {}, {}, reply.previewText);
-        Block preview = messageTextBlock(text, *ctx.options, 15, kPostDark, textWidth);
+        Block preview = messageTextBlock(text, *ctx.options, 15, kDark, textWidth);
         const qreal h = preview.size.height();
         place(block, std::move(preview), textX, bottom);
         bottom += h;
@@ -217,11 +218,11 @@ Block inlineReplyBlock(const PostReplyPreview& reply, const RowContext& ctx, boo
 // An arrow of 18, a gap of 6 and the link's text.
 Block toggleLink(const QString& text, bool down, std::function<void()> action, qreal width) {
     const QString name = down ? QStringLiteral("show_earlier") : QStringLiteral("hide_earlier");
-    Block label = postLabel(text, 500, 14, kPostAccent, width - 2 * kPad - 24);
+    Block label = textBlock(text, 500, 14, kAccent, width - 2 * kPad - 24);
     Block block;
     const qreal h = qMax<qreal>(18, label.size.height());
     block.parts.push_back({QRectF(kPad, 8, 18, h), [down](QPainter& p, const QRectF& r, const PaintContext&) {
-                               p.setPen(QPen(kPostAccent, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                               p.setPen(QPen(kAccent, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                                const QPointF c = r.center();
                                const qreal d = down ? 1 : -1;
                                p.drawLine(c + QPointF(0, -5 * d), c + QPointF(0, 5 * d));
@@ -236,9 +237,10 @@ Block toggleLink(const QString& text, bool down, std::function<void()> action, q
     return block;
 }
 
-}  // namespace
+}  // namespace post_card_parts
 
 Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
+    using namespace post_card_parts;
     const auto& options = *ctx.options;
     const PostCardState& state = ctx.post;
     const bool mine = ctx.mine;
@@ -259,7 +261,7 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
     place(card, avatarBlock(author, 44, 16), kPad, y);
     const bool withMenu = mine && bool(options.onMessageMenu);
     const qreal headerWidth = inner - 44 - 12 - (withMenu ? 34 : 0);
-    Block name = postLabel(author.trimmed(), 500, 16, kPostDark, headerWidth);
+    Block name = textBlock(author.trimmed(), 500, 16, kDark, headerWidth);
     const qreal nameHeight = name.size.height();
     place(card, std::move(name), kPad + 56, y + 2);
     qreal markX = kPad + 56;
@@ -269,7 +271,7 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
         const bool pin = QLatin1String(mark) == QLatin1String("pinned");
         card.parts.push_back(
             {QRectF(markX, markY + 2, 13, 13), [pin](QPainter& p, const QRectF& r, const PaintContext&) {
-                 p.setPen(QPen(kPostMuted, 1.3, Qt::SolidLine, Qt::RoundCap));
+                 p.setPen(QPen(kMuted, 1.3, Qt::SolidLine, Qt::RoundCap));
                  p.setBrush(Qt::NoBrush);
                  if (pin) {
                      p.drawEllipse(QPointF(r.center().x(), r.top() + 4), 3, 3);
@@ -280,13 +282,13 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
              }});
         markX += 13 + 4;
     }
-    place(card, postLabel(postTime(row.createdAt, QStringLiteral("d MMM, HH:mm")), 400, 13, kPostMuted, headerWidth),
-          markX, markY);
+    place(card, textBlock(timeText(row.createdAt, QStringLiteral("d MMM, HH:mm")), 400, 13, kMuted, headerWidth), markX,
+          markY);
     if (withMenu) {
         const QRectF button(width - kPad - 34, y + 5, 34, 34);
         card.parts.push_back({button, [](QPainter& p, const QRectF& r, const PaintContext&) {
                                   p.setPen(Qt::NoPen);
-                                  p.setBrush(kPostMuted);
+                                  p.setBrush(kMuted);
                                   for (int i = -1; i <= 1; ++i)
                                       p.drawEllipse(r.center() + QPointF(i * 5.5, 0), 1.8, 1.8);
                               }});
@@ -299,7 +301,7 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
     y += 44 + 12;
 
     if (!subject.isEmpty()) {
-        Block s = postLabel(subject, 700, 20, kPostDark, inner);
+        Block s = textBlock(subject, 700, 20, kDark, inner);
         const qreal h = s.size.height();
         place(card, std::move(s), kPad, y);
         y += h + 8;
@@ -309,7 +311,7 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
     if (row.kind == ChatRowKind::text && !state.bodyExpanded) {
         auto text = std::make_shared<PaintedText>(
             MessageTextWidget::runs(row.text.value_or(QString()), mentionsOf(row), bool(options.onMentionTap)),
-            PaintedTextStyle{16, kPostDark, 0, 8, {}});
+            PaintedTextStyle{16, kDark, 0, 8, {}});
         text->layout(inner);
         Block body;
         body.size = text->size();
@@ -325,7 +327,7 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
         place(card, std::move(body), kPad, y);
         y += h;
         if (text->elided()) {
-            Block more = postLabel(tr(QStringLiteral("see_more")), 500, 15, kPostAccent, inner);
+            Block more = textBlock(tr(QStringLiteral("see_more")), 500, 15, kAccent, inner);
             const QSizeF size = more.size;
             place(card, std::move(more), kPad, y + 8);
             card.hits.push_back(tapPlace(
@@ -340,7 +342,7 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
         place(card, std::move(body), kPad, y);
         y += h;
     } else {
-        Block body = row.kind == ChatRowKind::text ? messageTextBlock(row, options, 16, kPostDark, inner)
+        Block body = row.kind == ChatRowKind::text ? messageTextBlock(row, options, 16, kDark, inner)
                                                    : defaultViewBlock(row, ctx, inner);
         const qreal h = body.size.height();
         place(card, std::move(body), kPad, y);
@@ -408,13 +410,13 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
             const QRectF frame(kPad + 32 + 10, y + 12, width - 2 * kPad - 42, ctx.editorHeight + 12 + 30 + 8);
             const bool canSend = !state.sending && !ctx.inlineTextEmpty;
             card.parts.push_back({frame, [](QPainter& p, const QRectF& r, const PaintContext&) {
-                                      p.setPen(QPen(kPostAccent, 1.5));
+                                      p.setPen(QPen(kAccent, 1.5));
                                       p.setBrush(Qt::white);
                                       p.drawRoundedRect(r.adjusted(0.75, 0.75, -0.75, -0.75), 14, 14);
                                   }});
             card.editor = QRectF(frame.left() + 10, frame.top() + 6, frame.width() - 20, ctx.editorHeight);
             const QRectF send(frame.right() - 8 - 30, frame.bottom() - 8 - 30, 30, 30);
-            Block cancel = postLabel(tr(QStringLiteral("cancel")), 500, 14, kPostMuted, 120);
+            Block cancel = textBlock(tr(QStringLiteral("cancel")), 500, 14, kMuted, 120);
             const QRectF cancelRect(send.left() - 6 - cancel.size.width() - 12, send.top(), cancel.size.width() + 12,
                                     30);
             const QSizeF cancelSize = cancel.size;
@@ -424,7 +426,7 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
                 QStringLiteral("cancel")));
             const bool sending = state.sending;
             card.parts.push_back({send, [sending, canSend](QPainter& p, const QRectF& r, const PaintContext& c) {
-                                      QColor fill = kPostAccent;
+                                      QColor fill = kAccent;
                                       if (!canSend && !sending) fill.setAlphaF(0.4f);
                                       p.setPen(Qt::NoPen);
                                       p.setBrush(fill);
@@ -452,11 +454,11 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
         } else {
             // The reply button with the card's rounded lower corners.
             const QRectF button(0, y, width, 48);
-            Block text = postLabel(tr(QStringLiteral("reply")), 700, 16, kPostDark, width - 60);
+            Block text = textBlock(tr(QStringLiteral("reply")), 700, 16, kDark, width - 60);
             const qreal textWidth = text.size.width(), textHeight = text.size.height();
             const qreal x = (width - 20 - 10 - textWidth) / 2;
             card.parts.push_back({QRectF(x, y + 14, 20, 20), [](QPainter& p, const QRectF& r, const PaintContext&) {
-                                      p.setPen(QPen(kPostDark, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                                      p.setPen(QPen(kDark, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                                       p.setBrush(Qt::NoBrush);
                                       QPainterPath arrow;
                                       arrow.moveTo(r.left() + 8, r.top() + 4);
@@ -490,7 +492,7 @@ Block postCardBlock(const ChatRow& row, const RowContext& ctx, qreal width) {
                                p.setBrush(QColor(0, 0, 0, 12));
                                p.drawRoundedRect(r.translated(0, 2), 16, 16);
                                const qreal w = unread ? 1.5 : 1;
-                               p.setPen(QPen(unread ? kPostAccent : kPostBorder, w));
+                               p.setPen(QPen(unread ? kAccent : kBorder, w));
                                p.setBrush(Qt::white);
                                p.drawRoundedRect(r.adjusted(w / 2, w / 2, -w / 2, -w / 2), 16, 16);
                            }});
