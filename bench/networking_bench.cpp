@@ -21,6 +21,14 @@
 // 8 ms), and the form's longest frame while a 12-megapixel photo compresses
 // on the workers (aim 16 ms). The home tab and the progress page: see their
 // block.
+//
+// The contacts' mappings, medians of 3 (entities to items / entities to
+// models / models to items), RelWithDebInfo: before reading each enum's wire
+// values once and each frequency text once per language, 51.8 / 16.2 /
+// 44.1 ms at load 4.4 (70.6 / 18.1 / 81.0 ms at load 11); after, 50.7 /
+// 17.0 / 42.8 ms at load 4.4. The rest of the time goes to allocating and
+// freeing the rows' lists and texts (malloc and the destructors of the view
+// models and items lead the profile), which the 40 ms aim still needs cut.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <time.h>

@@ -74,8 +74,14 @@ QString wireValue(NotificationType value);
 // The first value whose wire value equals `text`; none when none does.
 template <class E>
 std::optional<E> fromWire(const QString& text) {
-    for (E value : allValues<E>())
-        if (wireValue(value) == text) return value;
+    // The wire values are read once: the mappings call this for every row.
+    static const QList<std::pair<QString, E>> wires = [] {
+        QList<std::pair<QString, E>> all;
+        for (E value : allValues<E>()) all.append({wireValue(value), value});
+        return all;
+    }();
+    for (const auto& [wire, value] : wires)
+        if (wire == text) return value;
     return std::nullopt;
 }
 
