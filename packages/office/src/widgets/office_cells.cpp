@@ -92,11 +92,7 @@ double headItemHeight(const HeadItem& item) {
 
 }  // namespace
 
-RoomCard::RoomCard(QWidget* parent) : OfficeView(parent) {
-    // The cards stand on the page.
-    setBackdrop(colors::page);
-    setLayered(true);
-}
+RoomCard::RoomCard(QWidget* parent) : OfficeView(parent) { setLayered(true); }
 
 void RoomCard::setRoom(const OfficeRoomEntity& room, std::optional<OfficePersonEntity> me,
                        std::function<void()> onEnter) {
@@ -326,10 +322,7 @@ double RoomCard::layOut(QPainter* p, double width) {
 
 // ---- OfficeCard ----
 
-OfficeCard::OfficeCard(QWidget* parent) : OfficeView(parent) {
-    setBackdrop(colors::page);
-    setLayered(true);
-}
+OfficeCard::OfficeCard(QWidget* parent) : OfficeView(parent) { setLayered(true); }
 
 void OfficeCard::setOffice(const OfficeEntity& office, bool knocking, Actions actions) {
     m_office = office;
