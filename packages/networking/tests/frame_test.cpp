@@ -3,9 +3,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include "common/detach.h"
 #include "data/modules/app_user/local/app_user_local_source.h"
@@ -61,11 +60,11 @@ void setWorkspaceUser(std::optional<shared::CurrentUserModel> user) {
 // says; once answered, it stays so.
 class AskedPermission : public DeviceContactsSource {
 public:
-    AskedPermission() { m_answered.setSingleShot(true); }
     QCoro::Task<ContactsPermission> permissionStatus() override { co_return m_status; }
     QCoro::Task<ContactsPermission> requestPermission() override {
         ++asked;
-        if (m_status == ContactsPermission::denied && !m_given) co_await qCoro(&m_answered, &QTimer::timeout);
+        while (m_status == ContactsPermission::denied && !m_given)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         co_return m_status;
     }
     QCoro::Task<QList<DeviceContactRecord>> readContacts() override { co_return {}; }
@@ -73,14 +72,12 @@ public:
     void answer(ContactsPermission given) {
         m_status = given;
         m_given = true;
-        m_answered.start(0);
     }
     int asked = 0;
 
 private:
     ContactsPermission m_status = ContactsPermission::denied;
     bool m_given = false;
-    QTimer m_answered;
 };
 
 // The service's reads of the user's contacts (the sync's), searches apart.
