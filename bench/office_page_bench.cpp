@@ -25,6 +25,11 @@
 // each, by the clock and CPU: every loop running 11.1, 11.5 and 10.5 ms
 // before (CPU 9.7, 10.2, 9.3), 3.6, 6.0 and 4.5 ms after (CPU 3.5, 5.8,
 // 4.4); animations disabled 3.3 ms before, 2.5 to 2.7 ms after.
+//
+// The cards stand opaque, so that the window repaints one only when it is
+// marked itself: each frame marks every view (`views_painted_per_frame`
+// says how many painted). Every loop running, CPU 4.2 ms before, 2.3 ms
+// after; animations disabled 1.0 ms with the marking (0.5 ms before, unmarked).
 #include <ctime>
 
 #include <QApplication>
@@ -112,6 +117,16 @@ struct Floor {
     }
 };
 
+// Counts the paints the views receive: a frame that paints no view measures nothing.
+class PaintCount : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    qint64 paints = 0;
+};
+
 void paintFrames(benchmark::State& state, bool disabled) {
     shared::motion::setAnimationsDisabled(disabled);
     double now = 0;
@@ -122,10 +137,17 @@ void paintFrames(benchmark::State& state, bool disabled) {
         floor.host.resize(1216, 900);
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         floor.host.repaint();  // lays out and starts the loops
+        PaintCount count;
+        for (OfficeView* view : std::as_const(floor.views)) view->installEventFilter(&count);
         for (auto _ : state) {
             now += 16;
+            // The cards stand opaque: the window repaints them only when they are marked themselves.
+            for (OfficeView* view : std::as_const(floor.views)) view->update();
             floor.host.repaint();
         }
+        state.counters["views_painted_per_frame"] =
+            double(count.paints) / double(std::max<int64_t>(1, state.iterations()));
+        for (OfficeView* view : std::as_const(floor.views)) view->removeEventFilter(&count);
         state.counters["running_loops"] = FrameTicker::instance().viewCount();
         state.counters["ticker_running"] = FrameTicker::instance().running() ? 1 : 0;
     }
@@ -147,6 +169,21 @@ void paintFrames(benchmark::State& state, bool disabled) {
 // to 5.7 ms after; with animations disabled 4.4 ms before, 0.4 to 0.5 ms after.
 // The rest is the window's own repaint of 20-odd small areas at each frame
 // (its background under them, a painter each, the flush) and the outlines.
+// A profile of that then: the views' own frames 55 % (the outlines 17, the
+// ripples 6, the raised hands 5, the equalisers 4), the window's background
+// under them 14 %, adding up the areas 10 %, writing out the keys of kept
+// pictures (doubles) 7 %. Since the cards stand opaque on the page (the
+// window paints nothing under them; a turning outline copies its edge,
+// composed over the page once per glow step, in place of the pixels under
+// it), the hand, the equaliser bars and the live dot are drawn once per step
+// of their pose, pieces of a stack left blank are not drawn and the edge's
+// pictures are found by whole numbers, medians of three runs, before and
+// after in turn: 6.2 % before (6.2, 5.7, 7.2; load 11 to 15), 5.4 % after
+// (5.6, 5.4, 5.2; load 10); at load 18 to 20 4.9 % (5.1, 4.9, 4.7). The frame
+// of the whole floor: CPU 4.2 ms before, 2.3 ms after. Still above the aim of
+// 3 %: what is left is spread over the outlines' copies (13 %), the kept
+// pictures of the ripples and halos (13 %), Qt's adding up of the areas (8 %)
+// and its painter per view, and the ticker (7 %).
 constexpr int kWarmUpMs = 12000;
 
 void BM_OfficeFloorIdle(benchmark::State& state) {

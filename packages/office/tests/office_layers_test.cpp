@@ -92,10 +92,12 @@ QImage onPage(OfficeView& view, qreal ratio, const QRegion& region = {}, QImage 
         onto.fill(kit::colors::page);
     }
     if (!region.isEmpty()) {
-        // The window paints the page under a region before the view paints it again.
+        // The window paints the page under a region before the view paints it again; under a view that stands
+        // opaque it paints nothing, and a loud colour there shows any pixel the view leaves unpainted.
         QPainter painter(&onto);
         painter.setClipRegion(region);
-        painter.fillRect(QRect(QPoint(0, 0), view.size()), kit::colors::page);
+        painter.fillRect(QRect(QPoint(0, 0), view.size()),
+                         view.testAttribute(Qt::WA_OpaquePaintEvent) ? QColor(Qt::magenta) : kit::colors::page);
     }
     // The region's corner lands on the offset; the page, not the window's colour, lies under the view.
     view.render(&onto, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
@@ -157,6 +159,9 @@ TEST(OfficeLayers, CardsLookTheSameAsPaintedWholeInEveryFrame) {
         auto whole = sample.make();
         whole->setLayered(false);
         ASSERT_TRUE(layered->layered());
+        // Every card stands opaque on the page: the window paints nothing under its loops.
+        EXPECT_TRUE(layered->testAttribute(Qt::WA_OpaquePaintEvent));
+        EXPECT_FALSE(whole->testAttribute(Qt::WA_OpaquePaintEvent));
         for (OfficeView* view : {layered.get(), whole.get()}) showAt(*view, sample.width);
         // The screen's pixel ratio: the hidpi run has 2.
         const qreal ratio = layered->devicePixelRatioF();

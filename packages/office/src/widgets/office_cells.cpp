@@ -92,7 +92,11 @@ double headItemHeight(const HeadItem& item) {
 
 }  // namespace
 
-RoomCard::RoomCard(QWidget* parent) : OfficeView(parent) { setLayered(true); }
+RoomCard::RoomCard(QWidget* parent) : OfficeView(parent) {
+    // The cards stand on the page.
+    setBackdrop(colors::page);
+    setLayered(true);
+}
 
 void RoomCard::setRoom(const OfficeRoomEntity& room, std::optional<OfficePersonEntity> me,
                        std::function<void()> onEnter) {
@@ -322,7 +326,10 @@ double RoomCard::layOut(QPainter* p, double width) {
 
 // ---- OfficeCard ----
 
-OfficeCard::OfficeCard(QWidget* parent) : OfficeView(parent) { setLayered(true); }
+OfficeCard::OfficeCard(QWidget* parent) : OfficeView(parent) {
+    setBackdrop(colors::page);
+    setLayered(true);
+}
 
 void OfficeCard::setOffice(const OfficeEntity& office, bool knocking, Actions actions) {
     m_office = office;

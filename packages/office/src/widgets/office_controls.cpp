@@ -1,6 +1,7 @@
 #include "widgets/office_controls.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include <cmath>
@@ -112,9 +113,11 @@ void drawRipple(QPainter& p, const QRectF& host, const RippleSpec& spec, double 
             const QRectF grown(ring.center() - QPointF(size.width() / 2, size.height() / 2), size);
             q.save();
             q.setOpacity(q.opacity() * frame.opacity);
+            // Whole numbers in the key: a frame writes it out, and doubles take long to write.
             const QString key = QStringLiteral("ripple|") + QString::number(spec.color.rgba()) + u'|' +
-                                QString::number(spec.stroke) + u'|' + QString::number(spec.radius.value_or(-1)) + u'|' +
-                                QString::number(scale);
+                                QString::number(std::lround(spec.stroke * 64)) + u'|' +
+                                QString::number(std::lround(spec.radius.value_or(-1) * 64)) + u'|' +
+                                QString::number(std::lround(scale * 64));
             drawCached(q, key, grown, 2, [&](QPainter& r, const QRectF& box) {
                 const double stroke = spec.stroke * scale;
                 r.setBrush(Qt::NoBrush);
@@ -135,22 +138,27 @@ namespace {
 void drawHand(QPainter& p, const QPointF& topLeft, double t) {
     // It rises by up to 3 and turns by up to 10 degrees about its foot.
     const QRectF bounds(topLeft - QPointF(5, 7), QSizeF(18 + 10, 18 + 12));
-    drawLoopPart(p, bounds, t, kSlowLoopMs, [topLeft](QPainter& q, double at) {
-        const double e = ease(loopValue({1200, true, 0, std::nullopt}, at));
-        q.save();
-        const QPointF pivot = topLeft + QPointF(9, 16.2 - 3 * e);
-        q.translate(pivot);
-        q.rotate(-10 * e);
-        q.translate(-pivot + QPointF(0, -3 * e));
-        const QRectF circle(topLeft, QSizeF(18, 18));
-        q.setPen(QPen(colors::knocking, 1));
-        q.setBrush(Qt::NoBrush);
-        q.drawEllipse(circle.adjusted(-0.5, -0.5, 0.5, 0.5));
-        q.setPen(QPen(Qt::white, 1.5));
-        q.setBrush(QColor(0xFE, 0xF3, 0xE2));
-        q.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
-        drawIcon(q, Icon::hand, topLeft + QPointF(3.5, 3.5), 11, colors::knockingText);
-        q.restore();
+    drawLoopPart(p, bounds, t, kSlowLoopMs, [bounds](QPainter& q, double at) {
+        // The pose in steps of 1/64, each drawn once: turned, the hand costs many edges to fill.
+        const double e = std::round(ease(loopValue({1200, true, 0, std::nullopt}, at)) * 64) / 64;
+        drawCached(q, QStringLiteral("hand|") + QString::number(std::lround(e * 64)), bounds, 1,
+                   [e](QPainter& r, const QRectF& within) {
+                       const QPointF topLeft = within.topLeft() + QPointF(5, 7);
+                       r.save();
+                       const QPointF pivot = topLeft + QPointF(9, 16.2 - 3 * e);
+                       r.translate(pivot);
+                       r.rotate(-10 * e);
+                       r.translate(-pivot + QPointF(0, -3 * e));
+                       const QRectF circle(topLeft, QSizeF(18, 18));
+                       r.setPen(QPen(colors::knocking, 1));
+                       r.setBrush(Qt::NoBrush);
+                       r.drawEllipse(circle.adjusted(-0.5, -0.5, 0.5, 0.5));
+                       r.setPen(QPen(Qt::white, 1.5));
+                       r.setBrush(QColor(0xFE, 0xF3, 0xE2));
+                       r.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
+                       drawIcon(r, Icon::hand, topLeft + QPointF(3.5, 3.5), 11, colors::knockingText);
+                       r.restore();
+                   });
     });
 }
 
@@ -188,7 +196,7 @@ bool drawAvatar(QPainter& p, const QPointF& topLeft, const office_domain::Office
                 const double reach = std::round((4 + 3 * e) * 16) / 16;
                 q.save();
                 q.setOpacity(q.opacity() * (1.0 - 0.66 * e));
-                drawCached(q, QStringLiteral("halo|") + QString::number(reach),
+                drawCached(q, QStringLiteral("halo|") + QString::number(std::lround(reach * 16)),
                            face.adjusted(-reach, -reach, reach, reach), 1, disc(colors::accent));
                 q.restore();
             },
@@ -304,10 +312,14 @@ void drawBadge(QPainter& p, const QPointF& topLeft, const QString& label, bool l
         const QRectF dot(x, box.center().y() - 3, 6, 6);
         drawLoopPart(p, dot, t, kSlowLoopMs, [dot, color](QPainter& q, double at) {
             q.save();
-            q.setPen(Qt::NoPen);
             q.setOpacity(q.opacity() * badgeDotOpacity(loopValue({1600, false, 0, std::nullopt}, at)));
-            q.setBrush(color);
-            q.drawEllipse(dot);
+            // Drawn once; a frame only fades it.
+            drawCached(q, QStringLiteral("live dot|") + QString::number(color.rgba()), dot, 1,
+                       [color](QPainter& r, const QRectF& within) {
+                           r.setPen(Qt::NoPen);
+                           r.setBrush(color);
+                           r.drawEllipse(within);
+                       });
             q.restore();
         });
         x += 12;
@@ -374,14 +386,16 @@ void drawBtn(QPainter& p, const QRectF& box, const QString& label, bool primary,
 
 void drawEq(QPainter& p, const QPointF& topLeft, double t) {
     drawLoopPart(p, QRectF(topLeft, QSizeF(kEqWidth, 12)), t, kSlowLoopMs, [topLeft](QPainter& q, double at) {
-        q.save();
-        q.setPen(Qt::NoPen);
-        q.setBrush(colors::accent);
         for (int i = 0; i < 3; ++i) {
-            const double h = eqBarHeight(loopValue(eqBarLoop(i), at));
-            q.drawRoundedRect(QRectF(topLeft.x() + i * 5, topLeft.y() + 12 - h, 3, h), 1, 1);
+            // Heights in steps of 1/8 pixel, each bar drawn once per step.
+            const double h = std::round(eqBarHeight(loopValue(eqBarLoop(i), at)) * 8) / 8;
+            drawCached(q, QStringLiteral("eq bar"), QRectF(topLeft.x() + i * 5, topLeft.y() + 12 - h, 3, h), 1,
+                       [](QPainter& r, const QRectF& bar) {
+                           r.setPen(Qt::NoPen);
+                           r.setBrush(colors::accent);
+                           r.drawRoundedRect(bar, 1, 1);
+                       });
         }
-        q.restore();
     });
 }
 
@@ -472,13 +486,25 @@ namespace {
 constexpr double kGlowMargin = 48;
 constexpr int kTurnSteps = 256;
 
+// The key of a kept look of a card's edge: its numbers in 64ths (a frame
+// looks its pictures up each time, and writing doubles out costs more than the lookup).
+struct EdgeKey {
+    std::array<qint64, 8> parts{};
+    bool operator==(const EdgeKey&) const = default;
+};
+size_t qHash(const EdgeKey& key, size_t seed = 0) { return qHashRange(key.parts.begin(), key.parts.end(), seed); }
+qint64 inSixtyFourths(double v) { return qint64(std::llround(v * 64)); }
+EdgeKey edgeKey(const QSizeF& size, double radius, qint64 a = 0, qint64 b = 0, qint64 c = 0, qint64 d = 0,
+                qint64 e = 0) {
+    return {{inSixtyFourths(size.width()), inSixtyFourths(size.height()), inSixtyFourths(radius), a, b, c, d, e}};
+}
+
 // The drop glow and the halo of a `voice` or `knock` card at glow level g,
 // drawn once per size and level step and kept: a frame only blits it.
 QPixmap orbitGlow(const QSizeF& size, double radius, Frame frame, double g) {
-    static QHash<QString, QPixmap> made;
+    static QHash<EdgeKey, QPixmap> made;
     const int step = int(std::lround(std::clamp(g, 0.0, 1.0) * 16));
-    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u':' +
-                        QString::number(radius) + u':' + QString::number(int(frame)) + u':' + QString::number(step);
+    const EdgeKey key = edgeKey(size, radius, int(frame), step);
     if (auto it = made.constFind(key); it != made.constEnd()) return *it;
     if (made.size() > 2000) made.clear();
     g = step / 16.0;
@@ -526,11 +552,9 @@ struct OutlineBands {
 };
 
 const OutlineBands& outlineBands(const QSizeF& size, double radius, qreal ratio, const QPointF& fraction) {
-    static QHash<QString, OutlineBands> made;
-    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u'|' +
-                        QString::number(radius) + u'@' + QString::number(ratio) + u'+' +
-                        QString::number(std::lround(fraction.x() * 8)) + u',' +
-                        QString::number(std::lround(fraction.y() * 8));
+    static QHash<EdgeKey, OutlineBands> made;
+    const EdgeKey key =
+        edgeKey(size, radius, inSixtyFourths(ratio), std::lround(fraction.x() * 8), std::lround(fraction.y() * 8));
     if (auto it = made.constFind(key); it != made.constEnd()) return *it;
     if (made.size() > 500) made.clear();
     const QSize pixels = (size * ratio).toSize() + QSize(2, 2);
@@ -569,7 +593,7 @@ const OutlineBands& outlineBands(const QSizeF& size, double radius, qreal ratio,
 // covers them, so no shape is rasterised at a frame. False under a
 // transform that rotates or scales, where the caller strokes it.
 template <class SweepOf>
-bool drawSweep(QPainter& p, const QRectF& box, double radius, const QString& sweepKey, const SweepOf& sweepOf) {
+bool drawSweep(QPainter& p, const QRectF& box, double radius, Frame frame, int step, const SweepOf& sweepOf) {
     if (p.transform().type() > QTransform::TxTranslate) return false;
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QPointF device = p.transform().map(box.topLeft()) * ratio;
@@ -577,11 +601,9 @@ bool drawSweep(QPainter& p, const QRectF& box, double radius, const QString& swe
     const OutlineBands& bands = outlineBands(box.size(), radius, ratio, fraction);
     const QPointF origin = box.topLeft() - fraction / ratio;
     // The gradient's fill costs an arc tangent a pixel: each turn step of a band's look is made once.
-    static QHash<QString, QList<QImage>> made;
-    const QString key = sweepKey + u'|' + QString::number(box.width()) + u'x' + QString::number(box.height()) + u'|' +
-                        QString::number(radius) + u'@' + QString::number(ratio) + u'+' +
-                        QString::number(std::lround(fraction.x() * 8)) + u',' +
-                        QString::number(std::lround(fraction.y() * 8));
+    static QHash<EdgeKey, QList<QImage>> made;
+    const EdgeKey key = edgeKey(box.size(), radius, inSixtyFourths(ratio), std::lround(fraction.x() * 8),
+                                std::lround(fraction.y() * 8), int(frame), step);
     auto it = made.constFind(key);
     if (it == made.constEnd()) {
         if (made.size() > 4096) made.clear();
@@ -636,18 +658,18 @@ void drawOrbitBody(QPainter& p, const QRectF& box, double radius) {
 }
 
 // The glow and the body of a `voice`, `knock` or `self` card within its box
-// at glow level g (in the glow's steps), kept: a frame copies the ring of it.
-QPixmap orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal ratio) {
-    static QHash<QString, QPixmap> made;
+// at glow level g (in the glow's steps), over `under` when given, kept: a frame copies the ring of it.
+QPixmap orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal ratio,
+                  const std::optional<QColor>& under) {
+    static QHash<EdgeKey, QPixmap> made;
     const int step = frame == Frame::self ? 0 : int(std::lround(std::clamp(g, 0.0, 1.0) * 16));
-    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u':' +
-                        QString::number(radius) + u':' + QString::number(int(frame)) + u':' + QString::number(step) +
-                        u'@' + QString::number(ratio);
+    const EdgeKey key = edgeKey(size, radius, int(frame), step, inSixtyFourths(ratio), under ? 1 : 0,
+                                under ? qint64(under->rgba()) : 0);
     if (auto it = made.constFind(key); it != made.constEnd()) return *it;
     if (made.size() > 500) made.clear();
     QPixmap pixmap((size * ratio).toSize());
     pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
+    pixmap.fill(under.value_or(Qt::transparent));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -670,9 +692,20 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
         if (layered) {
             // Over a layer, the glow and the body's edge only where they show: in the ring.
             const qreal ratio = q.device() ? q.device()->devicePixelRatioF() : 1.0;
-            const QPixmap edge = orbitEdge(box.size(), radius, frame, g, ratio);
+            // Over the view's backdrop the edge is opaque and copied as it is, in place of the pixels under it.
+            const std::optional<QColor> under = loopBackdrop();
+            const QPixmap edge = orbitEdge(box.size(), radius, frame, g, ratio, under);
             const bool smooth = q.testRenderHint(QPainter::SmoothPixmapTransform);
             q.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            if (under && q.opacity() >= 1) {
+                q.setCompositionMode(QPainter::CompositionMode_Source);
+            } else if (under) {
+                // Faded, the edge blends: the backdrop goes under it whole first.
+                const qreal opacity = q.opacity();
+                q.setOpacity(1);
+                for (const QRect& r : ring) q.fillRect(r, *under);
+                q.setOpacity(opacity);
+            }
             for (const QRect& r : ring)
                 // At most 64 lines a piece: the engine hands taller ones to its thread pool.
                 for (int top = r.top(); top <= r.bottom(); top += 64) {
@@ -680,6 +713,7 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
                     const QRectF from = piece.translated(-box.topLeft());
                     q.drawPixmap(piece, edge, QRectF(from.topLeft() * ratio, from.size() * ratio));
                 }
+            q.setCompositionMode(QPainter::CompositionMode_SourceOver);
             q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         } else {
             if (frame != Frame::self)
@@ -710,8 +744,7 @@ void drawOrbitOutline(QPainter& p, const QRectF& box, double radius, Frame frame
         for (const auto& [stop, color] : orbitStops(frame)) sweep.setColorAt(1.0 - stop, color);
         return sweep;
     };
-    const QString sweepKey = QString::number(int(frame)) + u':' + QString::number(step);
-    if (inBands && drawSweep(p, box, radius, sweepKey, sweepOf)) return;
+    if (inBands && drawSweep(p, box, radius, frame, step, sweepOf)) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);

@@ -44,18 +44,31 @@ void FrameTicker::remove(QWidget* view) {
     if (m_views.isEmpty()) m_timer.stop();
 }
 
-bool FrameTicker::onScreen(const QWidget* view) {
-    if (!view->isVisible()) return false;
-    const QWidget* window = view->window();
+namespace {
+
+// Whether a window shows: neither minimised nor covered.
+bool windowShows(const QWidget* window) {
     if (window->isMinimized()) return false;
     const QWindow* handle = window->windowHandle();
     return !handle || handle->isExposed();
 }
 
+}  // namespace
+
+bool FrameTicker::onScreen(const QWidget* view) { return view->isVisible() && windowShows(view->window()); }
+
 void FrameTicker::tick() {
     bool shown = false;
+    // The views share a window or two: whether each shows is asked once a frame.
+    QVarLengthArray<std::pair<const QWidget*, bool>, 4> windows;
+    const auto shows = [&windows](const QWidget* window) {
+        for (const auto& [known, showing] : windows)
+            if (known == window) return showing;
+        windows.append({window, windowShows(window)});
+        return windows.back().second;
+    };
     for (QWidget* view : std::as_const(m_views))
-        if (onScreen(view)) {
+        if (view->isVisible() && shows(view->window())) {
             if (auto* painted = qobject_cast<OfficeView*>(view))
                 painted->advanceLoops();
             else
@@ -197,6 +210,8 @@ struct LayerPass {
     std::function<void(QPainter&)> cutHere;
 };
 LayerPass* g_pass = nullptr;
+// The backdrop under the lone part a frame draws, while it draws it.
+std::optional<QColor> g_frameBackdrop;
 
 }  // namespace
 
@@ -224,6 +239,8 @@ void drawLoopPart(QPainter& p, const QRectF& bounds, double t, int frameMs, Loop
 }
 
 bool takesLoopParts(const QPainter&) { return g_pass && !shared::motion::animationsDisabled(); }
+
+std::optional<QColor> loopBackdrop() { return g_frameBackdrop; }
 
 void drawLonePart(QPainter& p, const QRegion& region, double t, int frameMs, LoopPart::Draw draw) {
     if (!g_pass || shared::motion::animationsDisabled()) {
@@ -274,6 +291,16 @@ QImage blankImage(const QSize& size, qreal ratio) {
 void startPaint(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+// Whether every pixel of a premultiplied picture is transparent.
+bool isBlank(const QImage& image) {
+    for (int row = 0; row < image.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        for (int col = 0; col < image.width(); ++col)
+            if (qAlpha(line[col]) != 0) return false;
+    }
+    return true;
 }
 
 // The view's rectangle `r` in device pixels.
@@ -344,12 +371,19 @@ void OfficeView::setAnimates(bool animates) {
 void OfficeView::setLayered(bool layered) {
     if (m_layered == layered) return;
     m_layered = layered;
+    updateOpaque();
     refresh();
 }
 
 void OfficeView::setBackdrop(std::optional<QColor> backdrop) {
     m_backdrop = std::move(backdrop);
+    updateOpaque();
     refresh();
+}
+
+void OfficeView::updateOpaque() {
+    // Layered over its backdrop the view paints every pixel of what it repaints: the window paints nothing under it.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_layered && m_backdrop && m_backdrop->alpha() == 255);
 }
 
 void OfficeView::refresh() {
@@ -520,7 +554,9 @@ void OfficeView::paintLayers(qreal ratio) {
                     else
                         q.fillRect(within, Qt::transparent);
                 }
-                stack.between.append(QPixmap::fromImage(piece));
+                // Most parts have nothing over them: a piece left blank is not drawn at each frame.
+                const bool blank = isBlank(piece);
+                stack.between.append(blank ? QPixmap() : QPixmap::fromImage(piece));
                 from = to;
             }
             layers->stacks.append(stack);
@@ -556,7 +592,10 @@ void OfficeView::paintFrame(QPainter& painter, const QRegion& region) {
         if (!stack.between.isEmpty()) continue;
         if (!stack.region.intersects(region)) continue;
         painter.setClipping(false);
+        // On an opaque view the window paints nothing under the part: it paints the backdrop itself.
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) g_frameBackdrop = m_backdrop;
         drawPart(layers.parts[stack.parts.first()]);
+        g_frameBackdrop.reset();
         lone += stack.region;
     }
     // The others over the still parts before them, under those after them; outside their pixels the first piece shows
@@ -569,10 +608,10 @@ void OfficeView::paintFrame(QPainter& painter, const QRegion& region) {
         const QRect pixels = devicePixels(stack.bounds, layers.ratio);
         const QPointF at(pixels.left() / layers.ratio, pixels.top() / layers.ratio);
         for (int n = 0; n < stack.parts.size(); ++n) {
-            shared::PaintStamps::blit(painter, at, stack.between[n]);
+            if (!stack.between[n].isNull()) shared::PaintStamps::blit(painter, at, stack.between[n]);
             drawPart(layers.parts[stack.parts[n]]);
         }
-        shared::PaintStamps::blit(painter, at, stack.between.last());
+        if (!stack.between.last().isNull()) shared::PaintStamps::blit(painter, at, stack.between.last());
     }
     painter.setClipping(false);
 }

@@ -166,8 +166,12 @@ void drawLoopPart(QPainter& p, const QRectF& bounds, double t, int frameMs, Loop
 // Whether moving parts drawn with `p` are taken by a view that paints its still parts apart.
 bool takesLoopParts(const QPainter& p);
 // The same for a part that is alone in the pixels of `region` (in the
-// painter's coordinates, which only move): nothing else draws there.
+// painter's coordinates, which only move): nothing else draws there, and at
+// a frame the part paints every pixel of it, over `loopBackdrop` when there is one.
 void drawLonePart(QPainter& p, const QRegion& region, double t, int frameMs, LoopPart::Draw draw);
+// While a frame of a view that stands opaque on its backdrop draws a part
+// alone in its pixels: that backdrop, which the part paints under itself.
+std::optional<QColor> loopBackdrop();
 
 // A spot of a view that reacts to the pointer: its tooltip, its tap, and a
 // name tests look it up by.
@@ -219,8 +223,9 @@ public:
     // Whether the view paints its still parts apart (the default for the cards); off: it paints whole each time.
     void setLayered(bool layered);
     bool layered() const { return m_layered; }
-    // The colour the view stands on, when it draws text straight on it: the
-    // still parts are painted over it (text blends with what lies under it).
+    // The colour the view stands on: the still parts are painted over it
+    // (text blends with what lies under it), and a layered view over an
+    // opaque one paints every pixel itself.
     void setBackdrop(std::optional<QColor> backdrop);
     // The still parts are to be painted again (their data or look changed), and the view repaints.
     void refresh();
@@ -255,6 +260,7 @@ private:
     void paintWhole(QPainter& painter);
     void paintLayers(qreal ratio);
     void paintFrame(QPainter& painter, const QRegion& region);
+    void updateOpaque();
 
     void updateHover(const QPointF& position);
     int hitAt(const QPointF& position) const;
