@@ -105,7 +105,9 @@ TEST(OfficeController, PresenceBurstsReloadOnceASecondAfterTheLastEvent) {
         }
         if (c.reloads) {
             ASSERT_TRUE(processEventsUntil([&] { return f.presenceLoads() > before; }, std::chrono::seconds(3)));
-            EXPECT_GE(sinceLast.elapsed(), 950);
+            // A second's coarse timer may fire 5 % early, and this clock
+            // starts just after the controller's.
+            EXPECT_GE(sinceLast.elapsed(), 940);
         }
         // Nothing more comes (or nothing at all).
         processEventsUntil([] { return false; }, std::chrono::milliseconds(c.reloads ? 500 : 1400));
