@@ -144,10 +144,12 @@ QSet<QWidget*> groupMenus() {
 // and close; the tab below and from 900 wide with the groups open.
 TEST(RelationshipContactsPage, HeadersAnswerKeysAndTapsAndTheGroupsOpen) {
     ContactsTab tab;
-    const QModelIndex all = tab.headerOf(GroupParentViewItem::kAll);
-    const QModelIndex crm = tab.headerOf(GroupParentViewItem::kCrm);
-    const QModelIndex mine = tab.headerOf(GroupParentViewItem::kMyNetworking);
-    ASSERT_TRUE(all.isValid() && crm.isValid() && mine.isValid());
+    // Each header is looked up where it is used: a delivery of the sections
+    // (a picker's search and its reset) makes the tree anew.
+    const auto all = [&tab] { return tab.headerOf(GroupParentViewItem::kAll); };
+    const auto crm = [&tab] { return tab.headerOf(GroupParentViewItem::kCrm); };
+    const auto mine = [&tab] { return tab.headerOf(GroupParentViewItem::kMyNetworking); };
+    ASSERT_TRUE(all().isValid() && crm().isValid() && mine().isValid());
     // The picker they open: of all contacts with the add button, of the CRM import without.
     const auto picker = [] {
         ContactsPopUpWidget* shown = nullptr;
@@ -159,27 +161,27 @@ TEST(RelationshipContactsPage, HeadersAnswerKeysAndTapsAndTheGroupsOpen) {
         });
         return shown;
     };
-    tab.press(all, Qt::Key_Return);
+    tab.press(all(), Qt::Key_Return);
     ContactsPopUpWidget* allPicker = picker();
     ASSERT_TRUE(allPicker);
     EXPECT_TRUE(allPicker->search()->addButton());
     QPointer<ContactsPopUpWidget> first(allPicker);
     shared::AppRouter::pop(allPicker);
     ASSERT_TRUE(processEventsUntil([&] { return first.isNull(); }));
-    EXPECT_FALSE(tab.tree()->isExpanded(all));
-    tab.press(crm, Qt::Key_Space);
+    EXPECT_FALSE(tab.tree()->isExpanded(all()));
+    tab.press(crm(), Qt::Key_Space);
     ContactsPopUpWidget* crmPicker = picker();
     ASSERT_TRUE(crmPicker);
     EXPECT_FALSE(crmPicker->search()->addButton());
     QPointer<ContactsPopUpWidget> closing(crmPicker);
     shared::AppRouter::pop(crmPicker);
-    EXPECT_FALSE(tab.tree()->isExpanded(crm));
+    EXPECT_FALSE(tab.tree()->isExpanded(crm()));
     // Gone, with the search reset it leaves behind, before the tab goes on.
     ASSERT_TRUE(processEventsUntil([&] { return closing.isNull(); }));
     testing_support::flushEvents();
 
-    const SectionPtr networking = SectionTreeModel::nodeOf(mine)->section;
-    tab.press(mine, Qt::Key_Return);
+    const SectionPtr networking = SectionTreeModel::nodeOf(mine())->section;
+    tab.press(mine(), Qt::Key_Return);
     EXPECT_TRUE(networking->isOpen());
     EXPECT_TRUE(networking->isExpanded);
     EXPECT_TRUE(tab.tree()->isExpanded(tab.headerOf(GroupParentViewItem::kMyNetworking)));
