@@ -24,9 +24,10 @@
 //
 // The contacts' mappings, medians of 3 (entities to items / entities to
 // models / models to items), RelWithDebInfo: before reading each enum's wire
-// values once and each frequency text once per language, 51.8 / 16.2 /
-// 44.1 ms at load 4.4 (70.6 / 18.1 / 81.0 ms at load 11); after, 50.7 /
-// 17.0 / 42.8 ms at load 4.4. The rest of the time goes to allocating and
+// values once, 51.8 / 16.2 / 44.1 ms at load 4.4 (70.6 / 18.1 / 81.0 ms at
+// load 11); after, 50.7 / 17.0 / 42.8 ms at load 4.4 and 45.6 / 15.2 /
+// 41.6 ms at load 0.7 (a cache of the frequency texts per language gained
+// nothing measurable and went). The rest of the time goes to allocating and
 // freeing the rows' lists and texts (malloc and the destructors of the view
 // models and items lead the profile), which the 40 ms aim still needs cut.
 #include <benchmark/benchmark.h>

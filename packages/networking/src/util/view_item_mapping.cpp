@@ -2,11 +2,7 @@
 
 #include <ctime>
 
-#include <QHash>
-#include <QPair>
-
 #include "networking/util/reminder_selectors.h"
-#include "shared/framework/translations.h"
 
 namespace networking {
 
@@ -53,26 +49,6 @@ OpportunityViewItem opportunityItem(const Opportunity& source) {
     item.product = source.product;
     item.owner = source.owner;
     return item;
-}
-
-// The summary's frequency text. A list maps thousands of contacts that share
-// a handful of recurrences, so each text is looked up once per interface
-// language (a new language empties the cache).
-QString recurrenceText(RecurrenceType type, qint64 interval) {
-    thread_local QString cachedLocale;
-    thread_local QHash<QPair<int, qint64>, QString> texts;
-    const QPair<int, qint64> key(int(type), interval);
-    if (shared::Translations::instance().locale().value() == cachedLocale)
-        if (const auto it = texts.constFind(key); it != texts.constEnd()) return *it;
-    QString text = getRecurrenceFreq(type, interval);
-    // Read after the lookup: the first one loads the table and sets the language.
-    const QString& locale = shared::Translations::instance().locale().value();
-    if (locale != cachedLocale || texts.size() >= 64) {
-        texts.clear();
-        cachedLocale = locale;
-    }
-    texts.insert(key, text);
-    return text;
 }
 
 AddressViewItem addressItem(std::optional<qint64> id, const QString& street, const QString& city, const QString& state,
@@ -263,8 +239,8 @@ ContactViewItem ContactViewItemExtension::modelToViewItem(const ContactViewModel
         relationship.reminderId = *fallback->id;
     }
     if (parent)
-        relationship.frequencyText = recurrenceText(parent->repetitionFreq.value_or(RecurrenceType::day),
-                                                    parent->repetitionInterval.value_or(1));
+        relationship.frequencyText = getRecurrenceFreq(parent->repetitionFreq.value_or(RecurrenceType::day),
+                                                       parent->repetitionInterval.value_or(1));
     relationship.nextReminder = getNextReminderDateTime(model.reminders, now);
     if (model.interactions.isEmpty()) {
         relationship.lastContact = model.dateAdded;
