@@ -116,15 +116,6 @@ MainPage::MainPage(QWidget* parent) : BasePage(mainPageArgs(this), parent) {
 
 void MainPage::onSelectBottomItem(int index) { m_tabs->setIndex(index); }
 
-namespace {
-
-// A start-up load whose failure is logged, so that the others' join still comes.
-QCoro::Task<> logged(QCoro::Task<> load, QString what) {
-    return common::detail::runDetached(std::move(load), std::move(what));
-}
-
-}  // namespace
-
 void MainPage::firstAppearance() {
     AppCurrentUserController& user = appUserController();
     common::detach(user.syncAppUser(), QStringLiteral("sync the relationship user"));
@@ -137,9 +128,9 @@ QCoro::Task<> MainPage::startupLoads(QPointer<MainPage> page) {
     // All three start at once and answer through their controllers as they
     // come; the tour state reads nothing while the user is not known yet.
     NomenclatureNetworkingController& shared = nomenclatureController();
-    QCoro::Task<> templates = logged(shared.getTemplates(), QStringLiteral("the templates"));
-    QCoro::Task<> tour = logged(shared.getTutorialState(), QStringLiteral("the tour state"));
-    QCoro::Task<> contacts = logged(deviceContactsLoad(page), QStringLiteral("the device contacts"));
+    QCoro::Task<> templates = common::logFailure(shared.getTemplates(), QStringLiteral("the templates"));
+    QCoro::Task<> tour = common::logFailure(shared.getTutorialState(), QStringLiteral("the tour state"));
+    QCoro::Task<> contacts = common::logFailure(deviceContactsLoad(page), QStringLiteral("the device contacts"));
     co_await contacts;
     co_await templates;
     co_await tour;
