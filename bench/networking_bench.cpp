@@ -30,6 +30,15 @@
 // nothing measurable and went). The rest of the time goes to allocating and
 // freeing the rows' lists and texts (malloc and the destructors of the view
 // models and items lead the profile), which the 40 ms aim still needs cut.
+// Profiled again (perf record -g over the models to items): the zone's rules
+// read at each of the six dates a contact shows (localtime_r, 9 % of the
+// time) and the date texts built digit by digit (8 %), the whole recurring
+// reminder copied out of its list for its id and rule (6 %), a list sorted
+// for the next reminder. Now each day's texts are made once per thread and
+// zone, and the interaction's date is one allocation; the selectors give
+// their reminder's place in the list, and the next reminder is one pass.
+// Before, 43.8 / 14.6 / 40.9 ms at load 17; after, 31.9 / 15.3 / 29.6 ms at
+// load 17.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <time.h>

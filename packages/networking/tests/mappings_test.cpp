@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "networking/util/enums.h"
 #include "networking/util/enums_icons.h"
 #include "networking/util/model_mapping.h"
@@ -176,6 +178,94 @@ TEST_F(Mappings, TheContactItemCarriesItsRelationshipSummary) {
     EXPECT_EQ(item.relationship->reminderId, 7);
     EXPECT_EQ(item.relationship->frequencyText, "Daily");
     EXPECT_EQ(item.relationship->nextReminder, now.addSeconds(120));  // the occurrence, not a definition
+}
+
+// The date texts, read as Qt reads the zone, every 7 minutes across the
+// days the clocks change in Bucharest and in New York (each day twice: the
+// second time from the day's kept texts), and a moment formatted in one zone
+// and then in another.
+TEST_F(Mappings, DateTextsFollowTheZoneAcrossItsChanges) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const auto expectAsQt = [&english](const DateTime& moment) {
+        const QDateTime shown = moment.toQDateTime();
+        InteractionViewModel model;
+        model.datetime = moment;
+        EXPECT_EQ(InteractionItemExtension::modelToViewItem(model).dateText,
+                  english.toString(moment.toLocal().toQDateTime(), QStringLiteral("MMM d, yyyy - HH:mm")))
+            << moment.microsecondsSinceEpoch();
+        EXPECT_EQ(formatYearMonthDay(moment), english.toString(shown, QStringLiteral("MMM d, yyyy")));
+        EXPECT_EQ(formatMonthDay(moment), english.toString(shown, QStringLiteral("MMM d")));
+        EXPECT_EQ(formatHourMinute(moment), english.toString(shown, QStringLiteral("HH:mm")));
+        const DateFields fields = fieldsOf(moment);
+        EXPECT_EQ(QDate(fields.year, fields.month, fields.day), shown.date());
+        EXPECT_EQ(QTime(fields.hour, fields.minute), QTime(shown.time().hour(), shown.time().minute()));
+    };
+    const struct {
+        const char* zone;
+        DateTime from;  // two days of every 7 minutes from here
+    } days[] = {
+        {"Europe/Bucharest", DateTime::utc(2025, 3, 29, 12)},   // 03:00 becomes 04:00 on the 30th
+        {"Europe/Bucharest", DateTime::utc(2025, 10, 25, 12)},  // 04:00 becomes 03:00 on the 26th
+        {"America/New_York", DateTime::utc(2025, 3, 8, 18)},    // 02:00 becomes 03:00 on the 9th
+        {"America/New_York", DateTime::utc(2024, 12, 31, 12)},  // a new year, no change
+        {"UTC", DateTime::utc(1969, 12, 31, 12)},               // before the epoch
+    };
+    for (const auto& day : days) {
+        testing_support::TimeZoneScope zone(day.zone);
+        for (int pass = 0; pass < 2; ++pass)
+            for (qint64 minutes = 0; minutes < 2 * 24 * 60; minutes += 7) {
+                expectAsQt(day.from.addSeconds(minutes * 60 + 13).toLocal());
+                expectAsQt(day.from.addSeconds(minutes * 60 + 13));  // a moment in UTC stays in UTC
+                ASSERT_FALSE(HasFailure()) << day.zone << " from " << day.from.microsecondsSinceEpoch();
+            }
+    }
+
+    const DateTime moment = DateTime::utc(2025, 3, 5, 3, 30).toLocal();
+    EXPECT_EQ(formatYearMonthDay(moment) + u' ' + formatHourMinute(moment), "Mar 5, 2025 05:30");
+    {
+        testing_support::TimeZoneScope zone("America/New_York");
+        EXPECT_EQ(formatYearMonthDay(moment) + u' ' + formatHourMinute(moment), "Mar 4, 2025 22:30");
+    }
+    EXPECT_EQ(formatYearMonthDay(moment) + u' ' + formatHourMinute(moment), "Mar 5, 2025 05:30");
+}
+
+// The selectors read the list in place; their answers as the rules have them.
+TEST_F(Mappings, SelectorsPickTheirReminderByStartAndKind) {
+    const auto at = [this](qint64 id, qint64 seconds, bool recurring, std::optional<qint64> parent = std::nullopt) {
+        ReminderViewModel r;
+        r.id = id;
+        r.dateStart = now.addSeconds(seconds);
+        if (recurring) r.repetitionFreq = RecurrenceType::week;
+        r.parentReminder = parent;
+        return r;
+    };
+    const struct {
+        const char* what;
+        QList<ReminderViewModel> reminders;
+        qsizetype parent;
+        qsizetype fallback;
+        std::optional<qint64> nextInSeconds;
+    } cases[] = {
+        {"none", {}, -1, -1, std::nullopt},
+        {"only past", {at(1, -600, false), at(2, 59, true)}, 1, -1, std::nullopt},
+        {"tie: the later recurring one", {at(1, 600, true), at(2, 600, true), at(3, 900, true)}, 1, 0, std::nullopt},
+        {"definitions left out of the next", {at(1, 120, true), at(2, 3600, false), at(3, 600, false, 1)}, 0, 0, 600},
+        {"earliest of the one-time ones", {at(1, 59, false), at(2, 7200, false), at(3, 60, false)}, -1, 1, 60},
+        {"out of order", {at(1, 9000, false), at(2, 300, false), at(3, 300, false)}, -1, 0, 300},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parentReminderIndex(c.reminders), c.parent) << c.what;
+        EXPECT_EQ(defaultParentReminderIndex(c.reminders, now), c.fallback) << c.what;
+        EXPECT_EQ(getParentReminder(c.reminders),
+                  c.parent >= 0 ? std::optional(c.reminders.at(c.parent)) : std::nullopt)
+            << c.what;
+        EXPECT_EQ(getDefaultParentReminder(c.reminders, now),
+                  c.fallback >= 0 ? std::optional(c.reminders.at(c.fallback)) : std::nullopt)
+            << c.what;
+        EXPECT_EQ(getNextReminderDateTime(c.reminders, now),
+                  c.nextInSeconds ? std::optional(now.addSeconds(*c.nextInSeconds)) : std::nullopt)
+            << c.what;
+    }
 }
 
 TEST_F(Mappings, ContactEntitiesBecomeRowsAndCrmRowsGetThePlus) {

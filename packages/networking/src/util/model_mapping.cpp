@@ -123,8 +123,10 @@ ContactViewModel ContactModelExtension::entityToModel(const domain::ContactEntit
         for (const auto& reminder : *entity.reminders)
             model.reminders.append(ReminderModelExtension::entityToModel(reminder, contactName));
     }
-    if (entity.tags)
+    if (entity.tags) {
+        model.tags.reserve(entity.tags->size());
         for (const auto& tag : *entity.tags) model.tags.append(TagViewModel{{}, tag.id, tag.title});
+    }
     if (entity.groups) {
         QList<GroupViewModel> groups;
         groups.reserve(entity.groups->size());

@@ -1,5 +1,8 @@
 #include "networking/util/view_item_mapping.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <ctime>
 
 #include "networking/util/reminder_selectors.h"
@@ -63,26 +66,6 @@ AddressViewItem addressItem(std::optional<qint64> id, const QString& street, con
     return item;
 }
 
-}  // namespace
-
-DateFields fieldsOf(const common::DateTime& moment) {
-    const qint64 millis = moment.millisecondsSinceEpoch();
-    const time_t seconds = time_t(millis >= 0 ? millis / 1000 : (millis - 999) / 1000);
-    // localtime_r reads the zone's rules as the last tzset left them (Qt's
-    // local-time conversions would look the zone up again at every call);
-    // whoever changes TZ calls tzset, as the program's time-zone changes do.
-    static const bool zoneRead = (tzset(), true);
-    Q_UNUSED(zoneRead);
-    struct tm parts {};
-    if (moment.isUtc())
-        gmtime_r(&seconds, &parts);
-    else
-        localtime_r(&seconds, &parts);
-    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min};
-}
-
-namespace {
-
 void appendNumber(QString& out, int n, int width = 1) {
     char digits[12];
     int count = 0;
@@ -117,18 +100,144 @@ void appendHourMinute(QString& out, const DateFields& time) {
     appendNumber(out, time.minute, 2);
 }
 
+// The clock at `seconds`, in UTC or in the system's zone. localtime_r reads
+// the zone's rules as the last tzset left them (Qt's local-time conversions
+// would look the zone up again at every call); whoever changes TZ calls
+// tzset, as the program's time-zone changes do.
+struct tm clockAt(qint64 seconds, bool utc) {
+    static const bool zoneRead = (tzset(), true);
+    Q_UNUSED(zoneRead);
+    const time_t at = time_t(seconds);
+    struct tm parts {};
+    if (utc)
+        gmtime_r(&at, &parts);
+    else
+        localtime_r(&at, &parts);
+    return parts;
+}
+
+int secondsIntoDay(const struct tm& parts) { return parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec; }
+
+bool sameDate(const struct tm& a, const struct tm& b) { return a.tm_year == b.tm_year && a.tm_yday == b.tm_yday; }
+
+constexpr qint64 kDay = 86'400;
+
+// A day's display texts, with the UTC seconds from its midnight to the next
+// when its clock runs at one offset all day; none (from == to) otherwise.
+struct DayTexts {
+    bool utc = false;
+    qint64 from = 0;
+    qint64 to = 0;
+    DateFields date;
+    QString monthDay;      // "Mar 5"
+    QString yearMonthDay;  // "Mar 5, 2025"
+
+    bool covers(qint64 seconds, bool inUtc) const { return utc == inUtc && seconds >= from && seconds < to; }
+};
+
+// A moment as its day and the clock within the day.
+struct DayClock {
+    const DayTexts& day;
+    int hour = 0;
+    int minute = 0;
+
+    DateFields fields() const {
+        DateFields all = day.date;
+        all.hour = hour;
+        all.minute = minute;
+        return all;
+    }
+};
+
+// The texts of the last days a thread showed, for the zone (TZ) it showed
+// them in: the dates of a list fall on few days, so the zone's rules are
+// read and the day's texts made once per day instead of once per date.
+class DayFormatter {
+public:
+    // The formatter of this thread, its days dropped if TZ changed since.
+    static DayFormatter& ofThisThread() {
+        thread_local DayFormatter formatter;
+        formatter.followZone();
+        return formatter;
+    }
+
+    // The day of `moment` stays valid until this thread's next call.
+    DayClock clockOf(const common::DateTime& moment) {
+        const qint64 millis = moment.millisecondsSinceEpoch();
+        const qint64 seconds = millis >= 0 ? millis / 1000 : (millis - 999) / 1000;
+        const bool utc = moment.isUtc();
+        for (const DayTexts& day : m_days)
+            if (day.covers(seconds, utc)) {
+                const int into = int(seconds - day.from);
+                return {day, into / 3600, into % 3600 / 60};
+            }
+        const struct tm at = clockAt(seconds, utc);
+        DayTexts day;
+        day.utc = utc;
+        day.date = {at.tm_year + 1900, at.tm_mon + 1, at.tm_mday, 0, 0};
+        appendMonthDay(day.monthDay, day.date);
+        appendYearMonthDay(day.yearMonthDay, day.date);
+        day.from = seconds - secondsIntoDay(at);
+        // The day is kept when its clock runs from 00:00:00 to 23:59:59 at
+        // one offset; a day the clock changes (or takes a leap second) is
+        // read anew at each of its dates.
+        const struct tm first = clockAt(day.from, utc);
+        const struct tm last = clockAt(day.from + kDay - 1, utc);
+        const bool steady = secondsIntoDay(first) == 0 && secondsIntoDay(last) == kDay - 1 && sameDate(first, at) &&
+                            sameDate(last, at) && first.tm_gmtoff == at.tm_gmtoff && last.tm_gmtoff == at.tm_gmtoff;
+        day.to = steady ? day.from + kDay : day.from;
+        DayTexts& slot = steady ? m_days[m_next++ % m_days.size()] : m_changing;
+        slot = std::move(day);
+        return {slot, at.tm_hour, at.tm_min};
+    }
+
+private:
+    void followZone() {
+        const char* zone = std::getenv("TZ");
+        if ((zone != nullptr) == m_zoneSet && (!zone || m_zone == zone)) return;
+        m_zoneSet = zone != nullptr;
+        m_zone = zone ? QByteArray(zone) : QByteArray();
+        m_days = {};
+    }
+
+    std::array<DayTexts, 8> m_days;
+    DayTexts m_changing;
+    size_t m_next = 0;
+    bool m_zoneSet = false;
+    QByteArray m_zone;
+};
+
+// "Mar 5, 2025 - 14:07", in one allocation.
+QString dateAndTimeText(const DayClock& clock) {
+    const QString& date = clock.day.yearMonthDay;
+    QString text(date.size() + 8, Qt::Uninitialized);
+    QChar* out = std::copy(date.cbegin(), date.cend(), text.data());
+    for (const char c : {' ', '-', ' ', char('0' + clock.hour / 10), char('0' + clock.hour % 10), ':',
+                         char('0' + clock.minute / 10), char('0' + clock.minute % 10)})
+        *out++ = QLatin1Char(c);
+    return text;
+}
+
+InteractionViewItem interactionItem(const InteractionViewModel& model, DayFormatter& days) {
+    InteractionViewItem item;
+    item.datetime = model.datetime.toLocal();
+    item.dateText = dateAndTimeText(days.clockOf(item.datetime));
+    item.interactionType = model.interactionType;
+    item.message = model.message;
+    item.id = model.id;
+    return item;
+}
+
 }  // namespace
 
+DateFields fieldsOf(const common::DateTime& moment) { return DayFormatter::ofThisThread().clockOf(moment).fields(); }
+
 QString formatMonthDay(const common::DateTime& moment) {
-    QString out;
-    appendMonthDay(out, fieldsOf(moment));
-    return out;
+    return DayFormatter::ofThisThread().clockOf(moment).day.monthDay;
 }
 
 QString formatYearMonthDay(const common::DateTime& moment) {
-    QString out;
-    appendYearMonthDay(out, fieldsOf(moment));
-    return out;
+    return DayFormatter::ofThisThread().clockOf(moment).day.yearMonthDay;
 }
 
 QString formatHourMinute(const common::DateTime& moment) {
@@ -177,17 +286,7 @@ ReminderViewItem ReminderItemExtension::modelToItem(const ReminderViewModel& mod
 }
 
 InteractionViewItem InteractionItemExtension::modelToViewItem(const InteractionViewModel& model) {
-    InteractionViewItem item;
-    item.datetime = model.datetime.toLocal();
-    const DateFields local = fieldsOf(item.datetime);
-    item.dateText.reserve(24);
-    appendYearMonthDay(item.dateText, local);
-    item.dateText.append(QLatin1String(" - "));
-    appendHourMinute(item.dateText, local);
-    item.interactionType = model.interactionType;
-    item.message = model.message;
-    item.id = model.id;
-    return item;
+    return interactionItem(model, DayFormatter::ofThisThread());
 }
 
 OpportunityViewItem MapOpportunityViewItem::toItem(const OpportunityViewModel& model) { return opportunityItem(model); }
@@ -232,25 +331,29 @@ GroupViewItem GroupModelToItemExtension::viewModelToItem(const GroupViewModel& m
 
 ContactViewItem ContactViewItemExtension::modelToViewItem(const ContactViewModel& model, const common::DateTime& now) {
     RelationshipViewItem relationship;
-    const auto parent = getParentReminder(model.reminders);
+    // The selectors' places, not copies: only an id and a rule are read.
+    const qsizetype parentIndex = parentReminderIndex(model.reminders);
+    const ReminderViewModel* parent = parentIndex >= 0 ? &model.reminders.at(parentIndex) : nullptr;
     if (parent && parent->id) {
         relationship.reminderId = *parent->id;
-    } else if (const auto fallback = getDefaultParentReminder(model.reminders, now); fallback && fallback->id) {
-        relationship.reminderId = *fallback->id;
+    } else if (const qsizetype fallback = defaultParentReminderIndex(model.reminders, now);
+               fallback >= 0 && model.reminders.at(fallback).id) {
+        relationship.reminderId = *model.reminders.at(fallback).id;
     }
     if (parent)
         relationship.frequencyText = getRecurrenceFreq(parent->repetitionFreq.value_or(RecurrenceType::day),
                                                        parent->repetitionInterval.value_or(1));
     relationship.nextReminder = getNextReminderDateTime(model.reminders, now);
+    DayFormatter& days = DayFormatter::ofThisThread();
     if (model.interactions.isEmpty()) {
         relationship.lastContact = model.dateAdded;
     } else {
         relationship.lastContact = model.interactions.last().datetime;
-        relationship.lastInteractionText = formatMonthDay(model.interactions.last().datetime);
+        relationship.lastInteractionText = days.clockOf(model.interactions.last().datetime).day.monthDay;
     }
     relationship.interactions.reserve(model.interactions.size());
     for (const auto& interaction : model.interactions)
-        relationship.interactions.append(InteractionItemExtension::modelToViewItem(interaction));
+        relationship.interactions.append(interactionItem(interaction, days));
     relationship.generalNotes = model.generalNotes;
 
     ContactViewItem item;
@@ -284,6 +387,7 @@ ContactViewItem ContactViewItemExtension::modelToViewItem(const ContactViewModel
         model.reminderStatus.value_or(model.reminderId ? ReminderStatusType::active : ReminderStatusType::missed);
     // A group without id is chip 1 here (0 from an entity).
     if (model.groups) item.groups = groupChips(*model.groups, 1);
+    item.tags.reserve(model.tags.size());
     for (const auto& tag : model.tags) {
         ChipViewItem chip;
         chip.title = tag.title;
