@@ -32,7 +32,7 @@ qint64 seqOrZero(const MessageEntity& message) { return message.seq.value_or(0);
 }  // namespace
 
 MessagesController::MessagesController(Timings timings, QObject* parent)
-    : shared::BaseGetXController(parent), m_timings(timings) {
+    : shared::BaseGetXController(parent), sending(_sendingHost(), rowStore), m_timings(timings) {
     m_queries = common::ServiceLocator::instance().get<ThreadQueries>();
     highlightTimer = new QTimer(this);
     highlightTimer->setSingleShot(true);

@@ -104,7 +104,7 @@ void MessagesController::_onNewMessage(const MessageEntity& message) {
         return;
     }
     if (_replacePendingAgentMessage(message)) return;
-    if (ownReplyIds.contains(message.id) || (message.clientMsgId && ownReplyIds.contains(*message.clientMsgId))) return;
+    if (sending.isOwnReply(message)) return;
     if (message.threadSeq == threadSeq && pages.hasNewer) {
         // The loaded window ends before the newest messages: this one comes with them.
         _stopTyping(message.senderId);

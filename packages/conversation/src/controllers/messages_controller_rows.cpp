@@ -1,5 +1,6 @@
 // How the thread controller turns a loaded message into its chat rows, and
 // the names and photos the rows show.
+#include "controllers/row_metadata.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation/display/message_display.h"
 #include "conversation/hooks/neighbour_hooks.h"
@@ -21,12 +22,6 @@ using shared::ChatRowMetadata;
 using shared::ChatRowStatus;
 
 namespace {
-
-QVariantMap mentionsOf(const TextMap& names) {
-    QVariantMap out;
-    for (const auto& [id, name] : names.entries()) out.insert(id, name);
-    return out;
-}
 
 bool isVideo(const AttachmentEntity& attachment) {
     return attachment.kind == QStringLiteral("video") ||
@@ -103,7 +98,7 @@ QList<ChatRow> MessagesController::_toChatMessages(const MessageEntity& original
                                           captioned ? std::optional<QString>(m.text) : std::nullopt);
         QStringList sources;
         for (const AttachmentEntity* a : images) sources << a->url.value_or(QString());
-        image.metadata = _imagesMetadata(sources, captioned ? m.mentionedUsers : TextMap());
+        image.metadata = imagesMetadata(sources, captioned ? m.mentionedUsers : TextMap());
         main << image;
     }
     for (const AttachmentEntity* a : others) {
@@ -170,15 +165,6 @@ QList<ChatRow> MessagesController::_toChatMessages(const MessageEntity& original
     }
     rows.append(main);
     return rows;
-}
-
-std::optional<ChatRowMetadata> MessagesController::_imagesMetadata(const QStringList& sources,
-                                                                   const TextMap& mentions) {
-    ChatRowMetadata meta;
-    if (sources.size() >= 2) meta.insert(QStringLiteral("image_sources"), sources);
-    if (!mentions.isEmpty()) meta.insert(QStringLiteral("mentions"), mentionsOf(mentions));
-    if (meta.isEmpty()) return std::nullopt;
-    return meta;
 }
 
 std::optional<ChatRowStatus> MessagesController::_statusFor(const MessageEntity& message, bool isMine) const {

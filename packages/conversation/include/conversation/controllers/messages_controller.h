@@ -27,6 +27,7 @@
 #include "conversation/controllers/thread_pages.h"
 #include "conversation/controllers/thread_queries.h"
 #include "conversation/controllers/thread_realtime.h"
+#include "conversation/controllers/thread_sender.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/services/app_foreground.h"
 #include "conversation/services/realtime_resync.h"
@@ -84,8 +85,9 @@ struct AgentFace {
 // delivered messages into seen ones and shows who is typing.
 //
 // Its collaborators hold their own parts: the read markers (`reads`), the
-// paging (`pages`), the composer's attachments (`attachments`), the voice
-// notes (`voice`), the agent's runs (`agentRun`) and the reading of realtime
+// paging (`pages`), sending with the composer's reply and edit targets
+// (`sending`), the composer's attachments (`attachments`), the voice notes
+// (`voice`), the agent's runs (`agentRun`) and the reading of realtime
 // frames; the controller applies what they decide to the loaded messages and
 // their rows.
 //
@@ -127,7 +129,11 @@ public:
     QPointer<QWidget> pageRoute;
     shared::Rx<std::optional<QString>> highlightedId;
     ThreadPages pages;
-    shared::Rx<bool> isSending{false};
+    ThreadSender sending;
+    // The sender's, under the names the chat screen reads.
+    shared::Rx<bool>& isSending = sending.isSending;
+    shared::Rx<std::optional<conversation_domain::MessageEntity>>& replyTarget = sending.replyTarget;
+    shared::Rx<std::optional<conversation_domain::MessageEntity>>& editTarget = sending.editTarget;
     VoiceNotes voice;
     ThreadAttachments attachments;
     ReadMarkers reads;
@@ -141,14 +147,11 @@ public:
     shared::Rx<QMap<QString, QString>> typingUsers;  // SSO id to name
     std::optional<common::DateTime> typingSentAt;
     QString lastComposerText;
-    QSet<QString> ownReplyIds;
     QHash<qint64, QList<conversation_domain::MessageEntity>> postReplies;
     QSet<qint64> repliesLoading;
     QHash<QString, QString> memberPhotos;
-    shared::Rx<std::optional<conversation_domain::MessageEntity>> replyTarget;
     QList<conversation_domain::ConversationMemberEntity> members;
     shared::RxList<conversation_domain::MessageEntity> pins;
-    shared::Rx<std::optional<conversation_domain::MessageEntity>> editTarget;
     shared::Rx<std::optional<QString>> newChatTitle;  // the first text of a chat without a conversation
 
     // The chat screen's operations.
@@ -190,7 +193,7 @@ public:
     QCoro::Task<> answerAction(QString rowId, AgentActionAnswer answer);
     void stopAgentRun();
 
-    // Sending and editing.
+    // Sending and editing (through `sending`).
     QCoro::Task<> sendMessage(QString text, std::optional<QString> subject = std::nullopt);
     QCoro::Task<bool> sendThreadReply(qint64 postSeq, QString text);
     void startEdit(const shared::ChatRow& row);
@@ -201,8 +204,6 @@ public:
     void cancelReply();
     // The loaded message of a row id (the part before the first ":").
     std::optional<conversation_domain::MessageEntity> _entityFor(const QString& rowId) const;
-    static std::optional<shared::ChatRowMetadata> _imagesMetadata(const QStringList& sources,
-                                                                  const conversation_domain::TextMap& mentions);
 
     // Voice notes: sends the finished recording (`voice` starts and cancels it).
     QCoro::Task<> stopAndSendRecording();
@@ -305,7 +306,9 @@ public:
     void onNewEvent(const shared::EventViewModel& event) override;
 
 private:
-    QCoro::Task<> _saveEdit(conversation_domain::MessageEntity message, QString text);
+    // What the sender reaches of the controller (messages_controller_send.cpp).
+    class SendingHost;
+    std::unique_ptr<ThreadSender::Host> _sendingHost();
     QCoro::Task<> _sendVoiceMessage(VoiceRecording recording);
     void _showActionFailure(const QString& key);
 
