@@ -38,7 +38,9 @@
 // zone, and the interaction's date is one allocation; the selectors give
 // their reminder's place in the list, and the next reminder is one pass.
 // Before, 43.8 / 14.6 / 40.9 ms at load 17; after, 31.9 / 15.3 / 29.6 ms at
-// load 17.
+// load 17. A model the mapping owns (the entity's fresh model here) gives
+// its texts and lists to the item instead of sharing them: 30.5 / 15.3 /
+// 27.7 ms at load 21.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <time.h>

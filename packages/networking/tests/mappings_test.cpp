@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QLocale>
 
 #include "networking/util/enums.h"
@@ -227,6 +229,88 @@ TEST_F(Mappings, DateTextsFollowTheZoneAcrossItsChanges) {
         EXPECT_EQ(formatYearMonthDay(moment) + u' ' + formatHourMinute(moment), "Mar 4, 2025 22:30");
     }
     EXPECT_EQ(formatYearMonthDay(moment) + u' ' + formatHourMinute(moment), "Mar 5, 2025 05:30");
+}
+
+// A model the mapping owns gives the same item as one it is lent, and a
+// lent one is left as it was.
+TEST_F(Mappings, AnOwnedModelGivesTheItemALentOneGives) {
+    domain::ContactEntity e = contact();
+    e.userId = QStringLiteral("u-9");
+    e.email = QStringLiteral("ana@example.com");
+    e.formattedPhoneNumber = QStringLiteral("+40 722 000 111");
+    e.organization = QStringLiteral("Northwind");
+    e.jobTitle = QStringLiteral("Buyer");
+    e.birthday = QStringLiteral("1990-04-01");
+    e.linkedin = QStringLiteral("in/ana");
+    e.webLink = QStringLiteral("ana.example.com");
+    e.generalNotes = QStringLiteral("Likes tea");
+    e.fullName = QStringLiteral("Ana Maria Pop");
+    e.leadIds = {3, 4};
+    e.opportunities = {8};
+    e.image = domain::AttachmentEntity{5, QStringLiteral("https://files/ana.png"), std::nullopt, QString()};
+    e.reminders = QList<domain::ReminderEntity>{reminder(1, now.addSeconds(600), QStringLiteral("WEEKLY")),
+                                                reminder(2, now.addSeconds(900), {}, 1)};
+    (*e.reminders)[0].specificDays = QList<QString>{QStringLiteral("MO"), QStringLiteral("TH")};
+    (*e.reminders)[1].message = QStringLiteral("Ask about the offer");
+    domain::InteractionEntity call;
+    call.id = 11;
+    call.interactionType = QStringLiteral("call");
+    call.datetime = DateTime::utc(2025, 3, 1, 9, 15);
+    call.message = QStringLiteral("Talked");
+    e.interactions = QList<domain::InteractionEntity>{call, call};
+    (*e.interactions)[1].datetime = DateTime::utc(2025, 3, 4, 18, 5);
+    e.tags = QList<domain::TagEntity>{{4, QStringLiteral("family")}};
+    domain::GroupEntity group;
+    group.id = 2;
+    group.title = QStringLiteral("Clients");
+    e.groups = QList<domain::GroupEntity>{group};
+
+    const ContactViewModel lentModel = ContactModelExtension::entityToModel(e, now);
+    const ContactViewItem lent = ContactViewItemExtension::modelToViewItem(lentModel, now);
+    EXPECT_EQ(lentModel, ContactModelExtension::entityToModel(e, now));
+    const ContactViewItem owned =
+        ContactViewItemExtension::modelToViewItem(ContactModelExtension::entityToModel(e, now), now);
+
+    EXPECT_EQ(owned.firstName, "Ana");
+    EXPECT_EQ(owned.contactId, "u-9");
+    EXPECT_EQ(owned.website, "ana.example.com");
+    const auto fields = [](const ContactViewItem& i) {
+        return std::tuple(i.id, i.contactId, i.crmId, i.localData, i.firstName, i.lastName, i.phone,
+                          i.formattedPhoneNumber, i.companyName, i.jobTitle, i.email, i.website, i.contactFullName,
+                          i.birthday, i.linkedIn, i.reminderId, i.leadIds, i.opportunityIds, i.dateAdded, i.lastSync,
+                          i.reminderStatus, i.photo ? i.photo->url : QString());
+    };
+    EXPECT_TRUE(fields(owned) == fields(lent));
+    ASSERT_EQ(owned.reminders.size(), 2);
+    for (qsizetype r = 0; r < 2; ++r) {
+        const ReminderViewItem &a = owned.reminders[r], &b = lent.reminders[r];
+        EXPECT_TRUE(std::tuple(a.id, a.contact, a.dateStart, a.repetitionFreq, a.specificDays, a.message, a.statusType,
+                               a.parentReminder) == std::tuple(b.id, b.contact, b.dateStart, b.repetitionFreq,
+                                                               b.specificDays, b.message, b.statusType,
+                                                               b.parentReminder))
+            << r;
+    }
+    EXPECT_EQ(owned.reminders[0].specificDays, (QList<QString>{"MO", "TH"}));
+    EXPECT_EQ(owned.reminders[1].message, "Ask about the offer");
+    ASSERT_TRUE(owned.relationship && lent.relationship);
+    const RelationshipViewItem &a = *owned.relationship, &b = *lent.relationship;
+    EXPECT_TRUE(std::tuple(a.reminderId, a.generalNotes, a.frequencyText, a.nextReminder, a.lastInteractionText,
+                           a.lastContact) == std::tuple(b.reminderId, b.generalNotes, b.frequencyText, b.nextReminder,
+                                                        b.lastInteractionText, b.lastContact));
+    EXPECT_EQ(a.generalNotes, "Likes tea");
+    ASSERT_EQ(a.interactions.size(), 2);
+    for (qsizetype k = 0; k < 2; ++k)
+        EXPECT_TRUE(std::tuple(a.interactions[k].dateText, a.interactions[k].message, a.interactions[k].id,
+                               a.interactions[k].datetime) ==
+                    std::tuple(b.interactions[k].dateText, b.interactions[k].message, b.interactions[k].id,
+                               b.interactions[k].datetime))
+            << k;
+    EXPECT_EQ(a.interactions[1].message, "Talked");
+    ASSERT_EQ(owned.tags.size(), 1);
+    EXPECT_EQ(owned.tags[0].title, lent.tags[0].title);
+    EXPECT_EQ(owned.tags[0].title, "family");
+    ASSERT_EQ(owned.groups.size(), 1);
+    EXPECT_EQ(owned.groups[0].title, "Clients");
 }
 
 // The selectors read the list in place; their answers as the rules have them.

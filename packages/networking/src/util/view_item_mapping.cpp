@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <type_traits>
+#include <utility>
 
 #include "networking/util/reminder_selectors.h"
 
@@ -218,13 +220,44 @@ QString dateAndTimeText(const DayClock& clock) {
     return text;
 }
 
-InteractionViewItem interactionItem(const InteractionViewModel& model, DayFormatter& days) {
+// A mapping reads the fields of a model it is lent and takes those of one
+// it owns (a temporary): `Source` is the model as the mapping gets it,
+// `take` a field to copy or to move from.
+template <bool owned, class T>
+using Source = std::conditional_t<owned, T, const T>;
+
+template <bool owned, class T>
+decltype(auto) take(T& field) {
+    if constexpr (owned)
+        return std::move(field);
+    else
+        return std::as_const(field);
+}
+
+template <bool owned>
+InteractionViewItem interactionItem(Source<owned, InteractionViewModel>& model, DayFormatter& days) {
     InteractionViewItem item;
     item.datetime = model.datetime.toLocal();
     item.dateText = dateAndTimeText(days.clockOf(item.datetime));
     item.interactionType = model.interactionType;
-    item.message = model.message;
+    item.message = take<owned>(model.message);
     item.id = model.id;
+    return item;
+}
+
+template <bool owned>
+ReminderViewItem reminderItem(Source<owned, ReminderViewModel>& model) {
+    ReminderViewItem item;
+    item.id = model.id.value_or(0);
+    item.contact = model.contact;
+    item.dateStart = model.dateStart.toLocal();
+    item.repetitionFreq = model.repetitionFreq;
+    item.repetitionInterval = model.repetitionInterval;
+    item.specificDays = take<owned>(model.specificDays);
+    item.message = take<owned>(model.message);
+    item.parentReminder = model.parentReminder;
+    item.contactCrmId = model.contactCrmId;
+    item.statusType = fromWireOr(model.statusType, ReminderStatusType::missed);
     return item;
 }
 
@@ -271,22 +304,11 @@ AddressViewItem AddressEntityExtension::entityToViewItem(const domain::AddressEn
 }
 
 ReminderViewItem ReminderItemExtension::modelToItem(const ReminderViewModel& model) {
-    ReminderViewItem item;
-    item.id = model.id.value_or(0);
-    item.contact = model.contact;
-    item.dateStart = model.dateStart.toLocal();
-    item.repetitionFreq = model.repetitionFreq;
-    item.repetitionInterval = model.repetitionInterval;
-    item.specificDays = model.specificDays;
-    item.message = model.message;
-    item.parentReminder = model.parentReminder;
-    item.contactCrmId = model.contactCrmId;
-    item.statusType = fromWireOr(model.statusType, ReminderStatusType::missed);
-    return item;
+    return reminderItem<false>(model);
 }
 
 InteractionViewItem InteractionItemExtension::modelToViewItem(const InteractionViewModel& model) {
-    return interactionItem(model, DayFormatter::ofThisThread());
+    return interactionItem<false>(model, DayFormatter::ofThisThread());
 }
 
 OpportunityViewItem MapOpportunityViewItem::toItem(const OpportunityViewModel& model) { return opportunityItem(model); }
@@ -329,7 +351,10 @@ GroupViewItem GroupModelToItemExtension::viewModelToItem(const GroupViewModel& m
     return item;
 }
 
-ContactViewItem ContactViewItemExtension::modelToViewItem(const ContactViewModel& model, const common::DateTime& now) {
+namespace {
+
+template <bool owned>
+ContactViewItem contactItem(Source<owned, ContactViewModel>& model, const common::DateTime& now) {
     RelationshipViewItem relationship;
     // The selectors' places, not copies: only an id and a rule are read.
     const qsizetype parentIndex = parentReminderIndex(model.reminders);
@@ -352,49 +377,59 @@ ContactViewItem ContactViewItemExtension::modelToViewItem(const ContactViewModel
         relationship.lastInteractionText = days.clockOf(model.interactions.last().datetime).day.monthDay;
     }
     relationship.interactions.reserve(model.interactions.size());
-    for (const auto& interaction : model.interactions)
-        relationship.interactions.append(interactionItem(interaction, days));
-    relationship.generalNotes = model.generalNotes;
+    for (auto& interaction : model.interactions)
+        relationship.interactions.append(interactionItem<owned>(interaction, days));
+    relationship.generalNotes = take<owned>(model.generalNotes);
 
     ContactViewItem item;
     item.id = model.id;
-    item.firstName = model.firstName;
-    item.lastName = model.lastName;
-    item.phone = orEmpty(model.phone);
-    item.formattedPhoneNumber = model.formattedPhoneNumber;
+    item.firstName = take<owned>(model.firstName);
+    item.lastName = take<owned>(model.lastName);
+    item.phone = take<owned>(model.phone).value_or(QString());
+    item.formattedPhoneNumber = take<owned>(model.formattedPhoneNumber);
     item.dateAdded = model.dateAdded;
     item.crmId = model.crmId;
-    item.leadIds = model.leadIds;
-    item.opportunityIds = model.opportunityIds;
+    item.leadIds = take<owned>(model.leadIds);
+    item.opportunityIds = take<owned>(model.opportunityIds);
     item.localData = model.localData;
     item.lastSync = model.lastSync;
-    item.email = model.email;
-    item.jobTitle = model.jobTitle;
-    item.birthday = model.birthday;
+    item.email = take<owned>(model.email);
+    item.jobTitle = take<owned>(model.jobTitle);
+    item.birthday = take<owned>(model.birthday);
     item.reminderId = model.reminderId;
-    item.contactId = orEmpty(model.userId);
-    item.contactFullName = model.fullName;
-    item.companyName = model.organization;
-    item.website = model.webLink;
-    item.linkedIn = model.linkedin;
+    item.contactId = take<owned>(model.userId).value_or(QString());
+    item.contactFullName = take<owned>(model.fullName);
+    item.companyName = take<owned>(model.organization);
+    item.website = take<owned>(model.webLink);
+    item.linkedIn = take<owned>(model.linkedin);
     if (model.image) item.photo = PhotoViewItemExtension::modelToEntity(*model.image);
     if (model.address) item.address = AddressViewItemExtension::modelToItem(*model.address);
     for (const auto& lead : model.leads) item.leadViewItems.append(MapLeadModelToItem::toItem(lead));
     item.reminders.reserve(model.reminders.size());
-    for (const auto& reminder : model.reminders) item.reminders.append(ReminderItemExtension::modelToItem(reminder));
+    for (auto& reminder : model.reminders) item.reminders.append(reminderItem<owned>(reminder));
     item.relationship = std::move(relationship);
     item.reminderStatus =
         model.reminderStatus.value_or(model.reminderId ? ReminderStatusType::active : ReminderStatusType::missed);
     // A group without id is chip 1 here (0 from an entity).
     if (model.groups) item.groups = groupChips(*model.groups, 1);
     item.tags.reserve(model.tags.size());
-    for (const auto& tag : model.tags) {
+    for (auto& tag : model.tags) {
         ChipViewItem chip;
-        chip.title = tag.title;
+        chip.title = take<owned>(tag.title);
         chip.id = tag.id.value_or(0);
         item.tags.append(std::move(chip));
     }
     return item;
+}
+
+}  // namespace
+
+ContactViewItem ContactViewItemExtension::modelToViewItem(const ContactViewModel& model, const common::DateTime& now) {
+    return contactItem<false>(model, now);
+}
+
+ContactViewItem ContactViewItemExtension::modelToViewItem(ContactViewModel&& model, const common::DateTime& now) {
+    return contactItem<true>(model, now);
 }
 
 ContactViewItem ContactEntityExtension::entityToViewItem(const domain::ContactEntity& entity,

@@ -82,6 +82,9 @@ struct ContactViewItemExtension {
     // interactions.
     static ContactViewItem modelToViewItem(const ContactViewModel& model,
                                            const common::DateTime& now = common::DateTime::now());
+    // The same from a model the mapping may take its texts and lists from.
+    static ContactViewItem modelToViewItem(ContactViewModel&& model,
+                                           const common::DateTime& now = common::DateTime::now());
 };
 
 struct ContactEntityExtension {
