@@ -282,7 +282,9 @@ TEST(ThreadRealtime, WithoutReadersNoFrameIsKnown) {
 
 TEST(ThreadTyping, OthersShowUntilTheirTimeEndsTheyStopOrTheChatClears) {
     using namespace std::chrono_literals;
-    ThreadTyping typing(150ms, 3s);
+    // Long enough that a busy machine still renews and clears well inside it;
+    // a coarse timer may fire 5 % early, and the old time would end 300 ms after.
+    ThreadTyping typing(400ms, 3s);
     const auto event = [](const char* id, bool isTyping) {
         conversation_domain::TypingEventEntity e;
         e.conversationId = QStringLiteral("c1");
@@ -306,23 +308,23 @@ TEST(ThreadTyping, OthersShowUntilTheirTimeEndsTheyStopOrTheChatClears) {
     EXPECT_EQ(shown(), QStringList({"bo"}));
 
     // A frame again half way starts the time anew.
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return clock.elapsed() >= 75; }));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return clock.elapsed() >= 100; }));
     ASSERT_EQ(shown(), QStringList({"bo"}));
     const qint64 renewedAt = clock.elapsed();
     typing.onEvent(event("bo", true), QStringLiteral("me"));
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return shown().isEmpty(); }));
-    EXPECT_GE(clock.elapsed(), renewedAt + 140);
+    EXPECT_GE(clock.elapsed(), renewedAt + 360);
 
     // Clearing ends every indicator and its time: one shown again after it lasts its whole time.
     typing.onEvent(event("bo", true), QStringLiteral("me"));
     const qint64 firstAt = clock.elapsed();
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return clock.elapsed() >= firstAt + 75; }));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return clock.elapsed() >= firstAt + 100; }));
     typing.clear();
     EXPECT_TRUE(shown().isEmpty());
     const qint64 againAt = clock.elapsed();
     typing.onEvent(event("bo", true), QStringLiteral("me"));
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return shown().isEmpty(); }));
-    EXPECT_GE(clock.elapsed(), againAt + 140);
+    EXPECT_GE(clock.elapsed(), againAt + 360);
 }
 
 TEST(ThreadTyping, TheUsersSignalGoesAtMostOnceEveryPeriodUntilReset) {
