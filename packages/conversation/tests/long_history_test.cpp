@@ -147,3 +147,21 @@ TEST(LongHistory, TheUnreadMarkerAndTheReadReportSurviveTheRelease) {
     f.comeBack();
     EXPECT_FALSE(unread());
 }
+
+TEST(LongHistory, AMessageSentFromDeepInTheHistoryShowsWithTheNewest) {
+    LongHistory f;
+    MessagesController& c = *f.controller;
+    f.http.on("POST", "/chat/api/conversations/c1/messages/", [](const testing_support::RecordedRequest& r) {
+        return FakeReply::json(
+            201, wireMessage("m1001", 1001, "me", "from deep", {{"client_msg_id", r.json().at("client_msg_id")}}));
+    });
+    f.pageDeep(6);
+    ASSERT_TRUE(c.pages.hasNewer);
+    testing_support::await(c.sendMessage("from deep"));
+    EXPECT_FALSE(c.pages.hasNewer);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !c.isLoading.value() && f.queries->inFlight == 0; }));
+    // The newest page, then the message sent, once.
+    EXPECT_EQ(f.rowIds(), LongHistory::idsFrom(951, 1001));
+    EXPECT_EQ(f.messageIds(), f.rowIds());
+    EXPECT_EQ(c.rowStore.row("m1001")->status, shared::ChatRowStatus::delivered);
+}

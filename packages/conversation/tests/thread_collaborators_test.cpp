@@ -1,5 +1,5 @@
 // The thread controller's collaborators on their own: read markers, the agent
-// run session, paging, reading realtime frames and the open chat.
+// run session, paging, reading realtime frames, typing and the open chat.
 #include <gtest/gtest.h>
 
 #include "conversation/agent/agent_run_session.h"
@@ -7,6 +7,7 @@
 #include "conversation/controllers/read_markers.h"
 #include "conversation/controllers/thread_pages.h"
 #include "conversation/controllers/thread_realtime.h"
+#include "conversation/controllers/thread_typing.h"
 #include "thread_fixture.h"
 
 using common::Json;
@@ -15,6 +16,7 @@ using conversation::AgentRunState;
 using conversation::ReadMarkers;
 using conversation::ThreadPages;
 using conversation::ThreadRealtime;
+using conversation::ThreadTyping;
 using conversation_domain::MessageEntity;
 
 namespace {
@@ -276,6 +278,71 @@ TEST(ThreadRealtime, WithoutReadersNoFrameIsKnown) {
     common::ServiceLocator::instance().reset();
     ThreadRealtime realtime;
     EXPECT_EQ(realtime.read(Json{{"event", "message.new"}, {"data", wireMessage("m7", 7, "bo", "new")}}).index(), 0u);
+}
+
+TEST(ThreadTyping, OthersShowUntilTheirTimeEndsTheyStopOrTheChatClears) {
+    using namespace std::chrono_literals;
+    // Long enough that a busy machine still renews and clears well inside it;
+    // a coarse timer may fire 5 % early, and the old time would end 300 ms after.
+    ThreadTyping typing(400ms, 3s);
+    const auto event = [](const char* id, bool isTyping) {
+        conversation_domain::TypingEventEntity e;
+        e.conversationId = QStringLiteral("c1");
+        e.userId = QString::fromLatin1(id);
+        e.name = e.userId.toUpper();
+        e.isTyping = isTyping;
+        return e;
+    };
+    const auto shown = [&] { return typing.users.value().keys(); };
+    // The user's own other device and a frame without a user show nothing.
+    typing.onEvent(event("me", true), QStringLiteral("me"));
+    typing.onEvent(event("", true), QStringLiteral("me"));
+    EXPECT_TRUE(shown().isEmpty());
+
+    QElapsedTimer clock;
+    clock.start();
+    typing.onEvent(event("bo", true), QStringLiteral("me"));
+    typing.onEvent(event("cy", true), QStringLiteral("me"));
+    EXPECT_EQ(typing.users.value(), (QMap<QString, QString>{{"bo", "BO"}, {"cy", "CY"}}));
+    typing.onEvent(event("cy", false), QStringLiteral("me"));
+    EXPECT_EQ(shown(), QStringList({"bo"}));
+
+    // A frame again half way starts the time anew.
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return clock.elapsed() >= 100; }));
+    ASSERT_EQ(shown(), QStringList({"bo"}));
+    const qint64 renewedAt = clock.elapsed();
+    typing.onEvent(event("bo", true), QStringLiteral("me"));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return shown().isEmpty(); }));
+    EXPECT_GE(clock.elapsed(), renewedAt + 360);
+
+    // Clearing ends every indicator and its time: one shown again after it lasts its whole time.
+    typing.onEvent(event("bo", true), QStringLiteral("me"));
+    const qint64 firstAt = clock.elapsed();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return clock.elapsed() >= firstAt + 100; }));
+    typing.clear();
+    EXPECT_TRUE(shown().isEmpty());
+    const qint64 againAt = clock.elapsed();
+    typing.onEvent(event("bo", true), QStringLiteral("me"));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return shown().isEmpty(); }));
+    EXPECT_GE(clock.elapsed(), againAt + 360);
+}
+
+TEST(ThreadTyping, TheUsersSignalGoesAtMostOnceEveryPeriodUntilReset) {
+    using namespace std::chrono_literals;
+    ThreadTyping typing(1s, 3s);
+    const common::DateTime start = common::DateTime::fromMicrosecondsSinceEpoch(1'700'000'000'000'000);
+    const struct {
+        qint64 atMicros;
+        bool resetFirst;
+        bool due;
+    } steps[] = {
+        {0, false, true},          {1'000'000, false, false}, {2'999'999, false, false}, {3'000'000, false, true},
+        {4'000'000, false, false}, {4'000'000, true, true},   {4'500'000, false, false},
+    };
+    for (const auto& s : steps) {
+        if (s.resetFirst) typing.resetSignal();
+        EXPECT_EQ(typing.signalDue(start.addMicroseconds(s.atMicros)), s.due) << s.atMicros << " " << s.resetFirst;
+    }
 }
 
 TEST(OpenThread, EachLocatorHasItsOwn) {

@@ -32,7 +32,10 @@ qint64 seqOrZero(const MessageEntity& message) { return message.seq.value_or(0);
 }  // namespace
 
 MessagesController::MessagesController(Timings timings, QObject* parent)
-    : shared::BaseGetXController(parent), sending(_sendingHost(), rowStore), m_timings(timings) {
+    : shared::BaseGetXController(parent),
+      sending(_sendingHost(), rowStore),
+      typing(timings.typingShownFor, timings.typingSignalEvery),
+      m_timings(timings) {
     m_queries = common::ServiceLocator::instance().get<ThreadQueries>();
     highlightTimer = new QTimer(this);
     highlightTimer->setSingleShot(true);
@@ -69,7 +72,7 @@ void MessagesController::onClose() {
     m_realtime.stop();
     m_composerSubscription.cancel();
     _stopWatchingConversation();
-    _clearTyping();
+    typing.clear();
     highlightTimer->stop();
     common::detach(voice.dispose(), QStringLiteral("closing the voice recorder"));
     attachments.dispose();
@@ -94,7 +97,7 @@ void MessagesController::initMessages(const QString& id, std::optional<qint64> t
         pages.newestKnownSeq = 0;
         _setNewer(false);
         unsubscribeChatChannel();
-        _clearTyping();
+        typing.clear();
         reads.reset();
         _setMembers({});
         mentionComposer.setMembers({}, false, currentSsoId());

@@ -1,6 +1,6 @@
 // Read markers and typing of the thread controller: the user's reads are
 // reported as the read markers decide, the others' reads turn delivered rows
-// seen; who is typing, and the user's own typing signal.
+// seen; the user's own typing signal, as `typing` times it.
 #include "common/detach.h"
 #include "controllers/thread_names.h"
 #include "conversation/agent/agent_chat_row.h"
@@ -55,45 +55,6 @@ void MessagesController::markThreadSeen(qint64 postSeq) {
     _refreshPost(*post);
 }
 
-// ---- typing of others
-
-void MessagesController::_onTyping(const conversation_domain::TypingEventEntity& event) {
-    if (event.userId.isEmpty() || event.userId == currentSsoId()) return;
-    if (!event.isTyping) {
-        _stopTyping(event.userId);
-        return;
-    }
-    typingUsers.update([&](QMap<QString, QString>& users) { users.insert(event.userId, event.name); });
-    if (QTimer* running = typingTimers.take(event.userId)) {
-        running->stop();
-        running->deleteLater();
-    }
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    const QString userId = event.userId;
-    connect(timer, &QTimer::timeout, this, [this, userId] { _stopTyping(userId); });
-    timer->start(m_timings.typingShownFor);
-    typingTimers.insert(userId, timer);
-}
-
-void MessagesController::_stopTyping(const QString& ssoId) {
-    if (QTimer* timer = typingTimers.take(ssoId)) {
-        timer->stop();
-        timer->deleteLater();
-    }
-    if (typingUsers.value().contains(ssoId))
-        typingUsers.update([&](QMap<QString, QString>& users) { users.remove(ssoId); });
-}
-
-void MessagesController::_clearTyping() {
-    for (QTimer* timer : std::as_const(typingTimers)) {
-        timer->stop();
-        timer->deleteLater();
-    }
-    typingTimers.clear();
-    if (!typingUsers.value().isEmpty()) typingUsers.set({});
-}
-
 // ---- the user's typing signal
 
 void MessagesController::_onTextChanged() {
@@ -105,14 +66,12 @@ void MessagesController::_onTextChanged() {
     if (text == lastComposerText) return;
     lastComposerText = text;
     if (!text.trimmed().isEmpty() && !conversationId.isEmpty() && !editTarget.value()) {
-        const common::DateTime now = common::DateTime::now();
-        if (typingSentAt && now.differenceInMicroseconds(*typingSentAt) < m_timings.typingSignalEvery.count()) return;
-        typingSentAt = now;
-        fireAndForget<conversation_domain::SendTypingUseCase>(
-            conversation_domain::SendTypingUseCaseParams{conversationId}, QStringLiteral("typing signal"));
+        if (typing.signalDue(common::DateTime::now()))
+            fireAndForget<conversation_domain::SendTypingUseCase>(
+                conversation_domain::SendTypingUseCaseParams{conversationId}, QStringLiteral("typing signal"));
         return;
     }
-    typingSentAt.reset();
+    typing.resetSignal();
 }
 
 // ---- the agent's typing row

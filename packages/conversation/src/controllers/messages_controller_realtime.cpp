@@ -56,8 +56,8 @@ void MessagesController::_onRealtimeFrame(const common::Json& frame) {
                 reads.noteMemberRead(read.ssoId, read.lastReadSeq);
                 _applyReadSeq();
             },
-            [&](const conversation_domain::TypingEventEntity& typing) {
-                if (ours(typing.conversationId)) _onTyping(typing);
+            [&](const conversation_domain::TypingEventEntity& event) {
+                if (ours(event.conversationId)) typing.onEvent(event, currentSsoId());
             },
             [&](const conversation_domain::DeletedMessageEvent& deleted) {
                 if (ours(deleted.conversationId)) _markDeleted(deleted.id);
@@ -107,10 +107,10 @@ void MessagesController::_onNewMessage(const MessageEntity& message) {
     if (sending.isOwnReply(message)) return;
     if (message.threadSeq == threadSeq && pages.hasNewer) {
         // The loaded window ends before the newest messages: this one comes with them.
-        _stopTyping(message.senderId);
+        typing.stop(message.senderId);
         if (message.seq) pages.newestKnownSeq = std::max(pages.newestKnownSeq, *message.seq);
     } else if (message.threadSeq == threadSeq) {
-        _stopTyping(message.senderId);
+        typing.stop(message.senderId);
         const qsizetype at = messages.size();
         messages.add(message);
         if (m_messageIndexValid) m_messageIndex.insert(message.id, at - m_messageShift);
@@ -144,8 +144,8 @@ void MessagesController::_insertAboveTyping(const QList<ChatRow>& rows) {
     for (const ChatRow& row : rows)
         if (!rowStore.contains(row.id)) fresh << row;
     if (fresh.isEmpty()) return;
-    const qsizetype typing = rowStore.indexOf(kTypingRowId);
-    rowStore.insertRows(fresh, typing >= 0 ? std::optional<qsizetype>(typing) : std::nullopt);
+    const qsizetype typingRow = rowStore.indexOf(kTypingRowId);
+    rowStore.insertRows(fresh, typingRow >= 0 ? std::optional<qsizetype>(typingRow) : std::nullopt);
 }
 
 // ---- changed messages

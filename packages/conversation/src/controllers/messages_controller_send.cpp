@@ -75,7 +75,7 @@ QCoro::Task<> MessagesController::sendMessage(QString text, std::optional<QStrin
         if (image.path) draft.imagePaths << *image.path;
     if (draft.isEmpty()) co_return;
 
-    typingSentAt.reset();
+    typing.resetSignal();
     attachments.pickedImages.clear();
     attachments.pendingDocuments.clear();
     co_await sending.sendText(std::move(draft));

@@ -28,6 +28,7 @@
 #include "conversation/controllers/thread_queries.h"
 #include "conversation/controllers/thread_realtime.h"
 #include "conversation/controllers/thread_sender.h"
+#include "conversation/controllers/thread_typing.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/services/app_foreground.h"
 #include "conversation/services/realtime_resync.h"
@@ -86,7 +87,8 @@ struct AgentFace {
 //
 // Its collaborators hold their own parts: the read markers (`reads`), the
 // paging (`pages`), sending with the composer's reply and edit targets
-// (`sending`), the composer's attachments (`attachments`), the voice notes
+// (`sending`), who is typing (`typing`), the composer's attachments
+// (`attachments`), the voice notes
 // (`voice`), the agent's runs (`agentRun`) and the reading of realtime
 // frames; the controller applies what they decide to the loaded messages and
 // their rows.
@@ -144,8 +146,8 @@ public:
     std::optional<QString> requestedAgentId;
     std::optional<qint64> threadSeq;
     std::optional<QString> watchedConversationId;
-    shared::Rx<QMap<QString, QString>> typingUsers;  // SSO id to name
-    std::optional<common::DateTime> typingSentAt;
+    ThreadTyping typing;
+    shared::Rx<QMap<QString, QString>>& typingUsers = typing.users;  // SSO id to name
     QString lastComposerText;
     QHash<qint64, QList<conversation_domain::MessageEntity>> postReplies;
     QSet<qint64> repliesLoading;
@@ -262,9 +264,6 @@ public:
     QCoro::Task<> _reloadLatest();
     void _markRead(std::optional<qint64> seq);
     void _applyReadSeq();
-    void _onTyping(const conversation_domain::TypingEventEntity& event);
-    void _stopTyping(const QString& ssoId);
-    void _clearTyping();
     void _onTextChanged();
     void _showTyping();
     void _hideTyping();
@@ -391,7 +390,6 @@ private:
     shared::Worker _agentWorker;
     common::Subscription conversationWatch;
     common::Subscription m_composerSubscription;
-    QHash<QString, QTimer*> typingTimers;
     QTimer* highlightTimer = nullptr;
     // Row positions of loaded messages by id, less m_messageShift (messages
     // put in front or taken from the front move no entry); rebuilt when the
