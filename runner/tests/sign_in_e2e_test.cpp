@@ -16,6 +16,7 @@
 #include "sign_in_e2e_fixture.h"
 #include "standin/mail_service.h"
 #include "standin/office_service.h"
+#include "standin/relationship_service.h"
 #include "standin/standin_services.h"
 #include "testing/fake_notification_service.h"
 #include "testing/test_environment.h"
@@ -585,7 +586,8 @@ TEST_F(SignInEndToEndTest, TheProfileCardSharesItsQrLinkToTheClipboard) {
 // header's picker finding a typed name, a name found from the bottom bar's search, the connections map, a reminder set
 // and the contact marked as contacted from a row's menu, a contact added with a photo, the search switching to
 // contacts, and the bar's close button
-// back to the applications.
+// back to the applications; restarted, the contacts tab fills from the store
+// before the service answers.
 TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo networking")));
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
@@ -706,6 +708,21 @@ TEST_F(SignInEndToEndTest, TheRelationshipCardOpensTheRelationshipManager) {
     EXPECT_FALSE(program.waitForLine("scenario: networking closed, applications shown", 20000).isEmpty())
         << program.output().constData();
     quit(program);
+
+    // Restarted, the tab shows the stored network at once, long before the
+    // service's groups (answered 25 s late here) come.
+    m_services.relationship().slowGroupLists(std::chrono::milliseconds(25000));
+    Program again(m_dir.path(), signInEnv(QStringLiteral("networking-again")));
+    const QByteArray stored = again.waitForLine("scenario: networking contacts again", 60000);
+    m_services.relationship().slowGroupLists(std::chrono::milliseconds(0));
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("^scenario: networking contacts again 6 groups, (\\d+) in my network, "
+                                          "the service (\\d+) ms later$"))
+            .match(QString::fromUtf8(stored));
+    ASSERT_TRUE(shown.hasMatch()) << again.output().constData();
+    EXPECT_GE(shown.captured(1).toInt(), 46) << stored.constData();  // the added contact may count too
+    EXPECT_GE(shown.captured(2).toInt(), 3000) << stored.constData();
+    quit(again);
 }
 
 // A colleague without a mailbox sees why mail cannot open.

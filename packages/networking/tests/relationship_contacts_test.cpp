@@ -124,7 +124,8 @@ QStringList networkOf(const ContactsController& controller) {
 // Restarted, the tab shows the network that the service's last answer
 // stored before the service answers again (its answer slowed here), the
 // same sections with the same first contacts and load-more rows; the answer
-// then takes their place.
+// then takes their place. At start the load may run before the relationship
+// user is known: the stored groups are that user's, shown once it is.
 TEST(RelationshipContacts, RestartedTheSectionsFillFromTheStoreBeforeTheServiceAnswers) {
     networking_tests::startForTheSampleUser();
     Frame& frame = Frame::get();
@@ -143,11 +144,20 @@ TEST(RelationshipContacts, RestartedTheSectionsFillFromTheStoreBeforeTheServiceA
         });
     }));
 
+    AppCurrentUserController& user = appUserController();
+    const std::optional<AppUserViewModel> signedIn = user.user.value();
+    ASSERT_TRUE(signedIn && signedIn->coreUser);
     frame.services.relationship().slowGroupLists(std::chrono::milliseconds(1500));
-    {
+    for (const bool userKnownLater : {false, true}) {
+        SCOPED_TRACE(userKnownLater ? "the user known after the load started" : "the user known first");
+        if (userKnownLater) user.user.set(std::nullopt);
         ContactsController restarted;
         bool serviceAnswered = false;
         restarted.getGroupContacts(std::nullopt, [&] { serviceAnswered = true; });
+        if (userKnownLater) {
+            EXPECT_TRUE(networkOf(restarted).isEmpty());  // no user's groups to show
+            user.user.set(signedIn);
+        }
         ASSERT_TRUE(processEventsUntil([&] { return networkOf(restarted).size() == answered.size(); }));
         EXPECT_FALSE(serviceAnswered);
         EXPECT_EQ(networkOf(restarted), answered);

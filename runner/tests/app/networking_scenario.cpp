@@ -192,6 +192,13 @@ QCoro::Task<> shareFromARowsMenu(ScenarioSteps& steps, QPointer<networking::Sect
         steps.say(QStringLiteral("scenario: networking share dialog stays open"));
 }
 
+// The tree shows my network's header with contacts counted in it.
+bool showsMyNetwork(const QPointer<networking::SectionTreeView>& tree) {
+    const QModelIndex header =
+        tree ? sectionHeader(tree, networking::GroupParentViewItem::kMyNetworking) : QModelIndex();
+    return header.isValid() && networking::SectionTreeModel::nodeOf(header)->section->count > 0 && tree->isVisible();
+}
+
 // The contacts tab: the sample network's sections, a group opened to its
 // last page, and a name searched from the bottom bar.
 QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::MainPage> page) {
@@ -202,9 +209,7 @@ QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::Ma
     // sections closed: the group is opened once both have come.
     if (!co_await steps.until(
             [&] {
-                const QModelIndex header = tree ? sectionHeader(tree, mine) : QModelIndex();
-                return header.isValid() && networking::SectionTreeModel::nodeOf(header)->section->count > 0 &&
-                       tree->isVisible() &&
+                return showsMyNetwork(tree) &&
                        !networking::contactsController().pendingIds.contains(QStringLiteral("getContacts"));
             },
             20000)) {
@@ -272,29 +277,29 @@ QString tabText(networking::MainPage* page) {
     return tab ? tab->objectName() : QString();
 }
 
-}  // namespace
-
-QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
+// The rail's applications tile, then the relationship manager's card (tapped
+// twice: a second tap while the mini-app opens is not a second page); the
+// main page once it is at rest, null when something along the way failed.
+QCoro::Task<QPointer<networking::MainPage>> openTheMainPage(ScenarioSteps& steps, bool snapshot) {
     const QPointer<presentation::DesktopShell> shell = co_await shellWithApplications(steps);
     if (!shell) {
         steps.say(QStringLiteral("scenario: networking no applications tile"));
-        co_return;
+        co_return QPointer<networking::MainPage>();
     }
     QTest::mouseClick(shell->rail()->tile(presentation::DesktopSection::apps), Qt::LeftButton);
     QPointer<QWidget> card;
     const auto findCard = [&] { return (card = shownAppCard(QStringLiteral("Networking"))) != nullptr; };
     if (!co_await steps.until(findCard, 15000)) {
         steps.say(QStringLiteral("scenario: networking no launcher card"));
-        co_return;
+        co_return QPointer<networking::MainPage>();
     }
     co_await atRest(steps, card);
     co_await steps.until(windowsAtRest, 5000);  // the section's change ends
     if (!co_await steps.until(findCard, 5000)) {
         steps.say(QStringLiteral("scenario: networking no launcher card"));
-        co_return;
+        co_return QPointer<networking::MainPage>();
     }
-    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("applications"));
-    // A second tap while the mini-app opens is not a second page.
+    if (snapshot) saveScenarioShot(QStringLiteral("networking"), QStringLiteral("applications"));
     QTest::mouseClick(card, Qt::LeftButton);
     if (card) QTest::mouseClick(card, Qt::LeftButton);
     QPointer<networking::MainPage> page;
@@ -306,12 +311,33 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
             },
             20000)) {
         steps.say(QStringLiteral("scenario: networking opened no page"));
-        co_return;
+        co_return QPointer<networking::MainPage>();
     }
     if (!co_await atRest(steps, QPointer<QWidget>(page.data()))) {
         steps.say(QStringLiteral("scenario: networking page went by itself"));
-        co_return;
+        co_return QPointer<networking::MainPage>();
     }
+    co_return page;
+}
+
+// The bottom bar's contacts tab, once its change has ended.
+QCoro::Task<bool> openTheContactsTab(ScenarioSteps& steps, QPointer<networking::MainPage> page) {
+    shared::AppBottomNavWidget* bar = page->bottomNav();
+    QTest::mouseClick(reinterpret_cast<QWidget*>(bar->tabs().value(1)), Qt::LeftButton);
+    if (!co_await steps.until([&] { return page && page->tabView()->currentIndex() == 1; }, 5000)) {
+        steps.say(QStringLiteral("scenario: networking contacts tab did not open"));
+        co_return false;
+    }
+    co_await steps.until([&] { return !page || !bar->isChangingTab(); }, 5000);
+    co_return page != nullptr;
+}
+
+}  // namespace
+
+QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
+    QPointer<networking::MainPage> page = co_await openTheMainPage(steps, true);
+    if (!page) co_return;
+    const auto findCard = [] { return shownAppCard(QStringLiteral("Networking")) != nullptr; };
     co_await steps.until([] { return false; }, 1500);  // a late second page would have come by now
     steps.say(QStringLiteral("scenario: networking main page, %1 pushed").arg(mainPages().size()));
     saveScenarioShot(QStringLiteral("networking"), QStringLiteral("main_home"));
@@ -320,12 +346,7 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
     if (!page) co_return;
 
     shared::AppBottomNavWidget* bar = page->bottomNav();
-    QTest::mouseClick(reinterpret_cast<QWidget*>(bar->tabs().value(1)), Qt::LeftButton);
-    if (!co_await steps.until([&] { return page && page->tabView()->currentIndex() == 1; }, 5000)) {
-        steps.say(QStringLiteral("scenario: networking contacts tab did not open"));
-        co_return;
-    }
-    co_await steps.until([&] { return !page || !bar->isChangingTab(); }, 5000);
+    if (!co_await openTheContactsTab(steps, page)) co_return;
     co_await browseTheContactsTab(steps, page);
     co_await openTheConnectionsMap(steps, page);
     co_await setAReminderAndMarkContacted(steps, page);
@@ -352,6 +373,30 @@ QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps) {
         co_return;
     }
     steps.say(QStringLiteral("scenario: networking closed, applications shown"));
+}
+
+QCoro::Task<> reopenTheContactsTabFromTheStore(ScenarioSteps steps) {
+    QPointer<networking::MainPage> page = co_await openTheMainPage(steps, false);
+    if (!page || !co_await openTheContactsTab(steps, page)) co_return;
+    QPointer<networking::SectionTreeView> tree = page->contactsPage()->sectionsView();
+    const QString mine = networking::GroupParentViewItem::kMyNetworking;
+    if (!co_await steps.until([&] { return showsMyNetwork(tree); }, 20000)) {
+        steps.say(QStringLiteral("scenario: networking contacts again no sections"));
+        co_return;
+    }
+    QElapsedTimer shown;
+    shown.start();
+    const auto* network = networking::SectionTreeModel::nodeOf(sectionHeader(tree, mine));
+    const QString groups = QStringLiteral("%1 groups, %2 in my network")
+                               .arg(network->section->children.size())
+                               .arg(network->section->count);
+    saveScenarioShot(QStringLiteral("networking"), QStringLiteral("contacts_from_the_store"));
+    // The service's groups end the load: how long after the stored ones they came.
+    co_await steps.until(
+        [] { return !networking::contactsController().pendingIds.contains(QStringLiteral("getContacts")); }, 30000);
+    steps.say(QStringLiteral("scenario: networking contacts again %1, the service %2 ms later")
+                  .arg(groups)
+                  .arg(shown.elapsed()));
 }
 
 }  // namespace runner_scenarios

@@ -24,4 +24,10 @@ namespace runner_scenarios {
 // ("scenario: networking closed, applications shown").
 QCoro::Task<> openNetworkingFromTheLauncher(ScenarioSteps steps);
 
+// After a restart, the relationship manager's contacts tab again: its
+// sections as the store holds them, shown before the service's groups come
+// ("scenario: networking contacts again <n> groups, <count> in my network,
+// the service <ms> ms later").
+QCoro::Task<> reopenTheContactsTabFromTheStore(ScenarioSteps steps);
+
 }  // namespace runner_scenarios

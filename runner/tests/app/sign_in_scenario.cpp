@@ -46,6 +46,9 @@
 //                                   manager from the applications pane's card,
 //                                   shows both tabs and closes it
 //                                   (networking_scenario.h).
+//   "networking-again"              after a restart, opens the relationship
+//                                   manager's contacts tab again and reports
+//                                   the stored network it shows at once.
 //   "sign-in <e-mail> <password> networking-settings"  signs in, opens the
 //                                   relationship manager's settings, makes a
 //                                   group with two sub-groups, renames one and
@@ -1481,6 +1484,11 @@ QCoro::Task<> run() {
         } else if (page == QLatin1String("workspace") && action == QLatin1String("networking")) {
             words.clear();
             co_await runner_scenarios::openNetworkingFromTheLauncher(
+                {[](const QString& line) { say(line); },
+                 [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
+        } else if (page == QLatin1String("workspace") && action == QLatin1String("networking-again")) {
+            words.clear();
+            co_await runner_scenarios::reopenTheContactsTabFromTheStore(
                 {[](const QString& line) { say(line); },
                  [](std::function<bool()> ready, int ms) { return until(std::move(ready), ms); }});
         } else if (page == QLatin1String("workspace") && action == QLatin1String("networking-settings")) {

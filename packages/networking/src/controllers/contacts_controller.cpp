@@ -11,6 +11,7 @@
 #include "networking/controllers/search_contacts_controller.h"
 #include "networking/util/model_mapping.h"
 #include "networking/util/view_item_mapping.h"
+#include "shared/framework/controller.h"
 
 namespace networking {
 
@@ -158,7 +159,7 @@ void ContactsController::getGroupContacts(std::optional<GroupViewItem> group, st
                 co_return;
             }
             self->m_groupsAnswered = true;
-            self->m_storedGroupsSubscription.cancel();
+            self->stopStoredGroups();
             self->showGroups(result.right(), requested, parentExpandable);
             if (onSuccess) onSuccess();
             if (self) self->m_holds.release(id);
@@ -180,16 +181,45 @@ void ContactsController::showGroups(const QList<domain::GroupEntity>& groups, st
 }
 
 void ContactsController::showStoredGroups(std::optional<qint64> requested, bool parentExpandable) {
-    const auto id = currentCoreUserId();
-    const QString userId = id ? QString::number(*id) : QStringLiteral("null");
+    m_storedRequest = {requested, parentExpandable};
+    // At start the load may run before the user is known: the stored groups
+    // are those of one user, followed once the user is known and again when
+    // it changes. One listener, until the service answers.
+    if (!m_storedGroupsUser.isActive()) {
+        try {
+            m_storedGroupsUser = appUserController().user.listen(
+                [this](const std::optional<AppUserViewModel>&) { followStoredGroups(false); }, this);
+        } catch (const shared::ControllerNotFound&) {
+            // No relationship user at all: the store has no one's groups to show.
+        }
+    }
+    followStoredGroups(true);
+}
+
+void ContactsController::followStoredGroups(bool anew) {
+    if (m_groupsAnswered) return;
+    const std::optional<int> id = currentCoreUserId();
+    if (!anew && id == m_storedGroupsUserId && m_storedGroupsSubscription.isActive()) return;
+    m_storedGroupsUserId = id;
+    m_storedGroupsSubscription.cancel();
+    if (!id) return;  // no user's groups yet
     // Followed until the service answers: the answer is newer than the store.
-    m_storedGroupsSubscription = getUseCase<domain::StreamGroupsUseCase>()->callStream({userId}).listen(
-        [this, requested, parentExpandable](const domain::GroupList& stored) {
-            if (m_groupsAnswered || stored.isEmpty()) return;
-            common::consoleLog(QStringLiteral("stored groups %1").arg(stored.size()));
-            showGroups(stored, requested, parentExpandable);
-        },
-        this);
+    m_storedGroupsSubscription =
+        getUseCase<domain::StreamGroupsUseCase>()
+            ->callStream({QString::number(*id)})
+            .listen(
+                [this](const domain::GroupList& stored) {
+                    if (m_groupsAnswered || stored.isEmpty()) return;
+                    common::consoleLog(QStringLiteral("stored groups %1").arg(stored.size()));
+                    showGroups(stored, m_storedRequest.requested, m_storedRequest.parentExpandable);
+                },
+                this);
+}
+
+void ContactsController::stopStoredGroups() {
+    m_storedGroupsSubscription.cancel();
+    m_storedGroupsUser.cancel();
+    m_storedGroupsUserId.reset();
 }
 
 void ContactsController::findGroup(const GroupViewItem& group) {
@@ -569,7 +599,7 @@ void ContactsController::reset() {
     m_crmSubscription.cancel();
     m_groupPageSubscription.cancel();
     m_foundGroupSubscription.cancel();
-    m_storedGroupsSubscription.cancel();
+    stopStoredGroups();
     m_pageItem.reset();
     allContacts.clear();
     recentlyAdded.clear();

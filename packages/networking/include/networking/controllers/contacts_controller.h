@@ -160,8 +160,13 @@ private:
     void clearPageItem();
     // My network's sections from `groups`, in place.
     void showGroups(const QList<domain::GroupEntity>& groups, std::optional<qint64> requested, bool parentExpandable);
-    // Follows the user's stored groups into the sections until the service answers.
+    // Follows the user's stored groups into the sections until the service
+    // answers, from when the user is known.
     void showStoredGroups(std::optional<qint64> requested, bool parentExpandable);
+    // Follows the stored groups of the current user; `anew` also when they
+    // are followed already (the request changed).
+    void followStoredGroups(bool anew);
+    void stopStoredGroups();
 
     std::shared_ptr<DeviceContactsSource> m_device = std::make_shared<DesktopDeviceContacts>();
     // "getContacts", held by each groups load and each sync under way.
@@ -171,6 +176,12 @@ private:
     common::Subscription m_groupPageSubscription;
     common::Subscription m_foundGroupSubscription;  // the shown section's group, see findGroup
     common::Subscription m_storedGroupsSubscription;
+    common::Subscription m_storedGroupsUser;  // the user, while the stored groups are shown
+    std::optional<int> m_storedGroupsUserId;  // whose stored groups are followed
+    struct StoredRequest {
+        std::optional<qint64> requested;
+        bool parentExpandable = false;
+    } m_storedRequest;              // what the stored groups are shown for
     CTAPtr m_pageItem;              // the load-more row of the running page
     bool m_groupsAnswered = false;  // the service's groups came since the start
 };
