@@ -150,8 +150,6 @@ struct LoopPart {
     QTransform transform;
     qreal opacity = 1;
     Draw draw;
-    // The last frame (loop time over `frameMs`) painted.
-    qint64 shownFrame = -1;
 };
 
 // Draws a moving part of the view being painted: at once, at loop time `t`,
