@@ -222,8 +222,8 @@ qint64 areaOf(const QRegion& region) {
 }  // namespace
 
 // At each frame a card repaints only the area of its loops whose frame is
-// due (the turning outline every 33 ms, the equaliser and the live dot every
-// 66 ms), over still parts painted once; new data or the pointer paint them again.
+// due (the turning outline every 40 ms, the equaliser and the live dot every
+// 80 ms), over still parts painted once; new data or the pointer paint them again.
 TEST(OfficeLayers, FramesRepaintOnlyTheDueLoopsOverStillPartsPaintedOnce) {
     struct Case {
         const char* name;
@@ -365,9 +365,9 @@ TEST(OfficeLayers, AFaintRippleLeavesTheNeighbouringDeskAsItsOwnPaint) {
                            .adjusted(1, 1, -1, -1);
     ASSERT_FALSE(tile.isEmpty());
     const QRect tilePixels(tile.topLeft() * ratio, tile.size() * ratio);
-    // Frames at the slow loops' cadence through two runs of the ripple (1800 ms), checked in the faint end of each.
+    // Frames at the slow loops' cadence through three runs of the ripple (1800 ms), checked in the faint end of each.
     int checked = 0;
-    for (double at = 0; at <= 3600; at += 66) {
+    for (double at = 0; at < 5400; at += 2 * FrameTicker::kLoopFrameMs) {
         clock.now = at;
         aside->advanceLoops();
         QCoreApplication::processEvents();
@@ -390,5 +390,5 @@ TEST(OfficeLayers, AFaintRippleLeavesTheNeighbouringDeskAsItsOwnPaint) {
         }
         ++checked;
     }
-    EXPECT_GE(checked, 10);
+    EXPECT_GE(checked, 12);
 }

@@ -25,9 +25,10 @@ using namespace kit;
 
 namespace {
 
-// The cadences of the loops: the turning outlines' spark runs about 6 pixels
-// a frame and takes every frame of the ticker; the ripples, the equaliser,
-// the live dot, the halo and the raised hand move by a pixel or less in 66 ms.
+// The cadences of the loops: the turning outlines' spark, a soft gradient a
+// third of the card's edge long, runs 8 to 12 pixels a frame and takes every
+// frame of the ticker; the ripples, the equaliser, the live dot, the halo and
+// the raised hand move by a pixel or so in 80 ms.
 constexpr int kLoopMs = FrameTicker::kLoopFrameMs;
 constexpr int kSlowLoopMs = 2 * FrameTicker::kLoopFrameMs;
 
