@@ -1,11 +1,14 @@
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include "office_views_fixture.h"
@@ -219,8 +222,8 @@ qint64 areaOf(const QRegion& region) {
 }  // namespace
 
 // At each frame a card repaints only the area of its loops whose frame is
-// due (the turning outline every 33 ms, the equaliser and the live dot every
-// 66 ms), over still parts painted once; new data or the pointer paint them again.
+// due (the turning outline every 40 ms, the equaliser and the live dot every
+// 80 ms), over still parts painted once; new data or the pointer paint them again.
 TEST(OfficeLayers, FramesRepaintOnlyTheDueLoopsOverStillPartsPaintedOnce) {
     struct Case {
         const char* name;
@@ -288,4 +291,104 @@ TEST(OfficeLayers, NewDataPaintsTheStillPartsAgain) {
     EXPECT_EQ(layered.layerPaints(), before + 1);
     // Nothing moves on the card of someone offline.
     EXPECT_TRUE(layered.loopArea().isEmpty());
+}
+
+namespace {
+
+// What a window shows of `view` from its backing store, as a person sees it;
+// none where the window reaches past its screen (the grab holds only the screen).
+std::optional<QImage> onScreen(const QWidget& view) {
+    QWidget* window = view.window();
+    if (!window->screen()->geometry().contains(window->geometry())) return std::nullopt;
+    const QRect at(view.mapTo(window, QPoint(0, 0)), view.size());
+    QImage cut = window->screen()
+                     ->grabWindow(window->winId(), at.x(), at.y(), at.width(), at.height())
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    cut.setDevicePixelRatio(window->devicePixelRatioF());
+    return cut;
+}
+
+// What `window->grab()` (a screenshot of the whole window) holds of `view`.
+QImage inGrab(const QWidget& view) {
+    QWidget* window = view.window();
+    const qreal ratio = window->devicePixelRatioF();
+    QImage cut = window->grab()
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                     .copy(QRect(view.mapTo(window, QPoint(0, 0)) * ratio, view.size() * ratio));
+    cut.setDevicePixelRatio(ratio);
+    return cut;
+}
+
+}  // namespace
+
+// The floor list as the sample user sees it: a floor whose free desk stands
+// between two live ones, under a floor with live desks side by side. In the
+// faint end of each ripple's run, frame by frame in a window, the free desk's
+// tile and every other pixel of the list keep the look the whole paint gives
+// them (the later desk's faint ring crossing its neighbour, nothing boxed
+// over it), in the window's own screenshot and on the screen alike.
+TEST(OfficeLayers, AFaintRippleLeavesTheNeighbouringDeskAsItsOwnPaint) {
+    ClockScope clock;
+    office_domain::OfficeFloorEntity ground;
+    ground.id = QStringLiteral("f1");
+    ground.name = QStringLiteral("Ground floor");
+    ground.desks = {{person("ap", "Ana Pop"), false},     {person("lm", "Lee Moran"), true},
+                    {person("mi", "Mara Ionescu"), true}, {person("dp", "Dan Popa"), false},
+                    {person("ir", "Ioana Radu"), false},  {std::nullopt, false},
+                    {person("sm", "Sofia Marin"), false}};
+    office_domain::OfficeFloorEntity studio;
+    studio.id = QStringLiteral("f2");
+    studio.name = QStringLiteral("Studio");
+    studio.desks = {{person("re", "Radu Enache"), true}, {std::nullopt, false}, {person("pt", "Petra Toma"), true}};
+    QWidget window;
+    window.resize(320, 480);
+    auto* aside = new FloorAside(&window);
+    aside->setAttribute(Qt::WA_TransparentForMouseEvents);
+    aside->setFloors({ground, studio}, QStringLiteral("f1"), nullptr);
+    aside->setGeometry(40, 30, 232, aside->heightFor(232));
+    FloorAside whole;
+    whole.setLayered(false);
+    whole.setFloors({ground, studio}, QStringLiteral("f1"), nullptr);
+    showAt(whole, 232);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const qreal ratio = aside->devicePixelRatioF();
+    // The free desk has no spot of its own: it lies between the two taken desks' spots.
+    ASSERT_EQ(count(*aside, "desk"), 8);
+    const QRectF left = aside->hit(QStringLiteral("desk"), 6)->rect,
+                 right = aside->hit(QStringLiteral("desk"), 7)->rect;
+    const QRect tile = QRectF(QPointF(left.right() + 6, left.top()), QPointF(right.left() - 6, left.bottom()))
+                           .toAlignedRect()
+                           .adjusted(1, 1, -1, -1);
+    ASSERT_FALSE(tile.isEmpty());
+    const QRect tilePixels(tile.topLeft() * ratio, tile.size() * ratio);
+    // Frames at the slow loops' cadence through three runs of the ripple (1800 ms), checked in the faint end of each.
+    int checked = 0;
+    for (double at = 0; at < 5400; at += 2 * FrameTicker::kLoopFrameMs) {
+        clock.now = at;
+        aside->advanceLoops();
+        QCoreApplication::processEvents();
+        const double phase = std::fmod(at, 1800.0) / 1800.0;
+        if (phase < 0.8) continue;
+        SCOPED_TRACE(at);
+        const QImage expected = onPage(whole, ratio);
+        QList<std::pair<const char*, QImage>> shots{{"window's screenshot", inGrab(*aside)}};
+        if (const auto shown = onScreen(*aside)) shots.append({"screen", *shown});
+        for (const auto& [where, shot] : shots) {
+            SCOPED_TRACE(where);
+            const Difference desk = difference(shot.copy(tilePixels), expected.copy(tilePixels));
+            EXPECT_LE(desk.largest, kTolerance)
+                << desk.pixels << " pixels of the free desk differ, in " << desk.where.x() << "," << desk.where.y()
+                << " " << desk.where.width() << "x" << desk.where.height();
+            const Difference all = difference(shot, expected);
+            EXPECT_LE(all.largest, kTolerance)
+                << all.pixels << " pixels differ, in " << all.where.x() << "," << all.where.y() << " "
+                << all.where.width() << "x" << all.where.height();
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 12);
 }

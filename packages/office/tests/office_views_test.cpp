@@ -393,7 +393,7 @@ TEST(OfficeViews, LoopsRunAtTheirCadenceAndStopWhileTheWindowIsMinimised) {
     FrameTicker& ticker = FrameTicker::instance();
     ASSERT_TRUE(ticker.running());
 
-    // About 30 frames a second, not 60.
+    // About 25 frames a second, not 60.
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return count.paints >= 10; }));

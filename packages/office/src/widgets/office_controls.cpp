@@ -25,9 +25,10 @@ using namespace kit;
 
 namespace {
 
-// The cadences of the loops: the turning outlines' spark runs about 6 pixels
-// a frame and takes every frame of the ticker; the ripples, the equaliser,
-// the live dot, the halo and the raised hand move by a pixel or less in 66 ms.
+// The cadences of the loops: the turning outlines' spark, a soft gradient a
+// third of the card's edge long, runs 8 to 12 pixels a frame and takes every
+// frame of the ticker; the ripples, the equaliser, the live dot, the halo and
+// the raised hand move by a pixel or so in 80 ms.
 constexpr int kLoopMs = FrameTicker::kLoopFrameMs;
 constexpr int kSlowLoopMs = 2 * FrameTicker::kLoopFrameMs;
 
@@ -100,9 +101,13 @@ void drawRipple(QPainter& p, const QRectF& host, const RippleSpec& spec, double 
     const QRectF bounds(host.center() - QPointF(rx, ry), QSizeF(2 * rx, 2 * ry));
     const double endsAt =
         spec.runs ? (*spec.runs - spec.phase) * spec.periodMs : std::numeric_limits<double>::infinity();
+    // Whole numbers in the key: doubles take long to write. What does not change is written once, with the part.
+    const QString look = QStringLiteral("ripple|") + QString::number(spec.color.rgba()) + u'|' +
+                         QString::number(std::lround(spec.stroke * 64)) + u'|' +
+                         QString::number(std::lround(spec.radius.value_or(-1) * 64)) + u'|';
     drawLoopPart(
         p, bounds, t, kSlowLoopMs,
-        [host, spec](QPainter& q, double at) {
+        [host, spec, look](QPainter& q, double at) {
             const double v = loopValue({spec.periodMs, false, spec.phase, spec.runs}, at);
             const RippleFrame frame = rippleAt(spec, v);
             if (frame.opacity <= 0) return;
@@ -113,21 +118,17 @@ void drawRipple(QPainter& p, const QRectF& host, const RippleSpec& spec, double 
             const QRectF grown(ring.center() - QPointF(size.width() / 2, size.height() / 2), size);
             q.save();
             q.setOpacity(q.opacity() * frame.opacity);
-            // Whole numbers in the key: a frame writes it out, and doubles take long to write.
-            const QString key = QStringLiteral("ripple|") + QString::number(spec.color.rgba()) + u'|' +
-                                QString::number(std::lround(spec.stroke * 64)) + u'|' +
-                                QString::number(std::lround(spec.radius.value_or(-1) * 64)) + u'|' +
-                                QString::number(std::lround(scale * 64));
-            drawCached(q, key, grown, 2, [&](QPainter& r, const QRectF& box) {
-                const double stroke = spec.stroke * scale;
-                r.setBrush(Qt::NoBrush);
-                r.setPen(QPen(spec.color, stroke));
-                const QRectF inner = box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-                if (spec.radius)
-                    r.drawRoundedRect(inner, *spec.radius * scale, *spec.radius * scale);
-                else
-                    r.drawEllipse(inner);
-            });
+            drawCached(q, look + QString::number(std::lround(scale * 64)), grown, 2,
+                       [&](QPainter& r, const QRectF& box) {
+                           const double stroke = spec.stroke * scale;
+                           r.setBrush(Qt::NoBrush);
+                           r.setPen(QPen(spec.color, stroke));
+                           const QRectF inner = box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+                           if (spec.radius)
+                               r.drawRoundedRect(inner, *spec.radius * scale, *spec.radius * scale);
+                           else
+                               r.drawEllipse(inner);
+                       });
             q.restore();
         },
         endsAt, !spec.radius);

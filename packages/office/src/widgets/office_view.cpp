@@ -1,5 +1,6 @@
 #include "widgets/office_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -277,6 +278,17 @@ struct OfficeView::Layers {
     QList<LoopPart> parts;
     QList<Stack> stacks;
     QRegion area;
+    // The pixels of the parts alone in them.
+    QRegion lone;
+    // The parts of one cadence come to a new frame together: what each cadence repaints, and its last frame.
+    struct Cadence {
+        int frameMs = 0;
+        QRegion dirty;
+        qint64 shownFrame = -1;
+    };
+    QList<Cadence> cadences;
+    // The loop time from which the first part rests.
+    double restsAt = std::numeric_limits<double>::infinity();
 };
 
 namespace {
@@ -399,28 +411,27 @@ void OfficeView::advanceLoops() {
         return;
     }
     const double t = loopTime();
-    QVarLengthArray<const LoopPart*, 16> due;
-    for (LoopPart& part : m_layers->parts) {
-        // A part come to rest is painted with the still parts from now on.
-        if (t >= part.endsAt) {
-            refresh();
-            return;
-        }
-        const qint64 frame = qint64(std::floor(t / std::max(1, part.frameMs)));
-        if (frame == part.shownFrame) continue;
-        part.shownFrame = frame;
-        due.append(&part);
+    // A part come to rest is painted with the still parts from now on.
+    if (t >= m_layers->restsAt) {
+        refresh();
+        return;
+    }
+    QVarLengthArray<const Layers::Cadence*, 4> due;
+    for (Layers::Cadence& cadence : m_layers->cadences) {
+        const qint64 frame = qint64(std::floor(t / cadence.frameMs));
+        if (frame == cadence.shownFrame) continue;
+        cadence.shownFrame = frame;
+        due.append(&cadence);
     }
     if (due.isEmpty()) return;
-    // Mostly one part or all of them are due: no regions to add up.
-    const auto dirtyOf = [](const LoopPart& part) { return part.alone ? part.shape : QRegion(part.area); };
-    if (due.size() == 1) {
-        update(dirtyOf(*due.first()));
-    } else if (due.size() == m_layers->parts.size()) {
+    // The areas of each cadence are added up once, with the layers: a frame adds up none.
+    if (due.size() == m_layers->cadences.size())
         update(m_layers->area);
-    } else {
+    else if (due.size() == 1)
+        update(due.first()->dirty);
+    else {
         QRegion dirty;
-        for (const LoopPart* part : due) dirty += dirtyOf(*part);
+        for (const Layers::Cadence* cadence : due) dirty += cadence->dirty;
         update(dirty);
     }
 }
@@ -564,8 +575,21 @@ void OfficeView::paintLayers(qreal ratio) {
     }
     for (int i = 0; i < layers->parts.size(); ++i)
         if (layers->parts[i].alone) layers->stacks.prepend({layers->parts[i].shape, {}, {i}, {}});
-    for (const Layers::Stack& stack : std::as_const(layers->stacks))
-        layers->area += stack.between.isEmpty() ? stack.region : QRegion(stack.bounds);
+    for (const Layers::Stack& stack : std::as_const(layers->stacks)) {
+        const QRegion covered = stack.between.isEmpty() ? stack.region : QRegion(stack.bounds);
+        layers->area += covered;
+        if (stack.between.isEmpty()) layers->lone += stack.region;
+        for (const int i : stack.parts) {
+            const LoopPart& part = layers->parts[i];
+            const int frameMs = std::max(1, part.frameMs);
+            auto cadence = std::find_if(layers->cadences.begin(), layers->cadences.end(),
+                                        [frameMs](const Layers::Cadence& c) { return c.frameMs == frameMs; });
+            if (cadence == layers->cadences.end())
+                cadence = layers->cadences.insert(layers->cadences.end(), {frameMs, {}, -1});
+            cadence->dirty += part.alone ? part.shape : QRegion(part.area);
+        }
+    }
+    for (const LoopPart& part : std::as_const(layers->parts)) layers->restsAt = std::min(layers->restsAt, part.endsAt);
     m_layerTime.reset();
     m_layers = std::move(layers);
     m_layersStale = false;
@@ -587,22 +611,20 @@ void OfficeView::paintFrame(QPainter& painter, const QRegion& region) {
         painter.restore();
     };
     // A part alone in its pixels draws nowhere else.
-    QRegion lone;
+    painter.setClipping(false);
     for (const Layers::Stack& stack : layers.stacks) {
         if (!stack.between.isEmpty()) continue;
         if (!stack.region.intersects(region)) continue;
-        painter.setClipping(false);
         // On an opaque view the window paints nothing under the part: it paints the backdrop itself.
         if (testAttribute(Qt::WA_OpaquePaintEvent)) g_frameBackdrop = m_backdrop;
         drawPart(layers.parts[stack.parts.first()]);
         g_frameBackdrop.reset();
-        lone += stack.region;
     }
     // The others over the still parts before them, under those after them; outside their pixels the first piece shows
     // the still parts whole.
     for (const Layers::Stack& stack : layers.stacks) {
-        if (stack.between.isEmpty()) continue;
-        const QRegion clip = lone.isEmpty() ? region & stack.bounds : (region & stack.bounds) - lone;
+        if (stack.between.isEmpty() || !region.intersects(stack.bounds)) continue;
+        const QRegion clip = layers.lone.isEmpty() ? region & stack.bounds : (region & stack.bounds) - layers.lone;
         if (clip.isEmpty()) continue;
         painter.setClipRegion(clip);
         const QRect pixels = devicePixels(stack.bounds, layers.ratio);

@@ -24,9 +24,10 @@ class QPainter;
 namespace office {
 
 // The one frame ticker of the office's loops: while a view that animates is
-// on screen it tells that view a frame has come at the loops' cadence (33 ms:
-// the orbits and ripples need no more; a view repaints a slower loop only
-// at that loop's own cadence); while none shows (the window minimised or
+// on screen it tells that view a frame has come at the loops' cadence (40 ms:
+// the orbits' soft spark needs no more, and each frame of the floor costs
+// the window a repaint of every card whose loop moves; a view repaints a
+// slower loop only at that loop's own cadence); while none shows (the window minimised or
 // covered) it paints nothing and looks again twice a second; with
 // animations disabled it never runs. Tests and the benchmark may drive its
 // time.
@@ -41,7 +42,7 @@ public:
     bool running() const { return m_timer.isActive(); }
     int viewCount() const { return int(m_views.size()); }
     // The loops' cadence, and how often a ticker with nothing on screen looks again.
-    static constexpr int kLoopFrameMs = 33;
+    static constexpr int kLoopFrameMs = 40;
     static constexpr int kHiddenCheckMs = 500;
     int interval() const { return m_timer.interval(); }
     // Whether a view shows: visible, in a window neither minimised nor covered.
@@ -143,15 +144,13 @@ struct LoopPart {
     // Nothing else draws over or under the part in its pixels.
     bool alone = false;
     // How often it needs a new frame.
-    int frameMs = 33;
+    int frameMs = FrameTicker::kLoopFrameMs;
     // The loop time from which it rests.
     double endsAt = std::numeric_limits<double>::infinity();
     // The painter's state where the part was met.
     QTransform transform;
     qreal opacity = 1;
     Draw draw;
-    // The last frame (loop time over `frameMs`) painted.
-    qint64 shownFrame = -1;
 };
 
 // Draws a moving part of the view being painted: at once, at loop time `t`,

@@ -41,9 +41,14 @@ int duration(int ms) { return std::max(0, int(std::lround(ms * g_scale))); }
 
 bool animationsDisabled() {
     if (g_animationsDisabled) return *g_animationsDisabled;
-    const QString asked = qEnvironmentVariable("QUORVEL_REDUCE_MOTION");
-    if (asked == QLatin1String("1")) return true;
-    if (asked == QLatin1String("0")) return false;
+    // Looping decorations ask at every frame: the environment is read once, at the first ask.
+    static const std::optional<bool> asked = [] {
+        const QString value = qEnvironmentVariable("QUORVEL_REDUCE_MOTION");
+        if (value == QLatin1String("1")) return std::optional<bool>(true);
+        if (value == QLatin1String("0")) return std::optional<bool>(false);
+        return std::optional<bool>();
+    }();
+    if (asked) return *asked;
     return PlatformMotion::instance().disabled().value_or(false);
 }
 

@@ -22,7 +22,8 @@ int duration(int ms);
 // decorations then stand still at their starting values. In order: the value
 // set here (tests), QUORVEL_REDUCE_MOTION ("1" disables, "0" enables), the
 // desktop's own setting as `PlatformMotion` last read it; animations run when
-// none says otherwise. Setting none returns to the others.
+// none says otherwise. Setting none returns to the others. The variable is
+// read once, at the first ask: it is the program's start-up choice.
 bool animationsDisabled();
 void setAnimationsDisabled(std::optional<bool> disabled);
 
