@@ -194,6 +194,9 @@ public:
     }
 
 private:
+    // TZ is read as the C library reads it for tzset, without Qt's lock:
+    // the zone changes on the thread that then calls tzset, never while a
+    // list is being mapped.
     void followZone() {
         const char* zone = std::getenv("TZ");
         if ((zone != nullptr) == m_zoneSet && (!zone || m_zone == zone)) return;
