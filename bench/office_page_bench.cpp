@@ -184,6 +184,25 @@ void paintFrames(benchmark::State& state, bool disabled) {
 // 3 %: what is left is spread over the outlines' copies (13 %), the kept
 // pictures of the ripples and halos (13 %), Qt's adding up of the areas (8 %)
 // and its painter per view, and the ticker (7 %).
+//
+// A profile of the measured seconds since (the warm-up left out): the views'
+// frames 58 % of the process's work (the outlines 8, the ripples 4, the
+// pictures' blits 7, their lookup by key 5 to 7), the window's paint of each
+// view around them 10 %, the ticker and its timer 8 %, reading the
+// reduced-motion variable at each ask 3 to 4 %, adding up regions 6 %; in
+// Qt itself the blends of pixels clipped to the loops' areas (which are not
+// rectangles, so the engine clips every blit span by span). Since the loops
+// take a frame every 40 ms, the slower ones every 80 ms (they took 33 and 66:
+// each frame repaints every card whose loop moves), each cadence's area is
+// added up once with the layers, the pixels of parts alone in them are
+// found once, the ripples write the still part of their keys once and the
+// variable is read once, medians of five runs, before and after in turn on
+// the shared 15-core machine at load 6 to 10: 5.9 % before (6.3, 6.8, 5.7,
+// 5.9, 5.7), 4.6 % after (5.3, 5.5, 4.6, 4.3, 4.5); at load 16 to 25, three
+// runs each, 3.9 % before (4.1, 3.9, 3.5), 3.7 % after (3.1, 4.0, 3.7): the
+// share moves with the machine's state more than with its load. Still above the aim of 3 % on a quiet
+// machine: the rest is the window's paint machinery per moving card and the
+// span-by-span clipping of the blits in the outlines' rings.
 constexpr int kWarmUpMs = 12000;
 
 void BM_OfficeFloorIdle(benchmark::State& state) {
