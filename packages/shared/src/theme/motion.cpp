@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractAnimation>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -45,6 +46,13 @@ bool animationsDisabled() {
     if (asked == QLatin1String("1")) return true;
     if (asked == QLatin1String("0")) return false;
     return PlatformMotion::instance().disabled().value_or(false);
+}
+
+bool startLoop(QAbstractAnimation& loop) {
+    if (animationsDisabled()) return false;
+    // A running loop goes on from where it is.
+    if (loop.state() != QAbstractAnimation::Running) loop.start();
+    return true;
 }
 
 void setAnimationsDisabled(std::optional<bool> disabled) {
