@@ -7,6 +7,7 @@
 #include "code_scanner/code_reader.h"
 #include "code_scanner/frame_source.h"
 #include "shared/framework/app_router.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 
 namespace code_scanner {
@@ -74,7 +75,7 @@ VerticalScanWidget::VerticalScanWidget(qreal length, qreal top, qreal startX, qr
     : QWidget(parent), m_length(length), m_top(top), m_thickness(thickness), m_x(startX) {
     setObjectName(QStringLiteral("verticalScan"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_animation.setDuration(kSweepMs);
+    m_animation.setDuration(shared::motion::duration(kSweepMs));
     m_animation.setStartValue(startX);
     m_animation.setEndValue(endX);
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -110,7 +111,7 @@ HorizontalScanWidget::HorizontalScanWidget(qreal length, qreal startY, qreal end
         m_y = v.toReal();
         update();
     });
-    m_animation.start();
+    shared::motion::startLoop(m_animation);
 }
 
 void HorizontalScanWidget::paintEvent(QPaintEvent*) {

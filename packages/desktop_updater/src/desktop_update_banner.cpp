@@ -84,7 +84,7 @@ BannerMark::BannerMark(DesktopUpdateStage stage, double progress, QWidget* paren
     m_spin.setLoopCount(-1);
     connect(&m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
     // The ring turns without a value until the download reports progress.
-    if (stage == DesktopUpdateStage::downloading && progress <= 0) m_spin.start();
+    if (stage == DesktopUpdateStage::downloading && progress <= 0) shared::motion::startLoop(m_spin);
 }
 
 void BannerMark::fadeFrom(DesktopUpdateStage previous) {

@@ -6,6 +6,7 @@
 #include "common/logger.h"
 #include "desktop_updater/desktop_update_banner.h"
 #include "desktop_updater/update_manager.h"
+#include "shared/theme/motion.h"
 
 namespace desktop_updater {
 
@@ -115,7 +116,7 @@ UpdateStrip::UpdateStrip(UpdateManager& manager, QWidget* parent)
     : QWidget(parent),
       m_banner(new UpdateBanner(manager, workspaceBuilders(), this)),
       m_animation(new QPropertyAnimation(this, "stripHeight", this)) {
-    m_animation->setDuration(kAnimationMs);
+    m_animation->setDuration(shared::motion::duration(kAnimationMs));
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setStripHeight(m_banner->sizeHint().height());

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QScopeGuard>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "framework_fixture.h"
 #include "shared/framework/navigator.h"
@@ -346,3 +347,27 @@ TEST_F(PlatformMotionTest, TheRealPortalWithoutASettingsBackendLeavesAnimationsO
 }
 
 #include "motion_test.moc"
+
+// A looping decoration starts only while animations run; under reduced motion
+// it stands still at its start, and a second start leaves a running loop be.
+TEST(MotionLoops, ALoopRunsOnlyWhileAnimationsAreEnabled) {
+    const auto restore = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
+    QVariantAnimation loop;
+    loop.setStartValue(0.0);
+    loop.setEndValue(1.0);
+    loop.setDuration(1000);
+    loop.setLoopCount(-1);
+
+    shared::motion::setAnimationsDisabled(true);
+    EXPECT_FALSE(shared::motion::startLoop(loop));
+    EXPECT_EQ(loop.state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(loop.currentValue().toDouble(), 0.0);
+
+    shared::motion::setAnimationsDisabled(false);
+    EXPECT_TRUE(shared::motion::startLoop(loop));
+    EXPECT_EQ(loop.state(), QAbstractAnimation::Running);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return loop.currentTime() > 0; }));
+    const int reached = loop.currentTime();
+    EXPECT_TRUE(shared::motion::startLoop(loop));
+    EXPECT_GE(loop.currentTime(), reached) << "a running loop is not started over";
+}

@@ -118,6 +118,33 @@ TEST(TapArea, WithoutAnActionItTakesNoFocusAndLeavesClicksToItsHolder) {
     EXPECT_FALSE(s.area->hasTap());
 }
 
+// A link that is only the right half of its row, as a label-and-value line is.
+class RightHalfLink : public TapArea {
+public:
+    using TapArea::TapArea;
+
+protected:
+    bool hitsTap(const QPoint& pos) const override { return pos.x() >= width() / 2 && rect().contains(pos); }
+};
+
+TEST(TapArea, OnlyAClickOnWhatItNamesItsTapPartTaps) {
+    Holder holder;
+    holder.resize(200, 100);
+    int taps = 0;
+    auto* link = new RightHalfLink([&taps] { ++taps; }, &holder, {.pressInside = true});
+    link->setGeometry(0, 0, 200, 40);
+    holder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(40, 20));
+    EXPECT_EQ(taps, 0) << "the label's half";
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(150, 20));
+    EXPECT_EQ(taps, 1) << "the value's half";
+    // The keyboard taps it whole.
+    link->setFocus();
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_EQ(taps, 2);
+}
+
 TEST(PaneHeader, LaysTheLeadLeftTheActionsRightAndTheDividerUnder) {
     QWidget window;
     window.resize(400, 200);

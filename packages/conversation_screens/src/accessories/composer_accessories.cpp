@@ -12,6 +12,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/motion.h"
 #include "shared/utils/color_utils.h"
 #include "shared/widgets/chat/attachment_rows.h"
 #include "shared/widgets/images/user_avatar_widget.h"
@@ -319,7 +320,7 @@ QSize TypingIndicatorWidget::sizeHint() const {
 
 void TypingIndicatorWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_animation.state() != QAbstractAnimation::Running) m_animation.start();
+    shared::motion::startLoop(m_animation);
 }
 
 void TypingIndicatorWidget::paintEvent(QPaintEvent*) {

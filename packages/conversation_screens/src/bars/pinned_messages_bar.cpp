@@ -8,6 +8,7 @@
 
 #include "conversation/display/message_display.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/motion.h"
 #include "widgets/painted_card.h"
 
 namespace conversation {
@@ -26,7 +27,7 @@ PinnedMessagesBar::PinnedMessagesBar(QList<MessageEntity> pinned, std::function<
     setObjectName(QStringLiteral("pinnedMessagesBar"));
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
-    m_switch.setDuration(kSwitchMs);
+    m_switch.setDuration(shared::motion::duration(kSwitchMs));
     m_switch.setStartValue(0.0);
     m_switch.setEndValue(1.0);
     m_switch.setEasingCurve(QEasingCurve::OutCubic);

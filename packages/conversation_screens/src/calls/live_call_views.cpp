@@ -1,6 +1,5 @@
 #include "conversation_screens/calls/live_call_views.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -53,9 +52,9 @@ void joinLiveCall(const CallEntity& call, const QString& title) {
                    QStringLiteral("the join sheet"));
 }
 
-JoinPill::JoinPill(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {
+JoinPill::JoinPill(std::function<void()> onTap, QWidget* parent)
+    : shared::TapArea(std::move(onTap), parent, {.focus = Qt::NoFocus, .keys = false}) {
     setObjectName(QStringLiteral("joinPill"));
-    setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
 }
 
@@ -74,10 +73,6 @@ void JoinPill::paintEvent(QPaintEvent*) {
     p.setPen(shared::AppColors::white.s1);
     p.drawText(QRectF(32, 0, width() - 32 - 12, height()), Qt::AlignVCenter | Qt::AlignLeft,
                shared::tr(QStringLiteral("join_call")));
-}
-
-void JoinPill::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
 }
 
 LiveCallView::LiveCallView(QString conversationId, QString title, QWidget* parent)

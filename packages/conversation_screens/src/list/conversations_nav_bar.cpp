@@ -93,23 +93,13 @@ bool agentDirectoryInstalled() {
 
 }  // namespace conversations_nav_bar_parts
 
-TapLabel::TapLabel(std::function<void()> onTap, QWidget* parent) : QLabel(parent), m_onTap(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
-    // Tab reaches it with the ring; a click leaves none.
-    setFocusPolicy(Qt::TabFocus);
+// Tab reaches it with the ring; a click leaves none.
+TapLabel::TapLabel(std::function<void()> onTap, QWidget* parent)
+    : shared::TapArea(std::move(onTap), parent, {.focus = Qt::TabFocus}), m_label(new QLabel(this)) {
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_label);
     new shared::FocusRingOverlay(this, 6);
-}
-
-void TapLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
-}
-
-void TapLabel::keyPressEvent(QKeyEvent* event) {
-    if (shared::isActivationKey(event) && m_onTap) {
-        m_onTap();
-        return;
-    }
-    QLabel::keyPressEvent(event);
 }
 
 QList<ConversationFolder> ConversationsNavBar::folders(const ConversationsController& controller) {
@@ -175,8 +165,8 @@ ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bo
     statusRow->setSpacing(2);
     m_status = new TapLabel([this] { ConversationListOpeners::openSetStatusSheet(this); }, m_header);
     m_status->setObjectName(QStringLiteral("myStatus"));
-    m_status->setFont(shared::TextStyles::regular.builder(14, kGrey).font());
-    m_status->setStyleSheet(QStringLiteral("color:%1;").arg(shared::AppColors::foreground.s3.name()));
+    m_status->label()->setFont(shared::TextStyles::regular.builder(14, kGrey).font());
+    m_status->label()->setStyleSheet(QStringLiteral("color:%1;").arg(shared::AppColors::foreground.s3.name()));
     statusRow->addWidget(m_status);
     auto* chevron = shared::AppIcons::chevronDown({.color = kGrey, .width = 18}).widget(m_header);
     statusRow->addWidget(chevron);
@@ -202,9 +192,9 @@ ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bo
     selectRow->setContentsMargins(16, 0, qRound(h(16)), 0);
     m_cancel = new TapLabel([this] { m_controller.toggleSelect(); }, m_selection);
     m_cancel->setObjectName(QStringLiteral("cancelSelection"));
-    m_cancel->setFont(shared::TextStyles::medium.builder(18, kTeal).font());
-    m_cancel->setStyleSheet(QStringLiteral("color:%1;").arg(shared::AppColors::secondary.s2.name()));
-    shared::onLanguage(m_cancel, [this] { m_cancel->setText(shared::tr(QStringLiteral("cancel"))); });
+    m_cancel->label()->setFont(shared::TextStyles::medium.builder(18, kTeal).font());
+    m_cancel->label()->setStyleSheet(QStringLiteral("color:%1;").arg(shared::AppColors::secondary.s2.name()));
+    shared::onLanguage(m_cancel, [this] { m_cancel->label()->setText(shared::tr(QStringLiteral("cancel"))); });
     selectRow->addWidget(m_cancel);
     selectRow->addSpacing(12);
     m_selectedCount = new QLabel(m_selection);
@@ -225,7 +215,8 @@ ConversationsNavBar::ConversationsNavBar(ConversationsController& controller, bo
     const auto showStatus = [this] {
         const auto& status = MyStatusSetting::status().value();
         const QString text = status ? status->label() : shared::tr(QStringLiteral("status_set"));
-        m_status->setText(m_status->fontMetrics().elidedText(text, Qt::ElideRight, qRound(h(220))));
+        QLabel* line = m_status->label();
+        line->setText(line->fontMetrics().elidedText(text, Qt::ElideRight, qRound(h(220))));
     };
     m_subscriptions.push_back(MyStatusSetting::status().listen([showStatus](const auto&) { showStatus(); }, this));
     shared::onLanguage(m_status, showStatus);

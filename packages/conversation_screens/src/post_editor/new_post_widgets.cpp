@@ -6,6 +6,7 @@
 
 #include "conversation_screens/post_editor/new_post_sheet.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/motion.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "sheets/sheet_frame.h"
 
@@ -51,7 +52,7 @@ private:
 // Slides `incoming`, placed already, up from a quarter of its height below its place.
 void slideUp(QWidget* incoming) {
     auto* slide = new QPropertyAnimation(incoming, "pos", incoming);
-    slide->setDuration(DesktopNewPostWidget::kSwitchMs);
+    slide->setDuration(shared::motion::duration(DesktopNewPostWidget::kSwitchMs));
     slide->setStartValue(incoming->pos() + QPoint(0, incoming->height() / 4));
     slide->setEndValue(incoming->pos());
     slide->setEasingCurve(QEasingCurve::OutCubic);
@@ -63,7 +64,7 @@ void fadeIn(QWidget* incoming) {
     auto* effect = new QGraphicsOpacityEffect(incoming);
     incoming->setGraphicsEffect(effect);
     auto* fade = new QPropertyAnimation(effect, "opacity", incoming);
-    fade->setDuration(DesktopNewPostWidget::kSwitchMs);
+    fade->setDuration(shared::motion::duration(DesktopNewPostWidget::kSwitchMs));
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
     fade->setEasingCurve(QEasingCurve::OutCubic);

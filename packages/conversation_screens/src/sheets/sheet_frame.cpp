@@ -54,22 +54,11 @@ void TapArea::mouseReleaseEvent(QMouseEvent* event) {
     shared::TapArea::mouseReleaseEvent(event);
 }
 
-IconButton::IconButton(QString icon, QSize size, qreal iconSize, QColor color, std::function<void()> onTap,
+IconButton::IconButton(const QString& icon, QSize size, qreal iconSize, QColor color, std::function<void()> onTap,
                        QWidget* parent)
-    : TapArea(std::move(onTap), parent, size.height() / 2.0),
-      m_icon(std::move(icon)),
-      m_iconSize(iconSize),
-      m_color(color) {
-    setFixedSize(size);
-}
-
-void IconButton::paintEvent(QPaintEvent* event) {
-    TapArea::paintEvent(event);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    cards::paintIcon(p, m_icon, QRectF((width() - m_iconSize) / 2, (height() - m_iconSize) / 2, m_iconSize, m_iconSize),
-                     m_color);
-}
+    : shared::IconButton(shared::VectorIcon(QStringLiteral("icons/") + icon, color, iconSize),
+                         {.size = size, .iconBox = iconSize, .ground = kPressed, .radius = size.height() / 2.0},
+                         std::move(onTap), parent, {.focus = Qt::NoFocus, .keys = false, .pressInside = true}) {}
 
 SheetFrame::SheetFrame(QColor background, QMargins insets, QWidget* parent)
     : QWidget(parent), m_background(background) {

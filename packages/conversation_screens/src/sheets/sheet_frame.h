@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "shared/widgets/chat/chat_pictures.h"
+#include "shared/widgets/controls/buttons/icon_button.h"
 #include "shared/widgets/tap_area.h"
 #include "widgets/painted_card.h"
 
@@ -33,18 +34,13 @@ private:
     bool m_highlight;
 };
 
-// An icon button of a fixed size with the icon centred.
-class IconButton : public TapArea {
+// An icon of the assets ("icons/<icon>") in `color`, `iconSize` across and
+// centred in a round-cornered button of a fixed size that highlights as a
+// `TapArea` does; the mouse only.
+class IconButton : public shared::IconButton {
 public:
-    IconButton(QString icon, QSize size, qreal iconSize, QColor color, std::function<void()> onTap, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_icon;
-    qreal m_iconSize;
-    QColor m_color;
+    IconButton(const QString& icon, QSize size, qreal iconSize, QColor color, std::function<void()> onTap,
+               QWidget* parent);
 };
 
 // The frame of the chat screen's sheets: a background with the corners of its

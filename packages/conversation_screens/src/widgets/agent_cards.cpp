@@ -12,7 +12,6 @@
 
 namespace conversation {
 
-using namespace cards;
 using shared::tr;
 using squad_domain::ApprovalsEntity;
 using squad_domain::ApprovalSeverityType;
@@ -35,8 +34,8 @@ QColor withAlpha(QColor c, qreal alpha) {
 
 // The card's frame around content laid out from (0, 0) at `inner` wide:
 // the face at the bottom left and the white card with a received bubble's corners.
-void cardFrame(PaintedCard& card, const AgentFace& face, const QImage& photo, const QColor& border, qreal contentHeight,
-               qreal cardWidth) {
+void cardFrame(cards::PaintedCard& card, const AgentFace& face, const QImage& photo, const QColor& border,
+               qreal contentHeight, qreal cardWidth) {
     const qreal left = kCardFace + 8;
     const qreal height = contentHeight + 2 * kCardPad;
     card.underlay([=](QPainter& p) {
@@ -61,14 +60,15 @@ void cardFrame(PaintedCard& card, const AgentFace& face, const QImage& photo, co
 }
 
 // The label of a card: the icon and the text in capitals, spaced out.
-qreal cardLabel(PaintedCard& card, const QString& icon, const QString& text, const QColor& color, const QPointF& at) {
-    QFont f = font(700, 11);
+qreal cardLabel(cards::PaintedCard& card, const QString& icon, const QString& text, const QColor& color,
+                const QPointF& at) {
+    QFont f = cards::font(700, 11);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     const QString upper = text.toUpper();
     const QFontMetricsF metrics(f);
     const qreal height = qMax<qreal>(15, metrics.height());
     card.draw([=](QPainter& p) {
-        paintIcon(p, icon, QRectF(at.x(), at.y() + (height - 15) / 2, 15, 15), color);
+        cards::paintIcon(p, icon, QRectF(at.x(), at.y() + (height - 15) / 2, 15, 15), color);
         p.setFont(f);
         p.setPen(color);
         p.drawText(QRectF(at.x() + 20, at.y(), metrics.horizontalAdvance(upper) + 2, height), Qt::AlignVCenter, upper);
@@ -80,7 +80,7 @@ using Chip = AgentQuestionCardWidget::Chip;
 
 QSizeF chipSize(const Chip& chip) {
     const qreal icon = chip.selected || !chip.icon.isEmpty() ? 15 + 6 : 0;
-    return {12 + icon + QFontMetricsF(font(500, 14)).horizontalAdvance(chip.label) + 12, 16 + 20};
+    return {12 + icon + QFontMetricsF(cards::font(500, 14)).horizontalAdvance(chip.label) + 12, 16 + 20};
 }
 
 // A chip at `selected` (0 to 1: white with a grey border to filled with the
@@ -88,15 +88,16 @@ QSizeF chipSize(const Chip& chip) {
 void paintChip(QPainter& p, const QRectF& box, const Chip& chip, const QColor& accent, qreal selected, qreal dimmed) {
     p.save();
     p.setOpacity(1 - 0.6 * dimmed);
-    roundedBox(p, box, 14, mix(Qt::white, accent, selected), mix(kBorder, accent, selected));
+    cards::roundedBox(p, box, 14, cards::mix(Qt::white, accent, selected),
+                      cards::mix(cards::kBorder, accent, selected));
     qreal x = box.left() + 12;
     const QString icon = chip.selected ? QStringLiteral("card_check.svg") : chip.icon;
-    const QColor content = mix(kDark, Qt::white, selected);
+    const QColor content = cards::mix(cards::kDark, Qt::white, selected);
     if (!icon.isEmpty()) {
-        paintIcon(p, icon, QRectF(x, box.center().y() - 7.5, 15, 15), chip.selected ? content : kGrey);
+        cards::paintIcon(p, icon, QRectF(x, box.center().y() - 7.5, 15, 15), chip.selected ? content : cards::kGrey);
         x += 21;
     }
-    p.setFont(font(500, 14));
+    p.setFont(cards::font(500, 14));
     p.setPen(content);
     p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignVCenter | Qt::AlignLeft, chip.label);
     p.restore();
@@ -142,7 +143,7 @@ QList<AgentQuestionCardWidget::Chip> AgentQuestionCardWidget::chips(const Inputs
     return out;
 }
 
-PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
+cards::PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
     using namespace agent_cards_parts;
     const qreal cardWidth = qMin<qreal>(420, width - kCardFace - 8);
     const qreal inner = cardWidth - 2 * kCardPad;
@@ -152,14 +153,15 @@ PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
     const auto moved = [animate = in.animate](const QString& key, qreal target, int ms) {
         return animate ? animate(key, target, ms) : target;
     };
-    PaintedCard card;
+    cards::PaintedCard card;
     qreal y = kCardPad;
     y += cardLabel(card, QStringLiteral("card_help.svg"), tr(QStringLiteral("agent_question_label")), in.accent,
                    {x0, y});
     const QString question = in.text.trimmed();
     if (!question.isEmpty()) {
         y += 8;
-        auto block = std::make_shared<TextBlock>(question, TextBlock::Style{font(500, 15), kDark, 1.4}, inner);
+        auto block = std::make_shared<cards::TextBlock>(
+            question, cards::TextBlock::Style{cards::font(500, 15), cards::kDark, 1.4}, inner);
         card.text(block, {x0, y});
         y += block->size().height();
     }
@@ -200,16 +202,17 @@ PaintedCard AgentQuestionCardWidget::card(const Inputs& in, qreal width) {
         if (in.approval.allowMultiple && !answered) {
             y += 12;
             const QString sendText = tr(QStringLiteral("send"));
-            const QFont sendFont = font(700, 13);
+            const QFont sendFont = cards::font(700, 13);
             const QRectF button(x0 + inner - QFontMetricsF(sendFont).horizontalAdvance(sendText) - 32, y,
                                 QFontMetricsF(sendFont).horizontalAdvance(sendText) + 32, 34);
-            auto hint = std::make_shared<TextBlock>(tr(QStringLiteral("agent_question_pick_many")),
-                                                    TextBlock::Style{font(400, 12), kGrey}, button.left() - x0 - 8);
+            auto hint = std::make_shared<cards::TextBlock>(tr(QStringLiteral("agent_question_pick_many")),
+                                                           cards::TextBlock::Style{cards::font(400, 12), cards::kGrey},
+                                                           button.left() - x0 - 8);
             card.text(hint, {x0, y + (34 - hint->size().height()) / 2});
             const bool active = canAnswer && !in.selection.isEmpty();
             const qreal lit = moved(QStringLiteral("send"), active ? 1 : 0, sendMs);
             card.draw([=](QPainter& p) {
-                roundedBox(p, button, 17, mix(kInactive, in.accent, lit));
+                cards::roundedBox(p, button, 17, cards::mix(kInactive, in.accent, lit));
                 p.setFont(sendFont);
                 p.setPen(Qt::white);
                 p.drawText(button, Qt::AlignCenter, sendText);
@@ -271,14 +274,14 @@ QString AgentActionCardWidget::answeredKey(const QList<QString>& answers) {
     return QStringLiteral("agent_action_answered");
 }
 
-PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
+cards::PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
     using namespace agent_cards_parts;
     const qreal cardWidth = qMin<qreal>(440, width - kCardFace - 8);
     const qreal inner = cardWidth - 2 * kCardPad;
     const qreal x0 = kCardFace + 8 + kCardPad;
     const bool answered = in.answers.has_value();
     const QColor severity = severityColor(in.approval.severity);
-    PaintedCard card;
+    cards::PaintedCard card;
     qreal y = kCardPad;
 
     // The header: the label and, with a severity, its pill at the end.
@@ -289,11 +292,11 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
         static const char* const keys[] = {"agent_action_risk_low", "agent_action_risk_medium",
                                            "agent_action_risk_high"};
         const QString risk = tr(QString::fromLatin1(keys[int(*in.approval.severity)]));
-        const QFont f = font(700, 11);
+        const QFont f = cards::font(700, 11);
         const QSizeF pill(QFontMetricsF(f).horizontalAdvance(risk) + 16, 20);
         const QRectF box(x0 + inner - pill.width(), y, pill.width(), pill.height());
         card.draw([=](QPainter& p) {
-            roundedBox(p, box, 10, withAlpha(severity, 0.12));
+            cards::roundedBox(p, box, 10, withAlpha(severity, 0.12));
             p.setFont(f);
             p.setPen(severity);
             p.drawText(box, Qt::AlignCenter, risk);
@@ -305,24 +308,27 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
     const QString head = headline(in.text, in.approval);
     if (!head.isEmpty()) {
         y += 8;
-        auto block = std::make_shared<TextBlock>(head, TextBlock::Style{font(500, 15), kDark, 1.4}, inner);
+        auto block = std::make_shared<cards::TextBlock>(
+            head, cards::TextBlock::Style{cards::font(500, 15), cards::kDark, 1.4}, inner);
         card.text(block, {x0, y});
         y += block->size().height();
     }
     const QStringList points = bullets(in.approval);
     if (!points.isEmpty()) {
         y += 10;
-        auto title = std::make_shared<TextBlock>(tr(QStringLiteral("agent_action_what_happens")),
-                                                 TextBlock::Style{font(700, 12), kGrey}, inner);
+        auto title =
+            std::make_shared<cards::TextBlock>(tr(QStringLiteral("agent_action_what_happens")),
+                                               cards::TextBlock::Style{cards::font(700, 12), cards::kGrey}, inner);
         card.text(title, {x0, y});
         y += title->size().height() + 6;
         for (const QString& point : points) {
-            auto block = std::make_shared<TextBlock>(point, TextBlock::Style{font(400, 11.2), kDark, 1.4}, inner - 13);
+            auto block = std::make_shared<cards::TextBlock>(
+                point, cards::TextBlock::Style{cards::font(400, 11.2), cards::kDark, 1.4}, inner - 13);
             card.draw([dot = QRectF(x0, y + 7, 5, 5)](QPainter& p) {
                 p.save();
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setPen(Qt::NoPen);
-                p.setBrush(kLightGrey);
+                p.setBrush(cards::kLightGrey);
                 p.drawEllipse(dot);
                 p.restore();
             });
@@ -335,19 +341,19 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
         y += 10;
         const QString label = tr(QStringLiteral("agent_action_confidence"));
         const QString value = QString::number(qRound(c)) + u'%';
-        const QFont labelFont = font(400, 12), valueFont = font(700, 12);
+        const QFont labelFont = cards::font(400, 12), valueFont = cards::font(700, 12);
         const qreal labelWidth = QFontMetricsF(labelFont).horizontalAdvance(label);
         const qreal valueWidth = QFontMetricsF(valueFont).horizontalAdvance(value);
         const qreal h = QFontMetricsF(labelFont).height();
         const QRectF bar(x0 + labelWidth + 10, y + (h - 5) / 2, inner - labelWidth - 20 - valueWidth, 5);
         card.draw([=, accent = in.accent](QPainter& p) {
             p.setFont(labelFont);
-            p.setPen(kGrey);
+            p.setPen(cards::kGrey);
             p.drawText(QRectF(x0, y, labelWidth + 1, h), Qt::AlignVCenter, label);
-            roundedBox(p, bar, 3, kTrack);
-            roundedBox(p, QRectF(bar.topLeft(), QSizeF(bar.width() * c / 100, bar.height())), 3, accent);
+            cards::roundedBox(p, bar, 3, cards::kTrack);
+            cards::roundedBox(p, QRectF(bar.topLeft(), QSizeF(bar.width() * c / 100, bar.height())), 3, accent);
             p.setFont(valueFont);
-            p.setPen(kDark);
+            p.setPen(cards::kDark);
             p.drawText(QRectF(bar.right() + 10, y, valueWidth + 1, h), Qt::AlignVCenter, value);
         });
         card.area(QStringLiteral("confidence:") + value, QRectF(x0, y, inner, h), {});
@@ -355,7 +361,7 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
     }
     y += 14;
 
-    const QFont buttonFont = font(700, 13);
+    const QFont buttonFont = cards::font(700, 13);
     if (!answered) {
         struct Button {
             AgentActionAnswer answer;
@@ -379,17 +385,18 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
             card.draw([=, label = labels[i], accent = in.accent](QPainter& p) {
                 p.save();
                 if (!enabled) p.setOpacity(0.5);
-                QColor text = kDark;
+                QColor text = cards::kDark;
                 if (b.answer == AgentActionAnswer::approve) {
-                    roundedBox(p, box, 12, accent);
+                    cards::roundedBox(p, box, 12, accent);
                     text = Qt::white;
                 } else if (b.answer == AgentActionAnswer::reject) {
-                    roundedBox(p, box, 12, Qt::white, withAlpha(kRed, 0.5));
+                    cards::roundedBox(p, box, 12, Qt::white, withAlpha(kRed, 0.5));
                     text = kDarkRed;
                 } else {
-                    roundedBox(p, box, 12, Qt::white, kBorder);
+                    cards::roundedBox(p, box, 12, Qt::white, cards::kBorder);
                 }
-                paintIcon(p, QString::fromLatin1(b.icon), QRectF(box.left() + 14, box.center().y() - 8, 16, 16), text);
+                cards::paintIcon(p, QString::fromLatin1(b.icon), QRectF(box.left() + 14, box.center().y() - 8, 16, 16),
+                                 text);
                 p.setFont(buttonFont);
                 p.setPen(text);
                 p.drawText(QRectF(box.left() + 36, box.top(), box.width() - 36, box.height()), Qt::AlignVCenter, label);
@@ -417,8 +424,8 @@ PaintedCard AgentActionCardWidget::card(const Inputs& in, qreal width) {
         const QString label = tr(key);
         const QRectF box(x0, y, 12 + 16 + 6 + QFontMetricsF(buttonFont).horizontalAdvance(label) + 12, 32);
         card.draw([=](QPainter& p) {
-            roundedBox(p, box, 10, withAlpha(color, 0.08));
-            paintIcon(p, icon, QRectF(box.left() + 12, box.center().y() - 8, 16, 16), color);
+            cards::roundedBox(p, box, 10, withAlpha(color, 0.08));
+            cards::paintIcon(p, icon, QRectF(box.left() + 12, box.center().y() - 8, 16, 16), color);
             p.setFont(buttonFont);
             p.setPen(color);
             p.drawText(QRectF(box.left() + 34, box.top(), box.width() - 34, box.height()), Qt::AlignVCenter, label);

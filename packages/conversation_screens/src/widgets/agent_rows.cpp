@@ -26,7 +26,6 @@
 
 namespace conversation {
 
-using namespace cards;
 using shared::tr;
 
 namespace agent_rows_parts {
@@ -76,7 +75,7 @@ void AgentAvatarWidget::paint(QPainter& p, const QRectF& box, const QString& nam
         p.setClipping(false);
     } else {
         p.setPen(c);
-        p.setFont(font(700, 0.34 * box.width()));
+        p.setFont(cards::font(700, 0.34 * box.width()));
         p.drawText(box, Qt::AlignCenter, shared::UserAvatarWidget::initials(name).left(2));
     }
     QColor line = c;
@@ -103,7 +102,7 @@ AgentTypingRowWidget::Dot AgentTypingRowWidget::dot(qreal v, int index) {
         const qreal x = t < 0.2 ? t / 0.2 : (0.4 - t) / 0.2;
         y = QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(x);
     }
-    return {4 * y, mix(kDotLight, kDotDark, y)};
+    return {4 * y, cards::mix(kDotLight, kDotDark, y)};
 }
 
 shared::ChatElement AgentTypingRowWidget::element(const QString& text, bool embedded, bool joinsPrevious, qreal width) {
@@ -111,11 +110,12 @@ shared::ChatElement AgentTypingRowWidget::element(const QString& text, bool embe
     const bool tail = !embedded;
     const qreal x0 = embedded ? 0 : kTail;
     const QSizeF bubble(14 * 2 + 3 * 7 + 2 * 4, 12 * 2 + 7 + 4);
-    std::shared_ptr<TextBlock> status;
+    std::shared_ptr<cards::TextBlock> status;
     if (const auto line = statusLine(text)) {
         const qreal room = width - x0 - bubble.width() - 10;
         if (room > 20)
-            status = std::make_shared<TextBlock>(*line, TextBlock::Style{font(400, 13, true), kGrey, 0, 2}, room);
+            status = std::make_shared<cards::TextBlock>(
+                *line, cards::TextBlock::Style{cards::font(400, 13, true), cards::kGrey, 0, 2}, room);
     }
     const qreal height = qMax(bubble.height(), status ? status->size().height() : 0);
     shared::ChatElement element;
@@ -139,16 +139,18 @@ shared::ChatElement AgentTypingRowWidget::element(const QString& text, bool embe
     return element;
 }
 
-PaintedCard AgentReasoningBubbleWidget::card(const Inputs& in, qreal width) {
-    PaintedCard card;
+cards::PaintedCard AgentReasoningBubbleWidget::card(const Inputs& in, qreal width) {
+    cards::PaintedCard card;
     const qreal top = in.joinsPrevious ? 4 : 12;
     const qreal w = width;
     // The header: sparkles, the title and the chevron that turns half a turn when open.
-    auto title = std::make_shared<TextBlock>(tr(QStringLiteral("agent_reasoning")),
-                                             TextBlock::Style{font(500, 13), kGrey}, w - 14 - 6 - 18 - 6);
+    auto title = std::make_shared<cards::TextBlock>(tr(QStringLiteral("agent_reasoning")),
+                                                    cards::TextBlock::Style{cards::font(500, 13), cards::kGrey},
+                                                    w - 14 - 6 - 18 - 6);
     const qreal headerHeight = qMax<qreal>(18, title->size().height());
     card.draw([top, headerHeight](QPainter& p) {
-        paintIcon(p, QStringLiteral("card_sparkles.svg"), QRectF(0, top + (headerHeight - 14) / 2, 14, 14), kGrey);
+        cards::paintIcon(p, QStringLiteral("card_sparkles.svg"), QRectF(0, top + (headerHeight - 14) / 2, 14, 14),
+                         cards::kGrey);
     });
     card.text(title, {20, top + (headerHeight - title->size().height()) / 2});
     const qreal chevronX = 20 + title->size().width() + 4;
@@ -158,7 +160,7 @@ PaintedCard AgentReasoningBubbleWidget::card(const Inputs& in, qreal width) {
         const QPointF centre(chevronX + 9, top + headerHeight / 2);
         p.translate(centre);
         p.rotate(180 * turn);
-        paintIcon(p, QStringLiteral("chevron_down.svg"), QRectF(-9, -9, 18, 18), kGrey);
+        cards::paintIcon(p, QStringLiteral("chevron_down.svg"), QRectF(-9, -9, 18, 18), cards::kGrey);
         p.restore();
     });
     card.area(QStringLiteral("header"), QRectF(0, top, chevronX + 18, headerHeight), in.onToggle);
@@ -166,17 +168,17 @@ PaintedCard AgentReasoningBubbleWidget::card(const Inputs& in, qreal width) {
     // The text beside its rule: two faded lines while closed, all of it when open.
     const qreal textTop = top + headerHeight + 4;
     const QString text = in.text.trimmed();
-    const TextBlock::Style style{font(400, 14), kGrey, 1.45};
-    auto full = std::make_shared<TextBlock>(text, style, w - 12);
-    TextBlock::Style shortStyle = style;
+    const cards::TextBlock::Style style{cards::font(400, 14), cards::kGrey, 1.45};
+    auto full = std::make_shared<cards::TextBlock>(text, style, w - 12);
+    cards::TextBlock::Style shortStyle = style;
     shortStyle.maxLines = 2;
-    auto clipped = std::make_shared<TextBlock>(text, shortStyle, w - 12);
+    auto clipped = std::make_shared<cards::TextBlock>(text, shortStyle, w - 12);
     const qreal eased = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(std::clamp<qreal>(in.openness, 0, 1));
     const qreal closedHeight = clipped->size().height(), openHeight = full->size().height();
     const qreal textHeight = closedHeight + (openHeight - closedHeight) * eased;
     const bool open = in.expanded;
     card.draw([=](QPainter& p) {
-        roundedBox(p, QRectF(0, textTop, 2, textHeight), 1, kBorder);
+        cards::roundedBox(p, QRectF(0, textTop, 2, textHeight), 1, cards::kBorder);
         const QRectF clip(12, textTop, w - 12, textHeight);
         if (open && eased >= 1) {
             full->paint(p, clip.topLeft());
@@ -226,7 +228,7 @@ std::unique_ptr<QTextDocument> AgentAnswerBubbleWidget::document(const QString& 
         "blockquote { background-color: #F4F6F8; }"
         "th { font-size: 13px; font-weight: 700; text-align: left; }"
         "td { font-size: 13px; }");
-    auto document = shared::AgentAnswer::markdownDocument(text, width, styleSheet, font(400, 16));
+    auto document = shared::AgentAnswer::markdownDocument(text, width, styleSheet, cards::font(400, 16));
     return document;
 }
 
@@ -241,7 +243,7 @@ shared::ChatElement AgentAnswerBubbleWidget::element(const QString& text, const 
     const qreal docWidth = qMin(inner, std::ceil(doc->idealWidth()));
     doc->setTextWidth(docWidth);
     const QString time = shared::MessageMetaWidget::formatTime(createdAt);
-    const QFont timeFont = font(400, 12);
+    const QFont timeFont = cards::font(400, 12);
     const QFontMetricsF metrics(timeFont);
     const qreal contentWidth = qMax(docWidth, metrics.horizontalAdvance(time));
     const QSizeF bubble(contentWidth + 2 * padH, padV + doc->size().height() + 2 + metrics.height() + padV);
@@ -256,7 +258,7 @@ shared::ChatElement AgentAnswerBubbleWidget::element(const QString& text, const 
         p.restore();
         p.save();
         p.setFont(timeFont);
-        p.setPen(kGrey);
+        p.setPen(cards::kGrey);
         p.drawText(QRectF(box.left() + padH, box.bottom() - padV - metrics.height(), contentWidth, metrics.height()),
                    Qt::AlignRight | Qt::AlignVCenter, time);
         p.restore();
@@ -326,10 +328,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        roundedBox(p, QRectF(rect()), height() / 2.0, Qt::white, kBorder);
-        paintIcon(p, QStringLiteral("card_waveform.svg"), QRectF(16, 11, 18, 18), m_accent);
+        cards::roundedBox(p, QRectF(rect()), height() / 2.0, Qt::white, cards::kBorder);
+        cards::paintIcon(p, QStringLiteral("card_waveform.svg"), QRectF(16, 11, 18, 18), m_accent);
         p.setFont(cards::font(500, 14));
-        p.setPen(kDark);
+        p.setPen(cards::kDark);
         p.drawText(QRectF(42, 0, width() - 42 - 16, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
     }
 
@@ -377,10 +379,10 @@ AgentIntroWidget::AgentIntroWidget(Inputs inputs, QWidget* parent) : QWidget(par
         m_description->setWordWrap(true);
         m_description->setTextFormat(Qt::PlainText);
         QPalette palette = m_description->palette();
-        palette.setColor(QPalette::WindowText, kGrey);
+        palette.setColor(QPalette::WindowText, cards::kGrey);
         m_description->setPalette(palette);
         // At most four lines, the last one ending in an ellipsis.
-        TextBlock block(description, TextBlock::Style{cards::font(400, 15), kGrey, 1.4, 4}, 360);
+        cards::TextBlock block(description, cards::TextBlock::Style{cards::font(400, 15), cards::kGrey, 1.4, 4}, 360);
         QString shown = description;
         if (block.elided()) {
             const QFontMetricsF metrics(cards::font(400, 15));

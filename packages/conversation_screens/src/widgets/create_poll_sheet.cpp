@@ -24,6 +24,7 @@
 #include "shared/icons/vector_icon.h"
 #include "shared/popups/desktop_sheet_dialog.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/controls/toggles/animated_switch.h"
 
@@ -160,7 +161,7 @@ public:
     void setBusy(bool busy) {
         m_busy = busy;
         if (busy) {
-            m_spin.start();
+            shared::motion::startLoop(m_spin);
         } else {
             m_spin.stop();
         }
@@ -391,7 +392,7 @@ QWidget* CreatePollSheet::buildCloseAfterPicker() {
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this, [this, choice] { chooseCloseAfter(choice); });
         auto* look = new QVariantAnimation(chip);
-        look->setDuration(chipLookMs);
+        look->setDuration(shared::motion::duration(chipLookMs));
         look->setStartValue(0.0);
         look->setEndValue(0.0);
         connect(look, &QVariantAnimation::valueChanged, chip,

@@ -25,7 +25,6 @@ using conversation_domain::MeetingInvitationEntity;
 using shared::CalendarEntryViewItem;
 using shared::CalendarRsvp;
 using shared::tr;
-using namespace cards;
 
 namespace meeting_cards_parts {
 
@@ -136,9 +135,9 @@ QString MeetingInvitationCardWidget::guestName(const MeetingInvitationEntity& in
     return (invitation.user->firstName.trimmed() + u' ' + invitation.user->lastName.trimmed()).trimmed();
 }
 
-PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
+cards::PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
     using namespace meeting_cards_parts;
-    PaintedCard card;
+    cards::PaintedCard card;
     const qreal w = qMin(maxWidth, width);
     const qreal inner = w - 2 * kPadding;
     const auto entry = calendarEntry();
@@ -151,20 +150,22 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
             if (auto c = weak.lock()) c->open();
         });
 
-    auto kind = std::make_shared<TextBlock>(tr(QStringLiteral("meeting_invitation")),
-                                            TextBlock::Style{font(500, 13), kGrey}, inner);
+    auto kind = std::make_shared<cards::TextBlock>(tr(QStringLiteral("meeting_invitation")),
+                                                   cards::TextBlock::Style{cards::font(500, 13), cards::kGrey}, inner);
     card.text(kind, {kPadding, y});
     y += kind->size().height() + 10;
-    auto title = std::make_shared<TextBlock>(m_meeting.title, TextBlock::Style{font(700, 17), kDark}, inner);
+    auto title = std::make_shared<cards::TextBlock>(m_meeting.title,
+                                                    cards::TextBlock::Style{cards::font(700, 17), cards::kDark}, inner);
     card.text(title, {kPadding, y});
     y += title->size().height();
 
     if (entry) {
         y += 10;
-        auto time = std::make_shared<TextBlock>(when(*entry), TextBlock::Style{font(500, 14), kDark}, inner - 24);
+        auto time = std::make_shared<cards::TextBlock>(
+            when(*entry), cards::TextBlock::Style{cards::font(500, 14), cards::kDark}, inner - 24);
         const qreal rowHeight = qMax<qreal>(18, time->size().height());
         const QRectF icon(kPadding, y + (rowHeight - 18) / 2, 18, 18);
-        card.draw([icon](QPainter& p) { paintIcon(p, QStringLiteral("calendar.svg"), icon, kDark); });
+        card.draw([icon](QPainter& p) { cards::paintIcon(p, QStringLiteral("calendar.svg"), icon, cards::kDark); });
         card.text(time, {kPadding + 24, y + (rowHeight - time->size().height()) / 2});
         y += rowHeight;
     }
@@ -174,8 +175,8 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
         y += 10;
         const int shown = qMin<int>(3, guests.size());
         const qreal group = (shown - 1) * 0.65 * kGuestAvatar + kGuestAvatar;
-        auto summary =
-            std::make_shared<TextBlock>(answers(guests), TextBlock::Style{font(500, 14), kGrey}, inner - group - 8);
+        auto summary = std::make_shared<cards::TextBlock>(
+            answers(guests), cards::TextBlock::Style{cards::font(500, 14), cards::kGrey}, inner - group - 8);
         const qreal rowHeight = qMax(kGuestAvatar, summary->size().height());
         for (int i = 0; i < shown; ++i) {
             const QString name = guestName(guests[i]);
@@ -201,7 +202,7 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
                     p.setBrush(shared::ColorUtils::colorForString(name));
                     p.drawEllipse(face);
                     p.setPen(Qt::white);
-                    p.setFont(font(600, 9));
+                    p.setFont(cards::font(600, 9));
                     p.drawText(face, Qt::AlignCenter, shared::UserAvatarWidget::initials(name).left(2));
                 }
                 p.restore();
@@ -217,7 +218,7 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
         qreal x = kPadding;
         for (const CalendarRsvp answer : shared::kCalendarRsvps) {
             const QString label = tr(shared::calendarRsvpLabelKey(answer));
-            const qreal bw = 12 + 17 + 6 + QFontMetricsF(font(500, 14)).horizontalAdvance(label) + 12;
+            const qreal bw = 12 + 17 + 6 + QFontMetricsF(cards::font(500, 14)).horizontalAdvance(label) + 12;
             if (x > kPadding && x + bw > w - kPadding) {
                 x = kPadding;
                 y += kRsvpButtonHeight + 8;
@@ -225,12 +226,12 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
             const QRectF rect(x, y, bw, kRsvpButtonHeight);
             const bool selected = m_answer == answer;
             card.draw([rect, label, answer, selected](QPainter& p) {
-                roundedBox(p, rect, 8, selected ? kAccent : QColor(Qt::white),
-                           selected ? std::nullopt : std::optional<QColor>(kBorder));
-                const QColor ink = selected ? QColor(Qt::white) : kDark;
-                paintIcon(p, rsvpIcon(answer), QRectF(rect.left() + 12, rect.center().y() - 8.5, 17, 17), ink);
+                cards::roundedBox(p, rect, 8, selected ? cards::kAccent : QColor(Qt::white),
+                                  selected ? std::nullopt : std::optional<QColor>(cards::kBorder));
+                const QColor ink = selected ? QColor(Qt::white) : cards::kDark;
+                cards::paintIcon(p, rsvpIcon(answer), QRectF(rect.left() + 12, rect.center().y() - 8.5, 17, 17), ink);
                 p.setPen(ink);
-                p.setFont(font(500, 14));
+                p.setFont(cards::font(500, 14));
                 p.drawText(QRectF(rect.left() + 35, rect.top(), rect.width() - 35, rect.height()),
                            Qt::AlignLeft | Qt::AlignVCenter, label);
             });
@@ -252,7 +253,7 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
             QPainterPath shape;
             shape.addRoundedRect(QRectF(0, 0, w, y), 14, 14);
             p.setClipPath(shape);
-            QColor ink = kDark;
+            QColor ink = cards::kDark;
             ink.setAlphaF(float(0.1 * (1 - t)));
             p.setPen(Qt::NoPen);
             p.setBrush(ink);
@@ -261,7 +262,7 @@ PaintedCard MeetingInvitationCardWidget::card(qreal width) const {
             p.restore();
         });
     }
-    card.underlay([w, y](QPainter& p) { roundedBox(p, QRectF(0, 0, w, y), 14, Qt::white, kBorder); });
+    card.underlay([w, y](QPainter& p) { cards::roundedBox(p, QRectF(0, 0, w, y), 14, Qt::white, cards::kBorder); });
     card.resizeArea(QStringLiteral("card"), QRectF(0, 0, w, y));
     if (entry)
         card.onPressedAt(QStringLiteral("card"), [weak](const QPointF& at) {
@@ -354,25 +355,27 @@ MeetingScheduledView::MeetingScheduledView(QString meetingId, MeetingCardService
                                            std::function<void()> redraw)
     : m_meetingId(std::move(meetingId)), m_services(std::move(services)), m_redraw(std::move(redraw)) {}
 
-PaintedCard MeetingScheduledView::card(const QString& text, qreal width) const {
-    PaintedCard card;
+cards::PaintedCard MeetingScheduledView::card(const QString& text, qreal width) const {
+    cards::PaintedCard card;
     const QString see = tr(QStringLiteral("system_meeting_see"));
-    const QFont linkFont = font(700, 12);
+    const QFont linkFont = cards::font(700, 12);
     const qreal linkWidth = std::ceil(QFontMetricsF(linkFont).horizontalAdvance(see));
-    const qreal blank = QFontMetricsF(font(400, 12)).horizontalAdvance(u' ');
-    auto block = std::make_shared<TextBlock>(text, TextBlock::Style{font(400, 12), kGrey}, width);
-    const qreal lineHeight = QFontMetricsF(font(400, 12)).height();
+    const qreal blank = QFontMetricsF(cards::font(400, 12)).horizontalAdvance(u' ');
+    auto block =
+        std::make_shared<cards::TextBlock>(text, cards::TextBlock::Style{cards::font(400, 12), cards::kGrey}, width);
+    const qreal lineHeight = QFontMetricsF(cards::font(400, 12)).height();
     QRectF link;
     if (block->size().height() <= lineHeight + 0.5 && block->size().width() + blank + linkWidth <= width) {
         // One centred line: the text, a blank and the link.
         const qreal total = block->size().width() + blank + linkWidth;
-        block = std::make_shared<TextBlock>(text, TextBlock::Style{font(400, 12), kGrey}, block->size().width());
+        block = std::make_shared<cards::TextBlock>(text, cards::TextBlock::Style{cards::font(400, 12), cards::kGrey},
+                                                   block->size().width());
         card.text(block, {0, 0});
         link = QRectF(block->size().width() + blank, 0, linkWidth, lineHeight);
         card.size = QSizeF(total, lineHeight);
     } else {
-        block =
-            std::make_shared<TextBlock>(text, TextBlock::Style{font(400, 12), kGrey, 0, 0, Qt::AlignHCenter}, width);
+        block = std::make_shared<cards::TextBlock>(
+            text, cards::TextBlock::Style{cards::font(400, 12), cards::kGrey, 0, 0, Qt::AlignHCenter}, width);
         card.text(block, {0, 0});
         link = QRectF((width - linkWidth) / 2, block->size().height(), linkWidth, lineHeight);
         card.size = QSizeF(width, link.bottom());
@@ -381,7 +384,7 @@ PaintedCard MeetingScheduledView::card(const QString& text, qreal width) const {
     card.draw([link, see, linkFont, busy](QPainter& p) {
         p.save();
         p.setOpacity(busy ? 0.5 : 1);
-        p.setPen(kAccent);
+        p.setPen(cards::kAccent);
         p.setFont(linkFont);
         p.drawText(link, Qt::AlignCenter, see);
         p.restore();

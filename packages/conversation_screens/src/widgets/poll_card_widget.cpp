@@ -17,7 +17,6 @@ namespace conversation {
 using conversation_domain::PollEntity;
 using conversation_domain::PollOptionEntity;
 using shared::tr;
-using namespace cards;
 
 namespace poll_card_widget_parts {
 
@@ -53,8 +52,8 @@ void paintCheck(QPainter& p, const QRectF& box, const QColor& color, qreal width
 void paintMark(QPainter& p, const QRectF& box, bool multiple, qreal mine) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(mix(kLightGrey, kAccent, mine), 1.5));
-    p.setBrush(mix(Qt::white, kAccent, mine));
+    p.setPen(QPen(cards::mix(cards::kLightGrey, cards::kAccent, mine), 1.5));
+    p.setBrush(cards::mix(Qt::white, cards::kAccent, mine));
     const QRectF r = box.adjusted(0.75, 0.75, -0.75, -0.75);
     if (multiple) {
         p.drawRoundedRect(r, 5, 5);
@@ -102,30 +101,34 @@ std::optional<QList<qint64>> PollCardWidget::choiceAfterTap(const PollEntity& po
     return QList<qint64>{optionId};
 }
 
-PaintedCard PollCardWidget::card(qreal width) const {
+cards::PaintedCard PollCardWidget::card(qreal width) const {
     using namespace poll_card_widget_parts;
     const PollEntity& poll = m_inputs.poll;
     const bool closed = poll.isClosed();
     const qreal w = qMin(maxWidth, width);
     const qreal inner = w - 2 * kPadding;
-    PaintedCard card;
+    cards::PaintedCard card;
     qreal y = kPadding;
 
     const QString kind = closed ? tr(QStringLiteral("poll_closed"))
                                 : tr(poll.anonymous ? QStringLiteral("poll_anonymous") : QStringLiteral("poll"));
-    auto kindText = std::make_shared<TextBlock>(kind, TextBlock::Style{font(500, 13), kGrey}, inner - 20);
+    auto kindText = std::make_shared<cards::TextBlock>(
+        kind, cards::TextBlock::Style{cards::font(500, 13), cards::kGrey}, inner - 20);
     const qreal kindHeight = kindText->size().height();
-    card.draw(
-        [y, kindHeight](QPainter& p) { paintChart(p, QRectF(kPadding, y + (kindHeight - 13) / 2, 13, 13), kGrey); });
+    card.draw([y, kindHeight](QPainter& p) {
+        paintChart(p, QRectF(kPadding, y + (kindHeight - 13) / 2, 13, 13), cards::kGrey);
+    });
     card.text(kindText, {kPadding + 20, y});
     y += kindHeight + 10;
 
-    auto question = std::make_shared<TextBlock>(poll.question, TextBlock::Style{font(700, 16), kDark}, inner);
+    auto question = std::make_shared<cards::TextBlock>(
+        poll.question, cards::TextBlock::Style{cards::font(700, 16), cards::kDark}, inner);
     card.text(question, {kPadding, y});
     y += question->size().height();
     if (poll.multiple && !closed) {
-        auto hint = std::make_shared<TextBlock>(tr(QStringLiteral("poll_multiple_hint")),
-                                                TextBlock::Style{font(400, 12), kGrey}, inner);
+        auto hint =
+            std::make_shared<cards::TextBlock>(tr(QStringLiteral("poll_multiple_hint")),
+                                               cards::TextBlock::Style{cards::font(400, 12), cards::kGrey}, inner);
         card.text(hint, {kPadding, y + 4});
         y += 4 + hint->size().height();
     }
@@ -141,9 +144,11 @@ PaintedCard PollCardWidget::card(qreal width) const {
         const QString count = (option.votes == 1 ? tr(QStringLiteral("poll_votes_one"))
                                                  : tr(QStringLiteral("poll_votes"), {QString::number(option.votes)})) +
                               QStringLiteral(" · ") + QString::number(share) + u'%';
-        auto countText = std::make_shared<TextBlock>(count, TextBlock::Style{font(400, 13), kGrey}, inner / 2);
+        auto countText = std::make_shared<cards::TextBlock>(
+            count, cards::TextBlock::Style{cards::font(400, 13), cards::kGrey}, inner / 2);
         const qreal textWidth = inner - kMark - 10 - countText->size().width() - 8;
-        auto label = std::make_shared<TextBlock>(option.text, TextBlock::Style{font(500, 15), kDark}, textWidth);
+        auto label = std::make_shared<cards::TextBlock>(
+            option.text, cards::TextBlock::Style{cards::font(500, 15), cards::kDark}, textWidth);
         const qreal top = y;
         y += 6;
         const qreal lineHeight = qMax(kMark, label->size().height());
@@ -160,12 +165,12 @@ PaintedCard PollCardWidget::card(qreal width) const {
         const qreal fill =
             moved(QStringLiteral("fill:") + key, total > 0 ? qreal(option.votes) / qreal(total) : 0, fillMs);
         card.draw([track, fill, markShown](QPainter& p) {
-            roundedBox(p, track, 3, kTrack);
+            cards::roundedBox(p, track, 3, cards::kTrack);
             if (fill <= 0.001) return;
-            QColor colour = kAccent;
+            QColor colour = cards::kAccent;
             colour.setAlphaF(float(0.45 + 0.55 * markShown));
-            roundedBox(p, QRectF(track.topLeft(), QSizeF(qMax<qreal>(6, track.width() * qMin<qreal>(1, fill)), 6)), 3,
-                       colour);
+            cards::roundedBox(
+                p, QRectF(track.topLeft(), QSizeF(qMax<qreal>(6, track.width() * qMin<qreal>(1, fill)), 6)), 3, colour);
         });
         y += 6 + 6;
         const QString tip =
@@ -184,17 +189,17 @@ PaintedCard PollCardWidget::card(qreal width) const {
                                : tr(QStringLiteral("poll_voted"), {QString::number(poll.totalVoters)});
     const bool closeButton = m_inputs.canClose && !closed;
     const QString closeText = tr(QStringLiteral("poll_close"));
-    const qreal closeWidth = closeButton ? QFontMetricsF(font(500, 14)).horizontalAdvance(closeText) + 24 : 0;
-    auto votersText =
-        std::make_shared<TextBlock>(voters, TextBlock::Style{font(400, 13), kGrey}, inner - closeWidth - 8);
+    const qreal closeWidth = closeButton ? QFontMetricsF(cards::font(500, 14)).horizontalAdvance(closeText) + 24 : 0;
+    auto votersText = std::make_shared<cards::TextBlock>(
+        voters, cards::TextBlock::Style{cards::font(400, 13), cards::kGrey}, inner - closeWidth - 8);
     const qreal footerHeight = qMax<qreal>(closeButton ? 32 : 0, votersText->size().height());
     card.text(votersText, {kPadding, y + (footerHeight - votersText->size().height()) / 2});
     if (closeButton) {
         const QRectF button(w - kPadding - closeWidth, y + (footerHeight - 32) / 2, closeWidth, 32);
         card.draw([button, closeText](QPainter& p) {
-            roundedBox(p, button, 8, Qt::white, kBorder);
-            p.setPen(kDark);
-            p.setFont(font(500, 14));
+            cards::roundedBox(p, button, 8, Qt::white, cards::kBorder);
+            p.setPen(cards::kDark);
+            p.setFont(cards::font(500, 14));
             p.drawText(button, Qt::AlignCenter, closeText);
         });
         card.area(QStringLiteral("close"), button, m_inputs.onClose);
@@ -209,7 +214,7 @@ PaintedCard PollCardWidget::card(qreal width) const {
     });
     y += metaHeight + kPadding - 4;
     card.size = QSizeF(w, y);
-    card.underlay([w, y](QPainter& p) { roundedBox(p, QRectF(0, 0, w, y), 14, kPanel, kBorder); });
+    card.underlay([w, y](QPainter& p) { cards::roundedBox(p, QRectF(0, 0, w, y), 14, cards::kPanel, cards::kBorder); });
     return card;
 }
 

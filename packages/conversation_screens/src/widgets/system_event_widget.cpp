@@ -19,7 +19,6 @@ namespace conversation {
 using conversation_domain::MeetingEntity;
 using conversation_domain::MessageEntity;
 using conversation_domain::SystemEventType;
-using namespace cards;
 
 ChatCardStates::ChatCardStates(MeetingCardServices services, std::function<void(const QString&)> redraw)
     : m_services(std::move(services)), m_redraw(std::move(redraw)) {}
@@ -174,8 +173,8 @@ SystemEventWidget::View SystemEventWidget::viewOf(const MessageEntity& message) 
     }
 }
 
-PaintedCard SystemEventWidget::card(const MessageEntity& message, const MeetingChanged& meetingChanged,
-                                    ChatCardStates& states, qreal width) {
+cards::PaintedCard SystemEventWidget::card(const MessageEntity& message, const MeetingChanged& meetingChanged,
+                                           ChatCardStates& states, qreal width) {
     const QString text = displayText(message);
     switch (viewOf(message)) {
         case View::invitation: return states.invitationCard(message.id, *message.meeting, meetingChanged)->card(width);
@@ -185,14 +184,15 @@ PaintedCard SystemEventWidget::card(const MessageEntity& message, const MeetingC
         default: break;
     }
     // The member views and the plain text look alike: the text centred, 12 px grey.
-    PaintedCard card;
-    auto block =
-        std::make_shared<TextBlock>(text, TextBlock::Style{font(400, 12), kGrey, 0, 0, Qt::AlignHCenter}, width);
+    cards::PaintedCard card;
+    auto block = std::make_shared<cards::TextBlock>(
+        text, cards::TextBlock::Style{cards::font(400, 12), cards::kGrey, 0, 0, Qt::AlignHCenter}, width);
     const qreal w = block->size().width();
     card.size = block->size();
     if (viewOf(message) == View::call && message.sentAt) {
-        auto time = std::make_shared<TextBlock>(shared::MessageMetaWidget::formatTime(*message.sentAt),
-                                                TextBlock::Style{font(400, 11), kLightGrey}, width);
+        auto time =
+            std::make_shared<cards::TextBlock>(shared::MessageMetaWidget::formatTime(*message.sentAt),
+                                               cards::TextBlock::Style{cards::font(400, 11), cards::kLightGrey}, width);
         const qreal total = qMax(w, time->size().width());
         card.text(block, {(total - w) / 2, 0});
         card.text(time, {(total - time->size().width()) / 2, block->size().height() + 2});

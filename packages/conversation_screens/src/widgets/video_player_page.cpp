@@ -14,6 +14,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/motion.h"
 #include "widgets/painted_card.h"
 #include "widgets/video_painting.h"
 
@@ -61,7 +62,7 @@ VideoPlayerPage::VideoPlayerPage(QString name, QString source, Options options, 
     connect(&m_singleTap, &QTimer::timeout, this, &VideoPlayerPage::_toggleControls);
     m_spinner.setInterval(33);
     connect(&m_spinner, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    m_fade->setDuration(fadeMs);
+    m_fade->setDuration(shared::motion::duration(fadeMs));
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_opacity = value.toReal();
         update();

@@ -11,12 +11,12 @@
 #include "conversation/voice/voice_player.h"
 #include "painted_card.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/motion.h"
 #include "shared/widgets/chat/chat_list_rules.h"
 
 namespace conversation {
 
 using namespace std::chrono;
-using namespace cards;
 
 namespace voice_note_views_parts {
 
@@ -30,7 +30,7 @@ QColor faded(QColor c, qreal alpha) {
 }
 
 // The design system's typeface draws its digits at one width, so a running time keeps its place.
-QFont timeFont(int weight, qreal pixels) { return font(weight, pixels); }
+QFont timeFont(int weight, qreal pixels) { return cards::font(weight, pixels); }
 
 void paintBar(QPainter& p, const QRectF& bar, const QColor& colour) {
     p.setBrush(colour);
@@ -43,8 +43,9 @@ void paintCircleButton(QPainter& p, const QRectF& box, const QString& icon, qrea
     p.setPen(Qt::NoPen);
     p.setBrush(kDeepTeal);
     p.drawEllipse(box);
-    paintIcon(p, icon, QRectF(box.center() - QPointF(iconSize / 2 - nudge, iconSize / 2), QSizeF(iconSize, iconSize)),
-              Qt::white);
+    cards::paintIcon(p, icon,
+                     QRectF(box.center() - QPointF(iconSize / 2 - nudge, iconSize / 2), QSizeF(iconSize, iconSize)),
+                     Qt::white);
     p.restore();
 }
 
@@ -313,7 +314,7 @@ RecordingBarWidget::RecordingBarWidget(std::function<void()> onDiscard, QWidget*
     m_blink->setDuration(2 * blinkMs);
     m_blink->setLoopCount(-1);
     connect(m_blink, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    m_blink->start();
+    shared::motion::startLoop(*m_blink);
 }
 
 qreal RecordingBarWidget::dotOpacity() const { return m_blink->currentValue().toReal(); }
@@ -329,14 +330,14 @@ void RecordingBarWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF discard = discardRect();
-    paintIcon(p, QStringLiteral("composer_trash.svg"), QRectF(discard.center() - QPointF(10.5, 10.5), QSizeF(21, 21)),
-              shared::AppColors::danger.s1);
+    cards::paintIcon(p, QStringLiteral("composer_trash.svg"),
+                     QRectF(discard.center() - QPointF(10.5, 10.5), QSizeF(21, 21)), shared::AppColors::danger.s1);
     const qreal mid = height() / 2.0;
     p.setPen(Qt::NoPen);
     p.setBrush(faded(shared::AppColors::danger.s1, dotOpacity()));
     p.drawEllipse(QRectF(44, mid - 5, 10, 10));
     p.setFont(timeFont(500, 15));
-    p.setPen(kDark);
+    p.setPen(cards::kDark);
     p.drawText(QRectF(62, 0, 40, height()), Qt::AlignVCenter | Qt::AlignLeft, timeText());
     const QRectF wave(110, mid - 14, qMax<qreal>(10, width() - 110 - 16), 28);
     LiveWaveform::paint(p, wave, m_waveform.heights(), kDeepTeal);
@@ -355,7 +356,7 @@ RecordingSendButtonWidget::RecordingSendButtonWidget(std::function<void()> onSen
       m_pulse(new QVariantAnimation(this)) {
     setFixedSize(int(diameter), int(diameter));
     setCursor(Qt::PointingHandCursor);
-    m_haloAnimation->setDuration(haloMs);
+    m_haloAnimation->setDuration(shared::motion::duration(haloMs));
     connect(m_haloAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_halo = v.toReal();
         update();
@@ -365,7 +366,7 @@ RecordingSendButtonWidget::RecordingSendButtonWidget(std::function<void()> onSen
     m_pulse->setDuration(pulseMs);
     m_pulse->setLoopCount(-1);
     connect(m_pulse, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    m_pulse->start();
+    shared::motion::startLoop(*m_pulse);
 }
 
 void RecordingSendButtonWidget::setLevel(double level) {

@@ -52,7 +52,7 @@ CrmComposer::CrmComposer(QList<CrmComposerMode> modes, QWidget* parent) : QWidge
     const auto notYet = [this] { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); };
     auto* attach = new shared::MiniAppIconButton(shared::AppIcons::attachDocument, this);
     attach->setObjectName(QStringLiteral("crmComposerAttach"));
-    connect(attach, &QAbstractButton::clicked, this, notYet);
+    attach->setOnTap(notYet);
     m_attach = attach;
     row->addWidget(m_attach);
     m_input = new QLineEdit(this);
@@ -62,7 +62,7 @@ CrmComposer::CrmComposer(QList<CrmComposerMode> modes, QWidget* parent) : QWidge
     row->addWidget(m_input, 1);
     auto* send = new shared::MiniAppIconButton(shared::AppIcons::sendIcon, this);
     send->setObjectName(QStringLiteral("crmComposerSend"));
-    connect(send, &QAbstractButton::clicked, this, notYet);
+    send->setOnTap(notYet);
     connect(m_input, &QLineEdit::returnPressed, this, notYet);
     m_send = send;
     row->addWidget(m_send);

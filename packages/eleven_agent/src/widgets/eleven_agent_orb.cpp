@@ -1,4 +1,5 @@
 #include "eleven_agent/widgets/eleven_agent_orb.h"
+#include "shared/theme/motion.h"
 
 #include <cmath>
 #include <numbers>
@@ -39,7 +40,7 @@ void ElevenAgentOrb::update(bool isListening, bool isSpeaking) {
 void ElevenAgentOrb::syncState() {
     if (m_listening && m_speaking) {
         m_orbController.speak();
-        if (m_pulse.state() != QAbstractAnimation::Running) m_pulse.start();
+        shared::motion::startLoop(m_pulse);
         return;
     }
     if (m_listening)

@@ -137,17 +137,16 @@ QFont valueFont() { return MiniAppText::small({.weight = 600}).font(); }
 }  // namespace
 
 HrmDataRow::HrmDataRow(shared::IconBuilder icon, QString label, QWidget* parent)
-    : QAbstractButton(parent), m_icon(icon), m_label(std::move(label)) {
+    : shared::TapArea({}, parent, {.pressInside = true}), m_icon(icon), m_label(std::move(label)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
     setAccessibleName(m_label);
 }
 
 void HrmDataRow::setValue(std::optional<QString> value, std::function<void()> action) {
     m_value = std::move(value);
     m_action = std::move(action);
-    setFocusPolicy(isLink() ? Qt::StrongFocus : Qt::NoFocus);
-    setCursor(isLink() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // Only a link takes taps, the focus and the pointing hand.
+    setOnTap(isLink() ? m_action : std::function<void()>());
     setAccessibleDescription(shownValue());
     update();
 }
@@ -181,19 +180,8 @@ void HrmDataRow::paintEvent(QPaintEvent*) {
     if (hasFocus()) shared::paintFocusRing(p, value, units::r(6));
 }
 
-void HrmDataRow::mouseReleaseEvent(QMouseEvent* event) {
-    QAbstractButton::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && isLink() && valueRect().contains(event->position().toPoint())) m_action();
-}
-
-void HrmDataRow::keyPressEvent(QKeyEvent* event) {
-    if (isLink() &&
-        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
-        m_action();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
+// The value is the link: a click beside it, on the icon or the label, does nothing.
+bool HrmDataRow::hitsTap(const QPoint& pos) const { return valueRect().contains(pos); }
 
 // ---- HrmCandidateIdentityCard ----
 
@@ -400,10 +388,10 @@ HrmCandidatePersonalCard::HrmCandidatePersonalCard(Actions actions, QWidget* par
     title->addWidget(m_mail);
     title->addWidget(m_call);
     column->addLayout(title);
-    connect(m_mail, &QAbstractButton::clicked, this, [this] {
+    m_mail->setOnTap([this] {
         if (m_candidate.email && m_actions.onEmail) m_actions.onEmail(*m_candidate.email);
     });
-    connect(m_call, &QAbstractButton::clicked, this, [this] {
+    m_call->setOnTap([this] {
         if (m_candidate.phone && m_actions.onCall) m_actions.onCall(*m_candidate.phone);
     });
     m_email = new HrmDataRow(shared::AppIcons::mailIcon, QStringLiteral("E-mail"), this);

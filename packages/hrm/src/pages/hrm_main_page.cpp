@@ -13,6 +13,7 @@
 #include "shared/widgets/scaffolds/mini_app_controls.h"
 #include "shared/widgets/scaffolds/mini_app_nav_bar_widget.h"
 #include "shared/widgets/scaffolds/mini_app_scaffolds.h"
+#include "shared/widgets/tap_area.h"
 
 namespace hrm {
 
@@ -22,17 +23,25 @@ namespace units = shared::units;
 
 namespace {
 
-// A white card that is one tap target, holding a row of widgets.
-class EntryCard : public QAbstractButton {
+// A white card that is one tap target, holding a row of widgets; it greys
+// while held down.
+class EntryCard : public shared::TapArea {
 public:
-    explicit EntryCard(QWidget* parent = nullptr) : QAbstractButton(parent) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
+    explicit EntryCard(std::function<void()> onTap, QWidget* parent = nullptr)
+        : shared::TapArea(std::move(onTap), parent, {.pressInside = true}) {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        shared::TapArea::mousePressEvent(event);
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        shared::TapArea::mouseReleaseEvent(event);
+        update();
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -45,7 +54,7 @@ protected:
 };
 
 QWidget* tasksEntry() {
-    auto* entry = new EntryCard;
+    auto* entry = new EntryCard([] { HrmAppRouter::openTasksPage(); });
     entry->setObjectName(QStringLiteral("hrmTasksEntry"));
     entry->setAccessibleName(QStringLiteral("Tasks"));
     auto* row = new QHBoxLayout(entry);
@@ -71,7 +80,6 @@ QWidget* tasksEntry() {
     auto* chevron =
         shared::AppIcons::chevronRightThin({.color = MiniAppColors::muted, .width = units::h(18)}).widget(entry);
     row->addWidget(chevron);
-    QObject::connect(entry, &QAbstractButton::clicked, entry, [] { HrmAppRouter::openTasksPage(); });
     return entry;
 }
 
@@ -86,7 +94,7 @@ HrmMainPage::HrmMainPage(QWidget* parent)
                }),
                parent) {
     setObjectName(QStringLiteral("hrmMainPage"));
-    m_tasks = findChild<QAbstractButton*>(QStringLiteral("hrmTasksEntry"));
+    m_tasks = findChild<shared::TapArea*>(QStringLiteral("hrmTasksEntry"));
 }
 
 }  // namespace hrm

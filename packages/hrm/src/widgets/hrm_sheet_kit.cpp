@@ -201,7 +201,7 @@ HrmSheetField::HrmSheetField(Args args, QWidget* parent) : QWidget(parent), m_ar
         m_clear = new shared::MiniAppIconButton(shared::AppIcons::taskClose, m_box);
         m_clear->setObjectName(QStringLiteral("sheetFieldClear"));
         m_clear->setAccessibleName(QStringLiteral("Clear"));
-        connect(m_clear, &QAbstractButton::clicked, this, [this] {
+        m_clear->setOnTap([this] {
             if (m_args.onClear) m_args.onClear();
         });
     }

@@ -19,6 +19,7 @@
 #include "shared/icons/app_icons.h"
 #include "shared/screens/base_page.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/motion.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 
@@ -38,7 +39,7 @@ void fadeTo(QLabel* label, const QString& text) {
         label->setGraphicsEffect(effect);
     }
     auto* fade = new QPropertyAnimation(effect, "opacity", label);
-    fade->setDuration(200);
+    fade->setDuration(shared::motion::duration(200));
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
@@ -334,7 +335,7 @@ void RoomPage::refreshScreen() {
     auto* effect = new QGraphicsOpacityEffect(m_views->currentWidget());
     m_views->currentWidget()->setGraphicsEffect(effect);
     auto* fade = new QPropertyAnimation(effect, "opacity", effect);
-    fade->setDuration(250);
+    fade->setDuration(shared::motion::duration(250));
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
     QObject::connect(fade, &QPropertyAnimation::finished, m_views,

@@ -17,6 +17,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/motion.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 
 namespace live_kit {
@@ -80,7 +81,7 @@ RoomAgentView::RoomAgentView(IAgentSession& session, QWidget* parent) : QWidget(
     for (int i = 0; i < kBarCount; ++i) m_bars << kBarMin;
     m_barsFrom = m_bars;
     m_barsTo = m_bars;
-    m_animation.setDuration(500);
+    m_animation.setDuration(shared::motion::duration(500));
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
     QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -234,7 +235,7 @@ RoomTranscriptList::RoomTranscriptList(IAgentSession& session, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QAbstractScrollArea { background: transparent; }"));
-    m_scroll.setDuration(200);
+    m_scroll.setDuration(shared::motion::duration(200));
     m_scroll.setEasingCurve(QEasingCurve::OutCubic);
     QObject::connect(&m_scroll, &QVariantAnimation::valueChanged, this,
                      [this](const QVariant& value) { verticalScrollBar()->setValue(value.toInt()); });

@@ -29,6 +29,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/app_popup.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 
 namespace live_kit {
@@ -81,24 +82,25 @@ public:
         titleFont.setPixelSize(18);
         titleFont.setWeight(QFont::DemiBold);
         title->setFont(titleFont);
-        title->setStyleSheet(QStringLiteral("color: #111827;"));
+        title->setStyleSheet(QStringLiteral("color: %1;").arg(shared::cssColor(shared::AppColors::calls.ink)));
         auto* text = new QLabel(shared::tr(QStringLiteral("call_leave_description")), m_card);
         text->setWordWrap(true);
-        text->setStyleSheet(QStringLiteral("color: #4B5563;"));
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(shared::cssColor(shared::AppColors::calls.text)));
         layout->addWidget(title);
         layout->addWidget(text);
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(10);
         auto* stay = new QPushButton(shared::tr(QStringLiteral("call_stay")), m_card);
         stay->setObjectName(QStringLiteral("callStay"));
-        stay->setStyleSheet(
-            QStringLiteral("QPushButton { border: 1px solid #D1D5DB; border-radius: 10px; "
-                           "padding: 10px; color: #111827; background: white; }"));
+        stay->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; "
+                                           "padding: 10px; color: %2; background: white; }")
+                                .arg(shared::cssColor(shared::AppColors::calls.border),
+                                     shared::cssColor(shared::AppColors::calls.ink)));
         auto* leave = new QPushButton(shared::tr(QStringLiteral("call_leave")), m_card);
         leave->setObjectName(QStringLiteral("callLeave"));
-        leave->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 10px; "
-                           "color: white; background: #0F766E; font-weight: 600; }"));
+        leave->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 10px; "
+                                            "color: white; background: %1; font-weight: 600; }")
+                                 .arg(shared::cssColor(shared::AppColors::secondary.s2)));
         stay->setFocusPolicy(Qt::NoFocus);
         leave->setFocusPolicy(Qt::NoFocus);
         buttons->addWidget(stay, 1);

@@ -9,14 +9,14 @@ namespace office_data {
 using common::Json;
 namespace json = common::json;
 
-namespace {
+namespace office_dtos_parts {
 
 QString textValue(const Json& value, const char* what) {
     if (!value.is_string()) throw common::TypeError(std::string("a value of \"") + what + "\" is not a text");
     return common::toQString(value.get_ref<const std::string&>());
 }
 
-}  // namespace
+}  // namespace office_dtos_parts
 
 QString OfficeUserApiDto::name() const {
     const QString display = displayName.value_or(QString()).trimmed();
@@ -99,12 +99,12 @@ OfficeStageApiDto OfficeStageApiDto::fromJson(const Json& j) {
 
 OfficePresenceApiDto OfficePresenceApiDto::fromJson(const Json& j) {
     json::expectObject(j, "presence");
-    return {
-        json::optRecordList<OfficeMemberApiDto>(j, "members"),
-        WireMap<QList<OfficeOccupantApiDto>>::read(
-            j, "occupancy", [](const Json& v) { return json::recordList<OfficeOccupantApiDto>(v, "occupancy"); }),
-        WireMap<OfficeStageApiDto>::read(j, "stages", [](const Json& v) { return OfficeStageApiDto::fromJson(v); }),
-        WireMap<QString>::read(j, "call_started_at", [](const Json& v) { return textValue(v, "call_started_at"); })};
+    return {json::optRecordList<OfficeMemberApiDto>(j, "members"),
+            WireMap<QList<OfficeOccupantApiDto>>::read(
+                j, "occupancy", [](const Json& v) { return json::recordList<OfficeOccupantApiDto>(v, "occupancy"); }),
+            WireMap<OfficeStageApiDto>::read(j, "stages", [](const Json& v) { return OfficeStageApiDto::fromJson(v); }),
+            WireMap<QString>::read(j, "call_started_at",
+                                   [](const Json& v) { return office_dtos_parts::textValue(v, "call_started_at"); })};
 }
 
 OfficeKnockApiDto OfficeKnockApiDto::fromJson(const Json& j) {

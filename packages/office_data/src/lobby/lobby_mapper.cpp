@@ -15,7 +15,7 @@ using office_domain::OfficeRoomEntity;
 using office_domain::OfficeRoomKind;
 using office_domain::OfficeStatus;
 
-namespace {
+namespace lobby_mapper_parts {
 
 const QString kPrivateOffice = QStringLiteral("private_office");
 
@@ -32,9 +32,11 @@ QList<const T*> byPosition(const std::optional<QList<T>>& items) {
     return out;
 }
 
-}  // namespace
+}  // namespace lobby_mapper_parts
 
-QList<const OfficeRoomApiDto*> roomsInOrder(const OfficeFloorApiDto& floor) { return byPosition(floor.rooms); }
+QList<const OfficeRoomApiDto*> roomsInOrder(const OfficeFloorApiDto& floor) {
+    return lobby_mapper_parts::byPosition(floor.rooms);
+}
 
 LobbyMapper::LobbyMapper(KnockMap& knockMap, const QList<OfficeKnockApiDto>& knocks, QString ownSsoId,
                          const OfficeDetailApiDto& detail, const OfficePresenceApiDto& presence)
@@ -101,7 +103,7 @@ const QList<OfficeOccupantApiDto>& LobbyMapper::occupants(const QString& roomId)
 QString LobbyMapper::whereSentence(const QString& roomId) const {
     const OfficeRoomApiDto* room = m_rooms.value(roomId);
     if (!room) return QStringLiteral("Elsewhere");
-    if (isPrivateOffice(*room)) {
+    if (lobby_mapper_parts::isPrivateOffice(*room)) {
         const QString owner = room->ownerSsoId.value_or(QString());
         if (owner == m_ownSsoId) return QStringLiteral("In your office");
         return QStringLiteral("With ") + person(owner).name;
@@ -210,7 +212,7 @@ OfficeEntity LobbyMapper::privateOffice(const OfficeRoomApiDto& room) {
 OfficeFloorEntity LobbyMapper::floorSummary(const OfficeFloorApiDto& floor, qsizetype place) const {
     OfficeFloorEntity out{floor.id, floorName(floor, place), {}};
     for (const OfficeRoomApiDto* room : roomsInOrder(floor)) {
-        if (!isPrivateOffice(*room)) continue;
+        if (!lobby_mapper_parts::isPrivateOffice(*room)) continue;
         const QString owner = room->ownerSsoId.value_or(QString());
         OfficeDeskEntity desk;
         const Known* k = known(owner);
@@ -224,7 +226,7 @@ OfficeFloorEntity LobbyMapper::floorSummary(const OfficeFloorApiDto& floor, qsiz
 }
 
 OfficeLobbyEntity LobbyMapper::lobby(const std::optional<QString>& wantedFloorId) {
-    const QList<const OfficeFloorApiDto*> floors = byPosition(m_detail.floors);
+    const QList<const OfficeFloorApiDto*> floors = lobby_mapper_parts::byPosition(m_detail.floors);
     OfficeLobbyEntity out;
     out.officeId = m_detail.id;
     out.officeName = m_detail.name.value_or(QString());
@@ -245,7 +247,7 @@ OfficeLobbyEntity LobbyMapper::lobby(const std::optional<QString>& wantedFloorId
         chosen = findFloor([&](const OfficeFloorApiDto& f) {
             if (!f.rooms) return false;
             return std::any_of(f.rooms->begin(), f.rooms->end(), [&](const OfficeRoomApiDto& r) {
-                return isPrivateOffice(r) && r.ownerSsoId && *r.ownerSsoId == m_ownSsoId;
+                return lobby_mapper_parts::isPrivateOffice(r) && r.ownerSsoId && *r.ownerSsoId == m_ownSsoId;
             });
         });
     if (chosen < 0) chosen = findFloor([](const OfficeFloorApiDto& f) { return f.isDefault.value_or(false); });
@@ -258,7 +260,7 @@ OfficeLobbyEntity LobbyMapper::lobby(const std::optional<QString>& wantedFloorId
         if (const auto kind = office_domain::officeRoomKindFromValue(room->roomType))
             out.rooms.append(sharedRoom(*room, *kind));
     for (const OfficeRoomApiDto* room : rooms)
-        if (isPrivateOffice(*room)) out.offices.append(privateOffice(*room));
+        if (lobby_mapper_parts::isPrivateOffice(*room)) out.offices.append(privateOffice(*room));
     out.floors.reserve(floors.size());
     for (qsizetype i = 0; i < floors.size(); ++i) out.floors.append(floorSummary(*floors[i], i));
 

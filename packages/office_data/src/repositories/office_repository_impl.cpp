@@ -21,16 +21,16 @@ using office_domain::OfficeKnockEventEntity;
 using office_domain::OfficeLobbyEntity;
 using office_domain::OfficeRoomJoinEntity;
 
-namespace {
+namespace office_repository_parts {
 
 // The detail or the presence of the office could not be had: the load as a
 // whole failed, whatever the kind of the request's own error.
-class OfficeLoadError : public std::runtime_error {
+class LoadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-FailurePtr officeFailure(const std::exception_ptr& error) {
+FailurePtr failure(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const common::HttpException& e) {
@@ -47,7 +47,7 @@ FailurePtr officeFailure(const std::exception_ptr& error) {
 }
 
 template <class T>
-QCoro::Task<Result<T>> officeGuarded(std::function<QCoro::Task<T>()> body) {
+QCoro::Task<Result<T>> guarded(std::function<QCoro::Task<T>()> body) {
     std::exception_ptr error;
     std::optional<T> value;
     try {
@@ -57,7 +57,7 @@ QCoro::Task<Result<T>> officeGuarded(std::function<QCoro::Task<T>()> body) {
         error = std::current_exception();
     }
     if (value) co_return Result<T>(common::Right<T>{std::move(*value)});
-    co_return Result<T>(common::Left<FailurePtr>{officeFailure(error)});
+    co_return Result<T>(common::Left<FailurePtr>{failure(error)});
 }
 
 // Awaits a task and keeps what it threw instead of throwing it.
@@ -72,7 +72,7 @@ QCoro::Task<std::optional<T>> settled(QCoro::Task<T> task, std::exception_ptr& e
     co_return std::nullopt;
 }
 
-}  // namespace
+}  // namespace office_repository_parts
 
 OfficeKnockEntity toEntity(const OfficeKnockApiDto& dto) {
     OfficeKnockEntity knock;
@@ -94,7 +94,7 @@ QCoro::Task<Result<OfficeLobbyEntity>> OfficeRepositoryImpl::getLobby(std::optio
                                                                       std::optional<QString> officeId) {
     m_floorId = std::move(floorId);
     if (officeId) m_officeId = std::move(officeId);
-    return officeGuarded<OfficeLobbyEntity>([this] { return loadLobby(); });
+    return office_repository_parts::guarded<OfficeLobbyEntity>([this] { return loadLobby(); });
 }
 
 QCoro::Task<OfficeLobbyEntity> OfficeRepositoryImpl::loadLobby() {
@@ -124,15 +124,16 @@ QCoro::Task<OfficeLobbyEntity> OfficeRepositoryImpl::loadLobby() {
     std::exception_ptr presenceError;
     std::exception_ptr knocksError;
     // The three requests go out together; each is awaited to its end.
-    auto detailTask = settled(m_service->getOffice(officeId), detailError);
-    auto presenceTask = settled(m_service->getPresence(officeId), presenceError);
-    auto knocksTask = settled(m_service->getKnocks(officeId), knocksError);
+    auto detailTask = office_repository_parts::settled(m_service->getOffice(officeId), detailError);
+    auto presenceTask = office_repository_parts::settled(m_service->getPresence(officeId), presenceError);
+    auto knocksTask = office_repository_parts::settled(m_service->getKnocks(officeId), knocksError);
     const std::optional<OfficeDetailApiDto> detail = co_await std::move(detailTask);
     const std::optional<OfficePresenceApiDto> presence = co_await std::move(presenceTask);
     const std::optional<OfficeKnockListApiDto> knocks = co_await std::move(knocksTask);
     for (const std::exception_ptr& error : {detailError, presenceError})
         if (error)
-            throw OfficeLoadError("the office could not be loaded: " + common::exceptionText(error).toStdString());
+            throw office_repository_parts::LoadError("the office could not be loaded: " +
+                                                     common::exceptionText(error).toStdString());
 
     const QList<OfficeKnockApiDto> knockList =
         knocks ? knocks->results.value_or(QList<OfficeKnockApiDto>()) : QList<OfficeKnockApiDto>();
@@ -155,14 +156,14 @@ void OfficeRepositoryImpl::reset() {
 }
 
 QCoro::Task<Result<OfficeKnockEntity>> OfficeRepositoryImpl::knock(QString roomId) {
-    return officeGuarded<OfficeKnockEntity>([this, roomId]() -> QCoro::Task<OfficeKnockEntity> {
+    return office_repository_parts::guarded<OfficeKnockEntity>([this, roomId]() -> QCoro::Task<OfficeKnockEntity> {
         const OfficeKnockApiDto dto = co_await m_service->knock(roomId, Json::object());
         co_return toEntity(dto);
     });
 }
 
 QCoro::Task<Result<common::Unit>> OfficeRepositoryImpl::cancelKnock(QString knockId, QString roomId) {
-    return officeGuarded<common::Unit>([this, knockId, roomId]() -> QCoro::Task<common::Unit> {
+    return office_repository_parts::guarded<common::Unit>([this, knockId, roomId]() -> QCoro::Task<common::Unit> {
         co_await m_service->cancelKnock(roomId, knockId);
         co_return common::unit;
     });
@@ -170,25 +171,27 @@ QCoro::Task<Result<common::Unit>> OfficeRepositoryImpl::cancelKnock(QString knoc
 
 QCoro::Task<Result<OfficeLobbyEntity>> OfficeRepositoryImpl::answerKnock(QString roomId, bool admit,
                                                                          std::optional<QString> knockId) {
-    return officeGuarded<OfficeLobbyEntity>([this, roomId, admit, knockId]() -> QCoro::Task<OfficeLobbyEntity> {
-        std::optional<KnockRef> target;
-        if (knockId)
-            target = KnockRef{*knockId, roomId};
-        else if (const auto found = m_knockMap.constFind(roomId); found != m_knockMap.constEnd())
-            target = *found;
-        if (target) {
-            if (admit)
-                co_await m_service->admitKnock(target->roomId, target->knockId);
-            else
-                co_await m_service->declineKnock(target->roomId, target->knockId);
-        }
-        OfficeLobbyEntity lobby = co_await loadLobby();
-        co_return lobby;
-    });
+    return office_repository_parts::guarded<OfficeLobbyEntity>(
+        [this, roomId, admit, knockId]() -> QCoro::Task<OfficeLobbyEntity> {
+            std::optional<KnockRef> target;
+            if (knockId)
+                target = KnockRef{*knockId, roomId};
+            else if (const auto found = m_knockMap.constFind(roomId); found != m_knockMap.constEnd())
+                target = *found;
+            if (target) {
+                if (admit)
+                    co_await m_service->admitKnock(target->roomId, target->knockId);
+                else
+                    co_await m_service->declineKnock(target->roomId, target->knockId);
+            }
+            OfficeLobbyEntity lobby = co_await loadLobby();
+            co_return lobby;
+        });
 }
 
 QCoro::Task<Result<OfficeRoomJoinEntity>> OfficeRepositoryImpl::joinRoom(QString roomId, bool video) {
-    return officeGuarded<OfficeRoomJoinEntity>([this, roomId, video]() -> QCoro::Task<OfficeRoomJoinEntity> {
+    return office_repository_parts::guarded<OfficeRoomJoinEntity>([this, roomId,
+                                                                   video]() -> QCoro::Task<OfficeRoomJoinEntity> {
         const Json answer = co_await m_service->joinRoom(roomId, Json{{"video", video}, {"client_type", "desktop"}});
         common::json::expectObject(answer, "join answer");
         const Json& state = common::json::at(answer, "state");

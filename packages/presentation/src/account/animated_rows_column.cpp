@@ -1,4 +1,5 @@
 #include "presentation/account/animated_rows_column.h"
+#include "shared/theme/motion.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QParallelAnimationGroup>
@@ -65,7 +66,7 @@ void AnimatedRowsColumn::animate(QWidget* frame, bool entering) {
     size->setStartValue(entering ? int(full * kStartSize) : full);
     size->setEndValue(entering ? full : int(full * kStartSize));
     for (auto* animation : {fade, size}) {
-        animation->setDuration(kDurationMs);
+        animation->setDuration(shared::motion::duration(kDurationMs));
         animation->setEasingCurve(QEasingCurve::InOutCubic);
     }
     connect(group, &QAbstractAnimation::finished, frame, [frame, entering] {

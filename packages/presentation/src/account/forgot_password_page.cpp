@@ -13,6 +13,7 @@
 #include "shared/framework/translations.h"
 #include "shared/framework/url_launcher.h"
 #include "shared/screens/base_page.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
 #include "shared/widgets/controls/buttons/button_widget.h"
@@ -102,7 +103,7 @@ void ForgotPasswordPage::showState(bool sent) {
         auto* effect = new QGraphicsOpacityEffect(shown);
         shown->setGraphicsEffect(effect);
         auto* fade = new QPropertyAnimation(effect, "opacity", effect);
-        fade->setDuration(350);
+        fade->setDuration(shared::motion::duration(350));
         fade->setStartValue(0.0);
         fade->setEndValue(1.0);
         connect(fade, &QAbstractAnimation::finished, shown, [shown] { shown->setGraphicsEffect(nullptr); });

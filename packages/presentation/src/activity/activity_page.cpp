@@ -152,10 +152,13 @@ QPushButton* detailButton(const QString& text, bool filled, bool large, std::fun
     auto* b = new QPushButton(text, parent);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedHeight(large ? 40 : 32);
-    b->setStyleSheet(filled ? QStringLiteral("QPushButton { background: #0F7B5F; color: white; font-weight: 700; "
+    b->setStyleSheet(filled ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: 700; "
                                              "border: none; border-radius: 10px; padding: 0 16px; }")
-                            : QStringLiteral("QPushButton { background: white; color: #1F2933; border: 1px solid "
-                                             "#D7DCE2; border-radius: 10px; padding: 0 14px; }"));
+                                  .arg(shared::cssColor(shared::AppColors::workspace.green))
+                            : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid "
+                                             "%2; border-radius: 10px; padding: 0 14px; }")
+                                  .arg(shared::cssColor(shared::AppColors::workspace.ink),
+                                       shared::cssColor(shared::AppColors::border.s1)));
     QObject::connect(b, &QPushButton::clicked, b, [onTap = std::move(onTap)] {
         if (onTap) onTap();
     });
@@ -172,9 +175,9 @@ QWidget* cardBox(QWidget* parent) {
     auto* c = new QWidget(parent);
     c->setObjectName(QStringLiteral("activityCard"));
     c->setAttribute(Qt::WA_StyledBackground);
-    c->setStyleSheet(
-        QStringLiteral("#activityCard { background: white; border: 1px solid #E3E8EE; "
-                       "border-radius: 14px; }"));
+    c->setStyleSheet(QStringLiteral("#activityCard { background: white; border: 1px solid %1; "
+                                    "border-radius: 14px; }")
+                         .arg(shared::cssColor(shared::AppColors::border.s4)));
     return c;
 }
 
@@ -475,7 +478,7 @@ ActivityDetailWidget::ActivityDetailWidget(Args args, QWidget* parent) : QWidget
     column->addWidget(bar);
     auto* divider = new QWidget(this);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #E3E8EE;"));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(shared::cssColor(shared::AppColors::border.s4)));
     column->addWidget(divider);
 
     auto* scroll = new QScrollArea(this);
@@ -565,7 +568,8 @@ QWidget* ActivityDetailWidget::callLayout(QWidget* parent) {
     for (const CallLogViewItem& c : item.calls) {
         auto* line = new QWidget(history);
         line->setObjectName(QStringLiteral("activityCallRow"));
-        line->setStyleSheet(QStringLiteral("#activityCallRow { border-top: 1px solid #EEF1F4; }"));
+        line->setStyleSheet(QStringLiteral("#activityCallRow { border-top: 1px solid %1; }")
+                                .arg(shared::cssColor(shared::AppColors::surface.s7)));
         auto* r = new QHBoxLayout(line);
         r->setContentsMargins(0, 10, 0, 10);
         r->setSpacing(12);
@@ -632,7 +636,8 @@ QWidget* ActivityDetailWidget::conversationLayout(QWidget* parent) {
         msg->setObjectName(m.highlighted ? QStringLiteral("activityHighlighted") : QStringLiteral("activityMessage"));
         if (m.highlighted) {
             msg->setAttribute(Qt::WA_StyledBackground);
-            msg->setStyleSheet(QStringLiteral("#activityHighlighted { background: #F4FAF7; border-radius: 10px; }"));
+            msg->setStyleSheet(QStringLiteral("#activityHighlighted { background: %1; border-radius: 10px; }")
+                                   .arg(shared::cssColor(shared::AppColors::workspace.highlight)));
         }
         auto* r = new QHBoxLayout(msg);
         r->setContentsMargins(8, 8, 8, 8);
@@ -647,8 +652,9 @@ QWidget* ActivityDetailWidget::conversationLayout(QWidget* parent) {
         texts->setSpacing(2);
         auto* author = new QLabel(msg);
         author->setTextFormat(Qt::RichText);
-        author->setText(QStringLiteral("<b>%1</b>&nbsp;&nbsp;<span style='color:#5B6675'>%2</span>")
-                            .arg(m.author.toHtmlEscaped(), m.time.toHtmlEscaped()));
+        author->setText(QStringLiteral("<b>%1</b>&nbsp;&nbsp;<span style='color:%3'>%2</span>")
+                            .arg(m.author.toHtmlEscaped(), m.time.toHtmlEscaped(),
+                                 shared::cssColor(shared::AppColors::foreground.s3)));
         texts->addWidget(author);
         auto* text = textLabel(m.text, TextStyles::regular.style({.color = kInk, .size = 14}), msg);
         text->setWordWrap(true);
@@ -662,8 +668,8 @@ QWidget* ActivityDetailWidget::conversationLayout(QWidget* parent) {
     m_reply->setObjectName(QStringLiteral("activityReply_") + item.id);
     m_reply->setPlaceholderText(shared::tr(QStringLiteral("activity_reply_to"), {item.person.section(u' ', 0, 0)}));
     m_reply->setFixedHeight(40);
-    m_reply->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid #D7DCE2; border-radius: 10px; padding: 0 12px; }"));
+    m_reply->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 10px; padding: 0 12px; }")
+                               .arg(shared::cssColor(shared::AppColors::border.s1)));
     const auto soon = [this] {
         if (m_args.onComingSoon) m_args.onComingSoon();
     };
@@ -708,20 +714,23 @@ QWidget* ActivityDetailWidget::recordLayout(QWidget* parent) {
         change->addWidget(textLabel(record.change->label, TextStyles::medium.style({.color = kGrey, .size = 13}), c));
         auto* from = new QLabel(record.change->from, c);
         from->setObjectName(QStringLiteral("activityChangeFrom"));
-        from->setStyleSheet(
-            QStringLiteral("background: #F1F3F5; color: #3D4550; border-radius: 6px; padding: 2px 8px;"));
+        from->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 6px; padding: 2px 8px;")
+                                .arg(shared::cssColor(shared::AppColors::neutral.fill),
+                                     shared::cssColor(shared::AppColors::neutral.ink)));
         change->addWidget(from);
         change->addWidget(textLabel(QStringLiteral("→"), TextStyles::bold.style({.color = kGrey, .size = 14}), c));
         auto* to = new QLabel(record.change->to, c);
         to->setObjectName(QStringLiteral("activityChangeTo"));
-        to->setStyleSheet(QStringLiteral("background: #E7F4EF; color: #0B5E48; border-radius: 6px; padding: 2px 8px;"));
+        to->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 6px; padding: 2px 8px;")
+                              .arg(shared::cssColor(shared::AppColors::workspace.greenTint),
+                                   shared::cssColor(shared::AppColors::workspace.greenDark)));
         change->addWidget(to);
         change->addStretch();
         column->addLayout(change);
     }
     auto* divider = new QWidget(c);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #E3E8EE;"));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(shared::cssColor(shared::AppColors::border.s4)));
     column->addWidget(divider);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(24);
@@ -820,7 +829,7 @@ ActivityPage::ActivityPage(QWidget* parent)
     column->addLayout(tabs);
     auto* rule = new QWidget(listPane);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #E3E8EE;"));
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(shared::cssColor(shared::AppColors::border.s4)));
     column->addWidget(rule);
 
     auto* switchRow = new QHBoxLayout;
@@ -866,7 +875,7 @@ ActivityPage::ActivityPage(QWidget* parent)
     row->addWidget(listPane);
     auto* divider = new QWidget(this);
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("background: #E3E8EE;"));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(shared::cssColor(shared::AppColors::border.s4)));
     row->addWidget(divider);
 
     m_detailPane = new QWidget(this);

@@ -2,6 +2,7 @@
 
 // The home page's painted cards: the coming meetings and the latest messages.
 #include "home/home_page_parts.h"
+#include "shared/theme/motion.h"
 
 namespace presentation {
 namespace home_page_parts {
@@ -19,7 +20,7 @@ class PaintedCard : public QWidget {
 public:
     PaintedCard(QString objectName, QWidget* parent) : QWidget(parent) {
         setObjectName(std::move(objectName));
-        m_flash.setDuration(200);
+        m_flash.setDuration(shared::motion::duration(200));
         m_flash.setStartValue(1.0);
         m_flash.setEndValue(0.0);
         connect(&m_flash, &QVariantAnimation::valueChanged, this, [this] { update(); });

@@ -17,6 +17,7 @@
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/screens/loading_indicator_widget.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/images/custom_network_image_widget.h"
 #include "squad_domain/usecases/agent_use_cases.h"
@@ -331,7 +332,8 @@ AgentDetailsPage::AgentDetailsPage(AgentDetailsArgs args, QWidget* parent)
     column->setSpacing(0);
     if (isPanel()) {
         setFixedWidth(360);
-        setStyleSheet(QStringLiteral("#agentDetails{background:white;border-left:1px solid #E4E7EB;}"));
+        setStyleSheet(QStringLiteral("#agentDetails{background:white;border-left:1px solid %1;}")
+                          .arg(cssColor(AppColors::neutral.border)));
         auto* bar = new QWidget(this);
         bar->setFixedHeight(64);
         auto* barRow = new QHBoxLayout(bar);
@@ -343,9 +345,9 @@ AgentDetailsPage::AgentDetailsPage(AgentDetailsArgs args, QWidget* parent)
         m_close->setObjectName(QStringLiteral("agentPanelClose"));
         m_close->setFixedSize(36, 36);
         m_close->setIcon(AppIcons::closeThin({.color = QColor::fromRgba(0xFF3D4550), .width = 16}).icon());
-        m_close->setStyleSheet(
-            QStringLiteral("QPushButton{border:none;border-radius:18px;}"
-                           "QPushButton:hover{background:#F1F3F5;}"));
+        m_close->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:18px;}"
+                                              "QPushButton:hover{background:%1;}")
+                                   .arg(cssColor(AppColors::workspace.hoverGrey)));
         m_close->setCursor(Qt::PointingHandCursor);
         onLanguage(bar, [title, this] {
             title->setText(shared::tr(QStringLiteral("about_agent")));
@@ -355,7 +357,7 @@ AgentDetailsPage::AgentDetailsPage(AgentDetailsArgs args, QWidget* parent)
         barRow->addWidget(m_close);
         column->addWidget(bar);
     } else {
-        setStyleSheet(QStringLiteral("#agentDetails{background:#F4F6F8;}"));
+        setStyleSheet(QStringLiteral("#agentDetails{background:%1;}").arg(cssColor(AppColors::surface.s2)));
     }
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

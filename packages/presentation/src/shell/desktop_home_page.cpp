@@ -79,7 +79,7 @@ protected:
 QWidget* hairline(QWidget* parent) {
     auto* line = new QWidget(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background:#EEF0F3;"));
+    line->setStyleSheet(QStringLiteral("background:%1;").arg(cssColor(AppColors::workspace.rule)));
     return line;
 }
 
@@ -111,7 +111,8 @@ Card makeCard(const QString& titleKey, const QString& tipKey, std::optional<int>
     auto* frame = new QWidget(parent);
     frame->setObjectName(QStringLiteral("homeCard"));
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("#homeCard{background:white;border:1px solid #E4E7EB;border-radius:8px;}"));
+    frame->setStyleSheet(QStringLiteral("#homeCard{background:white;border:1px solid %1;border-radius:8px;}")
+                             .arg(cssColor(AppColors::neutral.border)));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -127,7 +128,8 @@ Card makeCard(const QString& titleKey, const QString& tipKey, std::optional<int>
     row->addWidget(info);
     if (count) {
         auto* badge = textLabel(QString::number(*count), 11, kGrey, 600, header);
-        badge->setStyleSheet(QStringLiteral("background:#F1F3F5;border-radius:8px;padding:1px 7px;"));
+        badge->setStyleSheet(
+            QStringLiteral("background:%1;border-radius:8px;padding:1px 7px;").arg(cssColor(AppColors::neutral.fill)));
         badge->setFixedHeight(18);
         row->addWidget(badge, 0, Qt::AlignVCenter);
     }
@@ -159,7 +161,7 @@ QWidget* itemRow(const HomeItem& item, const QString& leading, QWidget* parent) 
     auto* tile = textLabel(leading, 12, kTeal, 600, row);
     tile->setFixedSize(26, 26);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("background:#E6F2F0;border-radius:6px;"));
+    tile->setStyleSheet(QStringLiteral("background:%1;border-radius:6px;").arg(cssColor(AppColors::secondary.s11)));
     l->addWidget(tile, 0, Qt::AlignTop);
     auto* body = new QVBoxLayout;
     body->setSpacing(4);
@@ -177,7 +179,8 @@ QWidget* itemRow(const HomeItem& item, const QString& leading, QWidget* parent) 
     if (item.pill) chips->addWidget(pillLabel(*item.pill, row));
     for (const QString& tag : item.tags) {
         auto* t = textLabel(tagGlyph(tag) + tag, 11.5, kGrey, 500, row);
-        t->setStyleSheet(QStringLiteral("background:#F4F6F8;border-radius:9px;padding:2px 8px;"));
+        t->setStyleSheet(
+            QStringLiteral("background:%1;border-radius:9px;padding:2px 8px;").arg(cssColor(AppColors::surface.s2)));
         chips->addWidget(t);
     }
     if (item.origin) chips->addWidget(textLabel(QStringLiteral("✦ ") + *item.origin, 11.5, kTeal, 500, row));
@@ -213,9 +216,9 @@ QWidget* meetingRow(const HomeMeeting& m, QWidget* parent) {
         auto* join = new QPushButton(QStringLiteral("🎥 ") + shared::tr(QStringLiteral("join_call")), row);
         join->setObjectName(QStringLiteral("homeJoin"));
         join->setCursor(Qt::PointingHandCursor);
-        join->setStyleSheet(
-            QStringLiteral("#homeJoin{background:white;border:1px solid #D0D5DB;border-radius:6px;"
-                           "padding:4px 10px;}"));
+        join->setStyleSheet(QStringLiteral("#homeJoin{background:white;border:1px solid %1;border-radius:6px;"
+                                           "padding:4px 10px;}")
+                                .arg(cssColor(AppColors::workspace.fieldBorder)));
         QObject::connect(join, &QPushButton::clicked, row, m.onJoin);
         l->addWidget(join, 0, Qt::AlignTop);
     }
@@ -268,10 +271,11 @@ QWidget* goalRow(const HomeGoal& g, QWidget* parent) {
     body->addWidget(line);
     auto* bar = new QWidget(row);
     bar->setFixedHeight(4);
-    bar->setStyleSheet(QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #0F766E,stop:%1 "
-                                      "#0F766E,stop:%2 #E9ECEF,stop:1 #E9ECEF);border-radius:2px;")
+    bar->setStyleSheet(QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 %3,stop:%1 "
+                                      "%3,stop:%2 %4,stop:1 %4);border-radius:2px;")
                            .arg(std::max(0.0, g.percent / 100.0 - 0.0001))
-                           .arg(std::min(1.0, g.percent / 100.0 + 0.0001)));
+                           .arg(std::min(1.0, g.percent / 100.0 + 0.0001))
+                           .arg(cssColor(AppColors::secondary.s2), cssColor(AppColors::workspace.track)));
     body->addWidget(bar);
     l->addLayout(body, 1);
     l->addWidget(textLabel(QStringLiteral("›"), 18, kGrey, 400, row), 0, Qt::AlignVCenter);
@@ -471,7 +475,7 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QW
     using namespace desktop_home_page_parts;
     setObjectName(QStringLiteral("desktopHome"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#desktopHome{background:#FAFAF8;}"));
+    setStyleSheet(QStringLiteral("#desktopHome{background:%1;}").arg(cssColor(AppColors::workspace.ground)));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -479,11 +483,11 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QW
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("homeContent"));
-    content->setStyleSheet(QStringLiteral("#homeContent{background:#FAFAF8;}"));
+    content->setStyleSheet(QStringLiteral("#homeContent{background:%1;}").arg(cssColor(AppColors::workspace.ground)));
     content->setMaximumWidth(1200);
     auto* centre = new QWidget(scroll);
     centre->setObjectName(QStringLiteral("homeCentre"));
-    centre->setStyleSheet(QStringLiteral("#homeCentre{background:#FAFAF8;}"));
+    centre->setStyleSheet(QStringLiteral("#homeCentre{background:%1;}").arg(cssColor(AppColors::workspace.ground)));
     auto* centreRow = new QHBoxLayout(centre);
     centreRow->addWidget(content);
     auto* column = new QVBoxLayout(content);
@@ -496,13 +500,13 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QW
     QFont mono = familyFont(QStringLiteral("JetBrains Mono"), 11, 600);
     mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.66);
     m_date->setFont(mono);
-    m_date->setStyleSheet(QStringLiteral("color:#5B6675;"));
+    m_date->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::foreground.s3)));
     column->addWidget(m_date);
     column->addSpacing(6);
     m_greeting = new QLabel(content);
     m_greeting->setObjectName(QStringLiteral("homeGreeting"));
     m_greeting->setFont(familyFont(QStringLiteral("IBM Plex Serif"), 28, 400));
-    m_greeting->setStyleSheet(QStringLiteral("color:#1F2933;"));
+    m_greeting->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(AppColors::workspace.ink)));
     column->addWidget(m_greeting);
     column->addSpacing(6);
     auto* summary = textLabel(HomeSample::summary(), 14, kGrey, 400, content);
@@ -512,7 +516,8 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QW
     m_askBar = new QWidget(content);
     m_askBar->setObjectName(QStringLiteral("homeAsk"));
     m_askBar->setAttribute(Qt::WA_StyledBackground);
-    m_askBar->setStyleSheet(QStringLiteral("#homeAsk{background:white;border:1px solid #D0D5DB;border-radius:10px;}"));
+    m_askBar->setStyleSheet(QStringLiteral("#homeAsk{background:white;border:1px solid %1;border-radius:10px;}")
+                                .arg(cssColor(AppColors::workspace.fieldBorder)));
     auto* ask = new QHBoxLayout(m_askBar);
     ask->setContentsMargins(12, 6, 6, 6);
     ask->addWidget(textLabel(QStringLiteral("✦"), 15, kTeal, 600, m_askBar));
@@ -521,12 +526,13 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QW
     TextStyles::regular.builder(14, kInk).applyTo(m_ask);
     ask->addWidget(m_ask, 1);
     auto* shortcut = textLabel(QStringLiteral("⌘K"), 11, kGrey, 500, m_askBar);
-    shortcut->setStyleSheet(QStringLiteral("border:1px solid #E4E7EB;border-radius:4px;padding:1px 5px;"));
+    shortcut->setStyleSheet(QStringLiteral("border:1px solid %1;border-radius:4px;padding:1px 5px;")
+                                .arg(cssColor(AppColors::neutral.border)));
     ask->addWidget(shortcut);
     auto* send = textLabel(QStringLiteral("↑"), 15, Qt::white, 600, m_askBar);
     send->setFixedSize(30, 30);
     send->setAlignment(Qt::AlignCenter);
-    send->setStyleSheet(QStringLiteral("background:#0F766E;border-radius:6px;"));
+    send->setStyleSheet(QStringLiteral("background:%1;border-radius:6px;").arg(cssColor(AppColors::secondary.s2)));
     ask->addWidget(send);
     column->addWidget(m_askBar, 0, Qt::AlignLeft);
     column->addSpacing(8);
@@ -536,9 +542,9 @@ DesktopHomePage::DesktopHomePage(DesktopHomePageArgs args, QWidget* parent) : QW
         auto* chip = new QPushButton(suggestion, content);
         chip->setObjectName(QStringLiteral("homeChip"));
         chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(
-            QStringLiteral("#homeChip{background:white;border:1px solid #E4E7EB;border-radius:13px;"
-                           "padding:4px 10px;color:#5B6675;}"));
+        chip->setStyleSheet(QStringLiteral("#homeChip{background:white;border:1px solid %1;border-radius:13px;"
+                                           "padding:4px 10px;color:%2;}")
+                                .arg(cssColor(AppColors::neutral.border), cssColor(AppColors::foreground.s3)));
         connect(chip, &QPushButton::clicked, this, [this, suggestion] { m_ask->setText(suggestion); });
         m_chips << chip;
         chipRow->addWidget(chip);

@@ -30,6 +30,7 @@
 #include "shared/framework/translations.h"
 #include "shared/framework/url_launcher.h"
 #include "shared/icons/app_icons.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 
@@ -74,7 +75,8 @@ QWidget* pickConversationPane(QWidget* parent) {
     auto* pane = new QWidget(parent);
     pane->setObjectName(QStringLiteral("pickConversation"));
     pane->setAttribute(Qt::WA_StyledBackground);
-    pane->setStyleSheet(QStringLiteral("#pickConversation{background:#FAF7F2;}"));
+    pane->setStyleSheet(
+        QStringLiteral("#pickConversation{background:%1;}").arg(cssColor(AppColors::workspace.warmGround)));
     auto* column = new QVBoxLayout(pane);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(12);
@@ -324,7 +326,8 @@ void DesktopShell::refreshChatPane() {
         auto* list = new QWidget(pane);
         list->setObjectName(QStringLiteral("chatListPane"));
         list->setAttribute(Qt::WA_StyledBackground);
-        list->setStyleSheet(QStringLiteral("#chatListPane{background:white;border-right:1px solid #E4E7EB;}"));
+        list->setStyleSheet(QStringLiteral("#chatListPane{background:white;border-right:1px solid %1;}")
+                                .arg(cssColor(AppColors::neutral.border)));
         list->setFixedWidth(qRound(units::h(380)));
         auto* listLayout = new QVBoxLayout(list);
         listLayout->setContentsMargins(0, 0, 1, 0);

@@ -13,7 +13,8 @@ QWidget* comingSoonPane(QWidget* parent) {
     auto* pane = new QWidget(parent);
     pane->setObjectName(QStringLiteral("comingSoon"));
     pane->setAttribute(Qt::WA_StyledBackground);
-    pane->setStyleSheet(QStringLiteral("#comingSoon{background:#F4F6F8;}"));
+    pane->setStyleSheet(
+        QStringLiteral("#comingSoon{background:%1;}").arg(shared::cssColor(shared::AppColors::surface.s2)));
     auto* column = new QVBoxLayout(pane);
     column->setAlignment(Qt::AlignCenter);
     auto* text = new QLabel(pane);

@@ -19,6 +19,7 @@
 #include "shared/framework/navigator.h"
 #include "shared/framework/root_persistent_controller.h"
 #include "shared/icons/app_icons.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/bars/app_bottom_nav_widget.h"
 
@@ -190,7 +191,7 @@ void MainIncludedPage::buildPhone() {
     m_phone = new QWidget(m_layouts);
     m_phone->setObjectName(QStringLiteral("phoneShell"));
     m_phone->setAttribute(Qt::WA_StyledBackground);
-    m_phone->setStyleSheet(QStringLiteral("#phoneShell{background:#F4F6F8;}"));
+    m_phone->setStyleSheet(QStringLiteral("#phoneShell{background:%1;}").arg(cssColor(AppColors::surface.s2)));
     auto* column = new QVBoxLayout(m_phone);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -177,7 +177,8 @@ AssigneeSheet::AssigneeSheet(QList<TmsUserEntity> initialAssignees, std::functio
     m_done->setFlat(true);
     m_done->setCursor(Qt::PointingHandCursor);
     m_done->setFont(TextStyles::bold.style({.size = 19}).font());
-    m_done->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#0F766E;padding:8px;}"));
+    m_done->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;padding:8px;}")
+                              .arg(cssColor(AppColors::secondary.s2)));
     onLanguage(m_done, [this] { m_done->setText(shared::tr(QStringLiteral("done"))); });
     connect(m_done, &QPushButton::clicked, this, [this] {
         const QList<TmsUserEntity> chosen = controller()->selected.value();
@@ -195,9 +196,10 @@ AssigneeSheet::AssigneeSheet(QList<TmsUserEntity> initialAssignees, std::functio
     m_search->setFont(TextStyles::regular.style({.size = 18}).font());
     m_search->addAction(taskIcon(QStringLiteral("search"), argb(0xFF8A95A4), units::h(18)).icon(),
                         QLineEdit::LeadingPosition);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit{background:#F1F5F9;border:none;border-radius:%1px;padding:0 12px;"
-                                           "color:#0B1420;}")
-                                .arg(qRound(units::h(21))));
+    m_search->setStyleSheet(QStringLiteral("QLineEdit{background:%1;border:none;border-radius:%2px;padding:0 12px;"
+                                           "color:%3;}")
+                                .arg(cssColor(AppColors::surface.s4), QString::number(qRound(units::h(21))),
+                                     cssColor(AppColors::foreground.s1)));
     onLanguage(m_search, [this] { m_search->setPlaceholderText(shared::tr(QStringLiteral("search"))); });
     connect(m_search, &QLineEdit::textChanged, this, [c](const QString& text) { c->search(text); });
     auto* searchRow = new QHBoxLayout;

@@ -44,8 +44,8 @@ QString keyText(const QString& text) {
 
 QString segmentStyle(bool selected) {
     return QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;padding:0 10px;}")
-        .arg(selected ? QStringLiteral("#FFFFFF") : QStringLiteral("transparent"),
-             selected ? QStringLiteral("#0B1420") : QStringLiteral("#5B6675"));
+        .arg(selected ? cssColor(AppColors::white.s1) : QStringLiteral("transparent"),
+             cssColor(selected ? AppColors::foreground.s1 : AppColors::foreground.s3));
 }
 
 }  // namespace
@@ -129,7 +129,8 @@ CreateListSheet::CreateListSheet(std::function<void(std::optional<tms_domain::Pr
     form->addWidget(tasks_detail::fieldLabel(QStringLiteral("list_visibility"), body));
     auto* segments = new QWidget(body);
     segments->setObjectName(QStringLiteral("listVisibility"));
-    segments->setStyleSheet(QStringLiteral("#listVisibility{background:#EEF1F4;border-radius:12px;}"));
+    segments->setStyleSheet(
+        QStringLiteral("#listVisibility{background:%1;border-radius:12px;}").arg(cssColor(AppColors::surface.s7)));
     auto* segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(3, 3, 3, 3);
     segmentRow->setSpacing(3);
@@ -223,9 +224,9 @@ QWidget* CreateListSheet::dragHandle() const { return m_surface->dragHandle(); }
 void CreateListSheet::showDates() {
     auto show = [](QPushButton* button, const std::optional<QDate>& date, const QString& placeholderKey) {
         button->setText(date ? taskDateText(*date, QStringLiteral("d MMM yyyy")) : shared::tr(placeholderKey));
-        button->setStyleSheet(
-            button->styleSheet().replace(QRegularExpression(QStringLiteral("color:#[0-9A-Fa-f]{6}")),
-                                         date ? QStringLiteral("color:#0B1420") : QStringLiteral("color:#8A95A4")));
+        button->setStyleSheet(button->styleSheet().replace(
+            QRegularExpression(QStringLiteral("color:#[0-9A-Fa-f]{6}")),
+            QStringLiteral("color:") + cssColor(date ? AppColors::foreground.s1 : AppColors::foreground.s4)));
     };
     show(m_start, controller()->startDate.value(), QStringLiteral("task_start"));
     show(m_due, controller()->dueDate.value(), QStringLiteral("task_due"));

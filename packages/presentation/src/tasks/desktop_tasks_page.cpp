@@ -29,6 +29,7 @@
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/pane_header.h"
+#include "shared/widgets/controls/buttons/icon_button.h"
 #include "task_form_parts.h"
 
 namespace presentation {
@@ -184,16 +185,14 @@ private:
 
 namespace {
 
-QPushButton* iconButton(const QString& icon, const QString& tooltipKey, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    const int side = qRound(units::h(32));
-    button->setFixedSize(side, side);
-    button->setIcon(taskIcon(icon, argb(0xFF3F4A5A), units::h(18)).icon());
-    button->setIconSize(QSize(qRound(units::h(18)), qRound(units::h(18))));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton{border:none;border-radius:8px;background:transparent;}"
-                       "QPushButton:hover{background:#EEF1F4;}"));
+// A grey icon `side` across with a light rounded ground under the pointer.
+IconButton* iconButton(const QString& icon, const QString& tooltipKey, std::function<void()> onTap, QWidget* parent,
+                       int side = qRound(units::h(32))) {
+    const qreal glyph = units::h(18);
+    auto* button =
+        new IconButton(taskIcon(icon, AppColors::foreground.s2, glyph),
+                       {.size = QSize(side, side), .iconBox = glyph, .ground = AppColors::surface.s7, .radius = 8},
+                       std::move(onTap), parent);
     if (!tooltipKey.isEmpty()) onLanguage(button, [button, tooltipKey] { button->setToolTip(shared::tr(tooltipKey)); });
     return button;
 }
@@ -225,7 +224,7 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     auto* sidebar = new QWidget(this);
     sidebar->setObjectName(QStringLiteral("tasksSidebar"));
     sidebar->setFixedWidth(kSidebarWidth);
-    sidebar->setStyleSheet(QStringLiteral("#tasksSidebar{background:#F8F9FB;}"));
+    sidebar->setStyleSheet(QStringLiteral("#tasksSidebar{background:%1;}").arg(cssColor(AppColors::surface.s6)));
     auto* side = new QVBoxLayout(sidebar);
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(0);
@@ -236,7 +235,8 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     auto* title = new QLabel(head);
     TextStyles::bold.style({.size = 24}).applyTo(title);
     onLanguage(title, [title] { title->setText(shared::tr(QStringLiteral("tasks"))); });
-    m_newTask = iconButton(QStringLiteral("plus"), QStringLiteral("task_new"), head);
+    m_newTask = iconButton(
+        QStringLiteral("plus"), QStringLiteral("task_new"), [this] { newTask(); }, head);
     m_newTask->setObjectName(QStringLiteral("desktopNewTask"));
     headRow->addWidget(title, 1);
     headRow->addWidget(m_newTask);
@@ -252,8 +252,10 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     m_search->setFont(TextStyles::regular.style({.size = 17}).font());
     m_search->addAction(taskIcon(QStringLiteral("search"), argb(0xFF8A95A4), 16).icon(), QLineEdit::LeadingPosition);
     m_search->setStyleSheet(
-        QStringLiteral("QLineEdit{background:white;border:1px solid #E3E8EE;border-radius:10px;padding:0 28px 0 4px;"
-                       "color:#0B1420;}QLineEdit:focus{border:1px solid #0F766E;}"));
+        QStringLiteral("QLineEdit{background:white;border:1px solid %1;border-radius:10px;padding:0 28px 0 4px;"
+                       "color:%2;}QLineEdit:focus{border:1px solid %3;}")
+            .arg(cssColor(AppColors::border.s4), cssColor(AppColors::foreground.s1),
+                 cssColor(AppColors::secondary.s2)));
     onLanguage(m_search, [this] { m_search->setPlaceholderText(shared::tr(QStringLiteral("search"))); });
     m_clear = new QPushButton(m_search);
     m_clear->setObjectName(QStringLiteral("desktopTaskSearchClear"));
@@ -272,7 +274,7 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     QScrollArea* scroll = tasks_detail::verticalScroll(sidebar);
     auto* lists = new QWidget;
     lists->setObjectName(QStringLiteral("tasksSidebarLists"));
-    lists->setStyleSheet(QStringLiteral("#tasksSidebarLists{background:#F8F9FB;}"));
+    lists->setStyleSheet(QStringLiteral("#tasksSidebarLists{background:%1;}").arg(cssColor(AppColors::surface.s6)));
     auto* listColumn = new QVBoxLayout(lists);
     listColumn->setContentsMargins(0, 2, 0, 12);
     listColumn->setSpacing(2);
@@ -299,9 +301,9 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     auto* listsTitle = new QLabel(m_listsHead);
     TextStyles::bold.style({.color = AppColors::foreground.s4, .size = 14}).applyTo(listsTitle);
     onLanguage(listsTitle, [listsTitle] { listsTitle->setText(shared::tr(QStringLiteral("my_lists")).toUpper()); });
-    m_newList = iconButton(QStringLiteral("plus"), QStringLiteral("list_add"), m_listsHead);
+    m_newList = iconButton(
+        QStringLiteral("plus"), QStringLiteral("list_add"), [this] { newList(); }, m_listsHead, 26);
     m_newList->setObjectName(QStringLiteral("desktopNewList"));
-    m_newList->setFixedSize(26, 26);
     listsHeadRow->addWidget(listsTitle, 1);
     listsHeadRow->addWidget(m_newList);
     listColumn->addWidget(m_listsHead);
@@ -338,9 +340,10 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     web->setIcon(taskIcon(QStringLiteral("open_in_new"), shared::AppColors::foreground.s3, 16).icon());
     web->setFont(TextStyles::medium.style({.size = 16}).font());
     web->setStyleSheet(
-        QStringLiteral("QPushButton{border:none;border-top:1px solid #EAEEF2;background:transparent;"
-                       "color:#3F4A5A;text-align:right;padding:0 16px;}"
-                       "QPushButton:hover{background:#EEF1F4;}"));
+        QStringLiteral("QPushButton{border:none;border-top:1px solid %1;background:transparent;"
+                       "color:%2;text-align:right;padding:0 16px;}"
+                       "QPushButton:hover{background:%3;}")
+            .arg(cssColor(AppColors::border.s3), cssColor(AppColors::foreground.s2), cssColor(AppColors::surface.s7)));
     onLanguage(web, [web] { web->setText(shared::tr(QStringLiteral("task_open_tms"))); });
     connect(web, &QPushButton::clicked, this, [this] {
         TaskController* c = tasks();
@@ -368,7 +371,12 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
     m_columnCount->setAlignment(Qt::AlignCenter);
     m_columnCount->setMinimumWidth(26);
     m_columnCount->setFixedHeight(24);
-    m_refresh = iconButton(QStringLiteral("refresh"), QString(), columnHead);
+    m_refresh = iconButton(
+        QStringLiteral("refresh"), QString(),
+        [this] {
+            if (m_reload) m_reload();
+        },
+        columnHead);
     m_refresh->setObjectName(QStringLiteral("tasksRefresh"));
     columnHead->addLead(m_columnTitle);
     columnHead->addLead(m_columnCount, 0, Qt::AlignVCenter);
@@ -429,11 +437,6 @@ DesktopTasksPage::DesktopTasksPage(TaskRow openTask, std::function<void(const Ta
         refreshColumn();
     });
     connect(m_clear, &QPushButton::clicked, this, [this] { m_search->clear(); });
-    connect(m_newTask, &QPushButton::clicked, this, [this] { newTask(); });
-    connect(m_newList, &QPushButton::clicked, this, [this] { newList(); });
-    connect(m_refresh, &QPushButton::clicked, this, [this] {
-        if (m_reload) m_reload();
-    });
 
     if (TaskController* c = tasks()) {
         shared::bind<QList<ProjectEntity>>(c->projects, this, [this](const auto&) {

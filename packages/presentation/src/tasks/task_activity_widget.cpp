@@ -6,6 +6,7 @@
 
 #include "presentation/tasks/task_styles.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/images/user_avatar_widget.h"
@@ -42,7 +43,9 @@ TaskActivityWidget::TaskActivityWidget(TaskActivityViewItem item, QWidget* paren
     const int box = qRound(units::h(32));
     iconBox->setFixedSize(box, box);
     iconBox->setAlignment(Qt::AlignCenter);
-    iconBox->setStyleSheet(QStringLiteral("background:#E8ECF1;border-radius:%1px;").arg(qRound(units::r(8))));
+    iconBox->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;")
+                               .arg(cssColor(AppColors::border.s2))
+                               .arg(qRound(units::r(8))));
     iconBox->setPixmap(taskIcon(icon, argb(0xFF3F4A5A), units::h(16)).pixmap(devicePixelRatioF()));
     row->addWidget(iconBox);
 

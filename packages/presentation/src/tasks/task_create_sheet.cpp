@@ -139,10 +139,10 @@ TaskCreateSheet::TaskCreateSheet(QString taskKey, QString initials, std::functio
     descriptionLabel->setTextFormat(Qt::RichText);
     TextStyles::medium.style({.color = AppColors::foreground.s3, .size = 16}).applyTo(descriptionLabel);
     onLanguage(descriptionLabel, [descriptionLabel] {
-        descriptionLabel->setText(shared::tr(QStringLiteral("task_description")).toHtmlEscaped() +
-                                  QStringLiteral(" <span style=\"color:#B5BCC5;font-weight:400\">") +
-                                  shared::tr(QStringLiteral("task_optional")).toHtmlEscaped() +
-                                  QStringLiteral("</span>"));
+        descriptionLabel->setText(
+            shared::tr(QStringLiteral("task_description")).toHtmlEscaped() +
+            QStringLiteral(" <span style=\"color:%1;font-weight:400\">").arg(cssColor(AppColors::foreground.s5)) +
+            shared::tr(QStringLiteral("task_optional")).toHtmlEscaped() + QStringLiteral("</span>"));
     });
     form->addWidget(descriptionLabel);
     m_description = tasks_detail::textArea(QStringLiteral("task_description_hint"), 3, 3, body);

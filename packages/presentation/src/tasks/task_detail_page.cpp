@@ -18,6 +18,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/screens/base_page.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/theme/text_styles.h"
 #include "shared/widgets/bars/simple_nav_bar_widget.h"
@@ -136,7 +137,12 @@ private:
 
 namespace {
 
-const QString kCardStyle = QStringLiteral("border:1px solid #E3E8EE;border-radius:%1px;background:white;");
+// The bordered white card, rounded by `radius`.
+QString cardStyle(int radius) {
+    return QStringLiteral("border:1px solid %1;border-radius:%2px;background:white;")
+        .arg(cssColor(AppColors::border.s4))
+        .arg(radius);
+}
 
 // The bordered card of the details rows, with a thin line between rows.
 class FieldsCard : public QWidget {
@@ -273,7 +279,7 @@ QWidget* TaskDetailPage::buildBody(QWidget* context) {
     column->setSpacing(0);
     auto* divider = new QWidget(body);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background:#EAEEF2;"));
+    divider->setStyleSheet(QStringLiteral("background:%1;").arg(cssColor(AppColors::border.s3)));
     column->addWidget(divider);
     column->addWidget(buildHeader(body));
     m_tabBar = new tasks_detail::SegmentedTabBar(
@@ -479,14 +485,14 @@ void TaskDetailPage::showTask() {
             bool hasStart = false;
             const QString start = startText(t, locale(), &hasStart);
             QString due;
-            QString dueColor = QStringLiteral("#8A95A4");
+            QString dueColor = cssColor(AppColors::foreground.s4);
             if (m_task->dueDate) {
                 const QDateTime d = m_task->dueDate->toLocalTime();
                 due = QLocale(locale()).toString(
                     m_task->hasDueTime ? d : QDateTime(d.date(), QTime()),
                     m_task->hasDueTime ? QStringLiteral("d MMM, HH:mm") : QStringLiteral("d MMM yyyy"));
                 dueColor =
-                    m_task->period() == TaskPeriod::overdue ? QStringLiteral("#B91C1C") : QStringLiteral("#0B1420");
+                    cssColor(m_task->period() == TaskPeriod::overdue ? AppColors::danger.s2 : AppColors::foreground.s1);
             } else {
                 due = shared::tr(QStringLiteral("task_due"));
             }
@@ -495,7 +501,7 @@ void TaskDetailPage::showTask() {
             TextStyles::medium.style({.size = 17.5}).applyTo(dates);
             dates->setText(QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;&nbsp;→&nbsp;&nbsp;"
                                           "<span style=\"color:%3\">%4</span>")
-                               .arg(hasStart ? QStringLiteral("#0B1420") : QStringLiteral("#8A95A4"),
+                               .arg(cssColor(hasStart ? AppColors::foreground.s1 : AppColors::foreground.s4),
                                     start.toHtmlEscaped(), dueColor, due.toHtmlEscaped()));
             row->setCustom(dates, start + QStringLiteral(" → ") + due);
         } else if (key == QLatin1String("task_tag_project")) {
@@ -523,8 +529,9 @@ void TaskDetailPage::showTask() {
     const QString description = m_task->description.trimmed();
     m_description->setText(description.isEmpty() ? shared::tr(QStringLiteral("task_no_description")) : description);
     m_description->setStyleSheet(
-        kCardStyle.arg(qRound(units::r(12))) +
-        QStringLiteral("color:%1;").arg(description.isEmpty() ? QStringLiteral("#8A95A4") : QStringLiteral("#0B1420")));
+        cardStyle(qRound(units::r(12))) +
+        QStringLiteral("color:%1;")
+            .arg(cssColor(description.isEmpty() ? AppColors::foreground.s4 : AppColors::foreground.s1)));
     m_description->setFont(TextStyles::regular.style({.size = 18}).font());
 }
 
@@ -552,7 +559,8 @@ void TaskDetailPage::showActivity() {
         auto* count = new QLabel(QString::number(group.items.size()), head);
         count->setAlignment(Qt::AlignCenter);
         count->setMinimumWidth(qRound(units::h(20)));
-        count->setStyleSheet(QStringLiteral("background:#0F766E;color:white;border-radius:%1px;padding:1px 6px;")
+        count->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:%2px;padding:1px 6px;")
+                                 .arg(cssColor(AppColors::secondary.s2))
                                  .arg(qRound(units::h(9))));
         count->setFont(TextStyles::bold.style({.size = 14}).font());
         line->addWidget(label);

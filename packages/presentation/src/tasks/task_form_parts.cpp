@@ -22,10 +22,15 @@ namespace presentation::tasks_detail {
 using namespace shared;
 
 namespace {
-const QString kFieldStyle = QStringLiteral(
-    "%1{background:#F8F9FB;border:1px solid #E3E8EE;border-radius:10px;padding:0 10px;color:#0B1420;}"
-    "%1:focus{border:1px solid #0F766E;background:#FFFFFF;}");
+// The style of a field of class `selector`.
+QString fieldStyle(const QString& selector) {
+    return QStringLiteral(
+               "%1{background:%2;border:1px solid %3;border-radius:10px;padding:0 10px;color:%4;}"
+               "%1:focus{border:1px solid %5;background:%6;}")
+        .arg(selector, cssColor(AppColors::surface.s6), cssColor(AppColors::border.s4),
+             cssColor(AppColors::foreground.s1), cssColor(AppColors::secondary.s2), cssColor(AppColors::white.s1));
 }
+}  // namespace
 
 QLabel* fieldLabel(const QString& key, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -38,7 +43,7 @@ QLineEdit* textField(const QString& hintKey, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setFixedHeight(qRound(units::h(44)));
     field->setFont(TextStyles::regular.style({.size = 18}).font());
-    field->setStyleSheet(kFieldStyle.arg(QStringLiteral("QLineEdit")));
+    field->setStyleSheet(fieldStyle(QStringLiteral("QLineEdit")));
     // A field without a hint shows none (an empty key is no text).
     if (!hintKey.isEmpty()) onLanguage(field, [field, hintKey] { field->setPlaceholderText(shared::tr(hintKey)); });
     return field;
@@ -47,7 +52,7 @@ QLineEdit* textField(const QString& hintKey, QWidget* parent) {
 QPlainTextEdit* textArea(const QString& hintKey, int minLines, int maxLines, QWidget* parent) {
     auto* area = new QPlainTextEdit(parent);
     area->setFont(TextStyles::regular.style({.size = 18}).font());
-    area->setStyleSheet(kFieldStyle.arg(QStringLiteral("QPlainTextEdit")) +
+    area->setStyleSheet(fieldStyle(QStringLiteral("QPlainTextEdit")) +
                         QStringLiteral("QPlainTextEdit{padding:6px 6px;}"));
     area->setTabChangesFocus(true);
     const int line = QFontMetrics(area->font()).lineSpacing();
@@ -89,8 +94,9 @@ QWidget* sheetHeader(const QString& titleKey, QWidget* sheet, QWidget** closeBut
 }
 
 void styleMainButton(QPushButton* button, bool enabled) {
-    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:12px;}")
-                              .arg(enabled ? QStringLiteral("#0F766E") : QStringLiteral("rgba(15,118,110,115)")));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:12px;}")
+            .arg(cssColor(enabled ? AppColors::secondary.s2 : translucent(AppColors::secondary.s2, 115))));
     button->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -110,7 +116,8 @@ ButtonPair buttonPair(const QString& mainKey, int mainWeight, QWidget* parent) {
     }
     pair.cancel->setCursor(Qt::PointingHandCursor);
     pair.cancel->setStyleSheet(
-        QStringLiteral("QPushButton{background:#FFFFFF;color:#0B1420;border:1px solid #D7DCE2;border-radius:12px;}"));
+        QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;border-radius:12px;}")
+            .arg(cssColor(AppColors::white.s1), cssColor(AppColors::foreground.s1), cssColor(AppColors::border.s1)));
     QPushButton* cancel = pair.cancel;
     QPushButton* main = pair.main;
     onLanguage(cancel, [cancel] { cancel->setText(shared::tr(QStringLiteral("cancel"))); });
@@ -173,10 +180,11 @@ QPushButton* chipButton(QWidget* parent) {
     chip->setFixedHeight(qRound(units::h(36)));
     chip->setFont(TextStyles::medium.style({.size = 16}).font());
     chip->setIconSize(QSize(qRound(units::h(16)), qRound(units::h(16))));
-    chip->setStyleSheet(
-        QStringLiteral("QPushButton{background:#FFFFFF;color:#0B1420;border:1px solid #E3E8EE;"
-                       "border-radius:18px;padding:0 12px;}"
-                       "QPushButton:hover{background:#F1F5F9;}"));
+    chip->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;"
+                                       "border-radius:18px;padding:0 12px;}"
+                                       "QPushButton:hover{background:%4;}")
+                            .arg(cssColor(AppColors::white.s1), cssColor(AppColors::foreground.s1),
+                                 cssColor(AppColors::border.s4), cssColor(AppColors::surface.s4)));
     return chip;
 }
 

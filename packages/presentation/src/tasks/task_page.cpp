@@ -146,7 +146,8 @@ void makeSquare(QPushButton* b, const QString& name) {
     b->setObjectName(name);
     b->setFixedSize(44, 44);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #EAEEF2;border-radius:12px;}"));
+    b->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid %1;border-radius:12px;}")
+                         .arg(shared::cssColor(shared::AppColors::border.s3)));
 }
 
 QPushButton* squareButton(const shared::VectorIcon& icon, const QString& name) {
@@ -373,9 +374,9 @@ TaskPage::TaskPage(QWidget* parent) : QWidget(parent) {
     m_search->setObjectName(QStringLiteral("taskSearch"));
     m_search->setFixedHeight(44);
     m_search->addAction(shared::AppIcons::searchIcon({kGreyText, 18}).icon(), QLineEdit::LeadingPosition);
-    m_search->setStyleSheet(
-        QStringLiteral("QLineEdit{background:white;border:1px solid #EAEEF2;border-radius:12px;"
-                       "margin:0 16px;}"));
+    m_search->setStyleSheet(QStringLiteral("QLineEdit{background:white;border:1px solid %1;border-radius:12px;"
+                                           "margin:0 16px;}")
+                                .arg(shared::cssColor(shared::AppColors::border.s3)));
     shared::onLanguage(m_search, [this] { m_search->setPlaceholderText(shared::tr(QStringLiteral("search"))); });
     column->addWidget(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [c](const QString& text) { c->search.set(text); });
@@ -445,8 +446,8 @@ TaskPage::TaskPage(QWidget* parent) : QWidget(parent) {
     m_addButton->setFocusPolicy(Qt::NoFocus);
     // Its wrapper takes the taps and shrinks it while pressed.
     m_addButton->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_addButton->setStyleSheet(
-        QStringLiteral("QPushButton{background:white;border:1px solid #EAEEF2;border-radius:18px;}"));
+    m_addButton->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid %1;border-radius:18px;}")
+                                   .arg(shared::cssColor(shared::AppColors::border.s3)));
     m_add = new shared::BouncingWidget(m_addButton, {}, true, this);
     m_add->setFocusRadius(18);
     m_add->setCursor(Qt::PointingHandCursor);

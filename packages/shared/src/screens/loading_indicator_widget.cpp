@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "shared/theme/app_colors.h"
+#include "shared/theme/motion.h"
 
 namespace shared {
 
@@ -22,7 +23,7 @@ QSize LoadingIndicatorWidget::sizeHint() const {
     return {s, s};
 }
 
-void LoadingIndicatorWidget::showEvent(QShowEvent*) { m_turn.start(); }
+void LoadingIndicatorWidget::showEvent(QShowEvent*) { motion::startLoop(m_turn); }
 
 void LoadingIndicatorWidget::hideEvent(QHideEvent*) { m_turn.stop(); }
 

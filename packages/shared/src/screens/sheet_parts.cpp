@@ -10,6 +10,7 @@
 #include "shared/icons/app_icons.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
+#include "shared/widgets/controls/buttons/icon_button.h"
 
 namespace shared::detail {
 
@@ -76,34 +77,21 @@ QWidget* makeButtonRow(PillButton* left, PillButton* right, qreal gap, QWidget* 
     return row;
 }
 
-IconButton::IconButton(VectorIcon icon, qreal box, QWidget* parent)
-    : QAbstractButton(parent), m_icon(std::move(icon)), m_box(box) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setFixedSize(sizeHint());
-}
-
-QSize IconButton::sizeHint() const {
-    const int s = qRound(m_box);
-    return {s, s};
-}
-
-void IconButton::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (isDown()) p.setOpacity(0.6);
-    const QSizeF s = m_icon.size();
-    m_icon.paint(p, QRectF(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), s));
-}
-
 namespace {
+
+IconButton::Style toolbarStyle(qreal box) {
+    const int side = qRound(box);
+    return {.size = QSize(side, side), .downOpacity = 0.6};
+}
+
+constexpr TapArea::Options kToolbarTap{.focus = Qt::TabFocus};
 
 // The back arrow in a grey bordered rounded box.
 class BackBox : public IconButton {
 public:
-    BackBox(QWidget* parent)
-        : IconButton(AppIcons::arrowBack({.color = AppColors::foreground.s1, .width = units::h(18)}), units::h(36),
-                     parent) {}
+    BackBox(std::function<void()> onTap, QWidget* parent)
+        : IconButton(AppIcons::arrowBack({.color = AppColors::foreground.s1, .width = units::h(18)}),
+                     toolbarStyle(units::h(36)), std::move(onTap), parent, kToolbarTap) {}
 
 protected:
     void paintEvent(QPaintEvent* e) override {
@@ -116,6 +104,12 @@ protected:
         IconButton::paintEvent(e);
     }
 };
+
+// A pressable icon of the toolbar, `box` across, that dims while held down;
+// Tab reaches it.
+IconButton* toolbarIconButton(VectorIcon icon, qreal box, QWidget* parent) {
+    return new IconButton(std::move(icon), toolbarStyle(box), {}, parent, kToolbarTap);
+}
 
 }  // namespace
 
@@ -131,9 +125,9 @@ QWidget* makeSheetToolbar(SheetToolbarArgs args, QWidget* parent) {
     auto* leftLayout = new QHBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     if (args.showBackButton) {
-        auto* back = new BackBox(left);
+        auto* back = new BackBox({}, left);
         back->setObjectName(QStringLiteral("toolbarBack"));
-        QObject::connect(back, &QAbstractButton::clicked, back, [back, onBack = args.onBack] {
+        back->setOnTap([back, onBack = args.onBack] {
             if (onBack) onBack();
             AppRouter::pop(back);
         });
@@ -156,9 +150,9 @@ QWidget* makeSheetToolbar(SheetToolbarArgs args, QWidget* parent) {
         const bool more = bool(args.onMore);
         const auto icon = more ? AppIcons::moreSquare({.color = AppColors::foreground.s1, .width = units::h(24)})
                                : AppIcons::closeSquare({.color = AppColors::foreground.s1, .width = units::h(24)});
-        auto* button = new IconButton(icon, units::h(32), right);
+        auto* button = toolbarIconButton(icon, units::h(32), right);
         button->setObjectName(more ? QStringLiteral("toolbarMore") : QStringLiteral("toolbarClose"));
-        QObject::connect(button, &QAbstractButton::clicked, button, [button, onMore = args.onMore] {
+        button->setOnTap([button, onMore = args.onMore] {
             if (onMore)
                 onMore();
             else

@@ -53,21 +53,6 @@ QWidget* makeButtonRow(PillButton* left, PillButton* right, qreal gap, QWidget* 
 PillButton* lightButton(const QString& text, qreal height, QWidget* parent = nullptr);
 PillButton* solidButton(const QString& text, QColor color, qreal height, bool gradient, QWidget* parent = nullptr);
 
-// A pressable icon.
-class IconButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    IconButton(VectorIcon icon, qreal box, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    VectorIcon m_icon;
-    qreal m_box;
-};
-
 // The header row of a sheet: translated bold title centred with room at the
 // sides, a back arrow on the left and a close (or more-options) icon on the
 // right. Close and back go back on the navigator that holds the row.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractAnimation>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -50,6 +51,13 @@ bool animationsDisabled() {
     }();
     if (asked) return *asked;
     return PlatformMotion::instance().disabled().value_or(false);
+}
+
+bool startLoop(QAbstractAnimation& loop) {
+    if (animationsDisabled()) return false;
+    // A running loop goes on from where it is.
+    if (loop.state() != QAbstractAnimation::Running) loop.start();
+    return true;
 }
 
 void setAnimationsDisabled(std::optional<bool> disabled) {

@@ -42,7 +42,7 @@ void TapArea::mouseReleaseEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+    if (event->button() != Qt::LeftButton || !hitsTap(event->position().toPoint())) return;
     if (m_options.pressInside && !wasDown) return;
     tap();
 }

@@ -9,6 +9,7 @@
 
 #include "call_domain/entities/call_entity.h"
 #include "common/stream.h"
+#include "shared/widgets/tap_area.h"
 
 namespace conversation {
 
@@ -17,8 +18,9 @@ namespace conversation {
 // this device as a companion.
 void joinLiveCall(const call_domain::CallEntity& call, const QString& title);
 
-// The accent pill "join_call" with a small call icon.
-class JoinPill : public QWidget {
+// The accent pill "join_call" with a small call icon; a click joins, the
+// keyboard reaches the call through the row or the banner that holds it.
+class JoinPill : public shared::TapArea {
     Q_OBJECT
 public:
     explicit JoinPill(std::function<void()> onTap, QWidget* parent = nullptr);
@@ -26,10 +28,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    std::function<void()> m_onTap;
 };
 
 // What both join views share: they follow the register (their own

@@ -14,6 +14,7 @@
 #include "conversation_screens/list/conversation_list_openers.h"
 #include "conversation_screens/list/conversations_list_widget.h"
 #include "shared/widgets/menus/desktop_popup_menu.h"
+#include "shared/widgets/tap_area.h"
 
 class QLineEdit;
 class QStackedWidget;
@@ -34,17 +35,15 @@ namespace conversation {
 class PulledRows;
 
 // A text that runs an action when clicked, or on Enter, Return or Space once
-// Tab reached it (it draws the focus ring then).
-class TapLabel : public QLabel {
+// Tab reached it (it draws the focus ring then). The text is its `label()`,
+// which fills it.
+class TapLabel : public shared::TapArea {
 public:
     explicit TapLabel(std::function<void()> onTap, QWidget* parent = nullptr);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    QLabel* label() const { return m_label; }
 
 private:
-    std::function<void()> m_onTap;
+    QLabel* m_label;
 };
 
 // The top bar of the conversation list: the title with the user's own
@@ -65,9 +64,9 @@ public:
     QWidget* searchButton() const { return m_searchButton; }
     QWidget* moreButton() const;
     shared::DesktopPopupMenu* menu() const { return m_menu; }
-    QLabel* statusLine() const { return m_status; }
+    QLabel* statusLine() const { return m_status->label(); }
     QLabel* selectedCount() const { return m_selectedCount; }
-    QLabel* cancelLink() const { return m_cancel; }
+    QLabel* cancelLink() const { return m_cancel->label(); }
     shared::ButtonWidget* markAsReadButton() const { return m_markAsRead; }
     // Follows the ticked rows (the list calls it after a tick).
     void refreshSelection();
@@ -85,11 +84,11 @@ private:
     std::function<void(const QString&)> m_onOpenChat;
     QWidget* m_header = nullptr;
     QWidget* m_selection = nullptr;
-    QLabel* m_status = nullptr;
+    TapLabel* m_status = nullptr;
     QWidget* m_searchButton = nullptr;
     QWidget* m_menuHolder = nullptr;
     shared::DesktopPopupMenu* m_menu = nullptr;
-    QLabel* m_cancel = nullptr;
+    TapLabel* m_cancel = nullptr;
     QLabel* m_selectedCount = nullptr;
     shared::ButtonWidget* m_markAsRead = nullptr;
     std::vector<common::Subscription> m_subscriptions;

@@ -379,7 +379,7 @@ QWidget* CrmNewOpportunitySheet::buildPipelineRow() {
     m_previous = new shared::MiniAppIconButton(shared::AppIcons::chevronLeftThin, row);
     m_previous->setObjectName(QStringLiteral("crmNewPreviousStage"));
     m_previous->setAccessibleName(QStringLiteral("Previous stage"));
-    connect(m_previous, &QAbstractButton::clicked, this, [this] { step(-1); });
+    m_previous->setOnTap([this] { step(-1); });
     line->addWidget(m_previous);
     auto* middle = new QWidget(row);
     auto* middleLine = new QHBoxLayout(middle);
@@ -403,7 +403,7 @@ QWidget* CrmNewOpportunitySheet::buildPipelineRow() {
     m_next = new shared::MiniAppIconButton(shared::AppIcons::chevronRightThin, row);
     m_next->setObjectName(QStringLiteral("crmNewNextStage"));
     m_next->setAccessibleName(QStringLiteral("Next stage"));
-    connect(m_next, &QAbstractButton::clicked, this, [this] { step(+1); });
+    m_next->setOnTap([this] { step(+1); });
     line->addWidget(m_next);
     return row;
 }
@@ -502,7 +502,7 @@ QWidget* CrmNewOpportunitySheet::buildContact() {
     auto* add = new shared::MiniAppIconButton(shared::AppIcons::plusIcon, head);
     add->setObjectName(QStringLiteral("crmNewContactAdd"));
     add->setAccessibleName(QStringLiteral("Add a contact"));
-    connect(add, &QAbstractButton::clicked, this, [this] { comingSoon(); });
+    add->setOnTap([this] { comingSoon(); });
     headLine->addWidget(add);
     auto* header = new shared::MiniAppRow({.child = head,
                                            .onTap =

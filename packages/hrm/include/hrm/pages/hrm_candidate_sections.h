@@ -3,12 +3,13 @@
 #include <functional>
 #include <optional>
 
-#include <QAbstractButton>
 #include <QWidget>
 
 #include "hrm_domain/entities/hrm_candidate_entity.h"
 #include "shared/icons/vector_icon.h"
+#include "shared/widgets/controls/buttons/icon_button.h"
 #include "shared/widgets/scaffolds/mini_app_painted.h"
+#include "shared/widgets/tap_area.h"
 
 class QLabel;
 class QScrollArea;
@@ -63,7 +64,7 @@ private:
 // One line of the personal data: an icon, the label in a column 80 wide and
 // the value on one line, "—" without one. A value with an action is a link
 // (blue, takes clicks and Enter); the others are dark and inert.
-class HrmDataRow : public QAbstractButton {
+class HrmDataRow : public shared::TapArea {
     Q_OBJECT
 public:
     HrmDataRow(shared::IconBuilder icon, QString label, QWidget* parent = nullptr);
@@ -79,8 +80,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool hitsTap(const QPoint& pos) const override;
 
 private:
     shared::IconBuilder m_icon;
@@ -169,8 +169,8 @@ public:
     explicit HrmCandidatePersonalCard(Actions actions, QWidget* parent = nullptr);
     void setCandidate(const hrm_domain::HrmCandidateEntity& candidate);
 
-    QAbstractButton* mailButton() const { return m_mail; }
-    QAbstractButton* callButton() const { return m_call; }
+    shared::IconButton* mailButton() const { return m_mail; }
+    shared::IconButton* callButton() const { return m_call; }
     HrmDataRow* emailRow() const { return m_email; }
     HrmDataRow* phoneRow() const { return m_phone; }
     HrmDataRow* linkedInRow() const { return m_linkedIn; }
@@ -179,8 +179,8 @@ public:
 private:
     Actions m_actions;
     hrm_domain::HrmCandidateEntity m_candidate;
-    QAbstractButton* m_mail;
-    QAbstractButton* m_call;
+    shared::IconButton* m_mail;
+    shared::IconButton* m_call;
     HrmDataRow* m_email;
     HrmDataRow* m_phone;
     HrmDataRow* m_linkedIn;

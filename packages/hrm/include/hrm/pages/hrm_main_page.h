@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
-
 #include "shared/screens/base_page.h"
+#include "shared/widgets/tap_area.h"
 
 namespace hrm {
 
@@ -13,10 +12,10 @@ class HrmMainPage : public shared::BasePage {
 public:
     explicit HrmMainPage(QWidget* parent = nullptr);
 
-    QAbstractButton* tasksCard() const { return m_tasks; }
+    shared::TapArea* tasksCard() const { return m_tasks; }
 
 private:
-    QAbstractButton* m_tasks = nullptr;
+    shared::TapArea* m_tasks = nullptr;
 };
 
 }  // namespace hrm

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "shared/icons/vector_icon.h"
+#include "shared/widgets/controls/buttons/icon_button.h"
 
 class QLabel;
 class QLineEdit;
@@ -81,7 +82,7 @@ public:
     QLabel* labelWidget() const { return m_label; }
     QAbstractButton* box() const { return m_box; }
     // Shown while a value is set and the field can be cleared.
-    QAbstractButton* clearButton() const { return m_clear; }
+    shared::IconButton* clearButton() const { return m_clear; }
 
 private:
     void refresh();
@@ -89,7 +90,7 @@ private:
     Args m_args;
     QLabel* m_label;
     QAbstractButton* m_box;
-    QAbstractButton* m_clear = nullptr;
+    shared::IconButton* m_clear = nullptr;
 };
 
 // A labelled text input: a line for one line, else a box that grows with

@@ -188,14 +188,17 @@ void CallMicrophoneButton::toggleMenu() {
     m_menu->setObjectName(QStringLiteral("callDeviceMenu"));
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
     m_menu->setMaximumWidth(qRound(shared::units::w(420)));
-    m_menu->setStyleSheet(QStringLiteral(
-        "QMenu { background: #1B2430; color: white; border: 1px solid #2A3442; border-radius: 10px; padding: 6px; }"
-        "QMenu::item { padding: 8px 16px 8px 28px; border-radius: 6px; }"
-        "QMenu::item:selected { background: rgba(255, 255, 255, 30); }"
-        "QMenu::item:disabled { color: rgba(255, 255, 255, 120); }"
-        "QMenu::item:disabled:checked { color: white; }"
-        "QMenu::separator { height: 1px; background: #2A3442; margin: 4px 8px; }"
-        "QMenu::indicator { left: 8px; }"));
+    m_menu->setStyleSheet(
+        QStringLiteral(
+            "QMenu { background: %1; color: white; border: 1px solid %2; border-radius: 10px; padding: 6px; }"
+            "QMenu::item { padding: 8px 16px 8px 28px; border-radius: 6px; }"
+            "QMenu::item:selected { background: rgba(255, 255, 255, 30); }"
+            "QMenu::item:disabled { color: rgba(255, 255, 255, 120); }"
+            "QMenu::item:disabled:checked { color: white; }"
+            "QMenu::separator { height: 1px; background: %2; margin: 4px 8px; }"
+            "QMenu::indicator { left: 8px; }")
+            .arg(shared::cssColor(shared::AppColors::calls.menu),
+                 shared::cssColor(shared::AppColors::calls.menuBorder)));
     const auto section = [this](const QString& key, const QList<MediaDevice>& devices,
                                 const std::optional<QString>& selected, bool microphone) {
         if (devices.isEmpty()) return;

@@ -10,6 +10,7 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "shared/framework/translations.h"
+#include "shared/theme/app_colors.h"
 #include "shared/theme/screen_scale.h"
 
 namespace live_kit {
@@ -97,9 +98,12 @@ void CallLobbyBanner::rebuildRows() {
             auto* admit = new QPushButton(row);
             admit->setObjectName(QStringLiteral("admit_") + guest.id);
             admit->setCursor(Qt::PointingHandCursor);
-            admit->setStyleSheet(QStringLiteral(
-                "QPushButton { color: white; background: #0F766E; border: none; border-radius: 8px; padding: 6px 12px; "
-                "font-weight: 600; } QPushButton:disabled { background: rgba(15,118,110,110); }"));
+            admit->setStyleSheet(
+                QStringLiteral(
+                    "QPushButton { color: white; background: %1; border: none; border-radius: 8px; padding: 6px 12px; "
+                    "font-weight: 600; } QPushButton:disabled { background: %2; }")
+                    .arg(shared::cssColor(shared::AppColors::secondary.s2),
+                         shared::cssColor(shared::translucent(shared::AppColors::secondary.s2, 110))));
             line->addWidget(decline);
             line->addWidget(admit);
             const QString id = guest.id;

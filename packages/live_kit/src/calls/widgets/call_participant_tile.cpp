@@ -10,6 +10,7 @@
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/images/user_avatar_widget.h"
 
@@ -112,11 +113,11 @@ CallParticipantTile::CallParticipantTile(CallParticipantTileArgs args, QWidget* 
     m_fullScreenOpacity->setOpacity(0);
     m_fullScreen->setGraphicsEffect(m_fullScreenOpacity);
     m_fullScreen->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_hoverAnimation.setDuration(kHoverMs);
+    m_hoverAnimation.setDuration(shared::motion::duration(kHoverMs));
     connect(&m_hoverAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { m_fullScreenOpacity->setOpacity(value.toReal()); });
 
-    m_frameAnimation.setDuration(kFrameMs);
+    m_frameAnimation.setDuration(shared::motion::duration(kFrameMs));
     m_frameAnimation.setStartValue(0.0);
     m_frameAnimation.setEndValue(1.0);
     connect(&m_frameAnimation, &QVariantAnimation::valueChanged, this, [this] { update(); });

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "shared/framework/translations.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 #include "shared/widgets/images/user_avatar_widget.h"
 
@@ -56,7 +57,7 @@ qreal CallRingingTile::pictureOpacity() const { return m_opacity->opacity(); }
 
 void CallRingingTile::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_pulse.start();
+    shared::motion::startLoop(m_pulse);
 }
 
 void CallRingingTile::hideEvent(QHideEvent* event) {

@@ -6,6 +6,7 @@
 #include <QStyleHints>
 
 #include "shared/theme/app_colors.h"
+#include "shared/theme/motion.h"
 #include "shared/theme/screen_scale.h"
 
 namespace live_kit {
@@ -87,7 +88,7 @@ RoomRoundButton::RoomRoundButton(RoomRoundButtonArgs args, QWidget* parent)
     const int side = qRound(shared::units::h(m_args.diameter));
     setFixedSize(side, side);
     setFocusRadius(side / 2.0);
-    m_animation.setDuration(kAnimationMs);
+    m_animation.setDuration(shared::motion::duration(kAnimationMs));
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "presentation/tasks/task_view_item.h"
+#include "shared/widgets/controls/buttons/icon_button.h"
 #include "tms_domain/entities/project_entity.h"
 
 class QLabel;
@@ -64,8 +65,8 @@ public:
     // The parts tests reach.
     QLineEdit* searchField() const { return m_search; }
     QPushButton* clearSearchButton() const { return m_clear; }
-    QPushButton* newTaskButton() const { return m_newTask; }
-    QPushButton* newListButton() const { return m_newList; }
+    shared::IconButton* newTaskButton() const { return m_newTask; }
+    shared::IconButton* newListButton() const { return m_newList; }
     QWidget* webLink() const { return m_webLink; }
     QWidget* smartCard(TaskSmartList list) const;
     // The row of the project list `id`, or null.
@@ -77,7 +78,7 @@ public:
     QWidget* projectsBusy() const { return m_projectsBusy; }
     QLabel* columnTitle() const { return m_columnTitle; }
     QLabel* columnCount() const { return m_columnCount; }
-    QPushButton* refreshButton() const { return m_refresh; }
+    shared::IconButton* refreshButton() const { return m_refresh; }
     TaskRowsView* rows() const { return m_rows; }
     QWidget* columnEmpty() const { return m_emptyText; }
     // The shown list's failure to load, with its "try_again".
@@ -110,8 +111,8 @@ private:
 
     QLineEdit* m_search = nullptr;
     QPushButton* m_clear = nullptr;
-    QPushButton* m_newTask = nullptr;
-    QPushButton* m_newList = nullptr;
+    shared::IconButton* m_newTask = nullptr;
+    shared::IconButton* m_newList = nullptr;
     QWidget* m_listsHead = nullptr;
     QLabel* m_projectsEmpty = nullptr;
     QWidget* m_projectsFailure = nullptr;
@@ -122,7 +123,7 @@ private:
     QWidget* m_webLink = nullptr;
     QLabel* m_columnTitle = nullptr;
     QLabel* m_columnCount = nullptr;
-    QPushButton* m_refresh = nullptr;
+    shared::IconButton* m_refresh = nullptr;
     QStackedWidget* m_columnStack = nullptr;
     TaskRowsView* m_rows = nullptr;
     QWidget* m_emptyText = nullptr;

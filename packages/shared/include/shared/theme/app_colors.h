@@ -23,6 +23,12 @@ inline QString cssColor(const QColor& color) {
                                       .arg(color.alpha());
 }
 
+// `color` with the alpha `alpha`, from 0 (clear) to 255 (opaque).
+inline QColor translucent(QColor color, int alpha) {
+    color.setAlpha(alpha);
+    return color;
+}
+
 struct ColorForeground {
     QColor s1 = argb(0xFF0B1420);
     QColor s2 = argb(0xFF3F4A5A);
@@ -79,6 +85,10 @@ struct ColorSurfaces {
     QColor s3 = argb(0xFFF8FAFB);
     QColor s4 = argb(0xFFF1F5F9);
     QColor s5 = argb(0xFFF4F8F7);
+    // The tasks' sidebar and the fill of their fields.
+    QColor s6 = argb(0xFFF8F9FB);
+    // A light ground under the pointer, the track of a segmented choice.
+    QColor s7 = argb(0xFFEEF1F4);
 };
 
 struct ColorSep {
@@ -170,6 +180,16 @@ struct ColorWorkspace {
     QColor red = argb(0xFFC9372C);
     QColor violet = argb(0xFF5B21B6);
     QColor hoverGrey = argb(0xFFF1F3F5);
+    // The home's warm ground, the ground of the pane asking to pick a
+    // conversation, the outline of its fields, its rules, the track of a
+    // progress bar, a highlighted message and a pale green tint.
+    QColor ground = argb(0xFFFAFAF8);
+    QColor warmGround = argb(0xFFFAF7F2);
+    QColor fieldBorder = argb(0xFFD0D5DB);
+    QColor rule = argb(0xFFEEF0F3);
+    QColor track = argb(0xFFE9ECEF);
+    QColor highlight = argb(0xFFF4FAF7);
+    QColor greenTint = argb(0xFFE7F4EF);
 };
 
 // The chat's painted cards (polls, meetings, calls, files): their greys,
@@ -180,6 +200,16 @@ struct ColorCards {
     QColor border = argb(0xFFE5E7EB);
     QColor panel = argb(0xFFF5F6F8);
     QColor track = argb(0xFFE5E8EC);
+};
+
+// The call screens' own shades: their ink and text, the outline of a light
+// button, and the dark device menu with its border.
+struct ColorCalls {
+    QColor ink = argb(0xFF111827);
+    QColor text = argb(0xFF4B5563);
+    QColor border = argb(0xFFD1D5DB);
+    QColor menu = argb(0xFF1B2430);
+    QColor menuBorder = argb(0xFF2A3442);
 };
 
 // The quiet greys of cards and boards (the CRM's pipelines): a card's hairline
@@ -215,6 +245,7 @@ struct AppColors {
     static constexpr ColorWorkspace workspace{};
     static constexpr ColorCards cards{};
     static constexpr ColorNeutral neutral{};
+    static constexpr ColorCalls calls{};
 
     // Paired getters: each answers with the first member its name spells;
     // the second part of the name takes no part in the result.

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QObject>
 
+class QAbstractAnimation;
 class QDBusVariant;
 
 namespace shared::motion {
@@ -26,6 +27,12 @@ int duration(int ms);
 // read once, at the first ask: it is the program's start-up choice.
 bool animationsDisabled();
 void setAnimationsDisabled(std::optional<bool> disabled);
+
+// Starts `loop`, a looping decoration or spinner, unless animations are
+// disabled: it then stands still at its start value. True when it runs.
+//
+//     shared::motion::startLoop(m_pulse);
+bool startLoop(QAbstractAnimation& loop);
 
 // The desktop's "enable-animations" setting, read through the settings
 // portal on the session bus and followed while the program runs. Reading

@@ -39,6 +39,8 @@ public:
     bool isDown() const { return m_down; }
 
 protected:
+    // Whether a click released at `pos` lands on what taps; all of it by default.
+    virtual bool hitsTap(const QPoint& pos) const { return rect().contains(pos); }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

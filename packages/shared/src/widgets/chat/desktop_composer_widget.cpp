@@ -1,4 +1,5 @@
 #include "shared/widgets/chat/desktop_composer_widget.h"
+#include "shared/theme/motion.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -188,7 +189,7 @@ ComposerActionButton::ComposerActionButton(int size, int transitionMs, QWidget* 
     setFixedSize(size, size);
     setCursor(Qt::PointingHandCursor);
     new FocusRingOverlay(this, size / 2.0);
-    m_change.setDuration(transitionMs);
+    m_change.setDuration(motion::duration(transitionMs));
     m_change.setStartValue(0.0);
     m_change.setEndValue(1.0);
     connect(&m_change, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {

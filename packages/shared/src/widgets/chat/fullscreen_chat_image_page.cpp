@@ -1,4 +1,5 @@
 #include "shared/widgets/chat/fullscreen_chat_image_page.h"
+#include "shared/theme/motion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +80,7 @@ FullscreenChatImagePage::FullscreenChatImagePage(const Rx<QList<FullscreenChatIm
         this);
     connect(m_pictures, &ChatPictures::pictureReady, this, [this] { update(); });
 
-    m_turn.setDuration(kTurnMs);
+    m_turn.setDuration(motion::duration(kTurnMs));
     m_turn.setEasingCurve(easeOutCurve());
     connect(&m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_pager = v.toReal();
@@ -87,7 +88,7 @@ FullscreenChatImagePage::FullscreenChatImagePage(const Rx<QList<FullscreenChatIm
     });
     connect(&m_turn, &QVariantAnimation::finished, this, [this] { onPageChanged(qRound(m_pager)); });
 
-    m_dragReturn.setDuration(kDragReturnMs);
+    m_dragReturn.setDuration(motion::duration(kDragReturnMs));
     m_dragReturn.setStartValue(0.0);
     m_dragReturn.setEndValue(1.0);
     connect(&m_dragReturn, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -96,12 +97,12 @@ FullscreenChatImagePage::FullscreenChatImagePage(const Rx<QList<FullscreenChatIm
         update();
     });
 
-    m_barsFade.setDuration(kBarsFadeMs);
+    m_barsFade.setDuration(motion::duration(kBarsFadeMs));
     m_barsFade.setStartValue(1.0);
     m_barsFade.setEndValue(1.0);
     connect(&m_barsFade, &QVariantAnimation::valueChanged, this, [this] { update(); });
 
-    m_entrance.setDuration(kEntranceMs);
+    m_entrance.setDuration(motion::duration(kEntranceMs));
     m_entrance.setStartValue(0.0);
     m_entrance.setEndValue(1.0);
     m_entrance.setEasingCurve(easeOutCurve());

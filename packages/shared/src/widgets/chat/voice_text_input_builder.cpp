@@ -1,4 +1,5 @@
 #include "shared/widgets/chat/voice_text_input_builder.h"
+#include "shared/theme/motion.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -195,7 +196,7 @@ VoiceTextInputBuilder::VoiceTextInputBuilder(Options options, QWidget* parent)
     m_inputFade->setOpacity(1);
     m_field->setGraphicsEffect(m_inputFade);
     m_recordingFade = new QVariantAnimation(this);
-    m_recordingFade->setDuration(kRecordingFadeMs);
+    m_recordingFade->setDuration(motion::duration(kRecordingFadeMs));
     connect(m_recordingFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         const qreal shown = v.toReal();
         m_inputFade->setOpacity(1 - shown);

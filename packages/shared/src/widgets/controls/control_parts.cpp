@@ -1,4 +1,5 @@
 #include "widgets/controls/control_parts.h"
+#include "shared/theme/motion.h"
 
 #include <cmath>
 
@@ -72,7 +73,7 @@ void SpinnerWidget::paintEvent(QPaintEvent*) {
 
 void SpinnerWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_turn.start();
+    motion::startLoop(m_turn);
 }
 
 void SpinnerWidget::hideEvent(QHideEvent* event) {

@@ -590,28 +590,12 @@ void MiniAppDashedBox::paintEvent(QPaintEvent*) {
 
 // ---- MiniAppIconButton ----
 
-MiniAppIconButton::MiniAppIconButton(IconBuilder icon, QWidget* parent) : QAbstractButton(parent), m_icon(icon) {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    const int side = qRound(units::h(30));
-    setFixedSize(side, side);
-}
-
-void MiniAppIconButton::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || isDown()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(MiniAppColors::neutralSoft);
-        p.drawEllipse(QRectF(rect()));
-    }
-    const qreal icon = units::h(16);
-    m_icon({.color = MiniAppColors::muted, .width = icon})
-        .paint(p, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon));
-    if (hasFocus()) paintFocusRing(p, rect(), width() / 2.0);
-}
-
-void MiniAppIconButton::enterEvent(QEnterEvent*) { update(); }
-void MiniAppIconButton::leaveEvent(QEvent*) { update(); }
+MiniAppIconButton::MiniAppIconButton(IconBuilder icon, QWidget* parent)
+    : IconButton(icon({.color = MiniAppColors::muted, .width = units::h(16)}),
+                 {.size = QSize(qRound(units::h(30)), qRound(units::h(30))),
+                  .iconBox = units::h(16),
+                  .ground = MiniAppColors::neutralSoft,
+                  .focusRing = true},
+                 {}, parent) {}
 
 }  // namespace shared

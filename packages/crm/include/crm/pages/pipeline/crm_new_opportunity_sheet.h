@@ -27,6 +27,7 @@ class QVBoxLayout;
 
 namespace shared {
 class AnimatedSwitch;
+class IconButton;
 class MiniAppTabBar;
 }  // namespace shared
 
@@ -120,8 +121,8 @@ public:
 
     QLabel* titleLabel() const { return m_title; }
     QLabel* nameHint() const { return m_nameHint; }
-    QAbstractButton* previousStage() const { return m_previous; }
-    QAbstractButton* nextStage() const { return m_next; }
+    shared::IconButton* previousStage() const { return m_previous; }
+    shared::IconButton* nextStage() const { return m_next; }
     QLabel* pipelineText() const { return m_pipelineText; }
     QWidget* pipelineButton() const { return m_pipelineButton; }
     CrmStageBar* stageBar() const { return m_stageBar; }
@@ -208,8 +209,8 @@ private:
     QLabel* m_nameHint = nullptr;
     CrmViewChips* m_tagChips = nullptr;
     QPushButton* m_tagButton = nullptr;
-    QAbstractButton* m_previous = nullptr;
-    QAbstractButton* m_next = nullptr;
+    shared::IconButton* m_previous = nullptr;
+    shared::IconButton* m_next = nullptr;
     QLabel* m_pipelineText = nullptr;
     QWidget* m_pipelineButton = nullptr;
     CrmStageBar* m_stageBar = nullptr;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "shared/icons/vector_icon.h"
+#include "shared/widgets/controls/buttons/icon_button.h"
 #include "shared/widgets/scaffolds/mini_app_theme.h"
 
 class QLineEdit;
@@ -215,18 +216,10 @@ private:
 // A compact round button of one grey icon, 30 across (a field's clear
 // button, a card's mail and call buttons); a light ground under the pointer
 // and while pressed, the focus ring while it has the focus.
-class MiniAppIconButton : public QAbstractButton {
+class MiniAppIconButton : public IconButton {
     Q_OBJECT
 public:
     explicit MiniAppIconButton(IconBuilder icon, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    IconBuilder m_icon;
 };
 
 }  // namespace shared
