@@ -40,7 +40,15 @@
 // Before, 43.8 / 14.6 / 40.9 ms at load 17; after, 31.9 / 15.3 / 29.6 ms at
 // load 17. A model the mapping owns (the entity's fresh model here) gives
 // its texts and lists to the item instead of sharing them: 30.5 / 15.3 /
-// 27.7 ms at load 21.
+// 27.7 ms at load 21. Later the machine grew busy (links and test suites
+// beside it) and a run could take half as long again as the one before it, so
+// the old and new programs ran in turn, three rounds of medians of 3 each:
+// entities to items 57.0 / 78.0 / 78.4 ms before against 34.9 / 38.2 /
+// 45.7 ms after at load 12 to 13, and 91.0 / 85.5 / 59.2 ms against 55.1 /
+// 46.4 / 39.0 ms at load 15 to 16 (models to items 65.2 / 55.8 / 52.6 against
+// 40.3 / 32.8 / 34.4 ms, then 64.5 / 55.4 / 58.6 against 49.1 / 39.6 /
+// 38.0 ms). The frequency text (9 % now) is the translation table's lookups
+// and the allocations of its plural form.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <time.h>
