@@ -397,7 +397,6 @@ private:
     mutable QHash<QString, qsizetype> m_messageIndex;
     mutable bool m_messageIndexValid = false;
     mutable qsizetype m_messageShift = 0;
-    bool m_loadingNewer = false;
 };
 
 }  // namespace conversation
