@@ -165,3 +165,20 @@ TEST(LongHistory, AMessageSentFromDeepInTheHistoryShowsWithTheNewest) {
     EXPECT_EQ(f.messageIds(), f.rowIds());
     EXPECT_EQ(c.rowStore.row("m1001")->status, shared::ChatRowStatus::delivered);
 }
+
+TEST(LongHistory, AnAskForNewerWhileOneIsUnderWayAsksNothing) {
+    LongHistory f;
+    MessagesController& c = *f.controller;
+    f.pageDeep(6);
+    const QString path = QStringLiteral("/chat/api/conversations/c1/messages/");
+    const int asked = f.requests("GET", path);
+    const QStringList rows = f.rowIds();
+    auto first = c.loadNewerMessages();
+    ASSERT_TRUE(c.pages.loadingNewer);
+    testing_support::await(c.loadNewerMessages());
+    EXPECT_EQ(f.rowIds(), rows);
+    testing_support::await(std::move(first));
+    EXPECT_FALSE(c.pages.loadingNewer);
+    EXPECT_EQ(f.requests("GET", path), asked + 1);
+    EXPECT_EQ(f.rowIds().last(), "m820");
+}

@@ -107,12 +107,12 @@ void MessagesController::_releaseOldest() {
 }
 
 QCoro::Task<> MessagesController::loadNewerMessages() {
-    if (!pages.hasNewer || m_loadingNewer || isLoading.value()) co_return;
+    if (!pages.hasNewer || pages.loadingNewer || isLoading.value()) co_return;
     const std::optional<qint64> after = ThreadPages::newestSeq(messages.value());
     if (!after) co_return;
     auto alive = common::guard(this);
     const QString id = conversationId;
-    m_loadingNewer = true;
+    pages.loadingNewer = true;
     QList<MessageEntity> fresh;
     bool joined = false;
     // Pages by the seq that ends them; a stretch without messages is passed
@@ -139,7 +139,7 @@ QCoro::Task<> MessagesController::loadNewerMessages() {
         fresh = ThreadPages::takeNewer(page.messages, *after, isLoaded);
         from += kPageSize;
     }
-    m_loadingNewer = false;
+    pages.loadingNewer = false;
     if (isClosed() || conversationId != id || !pages.hasNewer) co_return;
     if (!fresh.isEmpty()) {
         _appendNewer(fresh);

@@ -88,10 +88,9 @@ struct AgentFace {
 // Its collaborators hold their own parts: the read markers (`reads`), the
 // paging (`pages`), sending with the composer's reply and edit targets
 // (`sending`), who is typing (`typing`), the composer's attachments
-// (`attachments`), the voice notes
-// (`voice`), the agent's runs (`agentRun`) and the reading of realtime
-// frames; the controller applies what they decide to the loaded messages and
-// their rows.
+// (`attachments`), the voice notes (`voice`), the agent's runs (`agentRun`)
+// and the reading of realtime frames; the controller applies what they
+// decide to the loaded messages and their rows.
 //
 // Every asynchronous step checks, after each wait, that the controller is
 // still open and (where it matters) still shows the same conversation, and
@@ -397,7 +396,6 @@ private:
     mutable QHash<QString, qsizetype> m_messageIndex;
     mutable bool m_messageIndexValid = false;
     mutable qsizetype m_messageShift = 0;
-    bool m_loadingNewer = false;
 };
 
 }  // namespace conversation

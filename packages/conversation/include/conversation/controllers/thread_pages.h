@@ -27,6 +27,8 @@ public:
     // a jump opened it around an older message. The newest seq known of them.
     bool hasNewer = false;
     qint64 newestKnownSeq = 0;
+    // Newer pages are being asked for: another ask waits for them.
+    bool loadingNewer = false;
 
     // Sorted by seq, a message without one first; the order of equal seqs kept.
     static void sortBySeq(QList<conversation_domain::MessageEntity>& list);
