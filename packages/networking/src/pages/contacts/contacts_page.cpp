@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPropertyAnimation>
@@ -43,10 +44,7 @@ SectionTreeView::SectionTreeView(QWidget* parent) : QTreeView(parent) {
     setItemDelegate(delegate);
     // Rows that come or go change their heights on every frame: laid out at
     // once, so that a row's height and its fade are of the same moment.
-    connect(m_presence, &PresenceAnimations::changed, this, [this] {
-        doItemsLayout();
-        viewport()->update();
-    });
+    connect(m_presence, &PresenceAnimations::changed, this, &SectionTreeView::layOutMovingRows);
     setHeaderHidden(true);
     setIndentation(0);
     setRootIsDecorated(false);
@@ -83,23 +81,28 @@ QString sectionKey(const GroupParentViewItem& section) {
     return QStringLiteral("key:") + section.groupTitle;
 }
 
-QString openKey(const GroupParentViewItem& section) { return QStringLiteral("open/") + sectionKey(section); }
+const QString& openKey(const SectionNode& node) {
+    if (node.openKey.isEmpty()) node.openKey = QStringLiteral("open/") + sectionKey(*node.section);
+    return node.openKey;
+}
 
 // A row under its section: a group by its section, a contact by its id (its
 // name and phone without one), a load-more row as its section's only one.
-QString rowKey(const SectionNode& node) {
+const QString& rowKey(const SectionNode& node) {
+    if (!node.rowKey.isEmpty()) return node.rowKey;
     const QString under = node.parent && node.parent->section ? sectionKey(*node.parent->section) : QString();
     switch (node.kind) {
         case SectionNode::Kind::contact: {
             const ContactViewItem& contact = node.contact();
             const QString who =
                 contact.id ? QString::number(*contact.id) : contact.getFullName() + u'/' + contact.phone;
-            return under + QStringLiteral("/contact/") + who;
+            node.rowKey = under + QStringLiteral("/contact/") + who;
+            break;
         }
-        case SectionNode::Kind::loadMore: return under + QStringLiteral("/more");
-        case SectionNode::Kind::section: break;
+        case SectionNode::Kind::loadMore: node.rowKey = under + QStringLiteral("/more"); break;
+        case SectionNode::Kind::section: node.rowKey = under + u'/' + sectionKey(*node.section); break;
     }
-    return under + u'/' + sectionKey(*node.section);
+    return node.rowKey;
 }
 
 int motionMs(const QWidget* view) {
@@ -114,7 +117,7 @@ QSet<QString> SectionTreeView::shownRowKeys() const {
     QSet<QString> keys;
     for (const QModelIndex& index : m_model->sectionIndexes()) {
         if (!isExpanded(index)) continue;
-        keys.insert(openKey(*SectionTreeModel::nodeOf(index)->section));
+        keys.insert(openKey(*SectionTreeModel::nodeOf(index)));
         for (int row = 0; row < m_model->rowCount(index); ++row)
             keys.insert(rowKey(*SectionTreeModel::nodeOf(m_model->index(row, 0, index))));
     }
@@ -131,12 +134,35 @@ void SectionTreeView::setSections(const QList<SectionPtr>& sections) {
     if (before.isEmpty()) return;
     // The rows a page added to a section that was open and stays so come in.
     for (const QModelIndex& index : m_model->sectionIndexes()) {
-        if (!isExpanded(index) || !before.contains(openKey(*SectionTreeModel::nodeOf(index)->section))) continue;
+        if (!isExpanded(index) || !before.contains(openKey(*SectionTreeModel::nodeOf(index)))) continue;
         for (int row = 0; row < m_model->rowCount(index); ++row) {
             const SectionNode& node = *SectionTreeModel::nodeOf(m_model->index(row, 0, index));
-            if (const QString key = rowKey(node); !before.contains(key)) m_presence->run(key, 1, ms);
+            if (const QString& key = rowKey(node); !before.contains(key)) {
+                m_movingParents.insert(openKey(*SectionTreeModel::nodeOf(index)));
+                m_presence->run(key, 1, ms);
+            }
         }
     }
+}
+
+void SectionTreeView::layOutMovingRows() {
+    // Only the moving rows' heights are asked for again: a whole layout asks
+    // every row of every open block on every frame.
+    QSet<QString> laidOut;
+    QHash<const SectionNode*, bool> carried;  // the section's rows move with it or a section around it
+    for (const QModelIndex& index : m_model->sectionIndexes()) {
+        const SectionNode* node = SectionTreeModel::nodeOf(index);
+        const QString& key = openKey(*node);
+        const bool moves =
+            carried.value(node->parent, false) || m_presence->isRunning(key) || m_presence->isRunning(rowKey(*node));
+        carried.insert(node, moves);
+        if (!moves && !m_movingParents.contains(key) && !m_laidOutMoving.contains(key)) continue;
+        if (moves || m_movingParents.contains(key)) laidOut.insert(key);
+        if (isExpanded(index)) m_model->rowSizesChanged(index);
+    }
+    m_laidOutMoving = std::move(laidOut);
+    if (m_presence->isEmpty()) m_movingParents.clear();
+    viewport()->update();
 }
 
 qreal SectionTreeView::presenceOf(const SectionNode& node) const {
@@ -144,13 +170,13 @@ qreal SectionTreeView::presenceOf(const SectionNode& node) const {
     qreal presence = m_presence->value(rowKey(node));
     // The sections around the row that come, go, open or close carry it with them.
     for (const SectionNode* up = node.parent; up && up->section; up = up->parent)
-        presence = std::min({presence, m_presence->value(openKey(*up->section)), m_presence->value(rowKey(*up))});
+        presence = std::min({presence, m_presence->value(openKey(*up)), m_presence->value(rowKey(*up))});
     return presence;
 }
 
 void SectionTreeView::showOpen(const SectionPtr& section, bool open) {
     const QModelIndex index = m_model->indexOf(section);
-    const QString key = openKey(*section);
+    const QString key = index.isValid() ? openKey(*SectionTreeModel::nodeOf(index)) : QString();
     const int ms = motionMs(this);
     if (!index.isValid() || m_model->rowCount(index) == 0 || ms <= 0) {
         m_presence->stop(key);

@@ -53,6 +53,9 @@ public:
     qreal presenceOf(const SectionNode& node) const;
     // No row is coming or going: every row has its full height.
     bool isResting() const { return m_presence->isEmpty(); }
+    // Lays out again the rows whose heights move with a way under way, and
+    // those of a way that ended since the last time: one frame's layout.
+    void layOutMovingRows();
 
     std::function<void(const QModelIndex& index, const QPoint& at)> onActivate;
     std::function<void(const QModelIndex& index)> onLongPress;
@@ -74,6 +77,8 @@ private:
 
     SectionTreeModel* m_model = nullptr;
     PresenceAnimations* m_presence = nullptr;
+    QSet<QString> m_movingParents;             // the sections some of whose own rows come by themselves
+    QSet<QString> m_laidOutMoving;             // the sections whose rows the last frame laid out
     std::vector<common::Subscription> m_open;  // one per shown section's controller
     QTimer* m_longPress = nullptr;
     // The pressed row's section or load-more row: the rows may be rebuilt under the finger.
