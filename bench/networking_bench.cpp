@@ -95,6 +95,7 @@
 #include "networking/view/map/connection_map_view.h"
 #include "networking/view/map/force_directed_layout.h"
 #include "networking/view/tags/tags_widgets.h"
+#include "shared/theme/motion.h"
 #include "testing/benchmark_main.h"
 
 namespace {
@@ -221,6 +222,16 @@ QList<networking::SectionPtr> sectionTree(const QList<domain::GroupEntity>& list
     return tree;
 }
 
+// The contacts tab, medians of 3, RelWithDebInfo, at load 13.8: a delivery's
+// sections 9.9 ms (aim 30), the first screen 5.3 ms (aim 50), a scroll frame
+// with every group open 1.6 ms (aim 8) with 12.9 MiB of section items and
+// 4.1 MiB of tree rows (aim 20 for both), a search's local part 1.9 ms (aim
+// 5); at load 8.9 before the rows' animation keys: 7.8 / 4.4 / 1.0 ms (12.9 +
+// 3.6 MiB) / 1.4 ms. A frame while a group opens, every other group open:
+// 21.3 ms at load 8.9 when each frame laid out the whole tree and made every
+// row's keys anew (the row sizes asked of all 10,000 rows, and the strings
+// of their keys, led the profile); 11.7 ms with the keys kept on the rows;
+// 4.1 ms at load 13.8 now that a frame asks only the moving rows' heights.
 void BM_GroupSectionsFromADelivery(benchmark::State& state) {
     const DateTime now = DateTime::now();
     const QList<domain::GroupEntity> list = groups(now);
@@ -319,6 +330,32 @@ void BM_SectionTreeScrollFrameEveryGroupOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SectionTreeScrollFrameEveryGroupOpen)->Unit(benchmark::kMillisecond);
+
+// One frame while the first group opens, every other group open: the rows
+// laid out at that moment's heights and painted (aim 8 ms, as a scroll frame).
+void BM_SectionTreeFrameWhileAGroupOpens(benchmark::State& state) {
+    const QList<networking::SectionPtr> tree = sectionTree(groups(DateTime::now()), true);
+    networking::SectionTreeView view;
+    view.resize(420, 820);
+    view.show();
+    view.setSections(tree);
+    QApplication::processEvents();
+    const networking::SectionPtr first = std::get<networking::SectionPtr>(tree.last()->children.first());
+    const double scale = shared::motion::durationScale();
+    shared::motion::setAnimationsDisabled(true);
+    first->setOpen(false);  // closed at once
+    shared::motion::setAnimationsDisabled(false);
+    shared::motion::setDurationScale(10000);  // the way outlasts the run
+    first->setOpen(true);
+    if (view.isResting()) state.SkipWithError("the group opened at once");
+    for (auto _ : state) {
+        view.layOutMovingRows();
+        benchmark::DoNotOptimize(view.viewport()->grab());
+    }
+    shared::motion::setDurationScale(scale);
+    shared::motion::setAnimationsDisabled(std::nullopt);
+}
+BENCHMARK(BM_SectionTreeFrameWhileAGroupOpens)->Unit(benchmark::kMillisecond);
 
 void BM_SearchLocalPart(benchmark::State& state) {
     const DateTime now = DateTime::now();

@@ -28,6 +28,7 @@
 #include "networking/util/enums_icons.h"
 #include "networking/view/contacts/contact_action_widget_factory.h"
 #include "networking/view/popup/menu_popup_widget.h"
+#include "networking/view/row_presence.h"
 #include "networking/view/section_header_widget.h"
 #include "sample_user.h"
 #include "shared/framework/snack_bar.h"
@@ -75,6 +76,7 @@ struct ContactsTab {
         EXPECT_TRUE(processEventsUntil([&] {
             return *refreshes > 0 && page->showsSections() && !contactsController().containPendingKey("getContacts");
         }));
+        settle();
     }
     SectionTreeView* tree() const { return page->sectionsView(); }
     QModelIndex headerOf(const QString& key) const {
@@ -82,16 +84,23 @@ struct ContactsTab {
             if (SectionTreeModel::nodeOf(index)->section->groupTitle == key) return index;
         return {};
     }
-    // Scrolls the header into view and taps it with the mouse.
+    // Scrolls the row into view and taps it with the mouse; then waits for
+    // the rows that come or go with it, so that each row is where a person
+    // sees it when the next one is found and tapped.
     void tap(const QModelIndex& index) const {
         tree()->scrollTo(index);
         QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(index).center());
+        settle();
     }
-    // Makes the header current and presses `key`.
+    // Makes the header current and presses `key`, then waits as tap does.
     void press(const QModelIndex& index, Qt::Key key) const {
         tree()->setFocus();
         tree()->setCurrentIndex(index);
         QTest::keyClick(tree(), key);
+        settle();
+    }
+    void settle() const {
+        EXPECT_TRUE(processEventsUntil([this] { return tree()->isResting(); })) << "rows that never come to rest";
     }
     QWidget window;
     ContactsPage* page = nullptr;
@@ -205,6 +214,139 @@ TEST(RelationshipContactsPage, HeadersAnswerKeysAndTapsAndTheGroupsOpen) {
     tab.tap(tab.headerOf(QStringLiteral("Close friends")));
     EXPECT_FALSE(tab.tree()->isExpanded(tab.headerOf(QStringLiteral("Close friends"))));
     tab.tap(tab.headerOf(GroupParentViewItem::kMyNetworking));
+}
+
+// A block's rows come as it opens: they grow over the first 70 % of the way
+// and fade in over the rest, eased in and out, laid out anew on every frame;
+// closing, they go the same way back and the block closes once they have
+// gone; the rows a page adds to an open block come the same way. With
+// animations disabled the rows are there at once.
+TEST(RelationshipContactsPage, ABlocksRowsGrowAndFadeInAsItOpensAndGoAsItCloses) {
+    ContactsTab tab;
+    // The rows' own colours, not dimmed by a tour.
+    tab.page->finishTutorial();
+    ASSERT_TRUE(processEventsUntil([&] { return !tab.page->tour() || !tab.page->tour()->isVisible(); }));
+    closeEveryBlock(contactsController().groupSections.value());
+    tab.settle();
+    SectionTreeView* tree = tab.tree();
+    const auto mine = [&tab] { return tab.headerOf(GroupParentViewItem::kMyNetworking); };
+    const auto family = [&] { return tree->model()->index(0, 0, mine()); };
+    const double scale = shared::motion::durationScale();
+    const auto restore = qScopeGuard([scale] {
+        shared::motion::setDurationScale(scale);
+        shared::motion::setAnimationsDisabled(std::nullopt);
+    });
+    shared::motion::setDurationScale(8);  // two seconds a way: many frames to look at
+
+    // The page's colour below the rows.
+    const QPoint below(tree->viewport()->width() * 3 / 5, tree->viewport()->height() - 4);
+    const auto pixelAt = [&](const QPoint& at) {
+        return tab.window.grab(QRect(tree->viewport()->mapTo(&tab.window, at), QSize(1, 1))).toImage().pixel(0, 0);
+    };
+    const QRgb page = pixelAt(below);
+    struct Sample {
+        qreal presence;
+        int height;
+        QRgb pixel;
+    };
+    const auto follow = [&](std::function<QModelIndex()> row, QString shot = {}) {
+        QList<Sample> samples;
+        EXPECT_TRUE(processEventsUntil([&] {
+            const QModelIndex at = row();
+            if (!at.isValid()) return tree->isResting();
+            const QRect rect = tree->visualRect(at);
+            const QPoint inBox(rect.width() * 3 / 5, rect.center().y() + 4);  // the grey box, clear of its texts
+            samples.append({tree->presenceOf(*SectionTreeModel::nodeOf(at)), rect.height(),
+                            rect.height() > 12 ? pixelAt(inBox) : page});
+            if (!shot.isEmpty() && samples.back().presence > 0.8) {  // one frame of the fade, to look at
+                saveScreenshot(&tab.window, shot);
+                shot.clear();
+            }
+            return tree->isResting();
+        }));
+        return samples;
+    };
+    const int full = SectionRowDelegate::heightOf(*SectionTreeModel::nodeOf(family()));
+
+    // Pressed by hand: tap waits for the rest, and the way is what is watched here.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(mine()).center());
+    EXPECT_TRUE(tree->isExpanded(mine()));
+    EXPECT_FALSE(tree->isResting());
+    const QList<Sample> opening = follow(family, QStringLiteral("networking_contacts_block_opening"));
+    ASSERT_GE(opening.size(), 10);
+    EXPECT_LT(opening.front().presence, 0.2);
+    EXPECT_EQ(opening.back().presence, 1.0);
+    EXPECT_EQ(opening.back().height, full);
+    const QRgb rest = opening.back().pixel;
+    ASSERT_NE(rest, page);
+    int growing = 0;
+    int fading = 0;
+    for (qsizetype i = 0; i < opening.size(); ++i) {
+        const Sample& s = opening[i];
+        SCOPED_TRACE(QStringLiteral("presence %1 height %2").arg(s.presence).arg(s.height).toStdString());
+        if (i > 0) EXPECT_GE(s.presence, opening[i - 1].presence);
+        // The height is the eased part of the full one at every frame.
+        EXPECT_NEAR(s.height, full * row_presence::sizeOf(s.presence), 1.0);
+        if (s.presence > 0.1 && s.presence < 0.6) {
+            ++growing;
+            EXPECT_GT(s.height, 0);
+            EXPECT_LT(s.height, full);
+            if (s.height > 12) EXPECT_EQ(s.pixel, page);  // not yet faded in
+        }
+        if (s.presence > 0.75 && s.presence < 0.95 && s.pixel != page && s.pixel != rest) ++fading;
+    }
+    EXPECT_GE(growing, 3);
+    EXPECT_GE(fading, 1);  // part way between the page and the box
+    // Halfway along the growth the ease stands at half the height, slower at both ends.
+    EXPECT_NEAR(row_presence::sizeOf(0.35), 0.5, 0.01);
+    EXPECT_LT(row_presence::sizeOf(0.07), 0.05);
+    EXPECT_GT(row_presence::sizeOf(0.63), 0.95);
+
+    // Closing: the rows go back the same way, the block stays open until they have gone.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(mine()).center());
+    EXPECT_TRUE(tree->isExpanded(mine()));
+    const QList<Sample> closing = follow(family);
+    ASSERT_GE(closing.size(), 10);
+    EXPECT_GT(closing.front().presence, 0.8);
+    for (qsizetype i = 1; i + 1 < closing.size(); ++i) {  // the last one is taken at rest
+        EXPECT_LE(closing[i].presence, closing[i - 1].presence);
+        EXPECT_NEAR(closing[i].height, full * row_presence::sizeOf(closing[i].presence), 1.0);
+    }
+    EXPECT_EQ(closing.back().height, 0);
+    EXPECT_FALSE(tree->isExpanded(mine()));
+
+    // A page's new rows come in the same way.
+    shared::motion::setDurationScale(scale);
+    tab.tap(mine());
+    tab.tap(tab.headerOf(QStringLiteral("Conference 2024")));
+    shared::motion::setDurationScale(8);
+    const auto conference = [&] { return tab.headerOf(QStringLiteral("Conference 2024")); };
+    const QModelIndex more = tree->model()->index(5, 0, conference());
+    ASSERT_EQ(SectionTreeModel::nodeOf(more)->kind, SectionNode::Kind::loadMore);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(more).center());
+    const auto sixth = [&] {
+        const QModelIndex row = tree->model()->index(5, 0, conference());
+        return SectionTreeModel::nodeOf(row)->kind == SectionNode::Kind::contact ? row : QModelIndex();
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return sixth().isValid(); }));
+    const QList<Sample> paged = follow(sixth);
+    ASSERT_FALSE(paged.isEmpty());
+    EXPECT_LT(paged.front().presence, 0.5);
+    EXPECT_LT(paged.front().height, SectionRowDelegate::heightOf(*SectionTreeModel::nodeOf(sixth())));
+    EXPECT_EQ(paged.back().height, SectionRowDelegate::heightOf(*SectionTreeModel::nodeOf(sixth())));
+    tab.tap(conference());
+
+    // Animations disabled: the rows stand at once, whatever the scale.
+    shared::motion::setAnimationsDisabled(true);
+    tab.tap(mine());
+    ASSERT_FALSE(tree->isExpanded(mine()));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(mine()).center());
+    EXPECT_TRUE(tree->isResting());
+    EXPECT_TRUE(tree->isExpanded(mine()));
+    EXPECT_EQ(tree->visualRect(family()).height(), full);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(mine()).center());
+    EXPECT_TRUE(tree->isResting());
+    EXPECT_FALSE(tree->isExpanded(mine()));
 }
 
 // The load-more row under a group's first five contacts loads the next page into it.
@@ -566,7 +708,7 @@ TEST(RelationshipContactsPage, EditingAGroupReloadsItOpenInsideItsOpenBlock) {
     EXPECT_TRUE(SectionTreeModel::nodeOf(tab.headerOf(QStringLiteral("Close friends")))->section->isOpen());
     // Every block closed again, as the other cases expect them.
     closeEveryBlock(contactsController().groupParents.value());
-    testing_support::flushEvents();
+    tab.settle();
     EXPECT_FALSE(tab.tree()->isExpanded(tab.headerOf(GroupParentViewItem::kMyNetworking)));
 }
 

@@ -207,11 +207,11 @@ QCoro::Task<> showTheFamilyGroup(ScenarioSteps& steps, QPointer<networking::Main
     co_await steps.until([&] { return familyCount(tree) == before + 1; }, 15000);
     const QString mine = networking::GroupParentViewItem::kMyNetworking;
     if (tree && !tree->isExpanded(sectionHeader(tree, mine))) tapRow(tree, sectionHeader(tree, mine));
-    co_await steps.until([&] { return tree && tree->isExpanded(sectionHeader(tree, mine)); }, 5000);
+    co_await steps.until([&] { return isOpenAtRest(tree, sectionHeader(tree, mine)); }, 5000);
     if (tree && !tree->isExpanded(sectionHeader(tree, kFamily))) tapRow(tree, sectionHeader(tree, kFamily));
     // Every page of the group, one tap on its load-more row each, until her row shows.
     for (int more = 0; more < 5 && tree; ++more) {
-        if (!co_await steps.until([&] { return tree && tree->isExpanded(sectionHeader(tree, kFamily)); }, 5000)) break;
+        if (!co_await steps.until([&] { return isOpenAtRest(tree, sectionHeader(tree, kFamily)); }, 5000)) break;
         if (contactRow(tree, sectionHeader(tree, kFamily), kFirst).isValid()) break;
         const QModelIndex next = loadMoreOf(tree, sectionHeader(tree, kFamily));
         if (!next.isValid()) break;
@@ -219,6 +219,7 @@ QCoro::Task<> showTheFamilyGroup(ScenarioSteps& steps, QPointer<networking::Main
         tapRow(tree, next);
         co_await steps.until([&] { return !item->isLoading; }, 10000);
     }
+    co_await steps.until([&] { return !tree || tree->isResting(); }, 5000);  // the last page's rows have come
     if (!tree) co_return;
     const QModelIndex row = contactRow(tree, sectionHeader(tree, kFamily), kFirst);
     if (row.isValid()) {

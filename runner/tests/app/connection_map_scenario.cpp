@@ -32,7 +32,11 @@ QCoro::Task<> openTheConnectionsMap(ScenarioSteps& steps, QPointer<networking::M
     if (!co_await steps.until([&] { return tree && sectionHeader(tree, mine).isValid() && tree->isVisible(); }, 10000))
         co_return;
     if (!tree->isExpanded(sectionHeader(tree, mine))) tapRow(tree, sectionHeader(tree, mine));
-    if (!co_await steps.until([&] { return tree && sectionHeader(tree, studio).isValid(); }, 5000)) {
+    if (!co_await steps.until(
+            [&] {
+                return tree && sectionHeader(tree, studio).isValid() && isOpenAtRest(tree, sectionHeader(tree, mine));
+            },
+            5000)) {
         steps.say(QStringLiteral("scenario: networking map no group ") + studio);
         co_return;
     }
@@ -41,7 +45,7 @@ QCoro::Task<> openTheConnectionsMap(ScenarioSteps& steps, QPointer<networking::M
     if (!co_await steps.until(
             [&] {
                 row = tree ? contactRow(tree, sectionHeader(tree, studio), QStringLiteral("Mara")) : QModelIndex();
-                return row.isValid();
+                return row.isValid() && isOpenAtRest(tree, sectionHeader(tree, studio));
             },
             10000)) {
         steps.say(QStringLiteral("scenario: networking map no contact row"));

@@ -41,6 +41,12 @@ inline QModelIndex loadMoreOf(networking::SectionTreeView* tree, const QModelInd
     return {};
 }
 
+// Whether the block at `index` is open and its rows have come: a row still
+// growing is not yet where a person would tap it.
+inline bool isOpenAtRest(networking::SectionTreeView* tree, const QModelIndex& index) {
+    return tree && tree->isExpanded(index) && tree->isResting();
+}
+
 // Taps the row at `index` as a person does, after scrolling it into view.
 inline void tapRow(networking::SectionTreeView* tree, const QModelIndex& index) {
     tree->scrollTo(index);

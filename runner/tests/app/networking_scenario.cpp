@@ -222,11 +222,11 @@ QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::Ma
                   .arg(network->section->count));
     tapRow(tree, sectionHeader(tree, mine));
     const QString friends = QStringLiteral("Close friends");
-    if (!co_await steps.until([&] { return tree && tree->isExpanded(sectionHeader(tree, mine)); }, 5000)) co_return;
+    if (!co_await steps.until([&] { return isOpenAtRest(tree, sectionHeader(tree, mine)); }, 5000)) co_return;
     tapRow(tree, sectionHeader(tree, friends));
     // Every page of the group, one tap on its load-more row each.
     for (int page = 0; page < 5 && tree; ++page) {
-        if (!co_await steps.until([&] { return tree && tree->isExpanded(sectionHeader(tree, friends)); }, 5000)) break;
+        if (!co_await steps.until([&] { return isOpenAtRest(tree, sectionHeader(tree, friends)); }, 5000)) break;
         const QModelIndex more = loadMoreOf(tree, sectionHeader(tree, friends));
         if (!more.isValid()) break;
         const auto* row = networking::SectionTreeModel::nodeOf(more);
@@ -234,6 +234,7 @@ QCoro::Task<> browseTheContactsTab(ScenarioSteps& steps, QPointer<networking::Ma
         tapRow(tree, more);
         co_await steps.until([&] { return !item->isLoading; }, 10000);
     }
+    co_await steps.until([&] { return !tree || tree->isResting(); }, 5000);  // the last page's rows have come
     if (!tree) co_return;
     const auto* group = networking::SectionTreeModel::nodeOf(sectionHeader(tree, friends));
     steps.say(QStringLiteral("scenario: networking group %1 %2 of %3")

@@ -113,7 +113,7 @@ QCoro::Task<> setAReminderAndMarkContacted(ScenarioSteps& steps, QPointer<networ
                 if (networking::SectionTreeModel::nodeOf(child)->kind == networking::SectionNode::Kind::contact)
                     row = child;
             }
-            return row.isValid();
+            return row.isValid() && tree->isResting();  // the row has come where it is tapped
         },
         10000);
     if (!row.isValid()) {

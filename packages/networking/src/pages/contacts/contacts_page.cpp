@@ -1,5 +1,8 @@
 #include "networking/pages/contacts/contacts_page.h"
 
+#include <algorithm>
+
+#include <QHash>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPropertyAnimation>
@@ -35,7 +38,13 @@ SectionTreeView::SectionTreeView(QWidget* parent) : QTreeView(parent) {
     setObjectName(QStringLiteral("contactsSections"));
     m_model = new SectionTreeModel(this);
     setModel(m_model);
-    setItemDelegate(new SectionRowDelegate(this));
+    auto* delegate = new SectionRowDelegate(this);
+    m_presence = new PresenceAnimations(this);
+    delegate->presenceOf = [this](const SectionNode& node) { return presenceOf(node); };
+    setItemDelegate(delegate);
+    // Rows that come or go change their heights on every frame: laid out at
+    // once, so that a row's height and its fade are of the same moment.
+    connect(m_presence, &PresenceAnimations::changed, this, &SectionTreeView::layOutMovingRows);
     setHeaderHidden(true);
     setIndentation(0);
     setRootIsDecorated(false);
@@ -63,11 +72,133 @@ SectionTreeView::SectionTreeView(QWidget* parent) : QTreeView(parent) {
     });
 }
 
+namespace {
+
+// A section by what it shows, so that a reload's new section objects are the
+// same sections: a group by its id, a fixed section by its key text.
+QString sectionKey(const GroupParentViewItem& section) {
+    if (section.group && section.group->id > 0) return QStringLiteral("group:") + QString::number(section.group->id);
+    return QStringLiteral("key:") + section.groupTitle;
+}
+
+const QString& openKey(const SectionNode& node) {
+    if (node.openKey.isEmpty()) node.openKey = QStringLiteral("open/") + sectionKey(*node.section);
+    return node.openKey;
+}
+
+// A row under its section: a group by its section, a contact by its id (its
+// name and phone without one), a load-more row as its section's only one.
+const QString& rowKey(const SectionNode& node) {
+    if (!node.rowKey.isEmpty()) return node.rowKey;
+    const QString under = node.parent && node.parent->section ? sectionKey(*node.parent->section) : QString();
+    switch (node.kind) {
+        case SectionNode::Kind::contact: {
+            const ContactViewItem& contact = node.contact();
+            const QString who =
+                contact.id ? QString::number(*contact.id) : contact.getFullName() + u'/' + contact.phone;
+            node.rowKey = under + QStringLiteral("/contact/") + who;
+            break;
+        }
+        case SectionNode::Kind::loadMore: node.rowKey = under + QStringLiteral("/more"); break;
+        case SectionNode::Kind::section: node.rowKey = under + u'/' + sectionKey(*node.section); break;
+    }
+    return node.rowKey;
+}
+
+int motionMs(const QWidget* view) {
+    return view->isVisible() && !shared::motion::animationsDisabled()
+               ? shared::motion::duration(SectionTreeView::kOpenCloseMs)
+               : 0;
+}
+
+}  // namespace
+
+QSet<QString> SectionTreeView::shownRowKeys() const {
+    QSet<QString> keys;
+    for (const QModelIndex& index : m_model->sectionIndexes()) {
+        if (!isExpanded(index)) continue;
+        keys.insert(openKey(*SectionTreeModel::nodeOf(index)));
+        for (int row = 0; row < m_model->rowCount(index); ++row)
+            keys.insert(rowKey(*SectionTreeModel::nodeOf(m_model->index(row, 0, index))));
+    }
+    return keys;
+}
+
 void SectionTreeView::setSections(const QList<SectionPtr>& sections) {
     const int scrolled = verticalScrollBar()->value();
+    const int ms = motionMs(this);
+    const QSet<QString> before = ms > 0 ? shownRowKeys() : QSet<QString>{};
     m_model->setSections(sections);
     followControllers();
     verticalScrollBar()->setValue(scrolled);
+    if (before.isEmpty()) return;
+    // The rows a page added to a section that was open and stays so come in.
+    for (const QModelIndex& index : m_model->sectionIndexes()) {
+        if (!isExpanded(index) || !before.contains(openKey(*SectionTreeModel::nodeOf(index)))) continue;
+        for (int row = 0; row < m_model->rowCount(index); ++row) {
+            const SectionNode& node = *SectionTreeModel::nodeOf(m_model->index(row, 0, index));
+            if (const QString& key = rowKey(node); !before.contains(key)) {
+                m_movingParents.insert(openKey(*SectionTreeModel::nodeOf(index)));
+                m_presence->run(key, 1, ms);
+            }
+        }
+    }
+}
+
+void SectionTreeView::layOutMovingRows() {
+    // Only the moving rows' heights are asked for again: a whole layout asks
+    // every row of every open block on every frame.
+    QSet<QString> laidOut;
+    QHash<const SectionNode*, bool> carried;  // the section's rows move with it or a section around it
+    for (const QModelIndex& index : m_model->sectionIndexes()) {
+        const SectionNode* node = SectionTreeModel::nodeOf(index);
+        const QString& key = openKey(*node);
+        const bool moves =
+            carried.value(node->parent, false) || m_presence->isRunning(key) || m_presence->isRunning(rowKey(*node));
+        carried.insert(node, moves);
+        if (!moves && !m_movingParents.contains(key) && !m_laidOutMoving.contains(key)) continue;
+        if (moves || m_movingParents.contains(key)) laidOut.insert(key);
+        if (isExpanded(index)) m_model->rowSizesChanged(index);
+    }
+    m_laidOutMoving = std::move(laidOut);
+    if (m_presence->isEmpty()) m_movingParents.clear();
+    viewport()->update();
+}
+
+qreal SectionTreeView::presenceOf(const SectionNode& node) const {
+    if (m_presence->isEmpty()) return 1;
+    qreal presence = m_presence->value(rowKey(node));
+    // The sections around the row that come, go, open or close carry it with them.
+    for (const SectionNode* up = node.parent; up && up->section; up = up->parent)
+        presence = std::min({presence, m_presence->value(openKey(*up)), m_presence->value(rowKey(*up))});
+    return presence;
+}
+
+void SectionTreeView::showOpen(const SectionPtr& section, bool open) {
+    const QModelIndex index = m_model->indexOf(section);
+    const QString key = index.isValid() ? openKey(*SectionTreeModel::nodeOf(index)) : QString();
+    const int ms = motionMs(this);
+    if (!index.isValid() || m_model->rowCount(index) == 0 || ms <= 0) {
+        m_presence->stop(key);
+        setExpanded(index, open);
+        return;
+    }
+    if (open) {
+        if (isExpanded(index) && !m_presence->isRunning(key)) return;  // open already
+        m_presence->run(key, 1, ms);
+        setExpanded(index, true);
+        return;
+    }
+    if (!isExpanded(index)) {
+        m_presence->stop(key);
+        return;
+    }
+    // Closing: the rows stay until they have gone.
+    const std::weak_ptr<GroupParentViewItem> weak = section;
+    m_presence->run(key, 0, ms, [this, weak] {
+        const SectionPtr closed = weak.lock();
+        if (closed && !closed->isOpen()) setExpanded(m_model->indexOf(closed), false);
+    });
 }
 
 void SectionTreeView::followControllers() {
@@ -81,7 +212,7 @@ void SectionTreeView::followControllers() {
                 const SectionPtr s = weak.lock();
                 if (!s) return;
                 s->isExpanded = open;
-                setExpanded(m_model->indexOf(s), open);
+                showOpen(s, open);
                 viewport()->update();
             },
             this));

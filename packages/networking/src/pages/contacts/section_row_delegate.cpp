@@ -1,10 +1,13 @@
 #include "networking/pages/contacts/section_row_delegate.h"
 
+#include <cmath>
+
 #include <QPainter>
 #include <QPainterPath>
 
 #include "networking/util/enums_icons.h"
 #include "networking/view/contacts/contact_action_widget_factory.h"
+#include "networking/view/row_presence.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/text_styles.h"
 
@@ -214,12 +217,29 @@ void SectionRowDelegate::paintNode(QPainter* p, const SectionNode& node, const Q
 void SectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const SectionNode* node = SectionTreeModel::nodeOf(index);
     if (!node) return;
-    paintNode(painter, *node, option.rect, option.state.testFlag(QStyle::State_HasFocus));
+    const qreal presence = presenceOf ? presenceOf(*node) : 1;
+    if (presence >= 1) {
+        paintNode(painter, *node, option.rect, option.state.testFlag(QStyle::State_HasFocus));
+        return;
+    }
+    if (presence <= 0) return;
+    // Coming or going: the row as it is drawn in full, cut to the height it
+    // has now about its middle, and faded.
+    const int full = heightOf(*node);
+    painter->save();
+    painter->setClipRect(option.rect, Qt::IntersectClip);
+    painter->setOpacity(painter->opacity() * row_presence::opacityOf(presence));
+    const QRect whole(option.rect.left(), option.rect.top() + (option.rect.height() - full) / 2, option.rect.width(),
+                      full);
+    paintNode(painter, *node, whole, false);
+    painter->restore();
 }
 
 QSize SectionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const SectionNode* node = SectionTreeModel::nodeOf(index);
-    return {option.rect.width(), node ? heightOf(*node) : kContactHeight};
+    const int full = node ? heightOf(*node) : kContactHeight;
+    const qreal presence = node && presenceOf ? presenceOf(*node) : 1;
+    return {option.rect.width(), presence >= 1 ? full : int(std::lround(full * row_presence::sizeOf(presence)))};
 }
 
 }  // namespace networking

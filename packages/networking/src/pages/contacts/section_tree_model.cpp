@@ -49,6 +49,11 @@ QModelIndex SectionTreeModel::indexOf(const SectionPtr& section) const {
     return {};
 }
 
+void SectionTreeModel::rowSizesChanged(const QModelIndex& parent) {
+    const int rows = rowCount(parent);
+    if (rows > 0) emit dataChanged(index(0, 0, parent), index(rows - 1, 0, parent), {Qt::SizeHintRole});
+}
+
 QList<QModelIndex> SectionTreeModel::sectionIndexes() const {
     QList<QModelIndex> out;
     const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
@@ -22,6 +21,7 @@
 #include "networking/routing/app_popup.h"
 #include "networking/util/enums_icons.h"
 #include "networking/view/popup/menu_popup_widget.h"
+#include "networking/view/row_presence.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
@@ -358,27 +358,11 @@ QRect GroupRowDelegate::editOf(const QRect& row) {
 
 QRect GroupRowDelegate::removeOf(const QRect& row) { return {row.right() - kPad - kIcon - 4, row.top() + 8, 28, 28}; }
 
-namespace {
+qreal GroupRowDelegate::sizeOf(qreal presence) { return row_presence::sizeOf(presence); }
 
-constexpr qreal kSizeFraction = 0.7;
+qreal GroupRowDelegate::opacityOf(qreal presence) { return row_presence::opacityOf(presence); }
 
-// Ease in and out: the cubic from (0.42, 0) to (0.58, 1).
-qreal eased(qreal t) {
-    static const QEasingCurve curve = [] {
-        QEasingCurve c(QEasingCurve::BezierSpline);
-        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-        return c;
-    }();
-    return curve.valueForProgress(std::clamp(t, 0.0, 1.0));
-}
-
-}  // namespace
-
-qreal GroupRowDelegate::sizeOf(qreal presence) { return eased(presence / kSizeFraction); }
-
-qreal GroupRowDelegate::opacityOf(qreal presence) { return eased((presence - kSizeFraction) / (1 - kSizeFraction)); }
-
-qreal GroupRowDelegate::changeOf(qreal change) { return eased(change); }
+qreal GroupRowDelegate::changeOf(qreal change) { return row_presence::eased(change); }
 
 int GroupRowDelegate::cardHeight(const GroupViewItem& item) {
     int height = 0;

@@ -6,11 +6,13 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QSet>
 #include <QTreeView>
 #include <QWidget>
 
 #include "common/stream.h"
 #include "networking/pages/contacts/section_tree_model.h"
+#include "networking/view/row_presence.h"
 
 class QListView;
 class QStackedWidget;
@@ -35,6 +37,10 @@ class SectionTreeView : public QTreeView {
     Q_OBJECT
 public:
     static constexpr int kLongPressMs = 500;
+    // A section's rows grow and fade in as it opens and fade and shrink as it
+    // closes, and so do the rows a page adds to an open section; standing
+    // still when animations are disabled.
+    static constexpr int kOpenCloseMs = 250;
 
     explicit SectionTreeView(QWidget* parent = nullptr);
 
@@ -43,6 +49,13 @@ public:
     void setSections(const QList<SectionPtr>& sections);
     // The visual rectangle of the header of `section` (empty when not shown).
     QRect rectOf(const SectionPtr& section) const;
+    // How present the row of `node` is: below 1 while it comes or goes.
+    qreal presenceOf(const SectionNode& node) const;
+    // No row is coming or going: every row has its full height.
+    bool isResting() const { return m_presence->isEmpty(); }
+    // Lays out again the rows whose heights move with a way under way, and
+    // those of a way that ended since the last time: one frame's layout.
+    void layOutMovingRows();
 
     std::function<void(const QModelIndex& index, const QPoint& at)> onActivate;
     std::function<void(const QModelIndex& index)> onLongPress;
@@ -55,10 +68,17 @@ protected:
 
 private:
     void followControllers();
+    // Opens or closes the rows of `section`, animated while the tree is shown.
+    void showOpen(const SectionPtr& section, bool open);
+    // The keys of the rows shown under open sections, by the sections' identity.
+    QSet<QString> shownRowKeys() const;
     // The row the press began on, found again after a rebuild.
     QModelIndex pressedIndex() const;
 
     SectionTreeModel* m_model = nullptr;
+    PresenceAnimations* m_presence = nullptr;
+    QSet<QString> m_movingParents;             // the sections some of whose own rows come by themselves
+    QSet<QString> m_laidOutMoving;             // the sections whose rows the last frame laid out
     std::vector<common::Subscription> m_open;  // one per shown section's controller
     QTimer* m_longPress = nullptr;
     // The pressed row's section or load-more row: the rows may be rebuilt under the finger.

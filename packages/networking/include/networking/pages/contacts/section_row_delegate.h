@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QStyledItemDelegate>
 
 #include "networking/pages/contacts/section_tree_model.h"
@@ -30,6 +32,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // How present a row is while it comes or goes (1 at rest, the default):
+    // such a row has the part of its height that row_presence gives, and is
+    // drawn whole about its middle, cut to that height and faded.
+    std::function<qreal(const SectionNode&)> presenceOf;
 };
 
 }  // namespace networking

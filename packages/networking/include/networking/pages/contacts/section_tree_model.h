@@ -33,6 +33,10 @@ struct SectionNode {
     // The row's laid-out texts, kept for the width they were made for.
     mutable int layoutWidth = -1;
     mutable QString elidedTitle;
+    // What the view's row animations know the row and, for a section, its
+    // opening by; made when first asked for.
+    mutable QString rowKey;
+    mutable QString openKey;
 };
 
 // The contacts tab's section tree as one item model: the fixed sections at
@@ -53,6 +57,8 @@ public:
     QModelIndex indexOf(const SectionPtr& section) const;
     // Every section header's index, parents before children.
     QList<QModelIndex> sectionIndexes() const;
+    // Tells the views that the heights of the rows under `parent` changed.
+    void rowSizesChanged(const QModelIndex& parent);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
