@@ -192,7 +192,7 @@ IconButton* iconButton(const QString& icon, const QString& tooltipKey, std::func
     auto* button =
         new IconButton(taskIcon(icon, AppColors::foreground.s2, glyph),
                        {.size = QSize(side, side), .iconBox = glyph, .ground = AppColors::surface.s7, .radius = 8},
-                       std::move(onTap), parent);
+                       std::move(onTap), parent, {.pressInside = true});
     if (!tooltipKey.isEmpty()) onLanguage(button, [button, tooltipKey] { button->setToolTip(shared::tr(tooltipKey)); });
     return button;
 }

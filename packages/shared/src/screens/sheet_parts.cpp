@@ -84,7 +84,7 @@ IconButton::Style toolbarStyle(qreal box) {
     return {.size = QSize(side, side), .downOpacity = 0.6};
 }
 
-constexpr TapArea::Options kToolbarTap{.focus = Qt::TabFocus};
+constexpr TapArea::Options kToolbarTap{.focus = Qt::TabFocus, .pressInside = true};
 
 // The back arrow in a grey bordered rounded box.
 class BackBox : public IconButton {

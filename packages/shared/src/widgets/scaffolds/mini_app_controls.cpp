@@ -596,6 +596,6 @@ MiniAppIconButton::MiniAppIconButton(IconBuilder icon, QWidget* parent)
                   .iconBox = units::h(16),
                   .ground = MiniAppColors::neutralSoft,
                   .focusRing = true},
-                 {}, parent) {}
+                 {}, parent, {.pressInside = true}) {}
 
 }  // namespace shared
