@@ -117,7 +117,8 @@ TEST_F(TaskControllerTest, WithoutTheTaskApplicationNothingIsAskedAndOnlyCreated
 TEST_F(TaskControllerTest, ChangingTheApplicationsReloadsListsAndSummary) {
     server.on("GET", kProjects, FakeReply::json(200, pageJson(Json::array({projectJson(1, "A")}), false)));
     auto* controller = shared::Controllers::put(std::make_unique<TaskController>());
-    ASSERT_TRUE(waitFor([&] { return controller->projects.size() == 1; }));
+    // The first summary too has come, so that its request is not counted with the reload's.
+    ASSERT_TRUE(waitFor([&] { return controller->projects.size() == 1 && controller->summary.value().has_value(); }));
     setTaskApplication(false);
     ASSERT_TRUE(waitFor([&] { return controller->projects.isEmpty(); }));
     server.clearRequests();
