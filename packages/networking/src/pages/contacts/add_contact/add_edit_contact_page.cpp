@@ -1,5 +1,6 @@
 #include "networking/pages/contacts/add_contact/add_edit_contact_page.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QScrollArea>
@@ -132,6 +133,8 @@ ExpandableWidget* AddEditContactPage::expandable() const { return qobject_cast<E
 void AddEditContactPage::scrollToEntry(int index) {
     QWidget* entry = m_entries.value(index);
     if (!entry) return;
+    // The error texts just shown may still wait for their layout, which moves the entry and lengthens the page.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // Entry 0 sits under the picture row: the top of the page shows it whole.
     m_scroll->verticalScrollBar()->setValue(index == 0 ? 0 : entry->y());
 }
