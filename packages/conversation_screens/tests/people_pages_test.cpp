@@ -182,7 +182,9 @@ TEST(PickerScreens, AddingMembersSendsThePicksInOrderAndClosesOnlyWhenAccepted) 
     EXPECT_EQ(f.topRoute(), "inviteMembersPage") << "open until the service has accepted";
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.nav->depth() == 0; }));
     EXPECT_EQ(f.sentBody("POST", path).at("sso_ids"), Json::array({"sso-colleague-4", "sso-colleague-3"}));
-    EXPECT_TRUE(events.names.contains("conversationUpdated:" + group));
+    // The app-wide events reach their listeners on a later turn of the event loop.
+    EXPECT_TRUE(
+        testing_support::processEventsUntil([&] { return events.names.contains("conversationUpdated:" + group); }));
 }
 
 TEST(PickerScreens, ANewGroupFromADirectChatTakesThePartnerOnceAndNamesItselfFromFirstWords) {
