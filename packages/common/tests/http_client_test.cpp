@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -149,6 +150,91 @@ TEST_F(HttpClientTest, FailuresWithoutAnAnswer) {
         QTimer::singleShot(50, token.get(), [token] { token->cancel(); });
         EXPECT_EQ(testing_support::httpErrorOf(client()->fetch(request)).type, HttpErrorType::cancel);
     }
+}
+
+TEST_F(HttpClientTest, EveryRequestSaysHowLongItsBodyIs) {
+    const struct {
+        const char* method;
+        std::optional<Json> body;
+        const char* length;
+    } cases[] = {
+        {"GET", std::nullopt, "0"},
+        {"DELETE", std::nullopt, "0"},
+        {"POST", std::nullopt, "0"},
+        {"PUT", Json{{"a", 1}}, "7"},
+    };
+    auto http = client();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        server.on(c.method, "/length/", FakeReply::empty(204));
+        HttpRequest request;
+        request.method = c.method;
+        request.path = "length/";
+        if (c.body) request.body = *c.body;
+        EXPECT_EQ(await(http->fetch(request)).statusCode, 204);
+        const auto recorded = server.requestsTo("/length/");
+        ASSERT_FALSE(recorded.isEmpty());
+        EXPECT_EQ(recorded.last().method, c.method);
+        EXPECT_EQ(recorded.last().headerCount("content-length"), 1);
+        EXPECT_EQ(recorded.last().header("content-length"), c.length);
+    }
+}
+
+namespace {
+
+// A server on 127.0.0.1 that takes connections and then neither reads nor
+// writes anything: a TLS handshake with it never ends, and a body sent to it
+// stops once the connection's buffers are full.
+class SilentServer {
+public:
+    SilentServer() {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                socket->setReadBufferSize(1);  // reads nothing more than it must
+                socket->setParent(&m_server);
+                m_sockets.append(socket);
+            }
+        });
+    }
+    QString url(const char* scheme) const {
+        return QStringLiteral("%1://127.0.0.1:%2/").arg(QLatin1String(scheme)).arg(m_server.serverPort());
+    }
+    qsizetype connections() const { return m_sockets.size(); }
+
+private:
+    QTcpServer m_server;
+    QList<QTcpSocket*> m_sockets;
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, EachTimeOutWatchesItsOwnStageOfTheRequest) {
+    SilentServer silent;
+    {
+        SCOPED_TRACE("a TLS handshake that never ends");
+        auto http = client({silent.url("https"), 150ms, 10s, 10s});
+        const HttpError error = testing_support::httpErrorOf(http->get("x/"));
+        EXPECT_EQ(error.type, HttpErrorType::connectionTimeout) << error.message.toStdString();
+        EXPECT_FALSE(error.response);
+    }
+    {
+        SCOPED_TRACE("a body the server stops taking");
+        auto http = client({silent.url("http"), 10s, 10s, 150ms});
+        HttpRequest request;
+        request.method = "POST";
+        request.path = "x/";
+        request.body = QByteArray(64 * 1024 * 1024, 'x');
+        const HttpError error = testing_support::httpErrorOf(http->fetch(request));
+        EXPECT_EQ(error.type, HttpErrorType::sendTimeout) << error.message.toStdString();
+    }
+    {
+        SCOPED_TRACE("an answer that never starts");
+        auto http = client({silent.url("http"), 10s, 150ms, 10s});
+        const HttpError error = testing_support::httpErrorOf(http->get("x/"));
+        EXPECT_EQ(error.type, HttpErrorType::receiveTimeout) << error.message.toStdString();
+    }
+    EXPECT_EQ(silent.connections(), 3);
 }
 
 TEST_F(HttpClientTest, BuilderDefaultsAndLogging) {

@@ -1,5 +1,8 @@
 #include "common/http/http_client.h"
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -12,6 +15,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace common {
@@ -30,45 +34,48 @@ namespace {
 // as soon as its announced length or what has arrived passes it, and a
 // request still unfinished at its overall deadline, which no arriving byte
 // moves.
+// One timer serves all four limits: each limit keeps the time it is due, and
+// the timer is set for the earliest. A limit put off (every arriving byte
+// puts off the receive time-out) leaves the timer as it is; when it fires
+// before anything is due it is set again for what comes next.
 class ReplyWatch : public QObject {
 public:
-    ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool loopEnded)
+    ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool uploads, bool loopEnded)
         : QObject(reply), m_reply(reply), m_maxBytes(request.options.maxResponseBytes) {
         const auto& o = request.options;
-        arm(m_connect, o.connectTimeout, HttpErrorType::connectionTimeout);
-        arm(m_send, o.sendTimeout, HttpErrorType::sendTimeout);
-        arm(m_receive, o.receiveTimeout, HttpErrorType::receiveTimeout);
-        startIfSet(m_receive);
-        m_deadline.setSingleShot(true);
-        m_deadline.setInterval(o.overallDeadline());
-        connect(&m_deadline, &QTimer::timeout, this, [this] {
-            abortWith(
-                HttpErrorType::receiveTimeout,
-                QStringLiteral("The request did not finish within its deadline of %1 ms.").arg(m_deadline.interval()));
-        });
-        startIfSet(m_deadline);
+        m_timeouts = {o.connectTimeout, o.sendTimeout, o.receiveTimeout, o.overallDeadline()};
+        const Clock::time_point now = Clock::now();
+        startIfSet(Limit::receive, now);
+        startIfSet(Limit::deadline, now);
 
-        connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
-            if (m_reply->url().scheme() == QLatin1String("https")) {
-                m_receive.stop();
-                startIfSet(m_connect);
-            }
-        });
-        connect(reply, &QNetworkReply::encrypted, this, [this] {
-            m_connect.stop();
-            startIfSet(m_receive);
-        });
-        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
-            if (sent <= 0) return;
-            m_connect.stop();
-            m_receive.stop();
-            if (sent < total) {
-                startIfSet(m_send);
-            } else {
-                m_send.stop();
-                startIfSet(m_receive);
-            }
-        });
+        // Only a TLS connection has a connect time-out of its own, and only a
+        // body has a send time-out: the other signals are not listened to.
+        if (reply->url().scheme() == QLatin1String("https")) {
+            connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
+                const Clock::time_point at = Clock::now();
+                stop(Limit::receive);
+                startIfSet(Limit::connect, at);
+            });
+            connect(reply, &QNetworkReply::encrypted, this, [this] {
+                const Clock::time_point at = Clock::now();
+                stop(Limit::connect);
+                startIfSet(Limit::receive, at);
+            });
+        }
+        if (uploads) {
+            connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+                if (sent <= 0) return;
+                const Clock::time_point at = Clock::now();
+                stop(Limit::connect);
+                stop(Limit::receive);
+                if (sent < total) {
+                    startIfSet(Limit::send, at);
+                } else {
+                    stop(Limit::send);
+                    startIfSet(Limit::receive, at);
+                }
+            });
+        }
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
             answerArriving();
             const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
@@ -101,21 +108,64 @@ public:
         stopAll();
     }
 
+protected:
+    void timerEvent(QTimerEvent* event) override {
+        if (event->timerId() != m_timerId) return;
+        killTimer(m_timerId);
+        m_timerId = 0;
+        const Clock::time_point now = Clock::now();
+        const std::optional<Limit> due = earliest();
+        if (!due) return;
+        if (*m_due[index(*due)] > now) {
+            arm(now);
+            return;
+        }
+        if (*due == Limit::deadline) {
+            abortWith(HttpErrorType::receiveTimeout,
+                      QStringLiteral("The request did not finish within its deadline of %1 ms.")
+                          .arg(m_timeouts[index(Limit::deadline)].count()));
+            return;
+        }
+        constexpr HttpErrorType kTypes[] = {HttpErrorType::connectionTimeout, HttpErrorType::sendTimeout,
+                                            HttpErrorType::receiveTimeout};
+        abortWith(kTypes[index(*due)]);
+    }
+
 private:
+    using Clock = std::chrono::steady_clock;
+    enum class Limit { connect, send, receive, deadline };
+    static constexpr std::size_t index(Limit limit) { return std::size_t(limit); }
+
     void stopAll() {
-        m_connect.stop();
-        m_send.stop();
-        m_receive.stop();
-        m_deadline.stop();
+        m_due = {};
+        if (m_timerId) killTimer(m_timerId);
+        m_timerId = 0;
         m_reply->abort();
     }
-    void arm(QTimer& timer, milliseconds timeout, HttpErrorType type) {
-        timer.setSingleShot(true);
-        timer.setInterval(timeout);
-        connect(&timer, &QTimer::timeout, this, [this, type] { abortWith(type); });
+    // A limit without a time-out (zero) is not watched.
+    void startIfSet(Limit limit, Clock::time_point now) {
+        const milliseconds timeout = m_timeouts[index(limit)];
+        if (timeout <= milliseconds(0)) return;
+        m_due[index(limit)] = now + timeout;
+        // Sooner than the timer is set for: it is set anew.
+        if (!m_timerId || *m_due[index(limit)] < m_timerDue) arm(now);
     }
-    static void startIfSet(QTimer& timer) {
-        if (timer.interval() > 0) timer.start();
+    void stop(Limit limit) { m_due[index(limit)].reset(); }
+    std::optional<Limit> earliest() const {
+        std::optional<Limit> first;
+        for (std::size_t i = 0; i < m_due.size(); ++i)
+            if (m_due[i] && (!first || *m_due[i] < *m_due[index(*first)])) first = Limit(i);
+        return first;
+    }
+    // Sets the one timer for the earliest limit; none when no limit is watched.
+    void arm(Clock::time_point now) {
+        if (m_timerId) killTimer(m_timerId);
+        m_timerId = 0;
+        const std::optional<Limit> first = earliest();
+        if (!first) return;
+        m_timerDue = *m_due[index(*first)];
+        const auto wait = std::chrono::ceil<milliseconds>(std::max(m_timerDue - now, Clock::duration::zero()));
+        m_timerId = startTimer(wait, Qt::PreciseTimer);
     }
     void checkSize(qint64 bytes) {
         if (reason || m_maxBytes <= 0 || bytes <= m_maxBytes) return;
@@ -127,16 +177,19 @@ private:
             this, [this] { stopAll(); }, Qt::QueuedConnection);
     }
     void answerArriving() {
-        m_connect.stop();
-        m_send.stop();
-        startIfSet(m_receive);  // restarts: the receive time-out is the longest silence
+        if (reason) return;
+        const Clock::time_point now = Clock::now();
+        stop(Limit::connect);
+        stop(Limit::send);
+        startIfSet(Limit::receive, now);  // puts it off: the receive time-out is the longest silence
     }
+
     QNetworkReply* m_reply;
     qint64 m_maxBytes;
-    QTimer m_connect;
-    QTimer m_send;
-    QTimer m_receive;
-    QTimer m_deadline;
+    std::array<milliseconds, 4> m_timeouts{};
+    std::array<std::optional<Clock::time_point>, 4> m_due{};
+    int m_timerId = 0;
+    Clock::time_point m_timerDue{};
 };
 
 // The network manager of every client, a child of the application, and the
@@ -217,11 +270,14 @@ DecodedBody decodeBody(const QByteArray& bytes, ResponseType type, const std::op
     return {QString::fromUtf8(bytes)};
 }
 
+// Whether a body is long enough to be decoded on a worker.
+bool decodesOnWorker(const QByteArray& bytes, ResponseType type) {
+    return type != ResponseType::Bytes && bytes.size() >= kDecodeOnWorkerBytes;
+}
+
 // Decodes a long body on a worker. The document comes back through a shared
 // pointer and is moved out of it: the future hands out copies.
-QCoro::Task<DecodedBody> decodeAnswer(QByteArray bytes, ResponseType type, std::optional<QString> contentType) {
-    if (type == ResponseType::Bytes || bytes.size() < kDecodeOnWorkerBytes)
-        co_return decodeBody(bytes, type, contentType);
+QCoro::Task<DecodedBody> decodeOnWorker(QByteArray bytes, ResponseType type, std::optional<QString> contentType) {
     const std::shared_ptr<DecodedBody> decoded =
         co_await QtConcurrent::run([bytes = std::move(bytes), type, contentType = std::move(contentType)] {
             return std::make_shared<DecodedBody>(decodeBody(bytes, type, contentType));
@@ -251,9 +307,8 @@ std::unique_ptr<QFile> openFileBody(const FileBody& body) {
 }
 
 // The status, headers and body of a finished reply, not yet decoded.
-HttpResponse takeAnswer(QNetworkReply* reply, const HttpRequest& request) {
+HttpResponse takeAnswer(QNetworkReply* reply) {
     HttpResponse response;
-    response.request = request;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.statusCode = status.isValid() ? status.toInt() : -1;
     response.headers = reply->rawHeaderPairs();
@@ -308,7 +363,7 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
     std::optional<HttpResponse> response;
     std::optional<HttpError> error;
     try {
-        response = co_await send(request);
+        response = co_await send(std::move(request));
     } catch (const HttpException& e) {
         error = e.error();
     }
@@ -352,6 +407,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 
     NetworkHome& home = NetworkHome::instance();
     QNetworkReply* reply = nullptr;
+    bool uploads = true;
     if (const auto* file = std::get_if<FileBody>(&request.body)) {
         // Qt reads a file that is not sequential piece by piece as the socket
         // takes it, and can rewind it, so the body is never held whole.
@@ -359,10 +415,18 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         out.setHeader(QNetworkRequest::ContentLengthHeader, file->size);
         reply = home.manager().sendCustomRequest(out, request.method.toLatin1(), source.get());
         source.release()->setParent(reply);
+    } else if (payload.isEmpty()) {
+        // Nothing to upload: Qt gets no device to read (one costs it a whole
+        // upload machinery per request), and the request still says that its
+        // body is empty, as it would with an empty device.
+        if (!request.headers.contains(QStringLiteral("content-length")))
+            out.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+        reply = home.manager().sendCustomRequest(out, request.method.toLatin1());
+        uploads = false;
     } else {
         reply = home.manager().sendCustomRequest(out, request.method.toLatin1(), payload);
     }
-    auto* watch = new ReplyWatch(reply, request, home.loopEnded());
+    auto* watch = new ReplyWatch(reply, request, uploads, home.loopEnded());
     std::shared_ptr<QFile> target;
     if (!request.saveTo.isEmpty()) {
         target = std::make_shared<QFile>(request.saveTo);
@@ -394,59 +458,62 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         if (!kept) target->remove();
         target.reset();
     };
+    // The error of this request; made only when it fails.
+    const auto failure = [&request](HttpErrorType type, QString message, std::optional<HttpResponse> answer = {}) {
+        return HttpException(HttpError{type, request, std::move(answer), std::nullopt, std::move(message)});
+    };
 
     const auto networkError = reply->error();
-    const bool hasStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    HttpError error;
-    error.request = request;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
 
     if (watch->reason) {
         finishFile(false);
-        error.type = *watch->reason;
-        if (!watch->message.isEmpty())
-            error.message = watch->message;
-        else if (error.type == HttpErrorType::cancel)
-            error.message = QStringLiteral("The request was cancelled.");
-        else
-            error.message = QStringLiteral("The request timed out (%1).").arg(httpErrorTypeName(error.type));
-        throw HttpException(std::move(error));
+        const HttpErrorType type = *watch->reason;
+        QString message = watch->message;
+        if (message.isEmpty())
+            message = type == HttpErrorType::cancel
+                          ? QStringLiteral("The request was cancelled.")
+                          : QStringLiteral("The request timed out (%1).").arg(httpErrorTypeName(type));
+        throw failure(type, std::move(message));
     }
-    if (hasStatus) {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool success = status >= 200 && status < 300;
+    if (status.isValid()) {
+        const int code = status.toInt();
+        const bool success = code >= 200 && code < 300;
         // The error answer of a download is read as any error answer is.
         const ResponseType decodeAs = target && !success ? ResponseType::Json : request.responseType;
         if (target) {
             finishFile(success);
             if (success && !QFileInfo::exists(request.saveTo))
-                throw HttpException(
-                    HttpError{HttpErrorType::unknown, request, std::nullopt, std::nullopt,
-                              QStringLiteral("The answer could not be written to %1.").arg(request.saveTo)});
+                throw failure(HttpErrorType::unknown,
+                              QStringLiteral("The answer could not be written to %1.").arg(request.saveTo));
         }
         // Everything is taken from the reply before the decoding is awaited:
         // the reply goes once events are delivered again.
-        HttpResponse response = takeAnswer(reply, request);
-        DecodedBody decoded = co_await decodeAnswer(response.rawBody, decodeAs, response.header("content-type"));
-        if (decoded.tooDeep) {
-            error.type = HttpErrorType::badResponse;
-            error.message = QStringLiteral("The answer nests lists and maps deeper than %1 levels; it was not read.")
-                                .arg(kMaxJsonDepth);
-            throw HttpException(std::move(error));
-        }
+        HttpResponse response = takeAnswer(reply);
+        DecodedBody decoded;
+        if (decodesOnWorker(response.rawBody, decodeAs))
+            decoded = co_await decodeOnWorker(response.rawBody, decodeAs, response.header("content-type"));
+        else
+            decoded = decodeBody(response.rawBody, decodeAs, response.header("content-type"));
+        if (decoded.tooDeep)
+            throw failure(HttpErrorType::badResponse,
+                          QStringLiteral("The answer nests lists and maps deeper than %1 levels; it was not read.")
+                              .arg(kMaxJsonDepth));
         response.data = std::move(decoded.data);
-        if (response.statusCode >= 200 && response.statusCode < 300) co_return response;
-        error.type = HttpErrorType::badResponse;
-        error.message = networkError == QNetworkReply::InsecureRedirectError
-                            ? QStringLiteral("The server redirected to another origin (status %1); not followed.")
-                                  .arg(response.statusCode)
-                            : QStringLiteral("The server answered with status %1.").arg(response.statusCode);
-        error.response = std::move(response);
-        throw HttpException(std::move(error));
+        if (success) {
+            response.request = std::move(request);
+            co_return response;
+        }
+        response.request = request;
+        const QString message =
+            networkError == QNetworkReply::InsecureRedirectError
+                ? QStringLiteral("The server redirected to another origin (status %1); not followed.").arg(code)
+                : QStringLiteral("The server answered with status %1.").arg(code);
+        throw failure(HttpErrorType::badResponse, message, std::move(response));
     }
     finishFile(false);
-    error.type = networkError == QNetworkReply::NoError ? HttpErrorType::unknown : errorTypeFor(networkError);
-    error.message = reply->errorString();
-    throw HttpException(std::move(error));
+    throw failure(networkError == QNetworkReply::NoError ? HttpErrorType::unknown : errorTypeFor(networkError),
+                  reply->errorString());
 }
 
 QCoro::Task<HttpResponse> HttpClient::get(const QString& path, QList<QPair<QString, QString>> query) {
