@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -152,16 +153,14 @@ TEST_F(HttpClientTest, FailuresWithoutAnAnswer) {
     }
 }
 
-TEST_F(HttpClientTest, EveryRequestSaysHowLongItsBodyIs) {
+TEST_F(HttpClientTest, ARequestSaysHowLongItsBodyIsUnlessItsMethodExpectsNone) {
     const struct {
         const char* method;
         std::optional<Json> body;
-        const char* length;
+        std::optional<QByteArray> length;
     } cases[] = {
-        {"GET", std::nullopt, "0"},
-        {"DELETE", std::nullopt, "0"},
-        {"POST", std::nullopt, "0"},
-        {"PUT", Json{{"a", 1}}, "7"},
+        {"GET", std::nullopt, std::nullopt}, {"HEAD", std::nullopt, std::nullopt}, {"DELETE", std::nullopt, "0"},
+        {"POST", std::nullopt, "0"},         {"PUT", Json{{"a", 1}}, "7"},
     };
     auto http = client();
     for (const auto& c : cases) {
@@ -175,7 +174,7 @@ TEST_F(HttpClientTest, EveryRequestSaysHowLongItsBodyIs) {
         const auto recorded = server.requestsTo("/length/");
         ASSERT_FALSE(recorded.isEmpty());
         EXPECT_EQ(recorded.last().method, c.method);
-        EXPECT_EQ(recorded.last().headerCount("content-length"), 1);
+        EXPECT_EQ(recorded.last().headerCount("content-length"), c.length ? 1 : 0);
         EXPECT_EQ(recorded.last().header("content-length"), c.length);
     }
 }
@@ -235,6 +234,51 @@ TEST_F(HttpClientTest, EachTimeOutWatchesItsOwnStageOfTheRequest) {
         EXPECT_EQ(error.type, HttpErrorType::receiveTimeout) << error.message.toStdString();
     }
     EXPECT_EQ(silent.connections(), 3);
+}
+
+namespace {
+
+// Counts the calls of each hook; the chain is told it uses only `used`.
+class HookCounter : public Interceptor {
+public:
+    explicit HookCounter(unsigned used) : m_used(used) {}
+    QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override {
+        ++requests;
+        co_return InterceptorAction::next(std::move(request));
+    }
+    QCoro::Task<InterceptorAction> onResponse(HttpResponse response) override {
+        ++responses;
+        co_return InterceptorAction::next(std::move(response));
+    }
+    QCoro::Task<InterceptorAction> onError(HttpError error) override {
+        ++errors;
+        co_return InterceptorAction::next(std::move(error));
+    }
+    unsigned hooks() const override { return m_used; }
+
+    int requests = 0;
+    int responses = 0;
+    int errors = 0;
+
+private:
+    unsigned m_used;
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, TheChainCallsOnlyTheHooksAnInterceptorNames) {
+    server.on("GET", "/ok/", FakeReply::json(200, Json::object()));
+    server.on("GET", "/bad/", FakeReply::json(500, Json::object()));
+    auto all = std::make_shared<HookCounter>(Interceptor::AllHooks);
+    auto requestsAndErrors = std::make_shared<HookCounter>(Interceptor::OnRequest | Interceptor::OnError);
+    auto http = client();
+    http->addInterceptor(all);
+    http->addInterceptor(requestsAndErrors);
+    EXPECT_EQ(await(http->get("ok/")).statusCode, 200);
+    EXPECT_EQ(testing_support::httpErrorOf(http->get("bad/")).statusCode(), 500);
+    EXPECT_EQ(std::tuple(all->requests, all->responses, all->errors), std::tuple(2, 1, 1));
+    EXPECT_EQ(std::tuple(requestsAndErrors->requests, requestsAndErrors->responses, requestsAndErrors->errors),
+              std::tuple(2, 0, 1));
 }
 
 TEST_F(HttpClientTest, BuilderDefaultsAndLogging) {

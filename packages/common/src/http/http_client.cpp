@@ -352,6 +352,7 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
     const QList<InterceptorPtr> chain = m_interceptors;
 
     for (const auto& interceptor : chain) {
+        if (!(interceptor->hooks() & Interceptor::OnRequest)) continue;
         InterceptorAction action = co_await interceptor->onRequest(std::move(request));
         switch (action.kind) {
             case InterceptorAction::Kind::Next: request = std::move(*action.request); break;
@@ -370,6 +371,7 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
 
     if (response) {
         for (const auto& interceptor : chain) {
+            if (!(interceptor->hooks() & Interceptor::OnResponse)) continue;
             InterceptorAction action = co_await interceptor->onResponse(std::move(*response));
             switch (action.kind) {
                 case InterceptorAction::Kind::Next: response = std::move(action.response); break;
@@ -381,6 +383,7 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
     }
 
     for (const auto& interceptor : chain) {
+        if (!(interceptor->hooks() & Interceptor::OnError)) continue;
         InterceptorAction action = co_await interceptor->onError(std::move(*error));
         switch (action.kind) {
             case InterceptorAction::Kind::Next: error = std::move(action.error); break;
@@ -417,12 +420,16 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         source.release()->setParent(reply);
     } else if (payload.isEmpty()) {
         // Nothing to upload: Qt gets no device to read (one costs it a whole
-        // upload machinery per request), and the request still says that its
-        // body is empty, as it would with an empty device.
-        if (!request.headers.contains(QStringLiteral("content-length")))
-            out.setHeader(QNetworkRequest::ContentLengthHeader, 0);
-        reply = home.manager().sendCustomRequest(out, request.method.toLatin1());
+        // upload machinery per request). A GET or HEAD says nothing of a body,
+        // as its method expects none; any other method says its body is empty.
         uploads = false;
+        const bool expectsNoBody = request.method == QLatin1String("GET") || request.method == QLatin1String("HEAD");
+        if (!expectsNoBody && !request.headers.contains(QStringLiteral("content-length")))
+            out.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+        if (request.method == QLatin1String("GET"))
+            reply = home.manager().get(out);
+        else
+            reply = home.manager().sendCustomRequest(out, request.method.toLatin1());
     } else {
         reply = home.manager().sendCustomRequest(out, request.method.toLatin1(), payload);
     }
