@@ -335,15 +335,25 @@ TEST_F(HttpClientTest, LoggedAddressesHideTheRecordsTheyName) {
         {"authorization/v2/password/request/", "authorization/v2/password/request/"},
         {"customers/me/organizations/", "customers/me/organizations/"},
         {"account/sessions/a%2Fb%20c/", "account/sessions/a%2Fb c/"},  // still one segment
+        {"tasks/90417/comments/7/", "tasks/{id}/comments/{id}/"},
+        {"mail/lee@quorvel.test", "mail/{id}"},
+        {"users/v2/", "users/v2/"},
+        {"", ""},
     };
     server.setFallback([](const testing_support::RecordedRequest&) { return FakeReply::json(200, Json::object()); });
     auto http = NetworkUtil::buildDio({}, server.baseUrl());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        testing_support::LogCapture log;
-        await(http->get(c.path));
-        EXPECT_TRUE(log.contains("--> GET " + server.baseUrl() + c.logged)) << log.all().toStdString();
-        for (const char* hidden : {"90417", "3f2a9c4e", "quorvel.test"}) EXPECT_FALSE(log.contains(hidden)) << hidden;
+    // Twice round: the second time some addresses are remembered, others were forgotten.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.path << " round " << round);
+            testing_support::LogCapture log;
+            await(http->get(c.path));
+            const QString logged = server.baseUrl() + c.logged;
+            EXPECT_TRUE(log.contains("--> GET " + logged)) << log.all().toStdString();
+            EXPECT_TRUE(log.contains("<-- 200 " + logged)) << log.all().toStdString();
+            for (const char* hidden : {"90417", "3f2a9c4e", "quorvel.test"})
+                EXPECT_FALSE(log.contains(hidden)) << hidden;
+        }
     }
 }
 

@@ -220,24 +220,35 @@ QCoro::Task<std::optional<InterceptorAction>> AuthInterceptor::refreshAndResend(
 
 // ---- LoggingInterceptor -------------------------------------------------------
 
+const QString& LoggingInterceptor::loggedAddressOf(const HttpRequest& request) {
+    // The address depends on nothing else: the query is never shown.
+    for (const Rewritten& known : m_rewritten)
+        if (!known.logged.isNull() && known.path == request.path && known.baseUrl == request.options.baseUrl)
+            return known.logged;
+    Rewritten& slot = m_rewritten[m_nextRewritten];
+    m_nextRewritten = (m_nextRewritten + 1) % m_rewritten.size();
+    slot = {request.options.baseUrl, request.path, loggedAddress(request)};
+    return slot.logged;
+}
+
 QCoro::Task<InterceptorAction> LoggingInterceptor::onRequest(HttpRequest request) {
     // The address is rewritten for the log only when the log is on.
     if (consoleLogOn(httpLog()))
-        consoleLog(httpLog(), QStringLiteral("--> ") + request.method + u' ' + loggedAddress(request));
+        consoleLog(httpLog(), QStringLiteral("--> ") + request.method + u' ' + loggedAddressOf(request));
     co_return InterceptorAction::next(std::move(request));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onResponse(HttpResponse response) {
     if (consoleLogOn(httpLog()))
         consoleLog(httpLog(), QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' +
-                                  loggedAddress(response.request));
+                                  loggedAddressOf(response.request));
     co_return InterceptorAction::next(std::move(response));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onError(HttpError error) {
     if (consoleLogOn(httpLog()))
         consoleLog(httpLog(), QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") +
-                                  error.message + u' ' + loggedAddress(error.request));
+                                  error.message + u' ' + loggedAddressOf(error.request));
     co_return InterceptorAction::next(std::move(error));
 }
 

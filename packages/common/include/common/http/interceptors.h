@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <chrono>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -114,6 +114,20 @@ public:
     QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override;
     QCoro::Task<InterceptorAction> onResponse(HttpResponse response) override;
     QCoro::Task<InterceptorAction> onError(HttpError error) override;
+
+private:
+    // The address of a request as the log shows it. The last few are kept by
+    // the base address and path they come from, so that an answer, and the
+    // next request to the same route, do not work it out again.
+    const QString& loggedAddressOf(const HttpRequest& request);
+
+    struct Rewritten {
+        QString baseUrl;
+        QString path;
+        QString logged;
+    };
+    std::array<Rewritten, 8> m_rewritten;
+    std::size_t m_nextRewritten = 0;
 };
 
 }  // namespace common
