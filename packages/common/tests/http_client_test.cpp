@@ -440,6 +440,26 @@ QCoro::Task<> settle(QCoro::Task<HttpResponse> request, Outcome& outcome) {
 
 }  // namespace
 
+TEST_F(HttpClientTest, RequestsInFlightTogetherRunOutOnlyTheirOwnTimeOuts) {
+    server.on("GET", "/slow/", FakeReply::json(200, Json::object()).after(600ms));
+    BaseOptions patient{server.baseUrl()};
+    patient.receiveTimeout = 3s;
+    BaseOptions hasty{server.baseUrl()};
+    hasty.receiveTimeout = 150ms;
+    // The patient request goes first, so the hasty one's limit comes before any set so far.
+    Outcome first, second, third;
+    settle(client(patient)->get("slow/"), first);
+    settle(client(hasty)->get("slow/"), second);
+    settle(client(patient)->get("slow/"), third);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return second.done(); }));
+    EXPECT_EQ(second.error, HttpErrorType::receiveTimeout);
+    EXPECT_FALSE(first.done());
+    EXPECT_FALSE(third.done());
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return first.done() && third.done(); }));
+    EXPECT_EQ(first.status, 200);
+    EXPECT_EQ(third.status, 200);
+}
+
 TEST_F(HttpClientTest, WhenTheEventLoopEndsRequestsInFlightAndNewOnesEndAsCancelled) {
     server.on("GET", "/wait/", FakeReply::json(200, Json::object()).after(10min));
     server.on("GET", "/now/", FakeReply::json(200, Json::object()));

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
 #include <qcoro/qcorofuture.h>
+#include <QBasicTimer>
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QFile>
@@ -22,6 +25,54 @@ namespace common {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+class ReplyWatch;
+
+// The limits of every request in flight run out on one timer of the program,
+// set for the earliest that is due, so that no request starts and stops a
+// timer of its own. A watch tells the clock when its earliest limit is due;
+// the clock calls it back then (or a little earlier: a limit put off leaves
+// the clock as it is, and the watch asks again for its next one).
+class LimitClock : public QObject {
+public:
+    using Entry = std::multimap<Clock::time_point, ReplyWatch*>::iterator;
+
+    static LimitClock& instance() {  // process-wide: lives with the application
+        static QPointer<LimitClock> clock;
+        if (!clock) clock = new LimitClock(QCoreApplication::instance());
+        return *clock;
+    }
+
+    Entry add(Clock::time_point due, ReplyWatch* watch, Clock::time_point now) {
+        const Entry entry = m_due.emplace(due, watch);
+        arm(now);
+        return entry;
+    }
+    // The timer stays set: when it fires with nothing due it is set for what comes next.
+    void remove(Entry entry) { m_due.erase(entry); }
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    explicit LimitClock(QObject* parent) : QObject(parent) {}
+
+    void arm(Clock::time_point now) {
+        if (m_due.empty()) return;
+        const Clock::time_point first = m_due.begin()->first;
+        if (m_timer.isActive() && m_armedFor <= first) return;
+        m_armedFor = first;
+        const auto wait = std::chrono::ceil<milliseconds>(std::max(first - now, Clock::duration::zero()));
+        m_timer.start(int(std::min<milliseconds::rep>(wait.count(), std::numeric_limits<int>::max())), Qt::PreciseTimer,
+                      this);
+    }
+
+    std::multimap<Clock::time_point, ReplyWatch*> m_due;
+    QBasicTimer m_timer;
+    Clock::time_point m_armedFor{};
+};
+
 // Watches one reply and aborts it when a time-out runs out or its cancel token
 // fires; afterwards `reason` tells why it was aborted. The end of the
 // program's event loop aborts it as cancelled (see NetworkHome).
@@ -34,10 +85,10 @@ namespace {
 // as soon as its announced length or what has arrived passes it, and a
 // request still unfinished at its overall deadline, which no arriving byte
 // moves.
-// One timer serves all four limits: each limit keeps the time it is due, and
-// the timer is set for the earliest. A limit put off (every arriving byte
-// puts off the receive time-out) leaves the timer as it is; when it fires
-// before anything is due it is set again for what comes next.
+// Each limit keeps the time it is due, and the program's LimitClock calls the
+// watch back at the earliest. A limit put off (every arriving byte puts off
+// the receive time-out) leaves the clock as it is; called back before
+// anything is due, the watch asks again for what comes next.
 class ReplyWatch : public QObject {
 public:
     ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool uploads, bool loopEnded)
@@ -108,19 +159,16 @@ public:
         stopAll();
     }
 
-protected:
-    void timerEvent(QTimerEvent* event) override {
-        if (event->timerId() != m_timerId) return;
-        killTimer(m_timerId);
-        m_timerId = 0;
-        const Clock::time_point now = Clock::now();
-        const std::optional<Limit> due = earliest();
-        if (!due) return;
-        if (*m_due[index(*due)] > now) {
-            arm(now);
+    // The clock's call when the earliest limit is due, or was before it was put off.
+    void due(Clock::time_point now) {
+        m_entry.reset();  // the clock has let it go
+        const std::optional<Limit> first = earliest();
+        if (!first) return;
+        if (*m_due[index(*first)] > now) {
+            schedule(now);
             return;
         }
-        if (*due == Limit::deadline) {
+        if (*first == Limit::deadline) {
             abortWith(HttpErrorType::receiveTimeout,
                       QStringLiteral("The request did not finish within its deadline of %1 ms.")
                           .arg(m_timeouts[index(Limit::deadline)].count()));
@@ -128,18 +176,18 @@ protected:
         }
         constexpr HttpErrorType kTypes[] = {HttpErrorType::connectionTimeout, HttpErrorType::sendTimeout,
                                             HttpErrorType::receiveTimeout};
-        abortWith(kTypes[index(*due)]);
+        abortWith(kTypes[index(*first)]);
     }
 
+    ~ReplyWatch() override { unschedule(); }
+
 private:
-    using Clock = std::chrono::steady_clock;
     enum class Limit { connect, send, receive, deadline };
     static constexpr std::size_t index(Limit limit) { return std::size_t(limit); }
 
     void stopAll() {
         m_due = {};
-        if (m_timerId) killTimer(m_timerId);
-        m_timerId = 0;
+        unschedule();
         m_reply->abort();
     }
     // A limit without a time-out (zero) is not watched.
@@ -147,8 +195,7 @@ private:
         const milliseconds timeout = m_timeouts[index(limit)];
         if (timeout <= milliseconds(0)) return;
         m_due[index(limit)] = now + timeout;
-        // Sooner than the timer is set for: it is set anew.
-        if (!m_timerId || *m_due[index(limit)] < m_timerDue) arm(now);
+        schedule(now);
     }
     void stop(Limit limit) { m_due[index(limit)].reset(); }
     std::optional<Limit> earliest() const {
@@ -157,15 +204,19 @@ private:
             if (m_due[i] && (!first || *m_due[i] < *m_due[index(*first)])) first = Limit(i);
         return first;
     }
-    // Sets the one timer for the earliest limit; none when no limit is watched.
-    void arm(Clock::time_point now) {
-        if (m_timerId) killTimer(m_timerId);
-        m_timerId = 0;
+    // Tells the clock of the earliest limit when it is sooner than the clock
+    // was told; without a limit the clock's call, if one is due, finds nothing.
+    void schedule(Clock::time_point now) {
         const std::optional<Limit> first = earliest();
-        if (!first) return;
-        m_timerDue = *m_due[index(*first)];
-        const auto wait = std::chrono::ceil<milliseconds>(std::max(m_timerDue - now, Clock::duration::zero()));
-        m_timerId = startTimer(wait, Qt::PreciseTimer);
+        if (!first || !m_clock) return;
+        const Clock::time_point due = *m_due[index(*first)];
+        if (m_entry && (*m_entry)->first <= due) return;
+        unschedule();
+        m_entry = m_clock->add(due, this, now);
+    }
+    void unschedule() {
+        if (m_entry && m_clock) m_clock->remove(*m_entry);
+        m_entry.reset();
     }
     void checkSize(qint64 bytes) {
         if (reason || m_maxBytes <= 0 || bytes <= m_maxBytes) return;
@@ -188,9 +239,26 @@ private:
     qint64 m_maxBytes;
     std::array<milliseconds, 4> m_timeouts{};
     std::array<std::optional<Clock::time_point>, 4> m_due{};
-    int m_timerId = 0;
-    Clock::time_point m_timerDue{};
+    QPointer<LimitClock> m_clock = &LimitClock::instance();
+    std::optional<LimitClock::Entry> m_entry;
 };
+
+void LimitClock::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_timer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_timer.stop();
+    const Clock::time_point now = Clock::now();
+    // A watch called back may abort its reply, and what that resumes may
+    // start requests: the earliest entry is read anew each time.
+    while (!m_due.empty() && m_due.begin()->first <= now) {
+        ReplyWatch* watch = m_due.begin()->second;
+        m_due.erase(m_due.begin());
+        watch->due(now);
+    }
+    arm(now);
+}
 
 // The network manager of every client, a child of the application, and the
 // end of the program's event loop. Once the loop has ended (aboutToQuit) no
