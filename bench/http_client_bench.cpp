@@ -9,9 +9,33 @@
 // concurrent (1.53x). The log's lines (every address rewritten twice a
 // request) are now built only while the log goes somewhere: with no sink, as
 // the program runs, bare 303 ms, chain 395 ms (1.30x) and 260 against 321 ms
-// (1.23x). What is left lies in Qt and the kernel (the client's own code is 3%
-// of the samples): each request's watch with its four timers and its signal
-// connections, and the interceptors' coroutine frames.
+// (1.23x).
+//
+// What each request cost beyond the bare client, found with callgrind and
+// perf: an empty upload device for every request without a body (Qt then
+// sets up its whole upload path), four timers and nine connections a
+// request, a coroutine for every hook that only passes its value on, the
+// address rewritten for the log twice over two renderings of the URL, and
+// the log splitting every message into a list of lines. Now a request
+// without a body hands Qt no device, the time-outs of all requests run on one
+// timer of the program, a request connects only the signals its scheme and
+// body need, the chain calls only the hooks an interceptor names, and the log
+// remembers the addresses it rewrote. Old and new programs measured in turn,
+// ten runs each (15 cores shared, load 16 to 21, median 17; 1,000 requests).
+// The times on so busy a machine swing by half between runs of the same
+// program (the bare client, the same code in both, too), so the steady figure
+// is the instructions, counted with perf stat for 1,000 requests, server and
+// network thread included:
+//                   instructions (millions)   wall ms, median (fastest)
+//                    bare   chain   ratio      bare        chain
+//   sequential old    540    745    1.38     318 (232)   289 (278)
+//   sequential new    542    594    1.10     294 (214)   350 (244)
+//   concurrent old    549    845    1.54     208 (171)   298 (260)
+//   concurrent new    550    613    1.11     223 (208)   273 (217)
+// What is left is the work the chain is there for: its three headers (the
+// user agent alone is a fifth of what is left), the same-origin redirect policy,
+// decoding the JSON answer, the two log lines, and the interceptors' own
+// coroutines.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #include "common/logger.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace common {
@@ -53,17 +54,23 @@ bool consoleLogOn(const QLoggingCategory& category) { return sink() || category.
 void consoleLog(const QLoggingCategory& category, const QString& message) {
     if (!consoleLogOn(category)) return;
     const LogSink& s = sink();
-    const auto lines = consoleLogLines(message);
-    if (s) {
-        for (const auto& line : lines) s(line);
-        return;
-    }
-    for (const auto& line : lines) {
+    const auto write = [&s](const QString& line) {
+        if (s) {
+            s(line);
+            return;
+        }
         const QByteArray bytes = line.toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         std::fputc('\n', stdout);
+    };
+    // Most messages are one line short enough to go out as they are.
+    if (!message.isEmpty() && message.size() <= kMaxLine &&
+        std::none_of(message.begin(), message.end(), isLineTerminator)) {
+        write(message);
+    } else {
+        for (const auto& line : consoleLogLines(message)) write(line);
     }
-    std::fflush(stdout);
+    if (!s) std::fflush(stdout);
 }
 
 LogSink setLogSink(LogSink newSink) {

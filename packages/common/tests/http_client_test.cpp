@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -151,6 +153,134 @@ TEST_F(HttpClientTest, FailuresWithoutAnAnswer) {
     }
 }
 
+TEST_F(HttpClientTest, ARequestSaysHowLongItsBodyIsUnlessItsMethodExpectsNone) {
+    const struct {
+        const char* method;
+        std::optional<Json> body;
+        std::optional<QByteArray> length;
+    } cases[] = {
+        {"GET", std::nullopt, std::nullopt}, {"HEAD", std::nullopt, std::nullopt}, {"DELETE", std::nullopt, "0"},
+        {"POST", std::nullopt, "0"},         {"PUT", Json{{"a", 1}}, "7"},
+    };
+    auto http = client();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        server.on(c.method, "/length/", FakeReply::empty(204));
+        HttpRequest request;
+        request.method = c.method;
+        request.path = "length/";
+        if (c.body) request.body = *c.body;
+        EXPECT_EQ(await(http->fetch(request)).statusCode, 204);
+        const auto recorded = server.requestsTo("/length/");
+        ASSERT_FALSE(recorded.isEmpty());
+        EXPECT_EQ(recorded.last().method, c.method);
+        EXPECT_EQ(recorded.last().headerCount("content-length"), c.length ? 1 : 0);
+        EXPECT_EQ(recorded.last().header("content-length"), c.length);
+    }
+}
+
+namespace {
+
+// A server on 127.0.0.1 that takes connections and then neither reads nor
+// writes anything: a TLS handshake with it never ends, and a body sent to it
+// stops once the connection's buffers are full.
+class SilentServer {
+public:
+    SilentServer() {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                socket->setReadBufferSize(1);  // reads nothing more than it must
+                socket->setParent(&m_server);
+                m_sockets.append(socket);
+            }
+        });
+    }
+    QString url(const char* scheme) const {
+        return QStringLiteral("%1://127.0.0.1:%2/").arg(QLatin1String(scheme)).arg(m_server.serverPort());
+    }
+    qsizetype connections() const { return m_sockets.size(); }
+
+private:
+    QTcpServer m_server;
+    QList<QTcpSocket*> m_sockets;
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, EachTimeOutWatchesItsOwnStageOfTheRequest) {
+    SilentServer silent;
+    {
+        SCOPED_TRACE("a TLS handshake that never ends");
+        auto http = client({silent.url("https"), 150ms, 10s, 10s});
+        const HttpError error = testing_support::httpErrorOf(http->get("x/"));
+        EXPECT_EQ(error.type, HttpErrorType::connectionTimeout) << error.message.toStdString();
+        EXPECT_FALSE(error.response);
+    }
+    {
+        SCOPED_TRACE("a body the server stops taking");
+        auto http = client({silent.url("http"), 10s, 10s, 150ms});
+        HttpRequest request;
+        request.method = "POST";
+        request.path = "x/";
+        request.body = QByteArray(64 * 1024 * 1024, 'x');
+        const HttpError error = testing_support::httpErrorOf(http->fetch(request));
+        EXPECT_EQ(error.type, HttpErrorType::sendTimeout) << error.message.toStdString();
+    }
+    {
+        SCOPED_TRACE("an answer that never starts");
+        auto http = client({silent.url("http"), 10s, 150ms, 10s});
+        const HttpError error = testing_support::httpErrorOf(http->get("x/"));
+        EXPECT_EQ(error.type, HttpErrorType::receiveTimeout) << error.message.toStdString();
+    }
+    EXPECT_EQ(silent.connections(), 3);
+}
+
+namespace {
+
+// Counts the calls of each hook; the chain is told it uses only `used`.
+class HookCounter : public Interceptor {
+public:
+    explicit HookCounter(unsigned used) : m_used(used) {}
+    QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override {
+        ++requests;
+        co_return InterceptorAction::next(std::move(request));
+    }
+    QCoro::Task<InterceptorAction> onResponse(HttpResponse response) override {
+        ++responses;
+        co_return InterceptorAction::next(std::move(response));
+    }
+    QCoro::Task<InterceptorAction> onError(HttpError error) override {
+        ++errors;
+        co_return InterceptorAction::next(std::move(error));
+    }
+    unsigned hooks() const override { return m_used; }
+
+    int requests = 0;
+    int responses = 0;
+    int errors = 0;
+
+private:
+    unsigned m_used;
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, TheChainCallsOnlyTheHooksAnInterceptorNames) {
+    server.on("GET", "/ok/", FakeReply::json(200, Json::object()));
+    server.on("GET", "/bad/", FakeReply::json(500, Json::object()));
+    auto all = std::make_shared<HookCounter>(Interceptor::AllHooks);
+    auto requestsAndErrors = std::make_shared<HookCounter>(Interceptor::OnRequest | Interceptor::OnError);
+    auto http = client();
+    http->addInterceptor(all);
+    http->addInterceptor(requestsAndErrors);
+    EXPECT_EQ(await(http->get("ok/")).statusCode, 200);
+    EXPECT_EQ(testing_support::httpErrorOf(http->get("bad/")).statusCode(), 500);
+    EXPECT_EQ(std::tuple(all->requests, all->responses, all->errors), std::tuple(2, 1, 1));
+    EXPECT_EQ(std::tuple(requestsAndErrors->requests, requestsAndErrors->responses, requestsAndErrors->errors),
+              std::tuple(2, 0, 1));
+}
+
 TEST_F(HttpClientTest, BuilderDefaultsAndLogging) {
     auto http = NetworkUtil::buildDio({}, server.baseUrl());
     EXPECT_EQ(http->options().connectTimeout, 15s);
@@ -205,15 +335,25 @@ TEST_F(HttpClientTest, LoggedAddressesHideTheRecordsTheyName) {
         {"authorization/v2/password/request/", "authorization/v2/password/request/"},
         {"customers/me/organizations/", "customers/me/organizations/"},
         {"account/sessions/a%2Fb%20c/", "account/sessions/a%2Fb c/"},  // still one segment
+        {"tasks/90417/comments/7/", "tasks/{id}/comments/{id}/"},
+        {"mail/lee@quorvel.test", "mail/{id}"},
+        {"users/v2/", "users/v2/"},
+        {"", ""},
     };
     server.setFallback([](const testing_support::RecordedRequest&) { return FakeReply::json(200, Json::object()); });
     auto http = NetworkUtil::buildDio({}, server.baseUrl());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        testing_support::LogCapture log;
-        await(http->get(c.path));
-        EXPECT_TRUE(log.contains("--> GET " + server.baseUrl() + c.logged)) << log.all().toStdString();
-        for (const char* hidden : {"90417", "3f2a9c4e", "quorvel.test"}) EXPECT_FALSE(log.contains(hidden)) << hidden;
+    // Twice round: the second time some addresses are remembered, others were forgotten.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.path << " round " << round);
+            testing_support::LogCapture log;
+            await(http->get(c.path));
+            const QString logged = server.baseUrl() + c.logged;
+            EXPECT_TRUE(log.contains("--> GET " + logged)) << log.all().toStdString();
+            EXPECT_TRUE(log.contains("<-- 200 " + logged)) << log.all().toStdString();
+            for (const char* hidden : {"90417", "3f2a9c4e", "quorvel.test"})
+                EXPECT_FALSE(log.contains(hidden)) << hidden;
+        }
     }
 }
 
@@ -299,6 +439,26 @@ QCoro::Task<> settle(QCoro::Task<HttpResponse> request, Outcome& outcome) {
 }
 
 }  // namespace
+
+TEST_F(HttpClientTest, RequestsInFlightTogetherRunOutOnlyTheirOwnTimeOuts) {
+    server.on("GET", "/slow/", FakeReply::json(200, Json::object()).after(600ms));
+    BaseOptions patient{server.baseUrl()};
+    patient.receiveTimeout = 3s;
+    BaseOptions hasty{server.baseUrl()};
+    hasty.receiveTimeout = 150ms;
+    // The patient request goes first, so the hasty one's limit comes before any set so far.
+    Outcome first, second, third;
+    settle(client(patient)->get("slow/"), first);
+    settle(client(hasty)->get("slow/"), second);
+    settle(client(patient)->get("slow/"), third);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return second.done(); }));
+    EXPECT_EQ(second.error, HttpErrorType::receiveTimeout);
+    EXPECT_FALSE(first.done());
+    EXPECT_FALSE(third.done());
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return first.done() && third.done(); }));
+    EXPECT_EQ(first.status, 200);
+    EXPECT_EQ(third.status, 200);
+}
 
 TEST_F(HttpClientTest, WhenTheEventLoopEndsRequestsInFlightAndNewOnesEndAsCancelled) {
     server.on("GET", "/wait/", FakeReply::json(200, Json::object()).after(10min));

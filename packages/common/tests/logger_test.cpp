@@ -14,6 +14,10 @@ TEST(ConsoleLog, CutsLongLinesAndDropsTerminators) {
         {"one\r\ntwo", {"one", "two"}},
         {QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + "c", {"a", "b", "c"}},
         {QString(800, u'y') + "\n" + QString(801, u'z'), {QString(800, u'y'), QString(800, u'z'), "z"}},
+        {"--> GET http://127.0.0.1/users/{id}/", {"--> GET http://127.0.0.1/users/{id}/"}},
+        {QString(800, u'w'), {QString(800, u'w')}},
+        {QString(801, u'v'), {QString(800, u'v'), "v"}},
+        {"last\n", {"last"}},
     };
     for (const auto& c : cases) {
         testing_support::LogCapture capture;

@@ -1,9 +1,15 @@
 #include "common/http/http_client.h"
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
 #include <qcoro/qcorofuture.h>
+#include <QBasicTimer>
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QFile>
@@ -12,11 +18,60 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace common {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class ReplyWatch;
+
+// The limits of every request in flight run out on one timer of the program,
+// set for the earliest that is due, so that no request starts and stops a
+// timer of its own. A watch tells the clock when its earliest limit is due;
+// the clock calls it back then (or a little earlier: a limit put off leaves
+// the clock as it is, and the watch asks again for its next one).
+class LimitClock : public QObject {
+public:
+    using Entry = std::multimap<Clock::time_point, ReplyWatch*>::iterator;
+
+    static LimitClock& instance() {  // process-wide: lives with the application
+        static QPointer<LimitClock> clock;
+        if (!clock) clock = new LimitClock(QCoreApplication::instance());
+        return *clock;
+    }
+
+    Entry add(Clock::time_point due, ReplyWatch* watch, Clock::time_point now) {
+        const Entry entry = m_due.emplace(due, watch);
+        arm(now);
+        return entry;
+    }
+    // The timer stays set: when it fires with nothing due it is set for what comes next.
+    void remove(Entry entry) { m_due.erase(entry); }
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    explicit LimitClock(QObject* parent) : QObject(parent) {}
+
+    void arm(Clock::time_point now) {
+        if (m_due.empty()) return;
+        const Clock::time_point first = m_due.begin()->first;
+        if (m_timer.isActive() && m_armedFor <= first) return;
+        m_armedFor = first;
+        const auto wait = std::chrono::ceil<milliseconds>(std::max(first - now, Clock::duration::zero()));
+        m_timer.start(int(std::min<milliseconds::rep>(wait.count(), std::numeric_limits<int>::max())), Qt::PreciseTimer,
+                      this);
+    }
+
+    std::multimap<Clock::time_point, ReplyWatch*> m_due;
+    QBasicTimer m_timer;
+    Clock::time_point m_armedFor{};
+};
 
 // Watches one reply and aborts it when a time-out runs out or its cancel token
 // fires; afterwards `reason` tells why it was aborted. The end of the
@@ -30,45 +85,48 @@ namespace {
 // as soon as its announced length or what has arrived passes it, and a
 // request still unfinished at its overall deadline, which no arriving byte
 // moves.
+// Each limit keeps the time it is due, and the program's LimitClock calls the
+// watch back at the earliest. A limit put off (every arriving byte puts off
+// the receive time-out) leaves the clock as it is; called back before
+// anything is due, the watch asks again for what comes next.
 class ReplyWatch : public QObject {
 public:
-    ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool loopEnded)
+    ReplyWatch(QNetworkReply* reply, const HttpRequest& request, bool uploads, bool loopEnded)
         : QObject(reply), m_reply(reply), m_maxBytes(request.options.maxResponseBytes) {
         const auto& o = request.options;
-        arm(m_connect, o.connectTimeout, HttpErrorType::connectionTimeout);
-        arm(m_send, o.sendTimeout, HttpErrorType::sendTimeout);
-        arm(m_receive, o.receiveTimeout, HttpErrorType::receiveTimeout);
-        startIfSet(m_receive);
-        m_deadline.setSingleShot(true);
-        m_deadline.setInterval(o.overallDeadline());
-        connect(&m_deadline, &QTimer::timeout, this, [this] {
-            abortWith(
-                HttpErrorType::receiveTimeout,
-                QStringLiteral("The request did not finish within its deadline of %1 ms.").arg(m_deadline.interval()));
-        });
-        startIfSet(m_deadline);
+        m_timeouts = {o.connectTimeout, o.sendTimeout, o.receiveTimeout, o.overallDeadline()};
+        const Clock::time_point now = Clock::now();
+        startIfSet(Limit::receive, now);
+        startIfSet(Limit::deadline, now);
 
-        connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
-            if (m_reply->url().scheme() == QLatin1String("https")) {
-                m_receive.stop();
-                startIfSet(m_connect);
-            }
-        });
-        connect(reply, &QNetworkReply::encrypted, this, [this] {
-            m_connect.stop();
-            startIfSet(m_receive);
-        });
-        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
-            if (sent <= 0) return;
-            m_connect.stop();
-            m_receive.stop();
-            if (sent < total) {
-                startIfSet(m_send);
-            } else {
-                m_send.stop();
-                startIfSet(m_receive);
-            }
-        });
+        // Only a TLS connection has a connect time-out of its own, and only a
+        // body has a send time-out: the other signals are not listened to.
+        if (reply->url().scheme() == QLatin1String("https")) {
+            connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
+                const Clock::time_point at = Clock::now();
+                stop(Limit::receive);
+                startIfSet(Limit::connect, at);
+            });
+            connect(reply, &QNetworkReply::encrypted, this, [this] {
+                const Clock::time_point at = Clock::now();
+                stop(Limit::connect);
+                startIfSet(Limit::receive, at);
+            });
+        }
+        if (uploads) {
+            connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+                if (sent <= 0) return;
+                const Clock::time_point at = Clock::now();
+                stop(Limit::connect);
+                stop(Limit::receive);
+                if (sent < total) {
+                    startIfSet(Limit::send, at);
+                } else {
+                    stop(Limit::send);
+                    startIfSet(Limit::receive, at);
+                }
+            });
+        }
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
             answerArriving();
             const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
@@ -101,21 +159,64 @@ public:
         stopAll();
     }
 
+    // The clock's call when the earliest limit is due, or was before it was put off.
+    void due(Clock::time_point now) {
+        m_entry.reset();  // the clock has let it go
+        const std::optional<Limit> first = earliest();
+        if (!first) return;
+        if (*m_due[index(*first)] > now) {
+            schedule(now);
+            return;
+        }
+        if (*first == Limit::deadline) {
+            abortWith(HttpErrorType::receiveTimeout,
+                      QStringLiteral("The request did not finish within its deadline of %1 ms.")
+                          .arg(m_timeouts[index(Limit::deadline)].count()));
+            return;
+        }
+        constexpr HttpErrorType kTypes[] = {HttpErrorType::connectionTimeout, HttpErrorType::sendTimeout,
+                                            HttpErrorType::receiveTimeout};
+        abortWith(kTypes[index(*first)]);
+    }
+
+    ~ReplyWatch() override { unschedule(); }
+
 private:
+    enum class Limit { connect, send, receive, deadline };
+    static constexpr std::size_t index(Limit limit) { return std::size_t(limit); }
+
     void stopAll() {
-        m_connect.stop();
-        m_send.stop();
-        m_receive.stop();
-        m_deadline.stop();
+        m_due = {};
+        unschedule();
         m_reply->abort();
     }
-    void arm(QTimer& timer, milliseconds timeout, HttpErrorType type) {
-        timer.setSingleShot(true);
-        timer.setInterval(timeout);
-        connect(&timer, &QTimer::timeout, this, [this, type] { abortWith(type); });
+    // A limit without a time-out (zero) is not watched.
+    void startIfSet(Limit limit, Clock::time_point now) {
+        const milliseconds timeout = m_timeouts[index(limit)];
+        if (timeout <= milliseconds(0)) return;
+        m_due[index(limit)] = now + timeout;
+        schedule(now);
     }
-    static void startIfSet(QTimer& timer) {
-        if (timer.interval() > 0) timer.start();
+    void stop(Limit limit) { m_due[index(limit)].reset(); }
+    std::optional<Limit> earliest() const {
+        std::optional<Limit> first;
+        for (std::size_t i = 0; i < m_due.size(); ++i)
+            if (m_due[i] && (!first || *m_due[i] < *m_due[index(*first)])) first = Limit(i);
+        return first;
+    }
+    // Tells the clock of the earliest limit when it is sooner than the clock
+    // was told; without a limit the clock's call, if one is due, finds nothing.
+    void schedule(Clock::time_point now) {
+        const std::optional<Limit> first = earliest();
+        if (!first || !m_clock) return;
+        const Clock::time_point due = *m_due[index(*first)];
+        if (m_entry && (*m_entry)->first <= due) return;
+        unschedule();
+        m_entry = m_clock->add(due, this, now);
+    }
+    void unschedule() {
+        if (m_entry && m_clock) m_clock->remove(*m_entry);
+        m_entry.reset();
     }
     void checkSize(qint64 bytes) {
         if (reason || m_maxBytes <= 0 || bytes <= m_maxBytes) return;
@@ -127,17 +228,37 @@ private:
             this, [this] { stopAll(); }, Qt::QueuedConnection);
     }
     void answerArriving() {
-        m_connect.stop();
-        m_send.stop();
-        startIfSet(m_receive);  // restarts: the receive time-out is the longest silence
+        if (reason) return;
+        const Clock::time_point now = Clock::now();
+        stop(Limit::connect);
+        stop(Limit::send);
+        startIfSet(Limit::receive, now);  // puts it off: the receive time-out is the longest silence
     }
+
     QNetworkReply* m_reply;
     qint64 m_maxBytes;
-    QTimer m_connect;
-    QTimer m_send;
-    QTimer m_receive;
-    QTimer m_deadline;
+    std::array<milliseconds, 4> m_timeouts{};
+    std::array<std::optional<Clock::time_point>, 4> m_due{};
+    QPointer<LimitClock> m_clock = &LimitClock::instance();
+    std::optional<LimitClock::Entry> m_entry;
 };
+
+void LimitClock::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_timer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_timer.stop();
+    const Clock::time_point now = Clock::now();
+    // A watch called back may abort its reply, and what that resumes may
+    // start requests: the earliest entry is read anew each time.
+    while (!m_due.empty() && m_due.begin()->first <= now) {
+        ReplyWatch* watch = m_due.begin()->second;
+        m_due.erase(m_due.begin());
+        watch->due(now);
+    }
+    arm(now);
+}
 
 // The network manager of every client, a child of the application, and the
 // end of the program's event loop. Once the loop has ended (aboutToQuit) no
@@ -217,11 +338,14 @@ DecodedBody decodeBody(const QByteArray& bytes, ResponseType type, const std::op
     return {QString::fromUtf8(bytes)};
 }
 
+// Whether a body is long enough to be decoded on a worker.
+bool decodesOnWorker(const QByteArray& bytes, ResponseType type) {
+    return type != ResponseType::Bytes && bytes.size() >= kDecodeOnWorkerBytes;
+}
+
 // Decodes a long body on a worker. The document comes back through a shared
 // pointer and is moved out of it: the future hands out copies.
-QCoro::Task<DecodedBody> decodeAnswer(QByteArray bytes, ResponseType type, std::optional<QString> contentType) {
-    if (type == ResponseType::Bytes || bytes.size() < kDecodeOnWorkerBytes)
-        co_return decodeBody(bytes, type, contentType);
+QCoro::Task<DecodedBody> decodeOnWorker(QByteArray bytes, ResponseType type, std::optional<QString> contentType) {
     const std::shared_ptr<DecodedBody> decoded =
         co_await QtConcurrent::run([bytes = std::move(bytes), type, contentType = std::move(contentType)] {
             return std::make_shared<DecodedBody>(decodeBody(bytes, type, contentType));
@@ -251,9 +375,8 @@ std::unique_ptr<QFile> openFileBody(const FileBody& body) {
 }
 
 // The status, headers and body of a finished reply, not yet decoded.
-HttpResponse takeAnswer(QNetworkReply* reply, const HttpRequest& request) {
+HttpResponse takeAnswer(QNetworkReply* reply) {
     HttpResponse response;
-    response.request = request;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.statusCode = status.isValid() ? status.toInt() : -1;
     response.headers = reply->rawHeaderPairs();
@@ -297,6 +420,7 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
     const QList<InterceptorPtr> chain = m_interceptors;
 
     for (const auto& interceptor : chain) {
+        if (!(interceptor->hooks() & Interceptor::OnRequest)) continue;
         InterceptorAction action = co_await interceptor->onRequest(std::move(request));
         switch (action.kind) {
             case InterceptorAction::Kind::Next: request = std::move(*action.request); break;
@@ -308,13 +432,14 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
     std::optional<HttpResponse> response;
     std::optional<HttpError> error;
     try {
-        response = co_await send(request);
+        response = co_await send(std::move(request));
     } catch (const HttpException& e) {
         error = e.error();
     }
 
     if (response) {
         for (const auto& interceptor : chain) {
+            if (!(interceptor->hooks() & Interceptor::OnResponse)) continue;
             InterceptorAction action = co_await interceptor->onResponse(std::move(*response));
             switch (action.kind) {
                 case InterceptorAction::Kind::Next: response = std::move(action.response); break;
@@ -326,6 +451,7 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
     }
 
     for (const auto& interceptor : chain) {
+        if (!(interceptor->hooks() & Interceptor::OnError)) continue;
         InterceptorAction action = co_await interceptor->onError(std::move(*error));
         switch (action.kind) {
             case InterceptorAction::Kind::Next: error = std::move(action.error); break;
@@ -352,6 +478,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 
     NetworkHome& home = NetworkHome::instance();
     QNetworkReply* reply = nullptr;
+    bool uploads = true;
     if (const auto* file = std::get_if<FileBody>(&request.body)) {
         // Qt reads a file that is not sequential piece by piece as the socket
         // takes it, and can rewind it, so the body is never held whole.
@@ -359,10 +486,22 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         out.setHeader(QNetworkRequest::ContentLengthHeader, file->size);
         reply = home.manager().sendCustomRequest(out, request.method.toLatin1(), source.get());
         source.release()->setParent(reply);
+    } else if (payload.isEmpty()) {
+        // Nothing to upload: Qt gets no device to read (one costs it a whole
+        // upload machinery per request). A GET or HEAD says nothing of a body,
+        // as its method expects none; any other method says its body is empty.
+        uploads = false;
+        const bool expectsNoBody = request.method == QLatin1String("GET") || request.method == QLatin1String("HEAD");
+        if (!expectsNoBody && !request.headers.contains(QStringLiteral("content-length")))
+            out.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+        if (request.method == QLatin1String("GET"))
+            reply = home.manager().get(out);
+        else
+            reply = home.manager().sendCustomRequest(out, request.method.toLatin1());
     } else {
         reply = home.manager().sendCustomRequest(out, request.method.toLatin1(), payload);
     }
-    auto* watch = new ReplyWatch(reply, request, home.loopEnded());
+    auto* watch = new ReplyWatch(reply, request, uploads, home.loopEnded());
     std::shared_ptr<QFile> target;
     if (!request.saveTo.isEmpty()) {
         target = std::make_shared<QFile>(request.saveTo);
@@ -394,59 +533,62 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         if (!kept) target->remove();
         target.reset();
     };
+    // The error of this request; made only when it fails.
+    const auto failure = [&request](HttpErrorType type, QString message, std::optional<HttpResponse> answer = {}) {
+        return HttpException(HttpError{type, request, std::move(answer), std::nullopt, std::move(message)});
+    };
 
     const auto networkError = reply->error();
-    const bool hasStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    HttpError error;
-    error.request = request;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
 
     if (watch->reason) {
         finishFile(false);
-        error.type = *watch->reason;
-        if (!watch->message.isEmpty())
-            error.message = watch->message;
-        else if (error.type == HttpErrorType::cancel)
-            error.message = QStringLiteral("The request was cancelled.");
-        else
-            error.message = QStringLiteral("The request timed out (%1).").arg(httpErrorTypeName(error.type));
-        throw HttpException(std::move(error));
+        const HttpErrorType type = *watch->reason;
+        QString message = watch->message;
+        if (message.isEmpty())
+            message = type == HttpErrorType::cancel
+                          ? QStringLiteral("The request was cancelled.")
+                          : QStringLiteral("The request timed out (%1).").arg(httpErrorTypeName(type));
+        throw failure(type, std::move(message));
     }
-    if (hasStatus) {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool success = status >= 200 && status < 300;
+    if (status.isValid()) {
+        const int code = status.toInt();
+        const bool success = code >= 200 && code < 300;
         // The error answer of a download is read as any error answer is.
         const ResponseType decodeAs = target && !success ? ResponseType::Json : request.responseType;
         if (target) {
             finishFile(success);
             if (success && !QFileInfo::exists(request.saveTo))
-                throw HttpException(
-                    HttpError{HttpErrorType::unknown, request, std::nullopt, std::nullopt,
-                              QStringLiteral("The answer could not be written to %1.").arg(request.saveTo)});
+                throw failure(HttpErrorType::unknown,
+                              QStringLiteral("The answer could not be written to %1.").arg(request.saveTo));
         }
         // Everything is taken from the reply before the decoding is awaited:
         // the reply goes once events are delivered again.
-        HttpResponse response = takeAnswer(reply, request);
-        DecodedBody decoded = co_await decodeAnswer(response.rawBody, decodeAs, response.header("content-type"));
-        if (decoded.tooDeep) {
-            error.type = HttpErrorType::badResponse;
-            error.message = QStringLiteral("The answer nests lists and maps deeper than %1 levels; it was not read.")
-                                .arg(kMaxJsonDepth);
-            throw HttpException(std::move(error));
-        }
+        HttpResponse response = takeAnswer(reply);
+        DecodedBody decoded;
+        if (decodesOnWorker(response.rawBody, decodeAs))
+            decoded = co_await decodeOnWorker(response.rawBody, decodeAs, response.header("content-type"));
+        else
+            decoded = decodeBody(response.rawBody, decodeAs, response.header("content-type"));
+        if (decoded.tooDeep)
+            throw failure(HttpErrorType::badResponse,
+                          QStringLiteral("The answer nests lists and maps deeper than %1 levels; it was not read.")
+                              .arg(kMaxJsonDepth));
         response.data = std::move(decoded.data);
-        if (response.statusCode >= 200 && response.statusCode < 300) co_return response;
-        error.type = HttpErrorType::badResponse;
-        error.message = networkError == QNetworkReply::InsecureRedirectError
-                            ? QStringLiteral("The server redirected to another origin (status %1); not followed.")
-                                  .arg(response.statusCode)
-                            : QStringLiteral("The server answered with status %1.").arg(response.statusCode);
-        error.response = std::move(response);
-        throw HttpException(std::move(error));
+        if (success) {
+            response.request = std::move(request);
+            co_return response;
+        }
+        response.request = request;
+        const QString message =
+            networkError == QNetworkReply::InsecureRedirectError
+                ? QStringLiteral("The server redirected to another origin (status %1); not followed.").arg(code)
+                : QStringLiteral("The server answered with status %1.").arg(code);
+        throw failure(HttpErrorType::badResponse, message, std::move(response));
     }
     finishFile(false);
-    error.type = networkError == QNetworkReply::NoError ? HttpErrorType::unknown : errorTypeFor(networkError);
-    error.message = reply->errorString();
-    throw HttpException(std::move(error));
+    throw failure(networkError == QNetworkReply::NoError ? HttpErrorType::unknown : errorTypeFor(networkError),
+                  reply->errorString());
 }
 
 QCoro::Task<HttpResponse> HttpClient::get(const QString& path, QList<QPair<QString, QString>> query) {

@@ -14,4 +14,12 @@ QCoro::Task<InterceptorAction> Interceptor::onError(HttpError error) {
     co_return InterceptorAction::next(std::move(error));
 }
 
+QCoro::Task<InterceptorAction> RequestInterceptor::onResponse(HttpResponse response) {
+    return Interceptor::onResponse(std::move(response));
+}
+
+QCoro::Task<InterceptorAction> RequestInterceptor::onError(HttpError error) {
+    return Interceptor::onError(std::move(error));
+}
+
 }  // namespace common

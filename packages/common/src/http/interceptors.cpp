@@ -16,11 +16,15 @@ const QString kAuthorization = QStringLiteral("Authorization");
 
 // A path segment that names a record rather than a route: a number, a token or
 // an id with digits in it ("v2" and the like are versions of a route), or an
-// e-mail address.
-bool namesARecord(const QString& segment) {
+// e-mail address. The segment is read back from its percent-encoding first.
+bool namesARecord(QStringView written) {
+    const bool encoded = written.contains(u'%');
+    const QString decoded = encoded ? QUrl::fromPercentEncoding(written.toUtf8()) : QString();
+    const QStringView segment = encoded ? QStringView(decoded) : written;
+    if (segment.contains(u'@')) return true;
+    if (std::none_of(segment.begin(), segment.end(), [](QChar c) { return c.isDigit(); })) return false;
     static const QRegularExpression version(QStringLiteral("^v\\d+$"));
-    const bool digits = std::any_of(segment.begin(), segment.end(), [](QChar c) { return c.isDigit(); });
-    return (digits && !version.match(segment).hasMatch()) || segment.contains(u'@');
+    return !version.match(segment.toString()).hasMatch();
 }
 
 // Queries can carry push tokens and user ids, and paths the ids of users and
@@ -29,12 +33,35 @@ bool namesARecord(const QString& segment) {
 QString loggedAddress(const HttpRequest& request) {
     constexpr auto kHidden = QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment;
     const QUrl url = request.url();
-    const QString origin = url.toString(kHidden | QUrl::RemovePath);
-    // Split the path as it is written, where a "/" inside a segment is still "%2F".
-    QStringList segments = url.toString(kHidden).mid(origin.size()).split(u'/');
-    for (QString& segment : segments)
-        if (namesARecord(QUrl::fromPercentEncoding(segment.toUtf8()))) segment = QStringLiteral("{id}");
-    return origin + segments.join(u'/');
+    const QString full = url.toString(kHidden);
+    // The path follows the origin: after "scheme://" and the authority, which
+    // holds no "/", it starts at the next "/". An address without an
+    // authority is split where Qt ends its origin.
+    const QString scheme = url.scheme();
+    qsizetype pathStart = -1;
+    if (!scheme.isEmpty() && QStringView(full).mid(scheme.size()).startsWith(QLatin1String("://"))) {
+        pathStart = full.indexOf(u'/', scheme.size() + 3);
+        if (pathStart < 0) pathStart = full.size();
+    } else {
+        pathStart = url.toString(kHidden | QUrl::RemovePath).size();
+    }
+    // The path is split as it is written, where a "/" inside a segment is still "%2F".
+    const QStringView path = QStringView(full).mid(pathStart);
+    QString logged;
+    logged.reserve(full.size() + 8);
+    logged += QStringView(full).left(pathStart);
+    for (qsizetype from = 0;;) {
+        const qsizetype slash = path.indexOf(u'/', from);
+        const QStringView segment = slash < 0 ? path.mid(from) : path.mid(from, slash - from);
+        if (namesARecord(segment))
+            logged += QLatin1String("{id}");
+        else
+            logged += segment;
+        if (slash < 0) break;
+        logged += u'/';
+        from = slash + 1;
+    }
+    return logged;
 }
 }  // namespace
 
@@ -193,24 +220,35 @@ QCoro::Task<std::optional<InterceptorAction>> AuthInterceptor::refreshAndResend(
 
 // ---- LoggingInterceptor -------------------------------------------------------
 
+const QString& LoggingInterceptor::loggedAddressOf(const HttpRequest& request) {
+    // The address depends on nothing else: the query is never shown.
+    for (const Rewritten& known : m_rewritten)
+        if (!known.logged.isNull() && known.path == request.path && known.baseUrl == request.options.baseUrl)
+            return known.logged;
+    Rewritten& slot = m_rewritten[m_nextRewritten];
+    m_nextRewritten = (m_nextRewritten + 1) % m_rewritten.size();
+    slot = {request.options.baseUrl, request.path, loggedAddress(request)};
+    return slot.logged;
+}
+
 QCoro::Task<InterceptorAction> LoggingInterceptor::onRequest(HttpRequest request) {
     // The address is rewritten for the log only when the log is on.
     if (consoleLogOn(httpLog()))
-        consoleLog(httpLog(), QStringLiteral("--> ") + request.method + u' ' + loggedAddress(request));
+        consoleLog(httpLog(), QStringLiteral("--> ") + request.method + u' ' + loggedAddressOf(request));
     co_return InterceptorAction::next(std::move(request));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onResponse(HttpResponse response) {
     if (consoleLogOn(httpLog()))
         consoleLog(httpLog(), QStringLiteral("<-- ") + QString::number(response.statusCode) + u' ' +
-                                  loggedAddress(response.request));
+                                  loggedAddressOf(response.request));
     co_return InterceptorAction::next(std::move(response));
 }
 
 QCoro::Task<InterceptorAction> LoggingInterceptor::onError(HttpError error) {
     if (consoleLogOn(httpLog()))
         consoleLog(httpLog(), QStringLiteral("<-- error ") + httpErrorTypeName(error.type) + QStringLiteral(": ") +
-                                  error.message + u' ' + loggedAddress(error.request));
+                                  error.message + u' ' + loggedAddressOf(error.request));
     co_return InterceptorAction::next(std::move(error));
 }
 

@@ -15,7 +15,7 @@ namespace call_data {
 // "SAAS-APP-TOKEN" set to the token registered for that id, replacing the
 // chat application's. Nothing else is changed, nothing rejected, nothing
 // logged.
-class CallAppTokenInterceptor : public common::Interceptor {
+class CallAppTokenInterceptor : public common::RequestInterceptor {
 public:
     // Registers `token` for `callId`; an empty token registers nothing.
     static void use(const QString& callId, const QString& token);

@@ -27,10 +27,27 @@ struct InterceptorAction {
 // error in the order of the client's list; the defaults pass everything on.
 class Interceptor {
 public:
+    // The hooks of an interceptor that do more than pass their value on.
+    enum Hook : unsigned { OnRequest = 1, OnResponse = 2, OnError = 4, AllHooks = OnRequest | OnResponse | OnError };
+
     virtual ~Interceptor() = default;
     virtual QCoro::Task<InterceptorAction> onRequest(HttpRequest request);
     virtual QCoro::Task<InterceptorAction> onResponse(HttpResponse response);
     virtual QCoro::Task<InterceptorAction> onError(HttpError error);
+
+    // The chain calls only these hooks: one left out would pass its value on
+    // unchanged, and a call costs a coroutine of its own. An interceptor that
+    // overrides a hook names it here; all three unless it says otherwise.
+    virtual unsigned hooks() const { return AllHooks; }
+};
+
+// An interceptor that only changes or refuses requests: the chain does not
+// call it for answers and errors, which it cannot override.
+class RequestInterceptor : public Interceptor {
+public:
+    QCoro::Task<InterceptorAction> onResponse(HttpResponse response) final;
+    QCoro::Task<InterceptorAction> onError(HttpError error) final;
+    unsigned hooks() const final { return OnRequest; }
 };
 
 using InterceptorPtr = std::shared_ptr<Interceptor>;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <chrono>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,7 +18,7 @@ namespace common {
 // Shared by every client: "app-platform" (empty) and "user-agent"
 // ("Quorvel/<version> (<build number>; linux)", worked out once per process;
 // characters outside 0x20–0x7E become "?").
-class HeadersInterceptor : public Interceptor {
+class HeadersInterceptor : public RequestInterceptor {
 public:
     // Reads the program's package information; none when it cannot be read.
     using PackageInfoLoader = std::function<std::optional<PackageInfo>()>;
@@ -43,7 +43,7 @@ private:
 // session holds an application of, read on every request; none without one.
 // While a sign-in is still reading the applications, a request waits for them
 // (at most kAppsWait) rather than go out without its token.
-class AppInterceptor : public Interceptor {
+class AppInterceptor : public RequestInterceptor {
 public:
     static constexpr std::chrono::milliseconds kAppsWait{10000};
 
@@ -61,7 +61,7 @@ private:
 };
 
 // Sends "saas-org-token": the session's current organisation id.
-class OrganizationInterceptor : public Interceptor {
+class OrganizationInterceptor : public RequestInterceptor {
 public:
     explicit OrganizationInterceptor(std::shared_ptr<AuthSession> session) : m_session(std::move(session)) {}
     QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override;
@@ -96,6 +96,7 @@ public:
 
     QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override;
     QCoro::Task<InterceptorAction> onError(HttpError error) override;
+    unsigned hooks() const override { return OnRequest | OnError; }
 
 private:
     QCoro::Task<std::optional<InterceptorAction>> refreshAndResend(const HttpError& error);
@@ -113,6 +114,20 @@ public:
     QCoro::Task<InterceptorAction> onRequest(HttpRequest request) override;
     QCoro::Task<InterceptorAction> onResponse(HttpResponse response) override;
     QCoro::Task<InterceptorAction> onError(HttpError error) override;
+
+private:
+    // The address of a request as the log shows it. The last few are kept by
+    // the base address and path they come from, so that an answer, and the
+    // next request to the same route, do not work it out again.
+    const QString& loggedAddressOf(const HttpRequest& request);
+
+    struct Rewritten {
+        QString baseUrl;
+        QString path;
+        QString logged;
+    };
+    std::array<Rewritten, 8> m_rewritten;
+    std::size_t m_nextRewritten = 0;
 };
 
 }  // namespace common

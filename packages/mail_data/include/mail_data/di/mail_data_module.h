@@ -14,7 +14,7 @@ inline const QString kMailJmapDio = QStringLiteral("mailJmapDio");
 // Sends "X-Organization-Domain": the current organisation's domain, which the
 // credential store keeps under "organization"; nothing when it is missing or
 // empty.
-class OrganizationDomainInterceptor : public common::Interceptor {
+class OrganizationDomainInterceptor : public common::RequestInterceptor {
 public:
     explicit OrganizationDomainInterceptor(common::SecureStoragePtr storage) : m_storage(std::move(storage)) {}
     QCoro::Task<common::InterceptorAction> onRequest(common::HttpRequest request) override;
