@@ -10,8 +10,8 @@
 // shown and scrolled to its end before each page. Measured: the UI thread's
 // CPU time from asking for a page to the painted frame that shows it, the
 // mean of the first ten pages and of the ten up to pages 100, 1,000 and the
-// last (aim: flat within 2x), the rows held and the resident memory at the
-// end; with the list's window (range 1) and without it (range 0).
+// last (aim: flat within 2x), the rows held, the resident memory and the
+// heap in use at the end; with the list's window (range 1) and without it (range 0).
 // QUORVEL_BENCH_PAGES sets the number of pages (1,000 by default).
 #include <benchmark/benchmark.h>
 
@@ -258,6 +258,7 @@ void BM_PagingTheListDeep(benchmark::State& state) {
         state.counters["page_ms_p99"] = bench_support::percentile(cpu, 0.99);
         state.counters["rows_held"] = double(controller.conversations.size());
         state.counters["rss_mib_end"] = bench_support::residentMiB();
+        state.counters["heap_mib_end"] = bench_support::heapInUseMiB();
     }
 }
 BENCHMARK(BM_PagingTheListDeep)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

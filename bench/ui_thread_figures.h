@@ -1,6 +1,7 @@
 #pragma once
 
 // What the paging benchmarks measure of the UI thread and the process.
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -30,6 +31,9 @@ inline double residentMiB() {
         if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0;
 }
+
+// The heap in use (what was freed but not given back to the system counts no more).
+inline double heapInUseMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 // Runs the event loop until `done` holds, sleeping while no event comes
 // (a busy loop would count as the UI thread's time); false after `timeout`.

@@ -22,6 +22,7 @@
 #include "shared/theme/text_styles.h"
 #include "testing/animations.h"
 #include "testing/await.h"
+#include "testing/screenshot.h"
 
 using conversation::ConversationListModel;
 using conversation::ConversationsListOptions;
@@ -451,6 +452,7 @@ TEST_F(ListWidgetTest, PagesPutInFrontOrLetGoAtTheTopLeaveTheShownRowsInPlace) {
     EXPECT_EQ(model.at(0).id, "a0");
     EXPECT_EQ(shownAt(30), top);
     EXPECT_EQ(l.visualRect(model.index(int(model.indexOf(top)))).top(), y);
+    saveScreenshot(&l, QStringLiteral("conversation_list_page_back_in_front"));
 
     // Nothing is let go above any more: the top asks no more.
     const int before = asked;
