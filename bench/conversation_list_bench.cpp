@@ -3,16 +3,34 @@
 // 1,000 mixed realtime frames applied over those rows (presence, calls,
 // statuses, read marks, edits of older messages; aim: at most 0.3 ms a
 // frame).
+//
+// Beside them, the "all" list paged deep: the real controller over the real
+// chat data (HTTP client, wire records, repository) against a fake chat
+// service of 50,050 conversations on a thread of its own, the painted list
+// shown and scrolled to its end before each page. Measured: the UI thread's
+// CPU time from asking for a page to the painted frame that shows it, the
+// mean of the first ten pages and of the ten up to pages 100, 1,000 and the
+// last (aim: flat within 2x), the rows held, the resident memory and the
+// heap in use at the end; with the list's window (range 1) and without it (range 0).
+// QUORVEL_BENCH_PAGES sets the number of pages (1,000 by default).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <limits>
 
+#include <QApplication>
+#include <QScrollBar>
+
+#include "chat_data.h"
 #include "common/service_locator.h"
 #include "conversation/list/conversations_controller.h"
 #include "conversation_data/realtime/chat_event_parsers_impl.h"
 #include "conversation_domain/usecases/parse_realtime_event_use_cases.h"
+#include "conversation_screens/list/conversations_list_widget.h"
+#include "service_thread.h"
 #include "shared/framework/controller.h"
+#include "testing/await.h"
 #include "testing/benchmark_main.h"
+#include "ui_thread_figures.h"
 
 namespace {
 
@@ -138,6 +156,112 @@ void BM_MixedFramesOverTenThousandRows(benchmark::State& state) {
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MixedFramesOverTenThousandRows)->Unit(benchmark::kMillisecond);
+
+// ---- paging deep
+
+constexpr qint64 kPage = conversation::ConversationsController::kPageSize;
+
+int pagesToRun() {
+    const int asked = qEnvironmentVariableIntValue("QUORVEL_BENCH_PAGES");
+    return asked > 0 ? asked : 1'000;
+}
+
+Json wireConversation(qint64 i) {
+    const std::string id = "c" + std::to_string(i);
+    Json members = Json::array();
+    for (int m = 0; m < 3; ++m)
+        members.push_back(
+            Json{{"user",
+                  {{"sso_id", "u" + std::to_string((i + m) % 5000)}, {"display_name", "Person " + std::to_string(m)}}},
+                 {"last_read_seq", 0}});
+    return Json{{"id", id},
+                {"kind", "group"},
+                {"name", "Conversation " + std::to_string(i)},
+                {"unread_count", i % 7},
+                {"members_preview", members},
+                {"member_count", 3},
+                {"last_message",
+                 {{"id", "m" + std::to_string(i)},
+                  {"seq", 100},
+                  {"kind", "text"},
+                  {"body", "The last message of " + std::to_string(i)},
+                  {"sender_sso_id", "u1"},
+                  {"created_at", "2026-03-05T09:30:00Z"}}}};
+}
+
+// The chat data over a chat service of `pages` pages and one, the
+// controller and its painted list in a window.
+struct DeepList {
+    explicit DeepList(int pages)
+        : service([total = qint64(pages + 1) * kPage](testing_support::FakeHttpServer& http) {
+              http.on("GET", QStringLiteral("/chat/api/conversations/"),
+                      [total](const testing_support::RecordedRequest& r) {
+                          const qint64 from = r.query.queryItemValue("cursor").toLongLong();
+                          Json list = Json::array();
+                          for (qint64 i = from; i < std::min(total, from + kPage); ++i)
+                              list.push_back(wireConversation(i));
+                          const Json next = from + kPage < total ? Json(std::to_string(from + kPage)) : Json(nullptr);
+                          return testing_support::FakeReply::json(200, {{"results", list}, {"next_cursor", next}});
+                      });
+          }) {
+        controller = std::make_unique<conversation::ConversationsController>();
+        testing_support::await(controller->loadConversations());
+        list = std::make_unique<conversation::ConversationsListWidget>(&controller->conversations,
+                                                                       conversation::ConversationsListOptions{});
+        list->resize(420, 800);
+        list->show();
+        QCoreApplication::processEvents();
+    }
+    ~DeepList() {
+        list.reset();
+        controller.reset();
+    }
+
+    bench_support::ServiceThread service;
+    bench_support::ChatData data{service.baseUrl()};
+    std::unique_ptr<conversation::ConversationsController> controller;
+    std::unique_ptr<conversation::ConversationsListWidget> list;
+};
+
+void BM_PagingTheListDeep(benchmark::State& state) {
+    const int pages = pagesToRun();
+    for (auto _ : state) {
+        DeepList deep(pages);
+        conversation::ConversationsController& controller = *deep.controller;
+        if (state.range(0) == 0) controller.windowRows = std::numeric_limits<qsizetype>::max();
+        QScrollBar& bar = *deep.list->verticalScrollBar();
+        std::vector<double> cpu;
+        for (int paged = 0; paged < pages; ++paged) {
+            bar.setValue(bar.maximum());
+            deep.list->repaint();
+            QCoreApplication::processEvents();
+            bool done = false;
+            const double start = bench_support::cpuMs();
+            auto page = [&]() -> QCoro::Task<> {
+                co_await controller.loadMore(std::nullopt);
+                done = true;
+            };
+            auto task = page();
+            if (!bench_support::waitUntil([&] { return done; }, std::chrono::seconds(10))) {
+                state.SkipWithError("the list stopped paging");
+                break;
+            }
+            deep.list->repaint();
+            cpu.push_back(bench_support::cpuMs() - start);
+        }
+        state.counters["pages"] = double(cpu.size());
+        state.counters["page_ms_first_10"] = bench_support::meanBefore(cpu, std::min<size_t>(10, cpu.size()));
+        for (const int mark : {100, 1000})
+            if (size_t(mark) <= cpu.size())
+                state.counters["page_ms_at_" + std::to_string(mark)] = bench_support::meanBefore(cpu, size_t(mark));
+        state.counters["page_ms_last_10"] = bench_support::meanBefore(cpu, cpu.size());
+        state.counters["page_ms_p99"] = bench_support::percentile(cpu, 0.99);
+        state.counters["rows_held"] = double(controller.conversations.size());
+        state.counters["rss_mib_end"] = bench_support::residentMiB();
+        state.counters["heap_mib_end"] = bench_support::heapInUseMiB();
+    }
+}
+BENCHMARK(BM_PagingTheListDeep)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

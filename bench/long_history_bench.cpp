@@ -20,11 +20,8 @@
 // QUORVEL_BENCH_PAGES sets the number of pages (2,000 by default).
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,11 +29,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
+#include "chat_data.h"
 #include "common/http/api_hosts.h"
 #include "common/service_locator.h"
 #include "common/storage/secure_storage.h"
@@ -45,6 +41,7 @@
 #include "conversation/di/conversation_module.h"
 #include "conversation_data/di/conversation_data_module.h"
 #include "conversation_domain/di/conversation_domain_module.h"
+#include "service_thread.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
 #include "shared/widgets/chat/chat_widget.h"
@@ -53,9 +50,14 @@
 #include "testing/benchmark_main.h"
 #include "testing/fake_http_server.h"
 #include "thread_engine.h"
+#include "ui_thread_figures.h"
 
 namespace {
 
+using bench_support::cpuMs;
+using bench_support::percentile;
+using bench_support::residentMiB;
+using bench_support::waitUntil;
 using common::Json;
 using testing_support::FakeReply;
 
@@ -72,53 +74,12 @@ int pagesToRun() {
     return asked > 0 ? std::min<int>(asked, int(kHistory / kPage) - 1) : int(kHistory / kPage) - 1;
 }
 
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double residentMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 // The chat service of one conversation "c1" with kHistory messages, on a
 // thread of its own.
-class ServiceThread {
+class ChatService {
 public:
-    ServiceThread() {
-        m_thread.start();
-        QSemaphore ready;
-        QMetaObject::invokeMethod(
-            m_anchor.get(),
-            [this, &ready] {
-                m_server = std::make_unique<testing_support::FakeHttpServer>();
-                m_server->setRecording(false);
-                serve(*m_server);
-                m_base = m_server->baseUrl();
-                ready.release();
-            },
-            Qt::QueuedConnection);
-        ready.acquire();
-    }
-    ~ServiceThread() {
-        QSemaphore done;
-        QMetaObject::invokeMethod(
-            m_anchor.get(),
-            [this, &done] {
-                m_server.reset();
-                done.release();
-            },
-            Qt::QueuedConnection);
-        done.acquire();
-        m_thread.quit();
-        m_thread.wait();
-    }
-    QString baseUrl() const { return m_base; }
+    ChatService() : m_thread([this](testing_support::FakeHttpServer& http) { serve(http); }) {}
+    QString baseUrl() const { return m_thread.baseUrl(); }
     // The pages of messages asked for so far.
     int pagesAsked() const { return m_pagesAsked.load(); }
 
@@ -152,33 +113,14 @@ private:
         });
     }
 
-    QThread m_thread;
-    std::unique_ptr<QObject> m_anchor = [this] {
-        auto anchor = std::make_unique<QObject>();
-        anchor->moveToThread(&m_thread);
-        return anchor;
-    }();
-    std::unique_ptr<testing_support::FakeHttpServer> m_server;
-    QString m_base;
     std::atomic<int> m_pagesAsked{0};
+    bench_support::ServiceThread m_thread;
 };
 
 // The chat data over the service, the thread controller and its list in a
 // window, on a cache of its own (empty at first).
 struct History {
     explicit History(bool openLongHistory = true) {
-        common::ApiHosts hosts = common::ApiHosts::defaults();
-        hosts.chat = service.baseUrl() + QStringLiteral("chat/");
-        hosts.core = service.baseUrl() + QStringLiteral("core/");
-        common::ApiUrl::setHosts(hosts);
-        locator.reset();
-        shared::Controllers::reset();
-        super_data::registerNetworkDependencies(locator, storage);
-        testing_support::await(locator.get<common::AuthLocalSource>()->setTokens("acc-t", "ref-t"));
-        locator.get<common::AuthSession>()->setApps({{QStringLiteral("chat"), QStringLiteral("app-chat")}});
-        testing_support::await(conversation_data::configureDependencies(
-            locator, storeDir.filePath(conversation_data::kConversationStoreName)));
-        conversation_domain::init(locator);
         conversation::configureDependencies(locator);
         locator.registerSingleton<conversation::ThreadQueries>(
             std::make_shared<conversation::UseCaseThreadQueries>(locator));
@@ -204,17 +146,11 @@ struct History {
         testing_support::processEventsUntil(
             [this] { return !controller->isLoading.value() && controller->rowStore.size() > 0; });
     }
-    ~History() {
-        list.reset();
-        shared::Controllers::reset();
-        testing_support::flushEvents();
-        locator.reset();
-    }
+    ~History() { list.reset(); }
 
-    ServiceThread service;
-    QTemporaryDir storeDir;
-    common::ServiceLocator& locator = common::ServiceLocator::instance();
-    std::shared_ptr<common::InMemorySecureStorage> storage = std::make_shared<common::InMemorySecureStorage>();
+    ChatService service;
+    bench_support::ChatData data{service.baseUrl()};
+    common::ServiceLocator& locator = data.locator;
     conversation::MessagesController* controller = nullptr;
     std::unique_ptr<shared::ChatWidget> list;
 };
@@ -241,26 +177,6 @@ public:
 private:
     int m_depth = 0;
 };
-
-// Runs the event loop until `done` holds, sleeping while no event comes
-// (a busy loop would count as the UI thread's time); false after `timeout`.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(10);
-    while (!done()) {
-        if (clock.elapsed() > timeout.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
-}
 
 // The first screen of a conversation opened for the first time, nothing of
 // it cached: from opening it to the painted frame that shows its newest page
@@ -339,10 +255,7 @@ void BM_PagingTheWholeHistory(benchmark::State& state) {
             for (const int mark : {10, 100, 1000, 2000})
                 if (paged == mark) {
                     const std::string at = std::to_string(mark);
-                    double sum = 0;
-                    const int from = std::max(0, paged - 10);
-                    for (int i = from; i < paged; ++i) sum += cpu[size_t(i)];
-                    state.counters["page_ms_at_" + at] = sum / double(paged - from);
+                    state.counters["page_ms_at_" + at] = bench_support::meanBefore(cpu, size_t(paged));
                     state.counters["rss_mib_at_" + at] = residentMiB();
                 }
         }

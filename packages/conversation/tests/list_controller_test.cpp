@@ -22,6 +22,17 @@ QStringList titles(const conversation::ConversationListModel& list) {
 
 class ConversationList : public ::testing::Test {
 protected:
+    // Groups of the user and Lee named `name` and a number from 0 to `count` - 1.
+    void createGroups(const QString& name, int count) {
+        auto create = f.locator.get<conversation_domain::CreateConversationUseCase>();
+        for (int i = 0; i < count; ++i) {
+            conversation_domain::CreateConversationUseCaseParams params;
+            params.kind = ConversationKind::group;
+            params.name = name + QStringLiteral(" %1").arg(i);
+            params.memberSsoIds = {kLeeSso};
+            ASSERT_TRUE(await(create->call(params)).isRight());
+        }
+    }
     int conversationPages(const char* kind = nullptr) {
         int n = 0;
         for (const auto& r : f.services.server().requests()) {
@@ -126,14 +137,7 @@ TEST_F(ConversationList, AStaleSearchAnswerIsDroppedAndArchivedResultsStay) {
 }
 
 TEST_F(ConversationList, PagingAppendsOnlyWhileTheCursorHolds) {
-    auto create = f.locator.get<conversation_domain::CreateConversationUseCase>();
-    for (int i = 0; i < 20; ++i) {
-        conversation_domain::CreateConversationUseCaseParams params;
-        params.kind = ConversationKind::group;
-        params.name = QStringLiteral("Room %1").arg(i);
-        params.memberSsoIds = {kLeeSso};
-        ASSERT_TRUE(await(create->call(params)).isRight());
-    }
+    createGroups(QStringLiteral("Room"), 20);
     auto& list = f.start();
     ASSERT_TRUE(list.hasMoreFor(std::nullopt));
     const qsizetype firstPage = list.conversations.size();
@@ -215,4 +219,54 @@ TEST_F(ConversationList, AFailedArchiveRestoresTheRow) {
     ASSERT_TRUE(processEventsUntil([&] { return list.conversations.contains(group); }));
     ASSERT_TRUE(processEventsUntil(
         [&] { return ConversationsController::unreadSummary().value()->total == summaryBefore.total; }));
+}
+
+TEST_F(ConversationList, PagesLetGoPastTheWindowComeBackInTheirOrder) {
+    createGroups(QStringLiteral("Crew"), 160);
+    auto& list = f.start();
+    // The whole list, held at once, is what each window must show a part of.
+    while (await(list.loadMore(std::nullopt))) {
+    }
+    const QStringList all = list.conversations.ids();
+    ASSERT_GT(all.size(), 160);
+    ASSERT_LE(all.size(), 200) << "four pages";
+
+    list.windowRows = 100;
+    await(list.loadConversations());
+    EXPECT_EQ(list.conversations.ids(), all.mid(0, 50));
+    EXPECT_FALSE(await(list.loadAbove(std::nullopt))) << "nothing above the first page";
+    EXPECT_TRUE(await(list.loadMore(std::nullopt)));
+    EXPECT_EQ(list.conversations.ids(), all.mid(0, 100));
+    EXPECT_FALSE(list.conversations.releasedAbove()) << "the bound is not passed yet";
+    EXPECT_TRUE(await(list.loadMore(std::nullopt)));
+    EXPECT_EQ(list.conversations.ids(), all.mid(50, 100)) << "the first page went";
+    EXPECT_FALSE(await(list.loadMore(std::nullopt)));
+    EXPECT_EQ(list.conversations.ids(), all.mid(100)) << "the second page went";
+    EXPECT_FALSE(list.hasMoreFor(std::nullopt));
+
+    // Back up: each page comes back in front, and the bottom ones go.
+    const int asked = conversationPages();
+    EXPECT_TRUE(await(list.loadAbove(std::nullopt)));
+    EXPECT_EQ(list.conversations.ids(), all.mid(50, 100));
+    EXPECT_TRUE(list.hasMoreFor(std::nullopt)) << "the last page can be loaded again";
+    EXPECT_FALSE(await(list.loadAbove(std::nullopt)));
+    EXPECT_EQ(list.conversations.ids(), all.mid(0, 100));
+    EXPECT_FALSE(list.conversations.releasedAbove());
+    EXPECT_EQ(conversationPages(), asked + 2) << "one request a page";
+
+    // And down again to the end, as the first time.
+    EXPECT_TRUE(await(list.loadMore(std::nullopt)));
+    EXPECT_FALSE(await(list.loadMore(std::nullopt)));
+    EXPECT_EQ(list.conversations.ids(), all.mid(100));
+
+    // A conversation that moves to the top while the top is let go leaves the
+    // window; it shows there once the user is back up.
+    const QString moved = all.at(120);
+    ASSERT_TRUE(f.services.chat().say(moved, kLeeSso, QStringLiteral("up you go"), f.services.users()));
+    ASSERT_TRUE(processEventsUntil([&] { return !list.conversations.contains(moved); }));
+    while (await(list.loadAbove(std::nullopt))) {
+    }
+    ASSERT_FALSE(list.conversations.isEmpty());
+    EXPECT_EQ(list.conversations.at(0).id, moved);
+    EXPECT_LE(list.conversations.size(), 101);
 }

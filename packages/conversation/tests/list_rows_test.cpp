@@ -213,6 +213,66 @@ TEST(ConversationListModel, FramesMoveInsertRemoveAndChangeRowsWithoutAReset) {
     EXPECT_EQ(model.idsOfPeer("pa"), QList<QString>{"a"});
 }
 
+namespace {
+QList<ConversationViewItem> pageOf(std::initializer_list<const char*> ids) {
+    QList<ConversationViewItem> rows;
+    for (const char* id : ids) rows << rowOf(id);
+    return rows;
+}
+}  // namespace
+
+TEST(ConversationListModel, PagesComeInAndGoInOneStepEachAndKeepTheirOrder) {
+    ConversationListModel model;
+    model.assign(pageOf({"a", "b"}));
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy shifts(&model, &ConversationListModel::shiftedAtTop);
+
+    EXPECT_EQ(model.appendPage(pageOf({"c", "b", "d", "c"})), 1) << "known and repeated ids are left out";
+    EXPECT_EQ(model.appendPage(pageOf({"e", "f"})), 2);
+    EXPECT_EQ(model.ids(), (QStringList{"a", "b", "c", "d", "e", "f"}));
+    ASSERT_EQ(inserts.size(), 2);
+    EXPECT_EQ(inserts.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(inserts.at(0).at(2).toInt(), 3) << "one insertion of the page's new rows";
+
+    // A row put on top joins the first page; one moved out of the last page
+    // leaves that page smaller.
+    model.putOnTop(rowOf("e"));
+    EXPECT_EQ(model.releaseFirstPage(), 3) << "e, a and b";
+    EXPECT_EQ(model.ids(), (QStringList{"c", "d", "f"}));
+    EXPECT_TRUE(model.releasedAbove());
+    EXPECT_EQ(model.firstPage(), 1);
+    ASSERT_EQ(shifts.size(), 1);
+    EXPECT_EQ(shifts.at(0).at(0).toInt(), -3);
+    for (const QString& id : model.ids()) EXPECT_EQ(model.at(model.indexOf(id)).id, id);
+
+    // While the top is let go, a row that moves there leaves the list.
+    model.putOnTop(rowOf("d"));
+    model.putOnTop(rowOf("z"));
+    EXPECT_EQ(model.ids(), (QStringList{"c", "f"}));
+
+    EXPECT_EQ(model.releaseLastPage(), 1) << "f";
+    EXPECT_EQ(model.releaseLastPage(), 0) << "the only page held stays";
+    EXPECT_EQ(model.ids(), QStringList{"c"});
+
+    // The pages come back in front, the first one closing the gap above.
+    inserts.clear();
+    EXPECT_EQ(model.prependPage(pageOf({"b", "c"}), false), 0);
+    EXPECT_TRUE(model.releasedAbove());
+    EXPECT_EQ(model.prependPage(pageOf({"z", "a"}), true), -1);
+    EXPECT_FALSE(model.releasedAbove());
+    EXPECT_EQ(model.ids(), (QStringList{"z", "a", "b", "c"}));
+    ASSERT_EQ(inserts.size(), 2);
+    EXPECT_EQ(inserts.at(1).at(1).toInt(), 0);
+    EXPECT_EQ(inserts.at(1).at(2).toInt(), 1);
+    EXPECT_EQ(shifts.last().at(0).toInt(), 2);
+    for (const QString& id : model.ids()) EXPECT_EQ(model.at(model.indexOf(id)).id, id);
+    model.putOnTop(rowOf("c"));
+    EXPECT_EQ(model.ids(), (QStringList{"c", "z", "a", "b"})) << "the top is held again";
+    EXPECT_EQ(model.releaseFirstPage(), 3) << "c, z and a: page -1";
+    EXPECT_EQ(model.ids(), QStringList{"b"});
+}
+
 TEST(ConversationsController, TabOrderIsCompletedAfterTheNearestPredecessor) {
     using conversation::ConversationsController;
     const QStringList defaults = ConversationsController::kDefaultTabOrder;

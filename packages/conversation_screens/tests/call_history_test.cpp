@@ -286,6 +286,41 @@ TEST_F(CallHistoryPages, AFailedRefreshKeepsTheRowsAndAFailedNextPageRetries) {
     controller.onClose();
 }
 
+TEST_F(CallHistoryPages, TheViewReadsTheTabsCallsAsPagesComeAndForgetsThemWithTheController) {
+    auto controller = std::make_unique<CallsController>();
+    script({{"a", "b"}, {"b", "c"}});
+    await(controller->refreshTab(controller->allTab));
+    CallHistoryView view(
+        [](const CallEntity& c) {
+            return CallHistoryView::Row{c.id, QStringLiteral("Outgoing"), CallOutcome::outgoing, false, "9:00", {}, {}};
+        },
+        QStringLiteral("calls_empty"));
+    view.showCalls(controller->allTab.calls, controller.get());
+    view.resize(600, 800);
+    view.show();
+    view.setLoading(false);
+    EXPECT_EQ(view.count(), 2);
+    EXPECT_FALSE(await(controller->loadMore(controller->allTab)));
+    ASSERT_EQ(view.count(), 3) << "b stands once";
+    EXPECT_EQ(view.rowAt(2).title, "c");
+
+    // A new first page forgets what was held: the next page may bring those calls again.
+    script({{"c"}, {"a", "c"}});
+    await(controller->refreshTab(controller->allTab));
+    EXPECT_EQ(view.count(), 1);
+    EXPECT_FALSE(await(controller->loadMore(controller->allTab)));
+    EXPECT_EQ(ids(controller->allTab), (QStringList{"c", "a"}));
+    ASSERT_EQ(view.count(), 2);
+    EXPECT_EQ(view.rowAt(1).title, "a");
+    view.viewport()->grab();
+    EXPECT_EQ(view.paintedRange(), qMakePair(0, 1));
+
+    controller->onClose();
+    controller.reset();
+    EXPECT_EQ(view.count(), 0) << "nothing is read from a controller that is gone";
+    view.viewport()->grab();
+}
+
 TEST_F(CallHistoryPages, EachConversationIsLookedUpOnceAndNamesTheCallWhenItArrives) {
     // The conversation list is not loaded: both conversations are fetched, once.
     CallsController controller;

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -20,6 +22,7 @@
 #include "shared/theme/text_styles.h"
 #include "testing/animations.h"
 #include "testing/await.h"
+#include "testing/screenshot.h"
 
 using conversation::ConversationListModel;
 using conversation::ConversationsListOptions;
@@ -410,3 +413,57 @@ TEST(ConversationAvatars, AGroupWithoutAPictureKeepsItsColouredSquare) {
 }
 
 }  // namespace
+
+namespace {
+QList<ConversationViewItem> pageOf(const QString& prefix) {
+    QList<ConversationViewItem> page;
+    for (int i = 0; i < 20; ++i) page << row(prefix + QString::number(i), ConversationKind::group);
+    return page;
+}
+
+void wheelUp(QWidget* viewport) {
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
+}  // namespace
+
+TEST_F(ListWidgetTest, PagesPutInFrontOrLetGoAtTheTopLeaveTheShownRowsInPlace) {
+    shared::motion::setDurationScale(0);
+    model.assign(pageOf("a"));
+    model.appendPage(pageOf("b"));
+    model.appendPage(pageOf("c"));
+    model.releaseFirstPage();
+    int asked = 0;
+    ConversationsListOptions options;
+    options.onNearTop = [&] { ++asked; };
+    auto& l = show(options);
+    l.verticalScrollBar()->setValue(l.verticalScrollBar()->maximum());
+    EXPECT_EQ(asked, 0) << "far from the top";
+    const auto shownAt = [&](int y) { return model.at(l.indexAt(QPoint(20, y)).row()).id; };
+
+    // Up by the wheel until the first screenful shows and the list asks.
+    for (int step = 0; step < 100 && asked == 0; ++step) wheelUp(l.viewport());
+    ASSERT_GT(asked, 0);
+    const QString top = shownAt(30);
+    const int y = l.visualRect(model.index(int(model.indexOf(top)))).top();
+    model.prependPage(pageOf("a"), true);
+    EXPECT_EQ(model.at(0).id, "a0");
+    EXPECT_EQ(shownAt(30), top);
+    EXPECT_EQ(l.visualRect(model.index(int(model.indexOf(top)))).top(), y);
+    saveScreenshot(&l, QStringLiteral("conversation_list_page_back_in_front"));
+
+    // Nothing is let go above any more: the top asks no more.
+    const int before = asked;
+    for (int step = 0; step < 100 && l.verticalScrollBar()->value() > 0; ++step) wheelUp(l.viewport());
+    EXPECT_EQ(l.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(asked, before);
+
+    // Down at the end, the first page goes and the rows shown stay.
+    l.verticalScrollBar()->setValue(l.verticalScrollBar()->maximum());
+    const QString bottom = shownAt(l.viewport()->height() - 30);
+    EXPECT_EQ(model.releaseFirstPage(), 20);
+    EXPECT_EQ(shownAt(l.viewport()->height() - 30), bottom);
+    EXPECT_EQ(asked, before) << "the end of the list is no first screenful";
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QSet>
+
 namespace conversation {
 
 QList<ConversationViewItem> ConversationListModel::Rows::toList(qsizetype count) const {
@@ -60,10 +62,13 @@ void ConversationListModel::assign(QList<ConversationViewItem> rows) {
     beginResetModel();
     m_rows.clear();
     m_order.clear();
+    m_pageOf.clear();
     m_keys.clear();
     m_byPeer.clear();
     m_top = 0;
     m_bottom = -1;
+    m_firstPage = m_lastPage = 0;
+    m_releasedAbove = false;
     m_rows.reserve(size_t(rows.size()));
     m_order.reserve(rows.size());
     m_keys.reserve(rows.size());
@@ -82,6 +87,7 @@ void ConversationListModel::assign(QList<ConversationViewItem> rows) {
         m_rows.push_back(own ? std::make_unique<ConversationViewItem>(std::move(rows[at]))
                              : std::make_unique<ConversationViewItem>(row));
     }
+    m_pageOf.fill(0, qsizetype(m_rows.size()));
     endResetModel();
 }
 
@@ -91,11 +97,16 @@ void ConversationListModel::append(const ConversationViewItem& row) {
     beginInsertRows({}, at, at);
     indexRow(row, ++m_bottom);
     m_order.append(m_bottom);
+    m_pageOf.append(m_lastPage);
     m_rows.push_back(std::make_unique<ConversationViewItem>(row));
     endInsertRows();
 }
 
 void ConversationListModel::putOnTop(const ConversationViewItem& row) {
+    if (m_releasedAbove) {
+        remove(row.id);
+        return;
+    }
     const qsizetype from = indexOf(row.id);
     if (from > 0) {
         beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, 0);
@@ -105,8 +116,10 @@ void ConversationListModel::putOnTop(const ConversationViewItem& row) {
         moved = row;
         std::rotate(m_rows.begin(), m_rows.begin() + from, m_rows.begin() + from + 1);
         m_order.removeAt(from);
+        m_pageOf.removeAt(from);
         indexRow(moved, --m_top);
         m_order.prepend(m_top);
+        m_pageOf.prepend(m_firstPage);
         endMoveRows();
         Q_EMIT dataChanged(index(0), index(0));
         return;
@@ -119,6 +132,7 @@ void ConversationListModel::putOnTop(const ConversationViewItem& row) {
     indexRow(row, --m_top);
     m_rows.insert(m_rows.begin(), std::make_unique<ConversationViewItem>(row));
     m_order.prepend(m_top);
+    m_pageOf.prepend(m_firstPage);
     endInsertRows();
 }
 
@@ -135,11 +149,91 @@ void ConversationListModel::replace(const ConversationViewItem& row) {
 void ConversationListModel::remove(const QString& id) {
     const qsizetype at = indexOf(id);
     if (at < 0) return;
-    beginRemoveRows({}, static_cast<int>(at), static_cast<int>(at));
-    unindexRow(*m_rows[size_t(at)]);
-    m_rows.erase(m_rows.begin() + at);
-    m_order.removeAt(at);
+    removeSpan(at, 1);
+}
+
+void ConversationListModel::removeSpan(qsizetype from, qsizetype count) {
+    if (count <= 0) return;
+    beginRemoveRows({}, static_cast<int>(from), static_cast<int>(from + count - 1));
+    for (qsizetype at = from; at < from + count; ++at) unindexRow(*m_rows[size_t(at)]);
+    m_rows.erase(m_rows.begin() + from, m_rows.begin() + from + count);
+    m_order.remove(from, count);
+    m_pageOf.remove(from, count);
     endRemoveRows();
+}
+
+QList<ConversationViewItem> ConversationListModel::newRows(QList<ConversationViewItem>&& rows) const {
+    QSet<QString> seen;
+    seen.reserve(rows.size());
+    rows.removeIf([&](const ConversationViewItem& row) {
+        if (m_keys.contains(row.id) || seen.contains(row.id)) return true;
+        seen.insert(row.id);
+        return false;
+    });
+    return std::move(rows);
+}
+
+int ConversationListModel::appendPage(QList<ConversationViewItem> page) {
+    const QList<ConversationViewItem> rows = newRows(std::move(page));
+    ++m_lastPage;
+    if (rows.isEmpty()) return m_lastPage;
+    const int at = static_cast<int>(m_rows.size());
+    beginInsertRows({}, at, at + static_cast<int>(rows.size()) - 1);
+    m_rows.reserve(m_rows.size() + size_t(rows.size()));
+    for (const ConversationViewItem& row : rows) {
+        indexRow(row, ++m_bottom);
+        m_order.append(m_bottom);
+        m_rows.push_back(std::make_unique<ConversationViewItem>(row));
+    }
+    m_pageOf.insert(m_pageOf.size(), rows.size(), m_lastPage);
+    endInsertRows();
+    return m_lastPage;
+}
+
+int ConversationListModel::prependPage(QList<ConversationViewItem> page, bool reachesTop) {
+    const QList<ConversationViewItem> rows = newRows(std::move(page));
+    --m_firstPage;
+    if (reachesTop) m_releasedAbove = false;
+    if (rows.isEmpty()) return m_firstPage;
+    const qsizetype n = rows.size();
+    m_prepending = true;
+    beginInsertRows({}, 0, static_cast<int>(n) - 1);
+    // In front without moving what is held: the lists keep room at their start.
+    m_order.insert(0, n, 0);
+    m_pageOf.insert(0, n, m_firstPage);
+    std::vector<std::unique_ptr<ConversationViewItem>> front;
+    front.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) front.push_back(std::make_unique<ConversationViewItem>(rows[i]));
+    m_rows.insert(m_rows.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
+    m_top -= n;
+    for (qsizetype i = 0; i < n; ++i) {
+        m_order[i] = m_top + i;
+        indexRow(rows[i], m_top + i);
+    }
+    endInsertRows();
+    m_prepending = false;
+    Q_EMIT shiftedAtTop(static_cast<int>(n));
+    return m_firstPage;
+}
+
+qsizetype ConversationListModel::releaseFirstPage() {
+    if (m_firstPage >= m_lastPage) return 0;
+    qsizetype count = 0;
+    while (count < m_pageOf.size() && m_pageOf[count] == m_firstPage) ++count;
+    ++m_firstPage;
+    m_releasedAbove = true;
+    removeSpan(0, count);
+    if (count > 0) Q_EMIT shiftedAtTop(-static_cast<int>(count));
+    return count;
+}
+
+qsizetype ConversationListModel::releaseLastPage() {
+    if (m_firstPage >= m_lastPage) return 0;
+    qsizetype count = 0;
+    while (count < m_pageOf.size() && m_pageOf[m_pageOf.size() - 1 - count] == m_lastPage) ++count;
+    --m_lastPage;
+    removeSpan(m_pageOf.size() - count, count);
+    return count;
 }
 
 void ConversationListModel::change(const QString& id, const std::function<void(ConversationViewItem&)>& edit) {

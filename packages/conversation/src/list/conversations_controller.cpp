@@ -268,18 +268,7 @@ QCoro::Task<> ConversationsController::_fetch(OptKind kind) {
     auto pageArrived = std::make_shared<bool>(false);
     if (list.isEmpty()) common::detach(_showCached(kind, pageArrived), QStringLiteral("showing cached conversations"));
     auto alive = common::guard(this);
-    common::Result<ConversationsPageEntity> result = common::makeFailure<common::OtherFailure>(QString());
-    try {
-        if (kind == Kind::agent) {
-            conversation_domain::GetAgentConversationsParams params;
-            params.limit = kAgentPageSize;
-            result = co_await getUseCase<conversation_domain::GetAgentConversationsUseCase>()->call(params);
-        } else {
-            result = co_await getUseCase<conversation_domain::GetConversationsUseCase>()->call(_paramsFor(kind));
-        }
-    } catch (...) {
-        result = common::makeFailure<common::OtherFailure>(common::exceptionText(std::current_exception()));
-    }
+    common::Result<ConversationsPageEntity> result = co_await _page(kind, std::nullopt);
     if (!alive || isClosed()) co_return;
     *pageArrived = true;
     ConversationListModel* target = kind ? kindList(*kind) : &conversations;
@@ -291,6 +280,7 @@ QCoro::Task<> ConversationsController::_fetch(OptKind kind) {
         QList<ConversationViewItem> rows = rowsOf(std::move(result).right().conversations);
         for (ConversationViewItem& row : rows) row.isSelected = ticked.contains(row.id);
         target->assign(std::move(rows));
+        m_pageCursors[keyOf(kind)] = {{target->firstPage(), std::nullopt}};
         m_staleKinds.remove(keyOf(kind));
         if (m_resync) m_resync->markSynced();
     } else if (result.isLeft()) {
@@ -328,30 +318,66 @@ QCoro::Task<bool> ConversationsController::loadMore(OptKind kind) {
     if (at == m_cursors.end() || !at->second || !listOrNull(kind)) co_return false;
     const QString cursor = *at->second;
     auto alive = common::guard(this);
+    common::Result<ConversationsPageEntity> result = co_await _page(kind, cursor);
+    if (!alive || isClosed()) co_return false;
+    const auto now = m_cursors.find(keyOf(kind));
+    ConversationListModel* list = listOrNull(kind);
+    if (result.isRight() && list && now != m_cursors.end() && now->second == cursor) {
+        now->second = cursorOf(result.right().nextCursor);
+        auto& cursors = m_pageCursors[keyOf(kind)];
+        cursors[list->appendPage(rowsOf(std::move(result).right().conversations))] = cursor;
+        while (list->size() > windowRows && list->firstPage() < list->lastPage()) list->releaseFirstPage();
+    }
+    co_return hasMoreFor(kind);
+}
+
+QCoro::Task<bool> ConversationsController::loadAbove(OptKind kind) {
+    const int key = keyOf(kind);
+    ConversationListModel* list = listOrNull(kind);
+    if (!list || !list->releasedAbove() || m_loadingAbove.contains(key)) co_return list && list->releasedAbove();
+    const int page = list->firstPage() - 1;
+    const auto& cursors = m_pageCursors[key];
+    const auto known = cursors.find(page);
+    if (known == cursors.end()) co_return false;
+    const std::optional<QString> cursor = known->second;
+    m_loadingAbove.insert(key);
+    auto alive = common::guard(this);
+    common::Result<ConversationsPageEntity> result = co_await _page(kind, cursor);
+    if (!alive) co_return false;
+    m_loadingAbove.remove(key);
+    list = listOrNull(kind);
+    // A reload meanwhile starts the list anew: the answer belongs to no page held.
+    if (isClosed() || !list || !list->releasedAbove() || list->firstPage() != page + 1) co_return false;
+    if (result.isLeft()) co_return true;
+    list->prependPage(rowsOf(std::move(result).right().conversations), !cursor);
+    while (list->size() > windowRows && list->firstPage() < list->lastPage()) {
+        // The bottom pages go: the next page down is asked with the first one's cursor again.
+        m_cursors[key] = m_pageCursors[key][list->lastPage()];
+        list->releaseLastPage();
+    }
+    co_return list->releasedAbove();
+}
+
+QCoro::Task<common::Result<ConversationsPageEntity>> ConversationsController::_page(OptKind kind,
+                                                                                    std::optional<QString> cursor) {
     common::Result<ConversationsPageEntity> result = common::makeFailure<common::OtherFailure>(QString());
     try {
         if (kind == Kind::agent) {
             conversation_domain::GetAgentConversationsParams params;
             params.limit = kAgentPageSize;
-            params.cursor = cursor;
+            params.cursor = std::move(cursor);
             result = co_await getUseCase<conversation_domain::GetAgentConversationsUseCase>()->call(params);
         } else {
             GetConversationsUseCaseParams params = _paramsFor(kind);
-            params.cursor = cursor;
+            params.cursor = std::move(cursor);
             result = co_await getUseCase<conversation_domain::GetConversationsUseCase>()->call(params);
         }
     } catch (...) {
-        common::consoleLog(QStringLiteral("loading more conversations failed ") +
-                           common::exceptionText(std::current_exception()));
+        const QString text = common::exceptionText(std::current_exception());
+        common::consoleLog(QStringLiteral("loading conversations failed ") + text);
+        result = common::makeFailure<common::OtherFailure>(text);
     }
-    if (!alive || isClosed()) co_return false;
-    const auto now = m_cursors.find(keyOf(kind));
-    ConversationListModel* list = listOrNull(kind);
-    if (result.isRight() && list && now != m_cursors.end() && now->second == cursor) {
-        for (const ConversationViewItem& row : rowsOf(result.right().conversations)) list->append(row);
-        now->second = cursorOf(result.right().nextCursor);
-    }
-    co_return hasMoreFor(kind);
+    co_return result;
 }
 
 namespace {
@@ -386,7 +412,7 @@ QCoro::Task<bool> ConversationsController::loadMoreMeetingConversations() {
     const auto result = co_await getUseCase<conversation_domain::GetConversationsUseCase>()->call(params);
     if (!alive || isClosed()) co_return false;
     if (result.isLeft()) co_return true;
-    for (const ConversationViewItem& row : rowsOf(result.right().conversations)) meetingConversations.append(row);
+    meetingConversations.appendPage(rowsOf(result.right().conversations));
     m_meetingsCursor = cursorOf(result.right().nextCursor);
     co_return m_meetingsCursor.has_value();
 }

@@ -566,7 +566,15 @@ ConversationsListWidget::ConversationsListWidget(ConversationListModel* model, C
     connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { m_laidOut.rows = -1; });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
         syncCounts(first, last, true);
-        reveal(first, last);
+        // A page put in front comes in above what is shown: nothing grows in.
+        if (!m_model->isPrependingPage()) reveal(first, last);
+    });
+    // Rows put in front or taken from the top as a page leave what is shown where it was.
+    connect(m_model, &ConversationListModel::shiftedAtTop, this, [this](int rows) {
+        QScrollBar* bar = verticalScrollBar();
+        const int value = bar->value() + rows * rowHeight(m_options.desktop);
+        executeDelayedItemsLayout();
+        bar->setValue(value);
     });
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
         captureGhosts(first, last);
@@ -601,7 +609,13 @@ ConversationsListWidget::ConversationsListWidget(ConversationListModel* model, C
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_swipeId.isEmpty() && !m_dragging) closeSwipe();
         if (m_options.storageKey && m_restored) storedOffsets().insert(*m_options.storageKey, value);
+        askAboveIfNear();
     });
+}
+
+void ConversationsListWidget::askAboveIfNear() {
+    if (!m_options.onNearTop || !m_model->releasedAbove()) return;
+    if (verticalScrollBar()->value() <= viewport()->height()) m_options.onNearTop();
 }
 
 ConversationsListWidget::~ConversationsListWidget() = default;

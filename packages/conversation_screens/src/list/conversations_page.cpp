@@ -93,6 +93,9 @@ public:
         std::function<bool()> failed;
         std::function<QCoro::Task<>()> refresh;
         std::function<QCoro::Task<bool>()> loadMore;  // true: more may follow
+        // Takes back the page above the rows held; none for a list that lets none go.
+        std::function<QCoro::Task<bool>()> loadAbove;
+        std::function<bool()> hasMore;
         std::function<ConversationsListOptions()> options;
     };
 
@@ -147,7 +150,9 @@ public:
 
 private:
     void makeList(ConversationListModel* rows) {
-        m_list = new ConversationsListWidget(rows, m_source.options());
+        ConversationsListOptions options = m_source.options();
+        if (m_source.loadAbove) options.onNearTop = [this] { loadAbove(); };
+        m_list = new ConversationsListWidget(rows, std::move(options));
         m_listFrame = new shared::SmartRefresher(
             m_list,
             {.enablePullUp = true, .onRefresh = [this] { refresh(m_listFrame); }, .onLoading = [this] { loadMore(); }},
@@ -170,6 +175,18 @@ private:
     void loadMore() {
         common::detach(runLoadMore(m_source.loadMore(), QPointer(m_listFrame)),
                        QStringLiteral("load more conversations"));
+    }
+
+    void loadAbove() {
+        common::detach(runLoadAbove(m_source.loadAbove(), m_source.hasMore, QPointer(m_listFrame)),
+                       QStringLiteral("load the conversations above"));
+    }
+
+    // Pages let go at the bottom meanwhile can be loaded again there.
+    static QCoro::Task<> runLoadAbove(QCoro::Task<bool> above, std::function<bool()> hasMore,
+                                      QPointer<shared::SmartRefresher> frame) {
+        co_await std::move(above);
+        if (frame && hasMore && hasMore()) frame->resetNoData();
     }
 
     static QCoro::Task<> runLoadMore(QCoro::Task<bool> next, QPointer<shared::SmartRefresher> frame) {
@@ -243,6 +260,10 @@ private:
         // The controller reloads its selected tab, the open one.
         source.refresh = [c, tab] { return tab.extra ? c->loadMeetingConversations() : c->loadConversations(); };
         source.loadMore = [c, tab] { return tab.extra ? c->loadMoreMeetingConversations() : c->loadMore(tab.kind); };
+        if (!tab.extra) {
+            source.loadAbove = [c, tab] { return c->loadAbove(tab.kind); };
+            source.hasMore = [c, tab] { return c->hasMoreFor(tab.kind); };
+        }
         source.options = [c, tab, page] {
             const auto& params = page->params();
             ConversationsListOptions options;
@@ -731,6 +752,8 @@ AgentChatsListWidget::AgentChatsListWidget(QWidget* parent)
     source.failed = [c] { return c->loadFailedFor(ConversationKind::agent); };
     source.refresh = [c] { return c->loadTab(true); };
     source.loadMore = [c] { return c->loadMore(ConversationKind::agent); };
+    source.loadAbove = [c] { return c->loadAbove(ConversationKind::agent); };
+    source.hasMore = [c] { return c->hasMoreFor(ConversationKind::agent); };
     source.options = [] {
         return ConversationsListOptions{.onTap = [](const QString& id) { ConversationAppRouter::openMessagesPage(id); },
                                         .storageKey = QStringLiteral("agent_chats")};

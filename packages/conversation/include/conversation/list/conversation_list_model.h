@@ -25,6 +25,14 @@ namespace conversation {
 // binary search over the keys and no index needs rebuilding when rows move.
 // Each row lives in its own allocation and the list holds pointers, so a row
 // that moves shifts pointers, not records.
+//
+// Rows belong to pages, numbered down the list: a whole new content is page
+// 0, a page appended takes the number after the last, one put in front the
+// number before the first, and a row put on top joins the first page held.
+// So the numbers never fall down the list, and the first or the last page
+// held goes in one removal when the list lets it go. While the rows above
+// the first page held are let go, a row put on top belongs up there: it
+// leaves the list instead.
 class ConversationListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -92,7 +100,25 @@ public:
     void clear() { assign({}); }
     void append(const ConversationViewItem& row);
     // Puts the row at the top; a row with its id moves there and is replaced.
+    // While the rows above are let go it leaves the list instead.
     void putOnTop(const ConversationViewItem& row);
+
+    // ---- pages
+    int firstPage() const { return m_firstPage; }
+    int lastPage() const { return m_lastPage; }
+    // Whether rows above the first page held were let go.
+    bool releasedAbove() const { return m_releasedAbove; }
+    // Appends the page's rows of ids not listed, in one insertion; returns the page's number.
+    int appendPage(QList<ConversationViewItem> rows);
+    // Puts the page's rows of ids not listed in front, in one insertion;
+    // `reachesTop`: nothing stands above it. Returns the page's number.
+    int prependPage(QList<ConversationViewItem> rows, bool reachesTop);
+    // Lets the first or the last page held go in one removal (never the
+    // only one); returns how many rows went.
+    qsizetype releaseFirstPage();
+    qsizetype releaseLastPage();
+    // While a page is put in front.
+    bool isPrependingPage() const { return m_prepending; }
     // Replaces the row of the same id where it stands.
     void replace(const ConversationViewItem& row);
     void remove(const QString& id);
@@ -101,16 +127,28 @@ public:
     // Tells the views that every row may have changed.
     void refresh();
 
+Q_SIGNALS:
+    // Rows were put in front of (positive) or taken from (negative) the top
+    // as a page; a view keeps what it shows where it is.
+    void shiftedAtTop(int rows);
+
 private:
+    QList<ConversationViewItem> newRows(QList<ConversationViewItem>&& rows) const;
+    void removeSpan(qsizetype from, qsizetype count);
     void indexRow(const ConversationViewItem& row, qint64 key);
     void unindexRow(const ConversationViewItem& row);
 
     Storage m_rows;
     QList<qint64> m_order;  // ascending, one key per row
+    QList<int> m_pageOf;    // never falling, one page number per row
     QHash<QString, qint64> m_keys;
     QMultiHash<QString, QString> m_byPeer;
     qint64 m_top = 0;
     qint64 m_bottom = -1;
+    int m_firstPage = 0;
+    int m_lastPage = 0;
+    bool m_releasedAbove = false;
+    bool m_prepending = false;
 };
 
 }  // namespace conversation

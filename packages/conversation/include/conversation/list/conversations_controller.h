@@ -59,6 +59,10 @@ public:
     static const QStringList kDefaultTabOrder;
     static constexpr qint64 kPageSize = 50;
     static constexpr qint64 kAgentPageSize = 20;
+    // The rows a tab's list holds at most (but for its last page taken in):
+    // past them, the pages at the far end from the one taken in are let go,
+    // to come back from the service when the user scrolls back to them.
+    qsizetype windowRows = 5'000;
 
     explicit ConversationsController(Timings timings, QObject* parent = nullptr);
     explicit ConversationsController(QObject* parent = nullptr) : ConversationsController(Timings{}, parent) {}
@@ -124,6 +128,9 @@ public:
     void selectTab(OptKind kind);
     QCoro::Task<> loadTab(bool reload = false);
     QCoro::Task<bool> loadMore(OptKind kind);
+    // Takes back the page above the first one the tab's list holds; true
+    // while more above are let go.
+    QCoro::Task<bool> loadAbove(OptKind kind);
     QCoro::Task<> loadMeetingConversations();
     QCoro::Task<bool> loadMoreMeetingConversations();
     void refreshTab(OptKind kind);
@@ -172,6 +179,9 @@ private:
     conversation_domain::GetConversationsUseCaseParams _paramsFor(OptKind kind) const;
 
     QCoro::Task<> _fetch(OptKind kind);
+    // One page of the tab's list; a throw comes back as a failure.
+    QCoro::Task<common::Result<conversation_domain::ConversationsPageEntity>> _page(OptKind kind,
+                                                                                    std::optional<QString> cursor);
     QCoro::Task<> _showCached(OptKind kind, std::shared_ptr<bool> pageArrived);
     QCoro::Task<> _loadTabOrder();
     QCoro::Task<> _search(QString text);
@@ -205,6 +215,10 @@ private:
     Timings m_timings;
     std::vector<std::pair<Kind, std::unique_ptr<ConversationListModel>>> m_kindLists;
     std::map<int, std::optional<QString>> m_cursors;
+    // By list: the cursor each page held or let go was asked with (none for
+    // the first page), by the page's number in its list.
+    std::map<int, std::map<int, std::optional<QString>>> m_pageCursors;
+    QSet<int> m_loadingAbove;
     QSet<int> m_staleKinds;
     bool m_meetingsLoaded = false;
     std::optional<QString> m_meetingsCursor;

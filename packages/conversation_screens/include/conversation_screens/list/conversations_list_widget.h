@@ -38,6 +38,9 @@ struct ConversationsListOptions {
     bool desktop = false;
     // Free space under the last row on the phone look (logical pixels).
     qreal bottomPadding = 0;
+    // Called while the list shows its first screenful and the model let rows
+    // above go: the page above should come back.
+    std::function<void()> onNearTop;
 };
 
 // A list of conversation rows painted by one delegate over one model: the
@@ -150,6 +153,8 @@ private:
     void reveal(int first, int last);
     void captureGhosts(int first, int last);
     void forgetRows(int first, int last);
+    // Asks for the rows above when the first screenful shows and some were let go.
+    void askAboveIfNear();
     void snapTo(const QString& id, qreal offset);
     qreal actionsWidth() const;
     void tap(const QPoint& pos);

@@ -47,6 +47,8 @@ QCoro::Task<> CallsController::refreshTab(CallsTab& tab) {
     }
     const auto& page = result.right();
     tab.cursor = page.nextCursor;
+    tab.ids.clear();
+    for (const auto& call : page.calls) tab.ids.insert(call.id);
     tab.calls.assignAll(page.calls);
     _loadConversations(page.calls);
 }
@@ -62,12 +64,10 @@ QCoro::Task<bool> CallsController::loadMore(CallsTab& tab) {
     // A refresh in between moved the cursor: this page belongs to a list that is gone.
     if (result.isRight() && tab.cursor == asked) {
         const auto& page = result.right();
-        QSet<QString> held;
-        for (const auto& call : tab.calls.value()) held.insert(call.id);
         QList<CallEntity> fresh;
         for (const auto& call : page.calls)
-            if (!held.contains(call.id)) {
-                held.insert(call.id);
+            if (!tab.ids.contains(call.id)) {
+                tab.ids.insert(call.id);
                 fresh << call;
             }
         tab.cursor = page.nextCursor;
@@ -81,15 +81,14 @@ void CallsController::_loadConversations(const QList<CallEntity>& calls) {
     const ConversationListModel* rows = nullptr;
     if (shared::Controllers::isRegistered<ConversationsController>(ConversationsController::kTag))
         rows = &shared::Controllers::find<ConversationsController>(ConversationsController::kTag).conversations;
-    QHash<QString, ConversationViewItem> known = conversations.value();
-    bool added = false;
+    const QHash<QString, ConversationViewItem>& known = conversations.value();
+    QList<ConversationViewItem> listed;
     for (const auto& call : calls) {
         const QString& id = call.conversationId;
         if (id.isEmpty() || known.contains(id) || _requestedConversations.contains(id)) continue;
         _requestedConversations.insert(id);
         if (const ConversationViewItem* row = rows ? rows->find(id) : nullptr) {
-            known.insert(id, *row);
-            added = true;
+            listed << *row;
             continue;
         }
         const auto fetch = registered<conversation_domain::GetConversationUseCase>();
@@ -105,7 +104,11 @@ void CallsController::_loadConversations(const QList<CallEntity>& calls) {
             }(this, fetch, id),
             QStringLiteral("a call's conversation"));
     }
-    if (added) conversations.set(std::move(known));
+    // The page's own go in beside the others, which are neither copied nor compared.
+    if (!listed.isEmpty())
+        conversations.update([&](QHash<QString, ConversationViewItem>& map) {
+            for (const ConversationViewItem& row : listed) map.insert(row.id, row);
+        });
 }
 
 CallOutcome CallsController::outcomeOf(const CallEntity& call) const {

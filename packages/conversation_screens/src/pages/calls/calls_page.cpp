@@ -143,22 +143,36 @@ CallHistoryView::CallHistoryView(RowOf rowOf, QString emptyKey, QWidget* parent)
 }
 
 void CallHistoryView::setCalls(const QList<CallEntity>& calls) {
-    m_calls = calls;
+    m_ownCalls = calls;
+    m_calls = &m_ownCalls;
+    callsChanged();
+}
+
+void CallHistoryView::showCalls(const shared::RxList<CallEntity>& calls, QObject* owner) {
+    m_calls = &calls.value();
+    connect(owner, &QObject::destroyed, this, [this] {
+        m_ownCalls.clear();
+        m_calls = &m_ownCalls;
+    });
+    shared::bind<QList<CallEntity>>(calls, this, [this](const QList<CallEntity>&) { callsChanged(); });
+}
+
+void CallHistoryView::callsChanged() {
     m_hover = -1;
-    m_spinner->setVisible(m_calls.isEmpty() && m_loading);
+    m_spinner->setVisible(m_calls->isEmpty() && m_loading);
     updateScroll();
     viewport()->update();
 }
 
 void CallHistoryView::setLoading(bool loading) {
     m_loading = loading;
-    m_spinner->setVisible(m_calls.isEmpty() && m_loading);
+    m_spinner->setVisible(m_calls->isEmpty() && m_loading);
     viewport()->update();
 }
 
 void CallHistoryView::refreshRows() { viewport()->update(); }
 
-CallHistoryView::Row CallHistoryView::rowAt(int index) const { return m_rowOf(m_calls.at(index)); }
+CallHistoryView::Row CallHistoryView::rowAt(int index) const { return m_rowOf(m_calls->at(index)); }
 
 QRect CallHistoryView::rowRect(int index) const {
     const int top = kCardTop + index * kRowHeight - verticalScrollBar()->value();
@@ -171,7 +185,7 @@ QRect CallHistoryView::messageButtonRect(int index) const {
 }
 
 void CallHistoryView::updateScroll() {
-    const int content = m_calls.isEmpty() ? 0 : kCardTop + int(m_calls.size()) * kRowHeight + 24;
+    const int content = m_calls->isEmpty() ? 0 : kCardTop + int(m_calls->size()) * kRowHeight + 24;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
 }
@@ -188,13 +202,13 @@ int CallHistoryView::indexAt(const QPoint& point) const {
     const int y = point.y() + verticalScrollBar()->value() - kCardTop;
     if (y < 0 || point.x() < kCardMargin || point.x() > viewport()->width() - kCardMargin) return -1;
     const int index = y / kRowHeight;
-    return index < m_calls.size() ? index : -1;
+    return index < m_calls->size() ? index : -1;
 }
 
 void CallHistoryView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_calls.isEmpty()) {
+    if (m_calls->isEmpty()) {
         m_painted = {0, -1};
         if (m_loading) return;
         // The empty state, centred in the visible height.
@@ -208,10 +222,10 @@ void CallHistoryView::paintEvent(QPaintEvent*) {
     }
     const int scroll = verticalScrollBar()->value();
     const int first = std::max(0, (scroll - kCardTop) / kRowHeight);
-    const int last = std::min(int(m_calls.size()) - 1, (scroll + viewport()->height() - kCardTop) / kRowHeight);
+    const int last = std::min(int(m_calls->size()) - 1, (scroll + viewport()->height() - kCardTop) / kRowHeight);
     // The card: its visible part only, with the rounded ends where they show.
     const QRectF card(kCardMargin, kCardTop - scroll, viewport()->width() - 2 * kCardMargin,
-                      qreal(m_calls.size()) * kRowHeight);
+                      qreal(m_calls->size()) * kRowHeight);
     // Only the part in view is shaped: where the card goes on beyond the
     // view, its cut end (and that end's rounded corners) lies outside it.
     const QRectF shown = card.intersected(QRectF(card.left(), -32, card.width(), viewport()->height() + 64.0));
@@ -225,7 +239,7 @@ void CallHistoryView::paintEvent(QPaintEvent*) {
 
 void CallHistoryView::paintRow(QPainter& p, int index, const QRect& rect) {
     using namespace calls_page_parts;
-    const Row row = m_rowOf(m_calls.at(index));
+    const Row row = m_rowOf(m_calls->at(index));
     if (index == m_hover) p.fillRect(rect, kHover);
     if (index > 0) p.fillRect(QRectF(rect.left() + 68, rect.top(), rect.width() - 68, 0.8), cards::kBorder);
     const QRectF avatar(rect.left() + 16, rect.top() + (kRowHeight - 40) / 2.0, 40, 40);
@@ -338,7 +352,7 @@ void CallHistoryView::mouseReleaseEvent(QMouseEvent* event) {
     if (!tap) return;
     const int index = indexAt(at);
     if (index < 0) return;
-    const CallEntity call = m_calls.at(index);
+    const CallEntity call = m_calls->at(index);
     if (messageButtonRect(index).contains(at)) {
         if (onMessage) onMessage(call);
     } else if (onCall) {
@@ -441,7 +455,7 @@ CallHistoryView* CallsPage::buildTab(CallsTab& tab, const QString& emptyKey, sha
                                                 }},
                                            m_stack);
     m_stack->addPage(refresher, view->viewport());
-    shared::bind<QList<CallEntity>>(tab.calls, view, [view](const QList<CallEntity>& calls) { view->setCalls(calls); });
+    view->showCalls(tab.calls, controller());
     shared::bind<bool>(tab.loading, view, [view](const bool& loading) { view->setLoading(loading); });
     return view;
 }

@@ -24,6 +24,8 @@ struct CallsTab {
     shared::RxList<call_domain::CallEntity> calls;
     shared::Rx<bool> loading{true};
     std::optional<QString> cursor;
+    // The ids of `calls`: a page is told from what is held without a walk over it.
+    QSet<QString> ids;
 };
 
 // How a call went for the user.

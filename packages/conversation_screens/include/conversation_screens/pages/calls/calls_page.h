@@ -48,6 +48,10 @@ public:
     CallHistoryView(RowOf rowOf, QString emptyKey, QWidget* parent = nullptr);
 
     void setCalls(const QList<call_domain::CallEntity>& calls);
+    // Shows the list's calls as it changes, reading them where they are
+    // (a copy held here would make the list's next page copy all it holds),
+    // until `owner`, the list's owner, goes.
+    void showCalls(const shared::RxList<call_domain::CallEntity>& calls, QObject* owner);
     void setLoading(bool loading);
     // The rows changed their texts (a conversation arrived): repaint.
     void refreshRows();
@@ -55,7 +59,7 @@ public:
     std::function<void(const call_domain::CallEntity&)> onCall;
     std::function<void(const call_domain::CallEntity&)> onMessage;
 
-    int count() const { return int(m_calls.size()); }
+    int count() const { return int(m_calls->size()); }
     // The row's place and its message button's, in viewport coordinates.
     QRect rowRect(int index) const;
     QRect messageButtonRect(int index) const;
@@ -63,7 +67,7 @@ public:
     QPair<int, int> paintedRange() const { return m_painted; }
     // What the row at `index` shows (tests read the texts).
     Row rowAt(int index) const;
-    bool showsEmpty() const { return m_calls.isEmpty() && !m_loading; }
+    bool showsEmpty() const { return m_calls->isEmpty() && !m_loading; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -75,6 +79,7 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
+    void callsChanged();
     void updateScroll();
     void paintRow(QPainter& p, int index, const QRect& rect);
     void paintAvatar(QPainter& p, const Row& row, const QRectF& box);
@@ -83,7 +88,8 @@ private:
 
     RowOf m_rowOf;
     QString m_emptyKey;
-    QList<call_domain::CallEntity> m_calls;
+    QList<call_domain::CallEntity> m_ownCalls;
+    const QList<call_domain::CallEntity>* m_calls = &m_ownCalls;
     bool m_loading = true;
     int m_hover = -1;
     std::optional<QPoint> m_pressedAt;
