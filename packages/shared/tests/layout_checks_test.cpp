@@ -99,7 +99,9 @@ TEST(LayoutChecks, EachFaultIsFoundAndATidyPagePasses) {
          [](QWidget& page) { (new QVBoxLayout(&page))->addWidget(label(QStringLiteral("<p>A &amp;quot;B</p>"))); },
          "the HTML entity &quot;"},
         {"a character no font has",
-         [](QWidget& page) { (new QVBoxLayout(&page))->addWidget(label(QStringLiteral("Ana \u2B95 Lee"))); }, "U+2b95"},
+         // A Phoenician letter: the machine's fonts (setup installs them) have none.
+         [](QWidget& page) { (new QVBoxLayout(&page))->addWidget(label(QStringLiteral("Ana \U00010900 Lee"))); },
+         "U+10900"},
         {"a tab named by its key",
          [](QWidget& page) {
              auto* tabs = new QTabBar;
