@@ -146,6 +146,32 @@ const QStringList kAfterWorkspace = {
     "/initRemoteConfigValues", "/initCurrentUser", "/initCurrentOrganization", "initCurrentLanguage",
     "/initCurrentLanguage", "startDeviceId", "initKeyboardListener", "currentUser", "startStreamCurrentUser"};
 
+// With a session store: the session store and the start-up controllers come
+// first, while the agent store opens beside them, and the stored session is
+// read at once.
+const QStringList kStoredSession = {"registerUserData",
+                                    "registerAgents",
+                                    "/registerUserData",
+                                    "registerUserDomain",
+                                    "rootBindings",
+                                    "/registerAgents",
+                                    "/rootBindings",
+                                    "initCurrentUser",
+                                    "initCurrentOrganization",
+                                    "/initCurrentUser",
+                                    "/initCurrentOrganization",
+                                    "initCurrentLanguage",
+                                    "/initCurrentLanguage",
+                                    "currentUser"};
+
+// The rest of the wiring after the stored session: the features on the two
+// stores, the chat and the calls; then what is started and not waited for.
+const QStringList kAfterStoredSession = {"registerHrm",    "registerTasks",           "registerMail",
+                                         "registerCrm",    "registerNotifications",   "registerOffice",
+                                         "initChatModule", "/initChatModule",         "initCalls",
+                                         "/initCalls",     "startSupportedTemplates", "initRemoteConfigValues",
+                                         "startDeviceId",  "initKeyboardListener",    "startStreamCurrentUser"};
+
 const QStringList kCallListener = {"startAnsweredCallListener", "startSyncMyProfile"};
 
 super_domain::CurrentUserEntity ana() {
@@ -158,7 +184,9 @@ super_domain::CurrentUserEntity ana() {
 // The whole order, for a profile with or without a session store and a stored
 // user: without a store the first page comes as soon as the sign-in is wired,
 // while the session store opens, and the rest of start-up follows its first
-// frame; with one the splash stays until the stored user is read.
+// frame; with one the splash stays until the stored user is read. With nobody
+// stored the first page then comes before the rest of the wiring; a stored
+// user's workspace comes after all of it.
 TEST(Startup, RunsEveryStepInOrder) {
     const struct {
         const char* name;
@@ -174,14 +202,15 @@ TEST(Startup, RunsEveryStepInOrder) {
              kWorkspaceWiring.mid(2) + kAfterWorkspace + QStringList{"startUpdateCheck", "installShortcuts"},
          1},
         {"a store without a user", true, false,
-         kBeforeWorkspace + kWorkspaceWiring + kAfterWorkspace +
-             QStringList{"startUpdateCheck", "initialDeepLink", "/initialDeepLink", "removeSplash", "installShortcuts",
-                         "runRoot"},
+         kBeforeWorkspace + kStoredSession +
+             QStringList{"initialDeepLink", "/initialDeepLink", "removeSplash", "runRoot", "rootFirstFrame"} +
+             kAfterStoredSession + QStringList{"startUpdateCheck", "installShortcuts"},
          1},
+        // The fetch of the remote configuration ends while the link is read.
         {"a stored user", true, true,
-         kBeforeWorkspace + kWorkspaceWiring + kAfterWorkspace + kCallListener +
-             QStringList{"startUpdateCheck", "initialDeepLink", "/initialDeepLink", "removeSplash", "installShortcuts",
-                         "runRoot"},
+         kBeforeWorkspace + kStoredSession + kAfterStoredSession + kCallListener +
+             QStringList{"startUpdateCheck", "initialDeepLink", "/initRemoteConfigValues", "/initialDeepLink",
+                         "removeSplash", "installShortcuts", "runRoot"},
          1},
         // The store appeared between the look and the opening: the workspace
         // replaces the onboarding shown early.
@@ -204,7 +233,7 @@ TEST(Startup, RunsEveryStepInOrder) {
 
         await(app_shell::runStartup(steps, locator));
 
-        EXPECT_EQ(steps.journal, c.order);
+        EXPECT_EQ(steps.journal.join(u' ').toStdString(), c.order.join(u' ').toStdString());
         ASSERT_EQ(steps.roots.size(), c.roots);
         const EntryAppInputs& last = steps.roots.last();
         EXPECT_EQ(last.startUser.has_value(), c.user);
@@ -217,32 +246,54 @@ TEST(Startup, RunsEveryStepInOrder) {
         // The user record stays out of the log.
         EXPECT_TRUE(log.contains(c.user ? "get user session signed in" : "get user session null"));
         EXPECT_FALSE(log.contains("ana@example.test"));
+        // The fetch started without being waited for ends, before the steps go.
+        EXPECT_TRUE(
+            testing_support::processEventsUntil([&] { return steps.journal.contains("/initRemoteConfigValues"); }));
     }
 }
 
 // The first page of a fresh profile is there while the session store still
-// opens; with a store the splash waits for it. A remote configuration that
-// never answers holds up neither.
-TEST(Startup, TheFirstPageOfAFreshProfileComesBeforeTheStoreHasOpened) {
-    for (const bool storeExists : {false, true}) {
-        SCOPED_TRACE(storeExists ? "a store" : "no store");
+// opens; with a store the splash waits for it. On a store where nobody is
+// signed in the first page is there while the agent store still opens; a
+// stored user's workspace waits for it. A remote configuration that never
+// answers holds up none of them.
+TEST(Startup, TheFirstPageComesBeforeTheStoresItDoesNotNeedHaveOpened) {
+    const struct {
+        const char* name;
+        bool storeExists;
+        bool user;
+        // The step held open, and the last step start-up reaches meanwhile.
+        const char* held;
+        const char* reached;
+        int rootsWhileHeld;
+    } cases[] = {
+        {"no store", false, false, "registerUserData", "rootFirstFrame", 1},
+        {"a store", true, false, "registerUserData", "registerAgents", 0},
+        {"a store without a user", true, false, "registerAgents", "rootFirstFrame", 1},
+        {"a stored user", true, true, "registerAgents", "currentUser", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         RecordingSteps steps;
-        steps.storeExists = storeExists;
-        common::Completer<> storeOpen;
+        steps.storeExists = c.storeExists;
+        if (c.user) steps.storedUser = ana();
+        common::Completer<> store;
         common::Completer<> remoteConfig;
-        steps.held.insert("registerUserData", storeOpen);
+        steps.held.insert(c.held, store);
         steps.held.insert("initRemoteConfigValues", remoteConfig);
         common::ServiceLocator locator;
 
         auto startup = app_shell::runStartup(steps, locator);
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return steps.journal.contains("registerUserData"); }));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return steps.journal.contains(c.reached); }));
         testing_support::flushEvents();
-        EXPECT_EQ(steps.roots.size(), storeExists ? 0 : 1);
-        EXPECT_FALSE(steps.journal.contains("/registerUserData"));
+        EXPECT_EQ(steps.roots.size(), c.rootsWhileHeld);
+        EXPECT_FALSE(steps.journal.contains(QStringLiteral("/") + c.held));
+        EXPECT_FALSE(steps.journal.contains("registerHrm")) << "nothing that needs the held store ran";
 
-        storeOpen.complete();
+        store.complete();
         await(std::move(startup));
         ASSERT_EQ(steps.roots.size(), 1);
+        EXPECT_EQ(steps.roots.first().startUser.has_value(), c.user);
         EXPECT_TRUE(steps.roots.first().startedUp->isCompleted());
         EXPECT_FALSE(steps.journal.contains("/initRemoteConfigValues")) << "start-up did not wait for the fetch";
 
@@ -267,10 +318,13 @@ TEST(Startup, AFailingStepStopsStartUpAndShowsTheErrorInTheMainWindow) {
 
             await(app_shell::runStartup(steps, locator));
 
-            // Without a store the first page comes before the wiring of the stores.
+            // Without a store the first page comes before the wiring of the
+            // stores; with one where nobody is signed in, after the stored
+            // session is read and before the rest of the wiring.
             const bool beforeFirstPage =
-                QStringList{"registerPermissionHandler", "initShared", "initialDeepLink"}.contains(name);
-            const bool shownEarly = !storeExists && !beforeFirstPage;
+                QStringList{"registerPermissionHandler", "initShared", "initialDeepLink"}.contains(name) ||
+                (storeExists && QStringList{"registerUserData", "initCurrentOrganization"}.contains(name));
+            const bool shownEarly = !beforeFirstPage;
             EXPECT_EQ(steps.roots.size(), shownEarly ? 1 : 0) << steps.journal.join(' ').toStdString();
             if (shownEarly) {
                 // The early root stops waiting for start-up.
