@@ -1,6 +1,7 @@
 #include "app_shell/startup.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "common/detach.h"
@@ -103,17 +104,23 @@ QCoro::Task<> startFreshProfile(StartupSteps& steps, common::ServiceLocator& loc
     if (inputs.startUser) showRoot(steps, inputs);
 }
 
+// The session store and the agent store, opening on their threads.
+struct StoresOpening {
+    QCoro::Task<> userData;
+    QCoro::Task<> agents;
+};
+
 // With a session store the splash stays until the stored user is read, so
 // that a signed-in user goes straight to the workspace. Only what that read
-// needs comes first: the session store, its use cases and the start-up
-// controllers, while the agent store opens beside it. Nobody signed in: the
-// first page comes at once, and the rest of the wiring follows its first
-// frame; a signed-in user's workspace needs every service, and comes after
-// them.
-QCoro::Task<> startStoredProfile(StartupSteps& steps, common::ServiceLocator& locator, EntryAppInputs& inputs) {
-    auto userData = steps.registerUserData(locator);
-    auto agents = steps.registerAgents(locator);
-    co_await std::move(userData);
+// needs comes first: the session store (opening since the first steps), its
+// use cases and the start-up controllers, while the agent store opens beside
+// it. Nobody signed in: the first page comes at once, and the rest of the
+// wiring follows its first frame; a signed-in user's workspace needs every
+// service, and comes after them.
+QCoro::Task<> startStoredProfile(StartupSteps& steps, common::ServiceLocator& locator, EntryAppInputs& inputs,
+                                 StoresOpening stores) {
+    QCoro::Task<> agents = std::move(stores.agents);
+    co_await std::move(stores.userData);
     steps.registerUserDomain(locator);
     co_await steps.rootBindings();
     co_await readStoredSession(steps);
@@ -151,6 +158,13 @@ QCoro::Task<> runSteps(StartupSteps& steps, common::ServiceLocator& locator, com
     steps.keepSplash();
     steps.installHttpOverrides();
     steps.setSystemUiStyle();
+    // On a profile with a session store the stored user decides the first
+    // page: that store and the agent store start opening on their threads
+    // now, while the shared framework is wired and the splash draws. Their
+    // registrations read nothing of it until they are used.
+    std::optional<StoresOpening> stores;
+    if (steps.mayHaveStoredUser())
+        stores = StoresOpening{steps.registerUserData(locator), steps.registerAgents(locator)};
     {
         auto orientation = steps.setPreferredOrientation();
         auto remoteConfig = steps.initializeRemoteConfig();
@@ -169,8 +183,8 @@ QCoro::Task<> runSteps(StartupSteps& steps, common::ServiceLocator& locator, com
 
     EntryAppInputs inputs;
     inputs.startedUp = startedUp;
-    if (steps.mayHaveStoredUser())
-        co_await startStoredProfile(steps, locator, inputs);
+    if (stores)
+        co_await startStoredProfile(steps, locator, inputs, std::move(*stores));
     else
         co_await startFreshProfile(steps, locator, inputs);
 }

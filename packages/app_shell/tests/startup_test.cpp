@@ -34,6 +34,12 @@ public:
     QList<bool> startedUpAtRoot;
     std::optional<QString> failureShown;
 
+    // A step started and not waited for (a store opening when start-up
+    // failed, the remote configuration's fetch) ends before the journal goes.
+    ~RecordingSteps() override {
+        testing_support::processEventsUntil([this] { return running == 0; });
+    }
+
     void ensureToolkit() override { step("ensureToolkit"); }
     void registerPermissionHandler() override { step("registerPermissionHandler"); }
     void keepSplash() override { step("keepSplash"); }
@@ -107,6 +113,7 @@ private:
     }
     QCoro::Task<> awaited(QString name) {
         step(name);
+        ++running;
         if (held.contains(name)) {
             const common::Completer<> release = held.value(name);
             co_await release.future();
@@ -117,7 +124,9 @@ private:
             co_await timer;
         }
         journal.append("/" + name);
+        --running;
     }
+    int running = 0;
 };
 
 // The workspace features, in the order they are wired (the two stores open
@@ -128,14 +137,19 @@ const QStringList kWorkspaceWiring = {"registerUserData",      "registerAgents",
                                       "registerTasks",         "registerMail",    "registerCrm",
                                       "registerNotifications", "registerOffice"};
 
-const QStringList kBeforeWorkspace = {"ensureToolkit", "registerPermissionHandler", "keepSplash",
-                                      "installHttpOverrides", "setSystemUiStyle",
-                                      // three operations started together, then awaited as a group
-                                      "setPreferredOrientation", "initializeRemoteConfig", "initTranslations",
-                                      "/setPreferredOrientation", "/initializeRemoteConfig", "/initTranslations",
-                                      // the wiring the first page needs
-                                      "registerSession", "initShared", "/initShared", "registerAuthData",
-                                      "registerAuthDomain", "registerRealtime", "mayHaveStoredUser"};
+const QStringList kProcessWide = {"ensureToolkit",        "registerPermissionHandler", "keepSplash",
+                                  "installHttpOverrides", "setSystemUiStyle",          "mayHaveStoredUser"};
+
+// The wiring the first page needs.
+const QStringList kSharedWiring = {"registerSession",  "initShared",         "/initShared",
+                                   "registerAuthData", "registerAuthDomain", "registerRealtime"};
+
+const QStringList kBeforeWorkspace =
+    kProcessWide +
+    // three operations started together, then awaited as a group
+    QStringList{"setPreferredOrientation",  "initializeRemoteConfig",  "initTranslations",
+                "/setPreferredOrientation", "/initializeRemoteConfig", "/initTranslations"} +
+    kSharedWiring;
 
 // The remote configuration's fetch is started, not awaited: it overlaps the
 // reading of the stored session.
@@ -146,23 +160,25 @@ const QStringList kAfterWorkspace = {
     "/initRemoteConfigValues", "/initCurrentUser", "/initCurrentOrganization", "initCurrentLanguage",
     "/initCurrentLanguage", "startDeviceId", "initKeyboardListener", "currentUser", "startStreamCurrentUser"};
 
-// With a session store: the session store and the start-up controllers come
-// first, while the agent store opens beside them, and the stored session is
-// read at once.
-const QStringList kStoredSession = {"registerUserData",
-                                    "registerAgents",
-                                    "/registerUserData",
-                                    "registerUserDomain",
-                                    "rootBindings",
-                                    "/registerAgents",
-                                    "/rootBindings",
-                                    "initCurrentUser",
-                                    "initCurrentOrganization",
-                                    "/initCurrentUser",
-                                    "/initCurrentOrganization",
-                                    "initCurrentLanguage",
-                                    "/initCurrentLanguage",
-                                    "currentUser"};
+// With a session store: it and the agent store start opening before the
+// group of three and the shared wiring; then the session's use cases and the
+// start-up controllers, and the stored session is read at once.
+const QStringList kStoredSession =
+    kProcessWide +
+    QStringList{"registerUserData",        "registerAgents",    "setPreferredOrientation", "initializeRemoteConfig",
+                "initTranslations",        "/registerUserData", "/registerAgents",         "/setPreferredOrientation",
+                "/initializeRemoteConfig", "/initTranslations"} +
+    kSharedWiring +
+    QStringList{"registerUserDomain",
+                "rootBindings",
+                "/rootBindings",
+                "initCurrentUser",
+                "initCurrentOrganization",
+                "/initCurrentUser",
+                "/initCurrentOrganization",
+                "initCurrentLanguage",
+                "/initCurrentLanguage",
+                "currentUser"};
 
 // The rest of the wiring after the stored session: the features on the two
 // stores, the chat and the calls; then what is started and not waited for.
@@ -202,13 +218,13 @@ TEST(Startup, RunsEveryStepInOrder) {
              kWorkspaceWiring.mid(2) + kAfterWorkspace + QStringList{"startUpdateCheck", "installShortcuts"},
          1},
         {"a store without a user", true, false,
-         kBeforeWorkspace + kStoredSession +
+         kStoredSession +
              QStringList{"initialDeepLink", "/initialDeepLink", "removeSplash", "runRoot", "rootFirstFrame"} +
              kAfterStoredSession + QStringList{"startUpdateCheck", "installShortcuts"},
          1},
         // The fetch of the remote configuration ends while the link is read.
         {"a stored user", true, true,
-         kBeforeWorkspace + kStoredSession + kAfterStoredSession + kCallListener +
+         kStoredSession + kAfterStoredSession + kCallListener +
              QStringList{"startUpdateCheck", "initialDeepLink", "/initRemoteConfigValues", "/initialDeepLink",
                          "removeSplash", "installShortcuts", "runRoot"},
          1},
@@ -268,7 +284,7 @@ TEST(Startup, TheFirstPageComesBeforeTheStoresItDoesNotNeedHaveOpened) {
         int rootsWhileHeld;
     } cases[] = {
         {"no store", false, false, "registerUserData", "rootFirstFrame", 1},
-        {"a store", true, false, "registerUserData", "registerAgents", 0},
+        {"a store", true, false, "registerUserData", "registerRealtime", 0},
         {"a store without a user", true, false, "registerAgents", "rootFirstFrame", 1},
         {"a stored user", true, true, "registerAgents", "currentUser", 0},
     };
