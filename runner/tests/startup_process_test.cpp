@@ -79,9 +79,9 @@ TEST_F(RunnerProcessTest, TheFirstFrameComesWithoutGlWebEngineOrFeatureLibraries
 }
 
 // The second start on a profile the first one made, nobody signed in: the
-// splash stays until the stored session is read, and the first page comes
-// then, before the rest of the wiring.
-TEST_F(RunnerProcessTest, OnAStoredProfileTheFirstPageComesOnceTheStoredSessionIsRead) {
+// splash stays until the stored user and language are read, and the first
+// page comes then, before the organisation and the rest of the wiring.
+TEST_F(RunnerProcessTest, OnAStoredProfileTheFirstPageComesOnceTheStoredUserIsRead) {
     ASSERT_TRUE(useTheRealApplication(m_dir.path()));
     QProcessEnvironment environment = env();
     environment.insert(QStringLiteral("QUORVEL_STARTUP_TRACE"), QStringLiteral("1"));
@@ -98,11 +98,13 @@ TEST_F(RunnerProcessTest, OnAStoredProfileTheFirstPageComesOnceTheStoredSessionI
     const std::string all = names.join(", ").toStdString();
     const auto at = [&](const char* name) { return names.indexOf(QLatin1String(name)); };
     ASSERT_GE(at("first frame of the main view"), 0) << all;
-    ASSERT_GE(at("current user, organisation and language read"), 0) << all;
-    EXPECT_LT(at("first frame of the main view"), at("current user, organisation and language read")) << all;
-    EXPECT_LT(at("current user, organisation and language read"), at("root view built")) << all;
+    ASSERT_GE(at("stored user and language read"), 0) << all;
+    EXPECT_LT(at("first frame of the main view"), at("stored user and language read")) << all;
+    EXPECT_LT(at("stored user and language read"), at("root view built")) << all;
     EXPECT_LT(at("root view built"), at("first frame of the root view")) << all;
-    EXPECT_LT(at("first frame of the root view"), at("dependencies wired")) << all;
+    // The organisation and the rest of the wiring follow the first page.
+    EXPECT_LT(at("first frame of the root view"), at("current user, organisation and language read")) << all;
+    EXPECT_LT(at("current user, organisation and language read"), at("dependencies wired")) << all;
     EXPECT_EQ(names.count(QStringLiteral("root view built")), 1) << all;
     program.terminate();
     EXPECT_TRUE(program.waitForExit());

@@ -114,16 +114,20 @@ struct StoresOpening {
 // that a signed-in user goes straight to the workspace. Only what that read
 // needs comes first: the session store (opening since the first steps), its
 // use cases and the start-up controllers, while the agent store opens beside
-// it. Nobody signed in: the first page comes at once, and the rest of the
-// wiring follows its first frame; a signed-in user's workspace needs every
-// service, and comes after them.
+// it. Nobody signed in: the first page comes at once, and the organisation
+// and the rest of the wiring follow its first frame; a signed-in user's
+// workspace needs every service, and comes after them.
 QCoro::Task<> startStoredProfile(StartupSteps& steps, common::ServiceLocator& locator, EntryAppInputs& inputs,
                                  StoresOpening stores) {
     QCoro::Task<> agents = std::move(stores.agents);
     co_await std::move(stores.userData);
     steps.registerUserDomain(locator);
     co_await steps.rootBindings();
-    co_await readStoredSession(steps);
+    // The first page needs the user and the language; the organisation comes
+    // from the credential store, whose first use loads its library.
+    co_await steps.initCurrentUser();
+    co_await steps.initCurrentLanguage();
+    common::StartupTrace::mark(QStringLiteral("stored user and language read"));
     inputs.startUser = steps.currentUser();
     logStartUser(inputs);
     if (!inputs.startUser) {
@@ -131,6 +135,8 @@ QCoro::Task<> startStoredProfile(StartupSteps& steps, common::ServiceLocator& lo
         showRoot(steps, inputs);
         co_await steps.rootFirstFrame();
     }
+    co_await steps.initCurrentOrganization();
+    common::StartupTrace::mark(QStringLiteral("current user, organisation and language read"));
     co_await wireFeatures(steps, locator, std::move(agents));
     co_await wireModules(steps, locator);
 

@@ -162,23 +162,18 @@ const QStringList kAfterWorkspace = {
 
 // With a session store: it and the agent store start opening before the
 // group of three and the shared wiring; then the session's use cases and the
-// start-up controllers, and the stored session is read at once.
+// start-up controllers, and the stored user and language are read at once.
 const QStringList kStoredSession =
     kProcessWide +
     QStringList{"registerUserData",        "registerAgents",    "setPreferredOrientation", "initializeRemoteConfig",
                 "initTranslations",        "/registerUserData", "/registerAgents",         "/setPreferredOrientation",
                 "/initializeRemoteConfig", "/initTranslations"} +
-    kSharedWiring +
-    QStringList{"registerUserDomain",
-                "rootBindings",
-                "/rootBindings",
-                "initCurrentUser",
-                "initCurrentOrganization",
-                "/initCurrentUser",
-                "/initCurrentOrganization",
-                "initCurrentLanguage",
-                "/initCurrentLanguage",
-                "currentUser"};
+    kSharedWiring + QStringList{"registerUserDomain", "rootBindings",        "/rootBindings",        "initCurrentUser",
+                                "/initCurrentUser",   "initCurrentLanguage", "/initCurrentLanguage", "currentUser"};
+
+// The organisation, read from the credential store once the first page needs
+// nothing more.
+const QStringList kOrganization = {"initCurrentOrganization", "/initCurrentOrganization"};
 
 // The rest of the wiring after the stored session: the features on the two
 // stores, the chat and the calls; then what is started and not waited for.
@@ -220,11 +215,11 @@ TEST(Startup, RunsEveryStepInOrder) {
         {"a store without a user", true, false,
          kStoredSession +
              QStringList{"initialDeepLink", "/initialDeepLink", "removeSplash", "runRoot", "rootFirstFrame"} +
-             kAfterStoredSession + QStringList{"startUpdateCheck", "installShortcuts"},
+             kOrganization + kAfterStoredSession + QStringList{"startUpdateCheck", "installShortcuts"},
          1},
         // The fetch of the remote configuration ends while the link is read.
         {"a stored user", true, true,
-         kStoredSession + kAfterStoredSession + kCallListener +
+         kStoredSession + kOrganization + kAfterStoredSession + kCallListener +
              QStringList{"startUpdateCheck", "initialDeepLink", "/initRemoteConfigValues", "/initialDeepLink",
                          "removeSplash", "installShortcuts", "runRoot"},
          1},
@@ -336,10 +331,11 @@ TEST(Startup, AFailingStepStopsStartUpAndShowsTheErrorInTheMainWindow) {
 
             // Without a store the first page comes before the wiring of the
             // stores; with one where nobody is signed in, after the stored
-            // session is read and before the rest of the wiring.
+            // user is read and before the organisation and the rest of the
+            // wiring.
             const bool beforeFirstPage =
                 QStringList{"registerPermissionHandler", "initShared", "initialDeepLink"}.contains(name) ||
-                (storeExists && QStringList{"registerUserData", "initCurrentOrganization"}.contains(name));
+                (storeExists && name == "registerUserData");
             const bool shownEarly = !beforeFirstPage;
             EXPECT_EQ(steps.roots.size(), shownEarly ? 1 : 0) << steps.journal.join(' ').toStdString();
             if (shownEarly) {
