@@ -13,6 +13,7 @@
 #include "auth_domain/usecases/login_use_case.h"
 #include "call_domain/usecases/call_use_cases.h"
 #include "common/http/api_hosts.h"
+#include "conversation_domain/repositories/meeting_repository.h"
 #include "conversation_screens/pages/messages/messages_page.h"
 #include "hrm_domain/usecases/get_tasks_use_case.h"
 #include "live_kit/calls/call_page.h"
@@ -57,19 +58,23 @@ QPointer<T> shownWidget() {
 }
 
 // Watches the splash's host for what takes the splash's place: each widget
-// made in it, and whether the session store was open at the first.
+// made in it, and whether the session store was open and the chat wired at
+// the first.
 class RootWatch : public QObject {
 public:
     explicit RootWatch(common::ServiceLocator& locator) : m_locator(locator) {}
     int roots = 0;
     std::optional<bool> storeOpenAtFirstRoot;
+    std::optional<bool> chatWiredAtFirstRoot;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
             ++roots;
-            if (!storeOpenAtFirstRoot)
+            if (!storeOpenAtFirstRoot) {
                 storeOpenAtFirstRoot = m_locator.isRegistered<store::Store>(super_data::kSuperAppStore);
+                chatWiredAtFirstRoot = m_locator.isRegistered<conversation_domain::MeetingRepository>();
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -307,16 +312,31 @@ TEST_F(DesktopStartupTest, TheSplashShowsBeforeTheStoreOpensAndWhatStartUpEndsWi
 }
 
 // What first takes the splash's place is the right first page: on a fresh
-// profile the onboarding, before the session store has opened; with a stored
-// user the workspace, and nothing before it. Either way the root learns that
-// start-up is done.
+// profile the onboarding, before the session store has opened; on a store
+// where nobody is signed in the onboarding, once the store is open and before
+// the chat is wired; with a stored user the workspace, once everything is
+// wired, and nothing before it. Either way the root learns that start-up is
+// done.
 TEST_F(DesktopStartupTest, TheFirstRootIsOnboardingBeforeTheStoreOpensOrTheStoredUsersWorkspace) {
-    for (const bool stored : {false, true}) {
-        SCOPED_TRACE(stored ? "a stored user" : "a fresh profile");
+    enum class Profile { fresh, storeWithoutUser, storedUser };
+    const struct {
+        const char* name;
+        Profile profile;
+        bool storeOpen;
+        bool chatWired;
+    } cases[] = {
+        {"a fresh profile", Profile::fresh, false, false},
+        {"a store without a user", Profile::storeWithoutUser, true, false},
+        {"a stored user", Profile::storedUser, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        config.storeDirectory = dir.filePath(stored ? QStringLiteral("stored") : QStringLiteral("fresh"));
+        const bool stored = c.profile == Profile::storedUser;
+        config.storeDirectory = dir.filePath(QString::fromUtf8(c.name));
         if (stored) ASSERT_NO_FATAL_FAILURE(storeUser(config.storeDirectory));
+        if (c.profile == Profile::storeWithoutUser) await(store::Store::open(config.storeDirectory)).reset();
         RootWatch watch(locator);
         QPointer<app_shell::StartupRoot> host;
         config.runMultiApp = [&](std::function<QWidget*()> build) {
@@ -330,13 +350,15 @@ TEST_F(DesktopStartupTest, TheFirstRootIsOnboardingBeforeTheStoreOpensOrTheStore
         ASSERT_TRUE(host);
         EXPECT_EQ(watch.roots, 1) << "one root, made once";
         ASSERT_TRUE(watch.storeOpenAtFirstRoot);
-        EXPECT_EQ(*watch.storeOpenAtFirstRoot, stored);
+        EXPECT_EQ(*watch.storeOpenAtFirstRoot, c.storeOpen);
+        EXPECT_EQ(*watch.chatWiredAtFirstRoot, c.chatWired);
         auto* entry = qobject_cast<app_shell::EntryApp*>(host->root());
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->inputs().startUser.has_value(), stored);
         EXPECT_EQ(entry->findChild<presentation::OnboardingPage*>() == nullptr, stored);
         EXPECT_EQ(presentation::currentUserController().isCurrentUserLoggedIn(), stored);
         EXPECT_TRUE(entry->isStartedUp());
+        EXPECT_TRUE(locator.isRegistered<conversation_domain::MeetingRepository>()) << "start-up wired the chat";
         host->removeEventFilter(&watch);
     }
 }

@@ -34,6 +34,12 @@ public:
     QList<bool> startedUpAtRoot;
     std::optional<QString> failureShown;
 
+    // A step started and not waited for (a store opening when start-up
+    // failed, the remote configuration's fetch) ends before the journal goes.
+    ~RecordingSteps() override {
+        testing_support::processEventsUntil([this] { return running == 0; });
+    }
+
     void ensureToolkit() override { step("ensureToolkit"); }
     void registerPermissionHandler() override { step("registerPermissionHandler"); }
     void keepSplash() override { step("keepSplash"); }
@@ -107,6 +113,7 @@ private:
     }
     QCoro::Task<> awaited(QString name) {
         step(name);
+        ++running;
         if (held.contains(name)) {
             const common::Completer<> release = held.value(name);
             co_await release.future();
@@ -117,7 +124,9 @@ private:
             co_await timer;
         }
         journal.append("/" + name);
+        --running;
     }
+    int running = 0;
 };
 
 // The workspace features, in the order they are wired (the two stores open
@@ -128,14 +137,19 @@ const QStringList kWorkspaceWiring = {"registerUserData",      "registerAgents",
                                       "registerTasks",         "registerMail",    "registerCrm",
                                       "registerNotifications", "registerOffice"};
 
-const QStringList kBeforeWorkspace = {"ensureToolkit", "registerPermissionHandler", "keepSplash",
-                                      "installHttpOverrides", "setSystemUiStyle",
-                                      // three operations started together, then awaited as a group
-                                      "setPreferredOrientation", "initializeRemoteConfig", "initTranslations",
-                                      "/setPreferredOrientation", "/initializeRemoteConfig", "/initTranslations",
-                                      // the wiring the first page needs
-                                      "registerSession", "initShared", "/initShared", "registerAuthData",
-                                      "registerAuthDomain", "registerRealtime", "mayHaveStoredUser"};
+const QStringList kProcessWide = {"ensureToolkit",        "registerPermissionHandler", "keepSplash",
+                                  "installHttpOverrides", "setSystemUiStyle",          "mayHaveStoredUser"};
+
+// The wiring the first page needs.
+const QStringList kSharedWiring = {"registerSession",  "initShared",         "/initShared",
+                                   "registerAuthData", "registerAuthDomain", "registerRealtime"};
+
+const QStringList kBeforeWorkspace =
+    kProcessWide +
+    // three operations started together, then awaited as a group
+    QStringList{"setPreferredOrientation",  "initializeRemoteConfig",  "initTranslations",
+                "/setPreferredOrientation", "/initializeRemoteConfig", "/initTranslations"} +
+    kSharedWiring;
 
 // The remote configuration's fetch is started, not awaited: it overlaps the
 // reading of the stored session.
@@ -145,6 +159,29 @@ const QStringList kAfterWorkspace = {
     "startSupportedTemplates", "initRemoteConfigValues", "initCurrentUser", "initCurrentOrganization",
     "/initRemoteConfigValues", "/initCurrentUser", "/initCurrentOrganization", "initCurrentLanguage",
     "/initCurrentLanguage", "startDeviceId", "initKeyboardListener", "currentUser", "startStreamCurrentUser"};
+
+// With a session store: it and the agent store start opening before the
+// group of three and the shared wiring; then the session's use cases and the
+// start-up controllers, and the stored user and language are read at once.
+const QStringList kStoredSession =
+    kProcessWide +
+    QStringList{"registerUserData",        "registerAgents",    "setPreferredOrientation", "initializeRemoteConfig",
+                "initTranslations",        "/registerUserData", "/registerAgents",         "/setPreferredOrientation",
+                "/initializeRemoteConfig", "/initTranslations"} +
+    kSharedWiring + QStringList{"registerUserDomain", "rootBindings",        "/rootBindings",        "initCurrentUser",
+                                "/initCurrentUser",   "initCurrentLanguage", "/initCurrentLanguage", "currentUser"};
+
+// The organisation, read from the credential store once the first page needs
+// nothing more.
+const QStringList kOrganization = {"initCurrentOrganization", "/initCurrentOrganization"};
+
+// The rest of the wiring after the stored session: the features on the two
+// stores, the chat and the calls; then what is started and not waited for.
+const QStringList kAfterStoredSession = {"registerHrm",    "registerTasks",           "registerMail",
+                                         "registerCrm",    "registerNotifications",   "registerOffice",
+                                         "initChatModule", "/initChatModule",         "initCalls",
+                                         "/initCalls",     "startSupportedTemplates", "initRemoteConfigValues",
+                                         "startDeviceId",  "initKeyboardListener",    "startStreamCurrentUser"};
 
 const QStringList kCallListener = {"startAnsweredCallListener", "startSyncMyProfile"};
 
@@ -158,7 +195,9 @@ super_domain::CurrentUserEntity ana() {
 // The whole order, for a profile with or without a session store and a stored
 // user: without a store the first page comes as soon as the sign-in is wired,
 // while the session store opens, and the rest of start-up follows its first
-// frame; with one the splash stays until the stored user is read.
+// frame; with one the splash stays until the stored user is read. With nobody
+// stored the first page then comes before the rest of the wiring; a stored
+// user's workspace comes after all of it.
 TEST(Startup, RunsEveryStepInOrder) {
     const struct {
         const char* name;
@@ -174,14 +213,15 @@ TEST(Startup, RunsEveryStepInOrder) {
              kWorkspaceWiring.mid(2) + kAfterWorkspace + QStringList{"startUpdateCheck", "installShortcuts"},
          1},
         {"a store without a user", true, false,
-         kBeforeWorkspace + kWorkspaceWiring + kAfterWorkspace +
-             QStringList{"startUpdateCheck", "initialDeepLink", "/initialDeepLink", "removeSplash", "installShortcuts",
-                         "runRoot"},
+         kStoredSession +
+             QStringList{"initialDeepLink", "/initialDeepLink", "removeSplash", "runRoot", "rootFirstFrame"} +
+             kOrganization + kAfterStoredSession + QStringList{"startUpdateCheck", "installShortcuts"},
          1},
+        // The fetch of the remote configuration ends while the link is read.
         {"a stored user", true, true,
-         kBeforeWorkspace + kWorkspaceWiring + kAfterWorkspace + kCallListener +
-             QStringList{"startUpdateCheck", "initialDeepLink", "/initialDeepLink", "removeSplash", "installShortcuts",
-                         "runRoot"},
+         kStoredSession + kOrganization + kAfterStoredSession + kCallListener +
+             QStringList{"startUpdateCheck", "initialDeepLink", "/initRemoteConfigValues", "/initialDeepLink",
+                         "removeSplash", "installShortcuts", "runRoot"},
          1},
         // The store appeared between the look and the opening: the workspace
         // replaces the onboarding shown early.
@@ -204,7 +244,7 @@ TEST(Startup, RunsEveryStepInOrder) {
 
         await(app_shell::runStartup(steps, locator));
 
-        EXPECT_EQ(steps.journal, c.order);
+        EXPECT_EQ(steps.journal.join(u' ').toStdString(), c.order.join(u' ').toStdString());
         ASSERT_EQ(steps.roots.size(), c.roots);
         const EntryAppInputs& last = steps.roots.last();
         EXPECT_EQ(last.startUser.has_value(), c.user);
@@ -217,32 +257,54 @@ TEST(Startup, RunsEveryStepInOrder) {
         // The user record stays out of the log.
         EXPECT_TRUE(log.contains(c.user ? "get user session signed in" : "get user session null"));
         EXPECT_FALSE(log.contains("ana@example.test"));
+        // The fetch started without being waited for ends, before the steps go.
+        EXPECT_TRUE(
+            testing_support::processEventsUntil([&] { return steps.journal.contains("/initRemoteConfigValues"); }));
     }
 }
 
 // The first page of a fresh profile is there while the session store still
-// opens; with a store the splash waits for it. A remote configuration that
-// never answers holds up neither.
-TEST(Startup, TheFirstPageOfAFreshProfileComesBeforeTheStoreHasOpened) {
-    for (const bool storeExists : {false, true}) {
-        SCOPED_TRACE(storeExists ? "a store" : "no store");
+// opens; with a store the splash waits for it. On a store where nobody is
+// signed in the first page is there while the agent store still opens; a
+// stored user's workspace waits for it. A remote configuration that never
+// answers holds up none of them.
+TEST(Startup, TheFirstPageComesBeforeTheStoresItDoesNotNeedHaveOpened) {
+    const struct {
+        const char* name;
+        bool storeExists;
+        bool user;
+        // The step held open, and the last step start-up reaches meanwhile.
+        const char* held;
+        const char* reached;
+        int rootsWhileHeld;
+    } cases[] = {
+        {"no store", false, false, "registerUserData", "rootFirstFrame", 1},
+        {"a store", true, false, "registerUserData", "registerRealtime", 0},
+        {"a store without a user", true, false, "registerAgents", "rootFirstFrame", 1},
+        {"a stored user", true, true, "registerAgents", "currentUser", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         RecordingSteps steps;
-        steps.storeExists = storeExists;
-        common::Completer<> storeOpen;
+        steps.storeExists = c.storeExists;
+        if (c.user) steps.storedUser = ana();
+        common::Completer<> store;
         common::Completer<> remoteConfig;
-        steps.held.insert("registerUserData", storeOpen);
+        steps.held.insert(c.held, store);
         steps.held.insert("initRemoteConfigValues", remoteConfig);
         common::ServiceLocator locator;
 
         auto startup = app_shell::runStartup(steps, locator);
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return steps.journal.contains("registerUserData"); }));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return steps.journal.contains(c.reached); }));
         testing_support::flushEvents();
-        EXPECT_EQ(steps.roots.size(), storeExists ? 0 : 1);
-        EXPECT_FALSE(steps.journal.contains("/registerUserData"));
+        EXPECT_EQ(steps.roots.size(), c.rootsWhileHeld);
+        EXPECT_FALSE(steps.journal.contains(QStringLiteral("/") + c.held));
+        EXPECT_FALSE(steps.journal.contains("registerHrm")) << "nothing that needs the held store ran";
 
-        storeOpen.complete();
+        store.complete();
         await(std::move(startup));
         ASSERT_EQ(steps.roots.size(), 1);
+        EXPECT_EQ(steps.roots.first().startUser.has_value(), c.user);
         EXPECT_TRUE(steps.roots.first().startedUp->isCompleted());
         EXPECT_FALSE(steps.journal.contains("/initRemoteConfigValues")) << "start-up did not wait for the fetch";
 
@@ -267,10 +329,14 @@ TEST(Startup, AFailingStepStopsStartUpAndShowsTheErrorInTheMainWindow) {
 
             await(app_shell::runStartup(steps, locator));
 
-            // Without a store the first page comes before the wiring of the stores.
+            // Without a store the first page comes before the wiring of the
+            // stores; with one where nobody is signed in, after the stored
+            // user is read and before the organisation and the rest of the
+            // wiring.
             const bool beforeFirstPage =
-                QStringList{"registerPermissionHandler", "initShared", "initialDeepLink"}.contains(name);
-            const bool shownEarly = !storeExists && !beforeFirstPage;
+                QStringList{"registerPermissionHandler", "initShared", "initialDeepLink"}.contains(name) ||
+                (storeExists && name == "registerUserData");
+            const bool shownEarly = !beforeFirstPage;
             EXPECT_EQ(steps.roots.size(), shownEarly ? 1 : 0) << steps.journal.join(' ').toStdString();
             if (shownEarly) {
                 // The early root stops waiting for start-up.

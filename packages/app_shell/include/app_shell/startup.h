@@ -92,7 +92,9 @@ public:
 // the first page comes as soon as the shared framework and the sign-in are
 // wired, and the rest of the wiring (the stores open on their own threads)
 // goes on after its first frame; with one the splash stays until the stored
-// user is read, so that the first page is the right one. A step that fails
+// user is read, so that the first page is the right one: with nobody signed
+// in it comes then, before the rest of the wiring, and a signed-in user's
+// workspace comes once every service is wired. A step that fails
 // stops the sequence; the error is logged and shown in the main window in
 // place of the splash or the root view. Completes when start-up is done.
 QCoro::Task<> runStartup(StartupSteps& steps, common::ServiceLocator& locator);
