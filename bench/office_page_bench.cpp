@@ -239,6 +239,36 @@ void BM_OfficeFloorIdle(benchmark::State& state) {
     state.counters["frames_per_second"] = 1000.0 / FrameTicker::instance().interval();
 }
 
+// The floor left alone, one frame of its loops at a time on the ticker's
+// clock: each view whose loop is due marks the areas that move and the
+// window repaints them, as at each tick of the frame ticker. The clock steps
+// evenly, so this counts the same work from run to run (under callgrind too).
+void BM_OfficeFloorLoopFrame(benchmark::State& state) {
+    double now = 0;
+    FrameTicker::instance().setClock([&now] { return now; });
+    {
+        Floor floor;
+        floor.host.resize(1216, 900);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        floor.host.repaint();
+        const auto frame = [&] {
+            now += FrameTicker::kLoopFrameMs;
+            for (OfficeView* view : std::as_const(floor.views))
+                if (view->animates()) view->advanceLoops();
+            QCoreApplication::processEvents();
+        };
+        // Two turns of the slowest outline: every look of a turn is made once.
+        for (int i = 0; i < 2 * 7000 / FrameTicker::kLoopFrameMs; ++i) frame();
+        PaintCount count;
+        for (OfficeView* view : std::as_const(floor.views)) view->installEventFilter(&count);
+        for (auto _ : state) frame();
+        state.counters["views_painted_per_frame"] =
+            double(count.paints) / double(std::max<int64_t>(1, state.iterations()));
+        for (OfficeView* view : std::as_const(floor.views)) view->removeEventFilter(&count);
+    }
+    FrameTicker::instance().setClock(nullptr);
+}
+
 void BM_OfficeFloorFrame(benchmark::State& state) { paintFrames(state, false); }
 void BM_OfficeFloorFrameAnimationsDisabled(benchmark::State& state) { paintFrames(state, true); }
 
@@ -246,6 +276,7 @@ void BM_OfficeFloorFrameAnimationsDisabled(benchmark::State& state) { paintFrame
 
 BENCHMARK(BM_OfficeFloorFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfficeFloorFrameAnimationsDisabled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfficeFloorLoopFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OfficeFloorIdle)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return testing_support::runBenchmarks<QApplication>(argc, argv); }

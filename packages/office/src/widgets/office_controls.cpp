@@ -685,7 +685,10 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
     const bool layered = takesLoopParts(p);
     if (layered) drawOrbitBody(p, box, radius);
     const QRegion ring = orbitRing(box, radius);
-    drawLonePart(p, ring, t, kLoopMs, [box, radius, frame, layered, ring](QPainter& q, double at) {
+    drawLonePart(p, ring, t, kLoopMs, [box, radius, frame, layered, ring](QPainter& q, double now) {
+        // The pose at the start of its frame: a turn shows the same few looks
+        // each time round (made in its first turn), however the ticks fall.
+        const double at = std::floor(now / kLoopMs) * kLoopMs;
         const OrbitTiming timing = orbitTiming(frame);
         const double v = loopValue({timing.turnMs, false, 0, std::nullopt}, at);
         const double g = timing.breathMs ? ease(loopValue({*timing.breathMs, true, 0, std::nullopt}, at)) : 0.0;
