@@ -10,6 +10,7 @@
 #include <QConicalGradient>
 #include <QHash>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -540,6 +541,59 @@ QPixmap orbitGlow(const QSizeF& size, double radius, Frame frame, double g) {
     return pixmap;
 }
 
+// Pictures drawn each within its own rectangle. The paint's own clip (the
+// areas of the loops that move) has many rectangles, and under it the engine
+// clips every line of a picture span by span; clipped to one rectangle it
+// copies or blends whole lines. So each picture is drawn once for each
+// rectangle of it that the paint shows (none where it shows nowhere). Only
+// where the painter has no clip of its own and moves and scales alone, at a
+// whole pixel ratio: there such rectangles lie on whole device pixels.
+class PictureClips {
+public:
+    explicit PictureClips(QPainter& p) : m_p(p) {
+        const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        m_on = ratio == std::floor(ratio) && !p.hasClipping() && p.transform().type() <= QTransform::TxTranslate &&
+               p.deviceTransform().type() <= QTransform::TxScale && p.paintEngine();
+        if (m_on) m_shown = p.paintEngine()->systemClip();
+    }
+    ~PictureClips() {
+        if (m_clipped) m_p.setClipping(false);
+    }
+    PictureClips(const PictureClips&) = delete;
+    PictureClips& operator=(const PictureClips&) = delete;
+
+    // Runs `draw` for each part of `rect` (in the painter's coordinates) that the paint shows, clipped to it.
+    template <class Draw>
+    void within(const QRectF& rect, const Draw& draw) {
+        if (!m_on) {
+            draw();
+            return;
+        }
+        const QTransform& device = m_p.deviceTransform();
+        const QRect pixels = device.mapRect(rect).toAlignedRect();
+        if (m_shown.isEmpty()) {
+            clipTo(pixels);
+            draw();
+            return;
+        }
+        for (const QRect& r : m_shown& pixels) {
+            clipTo(r);
+            draw();
+        }
+    }
+
+private:
+    void clipTo(const QRect& pixels) {
+        m_p.setClipRect(m_p.deviceTransform().inverted().mapRect(QRectF(pixels)));
+        m_clipped = true;
+    }
+
+    QPainter& m_p;
+    bool m_on = false;
+    bool m_clipped = false;
+    QRegion m_shown;  // in device pixels; empty: all of the device
+};
+
 // The outline of a card in bands along its edges: the coverage of a 1.5-wide
 // rounded outline, in device pixels, cut into the four strips that hold it
 // (the card's inside holds none of it).
@@ -625,8 +679,14 @@ bool drawSweep(QPainter& p, const QRectF& box, double radius, Frame frame, int s
     }
     const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (int i = 0; i < bands.bands.size() && i < it->size(); ++i)
-        p.drawImage(origin + QPointF(bands.bands[i].at) / ratio, it->at(i));
+    {
+        PictureClips clips(p);
+        for (int i = 0; i < bands.bands.size() && i < it->size(); ++i) {
+            const QPointF at = origin + QPointF(bands.bands[i].at) / ratio;
+            const QImage& strip = it->at(i);
+            clips.within(QRectF(at, QSizeF(strip.size()) / ratio), [&] { p.drawImage(at, strip); });
+        }
+    }
     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     return true;
 }
@@ -710,12 +770,14 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
                 for (const QRect& r : ring) q.fillRect(r, *under);
                 q.setOpacity(opacity);
             }
+            PictureClips clips(q);
             for (const QRect& r : ring)
                 // At most 64 lines a piece: the engine hands taller ones to its thread pool.
                 for (int top = r.top(); top <= r.bottom(); top += 64) {
                     const QRectF piece(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
                     const QRectF from = piece.translated(-box.topLeft());
-                    q.drawPixmap(piece, edge, QRectF(from.topLeft() * ratio, from.size() * ratio));
+                    clips.within(
+                        piece, [&] { q.drawPixmap(piece, edge, QRectF(from.topLeft() * ratio, from.size() * ratio)); });
                 }
             q.setCompositionMode(QPainter::CompositionMode_SourceOver);
             q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
