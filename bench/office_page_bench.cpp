@@ -31,6 +31,7 @@
 // says how many painted). Every loop running, CPU 4.2 ms before, 2.3 ms
 // after; animations disabled 1.0 ms with the marking (0.5 ms before, unmarked).
 #include <ctime>
+#include <functional>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -239,6 +240,8 @@ void BM_OfficeFloorIdle(benchmark::State& state) {
     state.counters["frames_per_second"] = 1000.0 / FrameTicker::instance().interval();
 }
 
+[[gnu::noinline]] void measuredLoopFrame(const std::function<void()>& frame) { frame(); }
+
 // The floor left alone, one frame of its loops at a time on the ticker's
 // clock: each view whose loop is due marks the areas that move and the
 // window repaints them, as at each tick of the frame ticker. The clock steps
@@ -261,7 +264,8 @@ void BM_OfficeFloorLoopFrame(benchmark::State& state) {
         for (int i = 0; i < 2 * 7000 / FrameTicker::kLoopFrameMs; ++i) frame();
         PaintCount count;
         for (OfficeView* view : std::as_const(floor.views)) view->installEventFilter(&count);
-        for (auto _ : state) frame();
+        // callgrind's --toggle-collect='*measuredLoopFrame*' counts these frames alone.
+        for (auto _ : state) measuredLoopFrame(frame);
         state.counters["views_painted_per_frame"] =
             double(count.paints) / double(std::max<int64_t>(1, state.iterations()));
         for (OfficeView* view : std::as_const(floor.views)) view->removeEventFilter(&count);
@@ -276,7 +280,7 @@ void BM_OfficeFloorFrameAnimationsDisabled(benchmark::State& state) { paintFrame
 
 BENCHMARK(BM_OfficeFloorFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfficeFloorFrameAnimationsDisabled)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OfficeFloorLoopFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OfficeFloorLoopFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OfficeFloorIdle)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return testing_support::runBenchmarks<QApplication>(argc, argv); }

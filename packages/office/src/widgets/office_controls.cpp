@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRegion>
+#include <QTransform>
 
 #include "shared/theme/motion.h"
 #include "shared/utils/paint_stamps.h"
@@ -554,7 +555,10 @@ public:
         const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
         m_on = ratio == std::floor(ratio) && !p.hasClipping() && p.transform().type() <= QTransform::TxTranslate &&
                p.deviceTransform().type() <= QTransform::TxScale && p.paintEngine();
-        if (m_on) m_shown = p.paintEngine()->systemClip();
+        if (!m_on) return;
+        m_shown = p.paintEngine()->systemClip();
+        m_toDevice = p.deviceTransform();
+        m_fromDevice = m_toDevice.inverted();
     }
     ~PictureClips() {
         if (m_clipped) m_p.setClipping(false);
@@ -569,22 +573,24 @@ public:
             draw();
             return;
         }
-        const QTransform& device = m_p.deviceTransform();
-        const QRect pixels = device.mapRect(rect).toAlignedRect();
+        const QRect pixels = m_toDevice.mapRect(rect).toAlignedRect();
         if (m_shown.isEmpty()) {
             clipTo(pixels);
             draw();
             return;
         }
-        for (const QRect& r : m_shown& pixels) {
-            clipTo(r);
+        // The rectangles of the paint's clip do not overlap: nor do their parts in `pixels`.
+        for (const QRect& r : m_shown) {
+            const QRect part = r & pixels;
+            if (part.isEmpty()) continue;
+            clipTo(part);
             draw();
         }
     }
 
 private:
     void clipTo(const QRect& pixels) {
-        m_p.setClipRect(m_p.deviceTransform().inverted().mapRect(QRectF(pixels)));
+        m_p.setClipRect(m_fromDevice.mapRect(QRectF(pixels)));
         m_clipped = true;
     }
 
@@ -592,6 +598,8 @@ private:
     bool m_on = false;
     bool m_clipped = false;
     QRegion m_shown;  // in device pixels; empty: all of the device
+    QTransform m_toDevice;
+    QTransform m_fromDevice;
 };
 
 // The outline of a card in bands along its edges: the coverage of a 1.5-wide
