@@ -423,3 +423,43 @@ TEST(OfficeLayers, AFaintRippleLeavesTheNeighbouringDeskAsItsOwnPaint) {
     }
     EXPECT_GE(checked, 12);
 }
+
+// The cards with a turning outline, away from the window's corner, frame by
+// frame in a window: what the window shows of each, on the screen and in its
+// own screenshot, is what the card painted whole shows at that time.
+TEST(OfficeLayers, TurningOutlinesInAWindowLookAsPaintedWhole) {
+    for (const int sample : {0, 2}) {  // the talking office and the own office knocked on
+        const Sample& s = samples()[sample];
+        SCOPED_TRACE(s.name);
+        ClockScope clock;
+        QWidget window;
+        window.resize(520, 420);
+        std::unique_ptr<OfficeView> card = s.make();
+        card->setParent(&window);
+        card->setAttribute(Qt::WA_TransparentForMouseEvents);
+        card->setGeometry(130, 90, s.width, card->heightFor(s.width));
+        std::unique_ptr<OfficeView> whole = s.make();
+        whole->setLayered(false);
+        showAt(*whole, s.width);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        const qreal ratio = card->devicePixelRatioF();
+        for (int frame = 1; frame <= 12; ++frame) {
+            clock.now = frame * 3.5 * FrameTicker::kLoopFrameMs;
+            card->advanceLoops();
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(clock.now);
+            const QImage expected = onPage(*whole, ratio);
+            QList<std::pair<const char*, QImage>> shots{{"window's screenshot", inGrab(*card)}};
+            if (const auto shown = onScreen(*card)) shots.append({"screen", *shown});
+            for (const auto& [where, shot] : shots) {
+                SCOPED_TRACE(where);
+                const Difference d = difference(shot, expected);
+                EXPECT_LE(d.largest, kTolerance) << d.pixels << " pixels differ, in " << d.where.x() << ","
+                                                 << d.where.y() << " " << d.where.width() << "x" << d.where.height();
+            }
+        }
+        card->setParent(nullptr);
+    }
+}

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include "shared/theme/motion.h"
 #include "shared/utils/paint_stamps.h"
@@ -542,13 +543,16 @@ QPixmap orbitGlow(const QSizeF& size, double radius, Frame frame, double g) {
     return pixmap;
 }
 
-// Pictures drawn each within its own rectangle. The paint's own clip (the
-// areas of the loops that move) has many rectangles, and under it the engine
-// clips every line of a picture span by span; clipped to one rectangle it
-// copies or blends whole lines. So each picture is drawn once for each
-// rectangle of it that the paint shows (none where it shows nowhere). Only
-// where the painter has no clip of its own and moves and scales alone, at a
-// whole pixel ratio: there such rectangles lie on whole device pixels.
+// Pictures drawn a rectangle at a time. The paint's own clip (the areas of
+// the loops that move) has many rectangles, and under it the engine clips
+// every line of a picture span by span; clipped to one rectangle it copies or
+// blends whole lines. So the pictures are kept until the end of the scope and
+// then drawn, in their order, within each rectangle of what they cover of the
+// clip, clipped to that rectangle alone (the rectangles do not overlap: each
+// pixel gets every picture once, in order). Only where
+// the painter has no clip of its own and moves and scales alone, at a whole
+// pixel ratio: there the rectangles lie on whole device pixels. Elsewhere a
+// picture is drawn at once.
 class PictureClips {
 public:
     explicit PictureClips(QPainter& p) : m_p(p) {
@@ -561,45 +565,43 @@ public:
         m_fromDevice = m_toDevice.inverted();
     }
     ~PictureClips() {
-        if (m_clipped) m_p.setClipping(false);
+        if (m_pictures.isEmpty()) return;
+        // What the pictures cover of the paint's clip, in as few rectangles as it takes: cut by the clip's own
+        // rectangles elsewhere (a round halo cuts it line by line), the pictures' own edges join up again.
+        QRegion covered;
+        for (const Picture& picture : std::as_const(m_pictures)) covered += picture.pixels;
+        if (!m_shown.isEmpty()) covered &= m_shown;
+        for (const QRect& pixels : covered) {
+            m_p.setClipRect(m_fromDevice.mapRect(QRectF(pixels)));
+            for (const Picture& picture : std::as_const(m_pictures))
+                if (picture.pixels.intersects(pixels)) picture.draw();
+        }
+        m_p.setClipping(false);
     }
     PictureClips(const PictureClips&) = delete;
     PictureClips& operator=(const PictureClips&) = delete;
 
-    // Runs `draw` for each part of `rect` (in the painter's coordinates) that the paint shows, clipped to it.
-    template <class Draw>
-    void within(const QRectF& rect, const Draw& draw) {
+    // Draws with `draw` what lies in `rect` (in the painter's coordinates), by the end of the scope.
+    void within(const QRectF& rect, std::function<void()> draw) {
         if (!m_on) {
             draw();
             return;
         }
-        const QRect pixels = m_toDevice.mapRect(rect).toAlignedRect();
-        if (m_shown.isEmpty()) {
-            clipTo(pixels);
-            draw();
-            return;
-        }
-        // The rectangles of the paint's clip do not overlap: nor do their parts in `pixels`.
-        for (const QRect& r : m_shown) {
-            const QRect part = r & pixels;
-            if (part.isEmpty()) continue;
-            clipTo(part);
-            draw();
-        }
+        m_pictures.append({m_toDevice.mapRect(rect).toAlignedRect(), std::move(draw)});
     }
 
 private:
-    void clipTo(const QRect& pixels) {
-        m_p.setClipRect(m_fromDevice.mapRect(QRectF(pixels)));
-        m_clipped = true;
-    }
+    struct Picture {
+        QRect pixels;
+        std::function<void()> draw;
+    };
 
     QPainter& m_p;
     bool m_on = false;
-    bool m_clipped = false;
     QRegion m_shown;  // in device pixels; empty: all of the device
     QTransform m_toDevice;
     QTransform m_fromDevice;
+    QVarLengthArray<Picture, 32> m_pictures;
 };
 
 // The outline of a card in bands along its edges: the coverage of a 1.5-wide
@@ -692,7 +694,7 @@ bool drawSweep(QPainter& p, const QRectF& box, double radius, Frame frame, int s
         for (int i = 0; i < bands.bands.size() && i < it->size(); ++i) {
             const QPointF at = origin + QPointF(bands.bands[i].at) / ratio;
             const QImage& strip = it->at(i);
-            clips.within(QRectF(at, QSizeF(strip.size()) / ratio), [&] { p.drawImage(at, strip); });
+            clips.within(QRectF(at, QSizeF(strip.size()) / ratio), [&p, at, &strip] { p.drawImage(at, strip); });
         }
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
@@ -778,15 +780,17 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
                 for (const QRect& r : ring) q.fillRect(r, *under);
                 q.setOpacity(opacity);
             }
-            PictureClips clips(q);
-            for (const QRect& r : ring)
-                // At most 64 lines a piece: the engine hands taller ones to its thread pool.
-                for (int top = r.top(); top <= r.bottom(); top += 64) {
-                    const QRectF piece(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
-                    const QRectF from = piece.translated(-box.topLeft());
-                    clips.within(
-                        piece, [&] { q.drawPixmap(piece, edge, QRectF(from.topLeft() * ratio, from.size() * ratio)); });
-                }
+            {
+                PictureClips clips(q);
+                for (const QRect& r : ring)
+                    // At most 64 lines a piece: the engine hands taller ones to its thread pool.
+                    for (int top = r.top(); top <= r.bottom(); top += 64) {
+                        const QRectF piece(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
+                        const QRectF from = piece.translated(-box.topLeft());
+                        const QRectF source(from.topLeft() * ratio, from.size() * ratio);
+                        clips.within(piece, [&q, piece, &edge, source] { q.drawPixmap(piece, edge, source); });
+                    }
+            }
             q.setCompositionMode(QPainter::CompositionMode_SourceOver);
             q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         } else {
