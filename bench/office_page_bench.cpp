@@ -204,6 +204,27 @@ void paintFrames(benchmark::State& state, bool disabled) {
 // share moves with the machine's state more than with its load. Still above the aim of 3 % on a quiet
 // machine: the rest is the window's paint machinery per moving card and the
 // span-by-span clipping of the blits in the outlines' rings.
+//
+// A profile of a frame of the loops alone since (BM_OfficeFloorLoopFrame
+// under callgrind): the turning outlines 58 % of it, half their edge's
+// copies, half their sweep's blends, every one clipped span by span to the
+// window's repaint; and with the ticks' own jitter the outlines' 256 steps a
+// turn kept making new looks (an arc tangent a pixel) long after the warm-up.
+// Since a turning outline shows the pose at the start of its 40 ms frame (a
+// turn shows the same looks each time round, made in its first turn) and its
+// pictures are drawn within each rectangle of what they cover of the
+// repaint, one clip a rectangle, so that the engine copies and blends whole
+// lines, medians of five runs, before and after in turn on the shared
+// 15-core machine: at load 9 to 11, 3.65 % before (3.65, 3.77, 3.45, 3.54,
+// 3.65), 3.38 % after (3.38, 3.41, 3.02, 3.49, 3.18); at load 4 to 13, 3.60 %
+// before (3.71, 3.60, 3.43, 3.74, 3.55), 3.06 % after (3.47, 3.06, 3.42,
+// 3.01, 2.99), and with the pose alone 3.54 % (3.65, 3.54, 3.69, 3.52, 3.52).
+// A frame of the loops alone, the process's CPU at load 10: 603 µs before
+// (501, 701, 471, 603, 682), 515 µs after (492, 806, 515, 553, 506); the
+// frame of the whole floor 3.06 ms before, 3.26 ms after (within its noise).
+// The aim of 3 % is met on the quieter runs only: what is left is Qt's paint
+// of each moving card (a painter, its clip and adding up the areas of 17
+// views a frame) and the clips themselves, one per rectangle of each ring.
 constexpr int kWarmUpMs = 12000;
 
 void BM_OfficeFloorIdle(benchmark::State& state) {
