@@ -31,6 +31,7 @@
 // says how many painted). Every loop running, CPU 4.2 ms before, 2.3 ms
 // after; animations disabled 1.0 ms with the marking (0.5 ms before, unmarked).
 #include <ctime>
+#include <functional>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -203,6 +204,27 @@ void paintFrames(benchmark::State& state, bool disabled) {
 // share moves with the machine's state more than with its load. Still above the aim of 3 % on a quiet
 // machine: the rest is the window's paint machinery per moving card and the
 // span-by-span clipping of the blits in the outlines' rings.
+//
+// A profile of a frame of the loops alone since (BM_OfficeFloorLoopFrame
+// under callgrind): the turning outlines 58 % of it, half their edge's
+// copies, half their sweep's blends, every one clipped span by span to the
+// window's repaint; and with the ticks' own jitter the outlines' 256 steps a
+// turn kept making new looks (an arc tangent a pixel) long after the warm-up.
+// Since a turning outline shows the pose at the start of its 40 ms frame (a
+// turn shows the same looks each time round, made in its first turn) and its
+// pictures are drawn within each rectangle of what they cover of the
+// repaint, one clip a rectangle, so that the engine copies and blends whole
+// lines, medians of five runs, before and after in turn on the shared
+// 15-core machine: at load 9 to 11, 3.65 % before (3.65, 3.77, 3.45, 3.54,
+// 3.65), 3.38 % after (3.38, 3.41, 3.02, 3.49, 3.18); at load 4 to 13, 3.60 %
+// before (3.71, 3.60, 3.43, 3.74, 3.55), 3.06 % after (3.47, 3.06, 3.42,
+// 3.01, 2.99), and with the pose alone 3.54 % (3.65, 3.54, 3.69, 3.52, 3.52).
+// A frame of the loops alone, the process's CPU at load 10: 603 µs before
+// (501, 701, 471, 603, 682), 515 µs after (492, 806, 515, 553, 506); the
+// frame of the whole floor 3.06 ms before, 3.26 ms after (within its noise).
+// The aim of 3 % is met on the quieter runs only: what is left is Qt's paint
+// of each moving card (a painter, its clip and adding up the areas of 17
+// views a frame) and the clips themselves, one per rectangle of each ring.
 constexpr int kWarmUpMs = 12000;
 
 void BM_OfficeFloorIdle(benchmark::State& state) {
@@ -239,6 +261,39 @@ void BM_OfficeFloorIdle(benchmark::State& state) {
     state.counters["frames_per_second"] = 1000.0 / FrameTicker::instance().interval();
 }
 
+[[gnu::noinline]] void measuredLoopFrame(const std::function<void()>& frame) { frame(); }
+
+// The floor left alone, one frame of its loops at a time on the ticker's
+// clock: each view whose loop is due marks the areas that move and the
+// window repaints them, as at each tick of the frame ticker. The clock steps
+// evenly, so this counts the same work from run to run (under callgrind too).
+void BM_OfficeFloorLoopFrame(benchmark::State& state) {
+    double now = 0;
+    FrameTicker::instance().setClock([&now] { return now; });
+    {
+        Floor floor;
+        floor.host.resize(1216, 900);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        floor.host.repaint();
+        const auto frame = [&] {
+            now += FrameTicker::kLoopFrameMs;
+            for (OfficeView* view : std::as_const(floor.views))
+                if (view->animates()) view->advanceLoops();
+            QCoreApplication::processEvents();
+        };
+        // Two turns of the slowest outline: every look of a turn is made once.
+        for (int i = 0; i < 2 * 7000 / FrameTicker::kLoopFrameMs; ++i) frame();
+        PaintCount count;
+        for (OfficeView* view : std::as_const(floor.views)) view->installEventFilter(&count);
+        // callgrind's --toggle-collect='*measuredLoopFrame*' counts these frames alone.
+        for (auto _ : state) measuredLoopFrame(frame);
+        state.counters["views_painted_per_frame"] =
+            double(count.paints) / double(std::max<int64_t>(1, state.iterations()));
+        for (OfficeView* view : std::as_const(floor.views)) view->removeEventFilter(&count);
+    }
+    FrameTicker::instance().setClock(nullptr);
+}
+
 void BM_OfficeFloorFrame(benchmark::State& state) { paintFrames(state, false); }
 void BM_OfficeFloorFrameAnimationsDisabled(benchmark::State& state) { paintFrames(state, true); }
 
@@ -246,6 +301,7 @@ void BM_OfficeFloorFrameAnimationsDisabled(benchmark::State& state) { paintFrame
 
 BENCHMARK(BM_OfficeFloorFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfficeFloorFrameAnimationsDisabled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfficeFloorLoopFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OfficeFloorIdle)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return testing_support::runBenchmarks<QApplication>(argc, argv); }

@@ -190,6 +190,37 @@ TEST(OfficeLayers, CardsLookTheSameAsPaintedWholeInEveryFrame) {
     }
 }
 
+// A turning outline shows its pose at the start of its frame: wherever a
+// tick falls within a frame the card's edge looks the same, so a turn shows
+// the same looks each time round; the next frame turns it on.
+TEST(OfficeLayers, TheTurningOutlineHoldsItsPoseThroughItsFrame) {
+    for (const int sample : {0, 2}) {  // the talking office (voice) and the own office knocked on (knock)
+        const Sample& s = samples()[sample];
+        SCOPED_TRACE(s.name);
+        ClockScope clock;
+        auto card = s.make();
+        card->setAttribute(Qt::WA_TransparentForMouseEvents);
+        showAt(*card, s.width);
+        const qreal ratio = card->devicePixelRatioF();
+        // Only the outline and its glow change along the edge; the faces, halos and bars move inside it.
+        const QRect inside = QRectF(QPointF(4, 4), QSizeF(card->size()) - QSizeF(8, 8)).toAlignedRect();
+        const auto edgeAt = [&](double at) {
+            clock.now = at;
+            QImage shown = onPage(*card, ratio);
+            QPainter(&shown).fillRect(inside, Qt::black);
+            return shown;
+        };
+        const int frame = FrameTicker::kLoopFrameMs;
+        for (const int n : {10, 37}) {
+            SCOPED_TRACE(n);
+            const QImage start = edgeAt(n * frame);
+            EXPECT_EQ(difference(edgeAt(n * frame + frame / 2.0), start).pixels, 0);
+            EXPECT_EQ(difference(edgeAt((n + 1) * frame - 0.5), start).pixels, 0);
+            EXPECT_GT(difference(edgeAt((n + 1) * frame), start).pixels, 0);
+        }
+    }
+}
+
 // Saves what a card looks like, layered and whole, for people to compare.
 TEST(OfficeLayers, ScreenshotsOfTheLayeredCards) {
     ClockScope clock;
@@ -391,4 +422,44 @@ TEST(OfficeLayers, AFaintRippleLeavesTheNeighbouringDeskAsItsOwnPaint) {
         ++checked;
     }
     EXPECT_GE(checked, 12);
+}
+
+// The cards with a turning outline, away from the window's corner, frame by
+// frame in a window: what the window shows of each, on the screen and in its
+// own screenshot, is what the card painted whole shows at that time.
+TEST(OfficeLayers, TurningOutlinesInAWindowLookAsPaintedWhole) {
+    for (const int sample : {0, 2}) {  // the talking office and the own office knocked on
+        const Sample& s = samples()[sample];
+        SCOPED_TRACE(s.name);
+        ClockScope clock;
+        QWidget window;
+        window.resize(520, 420);
+        std::unique_ptr<OfficeView> card = s.make();
+        card->setParent(&window);
+        card->setAttribute(Qt::WA_TransparentForMouseEvents);
+        card->setGeometry(130, 90, s.width, card->heightFor(s.width));
+        std::unique_ptr<OfficeView> whole = s.make();
+        whole->setLayered(false);
+        showAt(*whole, s.width);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        const qreal ratio = card->devicePixelRatioF();
+        for (int frame = 1; frame <= 12; ++frame) {
+            clock.now = frame * 3.5 * FrameTicker::kLoopFrameMs;
+            card->advanceLoops();
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(clock.now);
+            const QImage expected = onPage(*whole, ratio);
+            QList<std::pair<const char*, QImage>> shots{{"window's screenshot", inGrab(*card)}};
+            if (const auto shown = onScreen(*card)) shots.append({"screen", *shown});
+            for (const auto& [where, shot] : shots) {
+                SCOPED_TRACE(where);
+                const Difference d = difference(shot, expected);
+                EXPECT_LE(d.largest, kTolerance) << d.pixels << " pixels differ, in " << d.where.x() << ","
+                                                 << d.where.y() << " " << d.where.width() << "x" << d.where.height();
+            }
+        }
+        card->setParent(nullptr);
+    }
 }

@@ -10,10 +10,13 @@
 #include <QConicalGradient>
 #include <QHash>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRegion>
+#include <QTransform>
+#include <QVarLengthArray>
 
 #include "shared/theme/motion.h"
 #include "shared/utils/paint_stamps.h"
@@ -540,6 +543,67 @@ QPixmap orbitGlow(const QSizeF& size, double radius, Frame frame, double g) {
     return pixmap;
 }
 
+// Pictures drawn a rectangle at a time. The paint's own clip (the areas of
+// the loops that move) has many rectangles, and under it the engine clips
+// every line of a picture span by span; clipped to one rectangle it copies or
+// blends whole lines. So the pictures are kept until the end of the scope and
+// then drawn, in their order, within each rectangle of what they cover of the
+// clip, clipped to that rectangle alone (the rectangles do not overlap: each
+// pixel gets every picture once, in order). Only where
+// the painter has no clip of its own and moves and scales alone, at a whole
+// pixel ratio: there the rectangles lie on whole device pixels. Elsewhere a
+// picture is drawn at once.
+class PictureClips {
+public:
+    explicit PictureClips(QPainter& p) : m_p(p) {
+        const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        m_on = ratio == std::floor(ratio) && !p.hasClipping() && p.transform().type() <= QTransform::TxTranslate &&
+               p.deviceTransform().type() <= QTransform::TxScale && p.paintEngine();
+        if (!m_on) return;
+        m_shown = p.paintEngine()->systemClip();
+        m_toDevice = p.deviceTransform();
+        m_fromDevice = m_toDevice.inverted();
+    }
+    ~PictureClips() {
+        if (m_pictures.isEmpty()) return;
+        // What the pictures cover of the paint's clip, in as few rectangles as it takes: cut by the clip's own
+        // rectangles elsewhere (a round halo cuts it line by line), the pictures' own edges join up again.
+        QRegion covered;
+        for (const Picture& picture : std::as_const(m_pictures)) covered += picture.pixels;
+        if (!m_shown.isEmpty()) covered &= m_shown;
+        for (const QRect& pixels : covered) {
+            m_p.setClipRect(m_fromDevice.mapRect(QRectF(pixels)));
+            for (const Picture& picture : std::as_const(m_pictures))
+                if (picture.pixels.intersects(pixels)) picture.draw();
+        }
+        m_p.setClipping(false);
+    }
+    PictureClips(const PictureClips&) = delete;
+    PictureClips& operator=(const PictureClips&) = delete;
+
+    // Draws with `draw` what lies in `rect` (in the painter's coordinates), by the end of the scope.
+    void within(const QRectF& rect, std::function<void()> draw) {
+        if (!m_on) {
+            draw();
+            return;
+        }
+        m_pictures.append({m_toDevice.mapRect(rect).toAlignedRect(), std::move(draw)});
+    }
+
+private:
+    struct Picture {
+        QRect pixels;
+        std::function<void()> draw;
+    };
+
+    QPainter& m_p;
+    bool m_on = false;
+    QRegion m_shown;  // in device pixels; empty: all of the device
+    QTransform m_toDevice;
+    QTransform m_fromDevice;
+    QVarLengthArray<Picture, 32> m_pictures;
+};
+
 // The outline of a card in bands along its edges: the coverage of a 1.5-wide
 // rounded outline, in device pixels, cut into the four strips that hold it
 // (the card's inside holds none of it).
@@ -625,8 +689,14 @@ bool drawSweep(QPainter& p, const QRectF& box, double radius, Frame frame, int s
     }
     const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (int i = 0; i < bands.bands.size() && i < it->size(); ++i)
-        p.drawImage(origin + QPointF(bands.bands[i].at) / ratio, it->at(i));
+    {
+        PictureClips clips(p);
+        for (int i = 0; i < bands.bands.size() && i < it->size(); ++i) {
+            const QPointF at = origin + QPointF(bands.bands[i].at) / ratio;
+            const QImage& strip = it->at(i);
+            clips.within(QRectF(at, QSizeF(strip.size()) / ratio), [&p, at, &strip] { p.drawImage(at, strip); });
+        }
+    }
     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     return true;
 }
@@ -685,7 +755,10 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
     const bool layered = takesLoopParts(p);
     if (layered) drawOrbitBody(p, box, radius);
     const QRegion ring = orbitRing(box, radius);
-    drawLonePart(p, ring, t, kLoopMs, [box, radius, frame, layered, ring](QPainter& q, double at) {
+    drawLonePart(p, ring, t, kLoopMs, [box, radius, frame, layered, ring](QPainter& q, double now) {
+        // The pose at the start of its frame: a turn shows the same few looks
+        // each time round (made in its first turn), however the ticks fall.
+        const double at = std::floor(now / kLoopMs) * kLoopMs;
         const OrbitTiming timing = orbitTiming(frame);
         const double v = loopValue({timing.turnMs, false, 0, std::nullopt}, at);
         const double g = timing.breathMs ? ease(loopValue({*timing.breathMs, true, 0, std::nullopt}, at)) : 0.0;
@@ -707,13 +780,17 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
                 for (const QRect& r : ring) q.fillRect(r, *under);
                 q.setOpacity(opacity);
             }
-            for (const QRect& r : ring)
-                // At most 64 lines a piece: the engine hands taller ones to its thread pool.
-                for (int top = r.top(); top <= r.bottom(); top += 64) {
-                    const QRectF piece(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
-                    const QRectF from = piece.translated(-box.topLeft());
-                    q.drawPixmap(piece, edge, QRectF(from.topLeft() * ratio, from.size() * ratio));
-                }
+            {
+                PictureClips clips(q);
+                for (const QRect& r : ring)
+                    // At most 64 lines a piece: the engine hands taller ones to its thread pool.
+                    for (int top = r.top(); top <= r.bottom(); top += 64) {
+                        const QRectF piece(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
+                        const QRectF from = piece.translated(-box.topLeft());
+                        const QRectF source(from.topLeft() * ratio, from.size() * ratio);
+                        clips.within(piece, [&q, piece, &edge, source] { q.drawPixmap(piece, edge, source); });
+                    }
+            }
             q.setCompositionMode(QPainter::CompositionMode_SourceOver);
             q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         } else {
