@@ -216,3 +216,12 @@ TEST_F(ConversationList, AFailedArchiveRestoresTheRow) {
     ASSERT_TRUE(processEventsUntil(
         [&] { return ConversationsController::unreadSummary().value()->total == summaryBefore.total; }));
 }
+
+TEST(ConversationListTimings, AResetWiringGivesTheNextKeptListTheDefaultTimings) {
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    ConversationsController::keptTimings().searchDelay = std::chrono::milliseconds(5);
+    EXPECT_EQ(ConversationsController::keptTimings().searchDelay, std::chrono::milliseconds(5));
+    locator.reset();
+    EXPECT_EQ(ConversationsController::keptTimings().searchDelay, ConversationsController::Timings{}.searchDelay);
+}
