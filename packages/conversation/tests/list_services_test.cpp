@@ -259,7 +259,7 @@ TEST_F(ChatServices, ToastsOnePerConversationWithTheirBodiesAndClicks) {
     if (!testing_support::haveBus())
         GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
     FakeNotificationService& service = *notifications;
-    conversation::ChatNotifications::clearHook = nullptr;  // the desktop's toasts themselves
+    conversation::ChatNotifications::of()->clearHook = nullptr;  // the desktop's toasts themselves
     ASSERT_TRUE(await(shared::DesktopNotifications::initialize()));
     QStringList taps;
     auto subscription =

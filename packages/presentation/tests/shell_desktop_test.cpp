@@ -797,7 +797,7 @@ TEST_F(DesktopShellTest, AClickedChatToastShowsTheHiddenWindowWithThatChat) {
     FakeNotificationService notifications(QStringLiteral("shell-notifications"));
     ASSERT_TRUE(notifications.start());
     ASSERT_TRUE(testing_support::await(shared::DesktopNotifications::initialize()));
-    conversation::ChatNotifications::clearHook = nullptr;
+    conversation::ChatNotifications::of()->clearHook = nullptr;
     setApps({ApplicationType::chat});
     openShell(true);
     shared::DesktopWindows::setSystem(std::make_shared<OneWindowSystem>(m_window.get()));
