@@ -268,28 +268,28 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     };
     // The conversation list's join pills ask the register of live calls; its
     // menu and status line open the screens that are built.
-    conversation::ConversationsListWidget::joinable = [](const QString& conversationId) {
+    conversation::ConversationListCalls::of(locator)->joinable = [](const QString& conversationId) {
         return conversation::LiveCalls::joinable(conversationId, conversation::currentSsoId()).has_value();
     };
-    conversation::ConversationListOpeners::newConversation =
-        [](conversation::NewConversationType type,
-           std::function<void(const conversation::ConversationViewItem&)> onCreated,
-           std::function<void(const QString&)> onOpenChat) {
-            common::detach(conversation::ConversationAppRouter::openNewConversationPage(std::move(onCreated),
-                                                                                        std::move(onOpenChat), type),
-                           QStringLiteral("new conversation"));
-        };
-    conversation::ConversationListOpeners::foldersSheet = [](QList<conversation::ConversationFolder> folders,
-                                                             std::function<void(const QStringList&)> onSave) {
+    const auto openers = conversation::ConversationListOpeners::of(locator);
+    openers->newConversation = [](conversation::NewConversationType type,
+                                  std::function<void(const conversation::ConversationViewItem&)> onCreated,
+                                  std::function<void(const QString&)> onOpenChat) {
+        common::detach(conversation::ConversationAppRouter::openNewConversationPage(std::move(onCreated),
+                                                                                    std::move(onOpenChat), type),
+                       QStringLiteral("new conversation"));
+    };
+    openers->foldersSheet = [](QList<conversation::ConversationFolder> folders,
+                               std::function<void(const QStringList&)> onSave) {
         common::detach(conversation::ConversationAppRouter::openConversationFoldersSheet(
                            [onSave](const QStringList& keys) { onSave(keys); }, std::move(folders)),
                        QStringLiteral("conversation folders"));
     };
-    conversation::ConversationListOpeners::setStatusSheet = [](QWidget*) {
+    openers->setStatusSheet = [](QWidget*) {
         common::detach(shared::AppRouter::showSheetAny(new conversation::SetStatusSheet()),
                        QStringLiteral("status sheet"));
     };
-    conversation::ConversationListOpeners::callsPage = [] { conversation::ConversationAppRouter::openCallsPage(); };
+    openers->callsPage = [] { conversation::ConversationAppRouter::openCallsPage(); };
     presentation::WorkspaceSlots::isInAnyCall = [](const QString& ssoId) {
         return conversation::LiveCalls::isInAnyCall(ssoId);
     };
