@@ -199,7 +199,7 @@ void DesktopStartupSteps::registerTasks(ServiceLocator& locator) { tms_data::ini
 void DesktopStartupSteps::registerMail(ServiceLocator& locator) {
     mail_di::initMailDi(locator);
     // The shell's mail section: the mail page embedded, with a controller of its own.
-    presentation::WorkspaceSlots::mailPane = [](QWidget* parent) -> QWidget* {
+    presentation::workspaceSlots(locator)->mailPane = [](QWidget* parent) -> QWidget* {
         return new mail::MailMainPage({.embedded = true}, parent);
     };
 }
@@ -207,7 +207,7 @@ void DesktopStartupSteps::registerMail(ServiceLocator& locator) {
 void DesktopStartupSteps::registerCrm(ServiceLocator& locator) {
     crm_di::initCrmDi(locator);
     // The shell's CRM section: the main page embedded, without its close button.
-    presentation::WorkspaceSlots::crmPane = [](QWidget* parent) -> QWidget* {
+    presentation::workspaceSlots(locator)->crmPane = [](QWidget* parent) -> QWidget* {
         return new crm::CrmMainPage({.embedded = true}, parent);
     };
 }
@@ -244,8 +244,8 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     // The shell's chat pane: the conversations on the left, the open one's
     // messages page on the right; the phone's conversations tab pushes the
     // page. Both layouts list the meetings' chats in a tab of their own.
-    presentation::WorkspaceSlots::conversationList = [](QWidget* parent,
-                                                        std::function<void(const QString&)> openConversation) {
+    const auto workspace = presentation::workspaceSlots(locator);
+    workspace->conversationList = [](QWidget* parent, std::function<void(const QString&)> openConversation) {
         const bool desktop = bool(openConversation);
         // The list draws its own bar on both layouts: the phone shell's top bar has none of its controls.
         auto* page = new conversation::ConversationsPage(
@@ -290,11 +290,9 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
                        QStringLiteral("status sheet"));
     };
     openers->callsPage = [] { conversation::ConversationAppRouter::openCallsPage(); };
-    presentation::WorkspaceSlots::isInAnyCall = [](const QString& ssoId) {
-        return conversation::LiveCalls::isInAnyCall(ssoId);
-    };
-    presentation::WorkspaceSlots::chatScreen = [](QWidget* parent, const QString& conversationId,
-                                                  const std::optional<QString>& agentId) -> QWidget* {
+    workspace->isInAnyCall = [](const QString& ssoId) { return conversation::LiveCalls::isInAnyCall(ssoId); };
+    workspace->chatScreen = [](QWidget* parent, const QString& conversationId,
+                               const std::optional<QString>& agentId) -> QWidget* {
         return new conversation::MessagesPage(
             conversation::MessagesPageParams{conversationId, agentId, std::nullopt, std::nullopt, true}, parent);
     };
