@@ -468,9 +468,10 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
 }
 
 QCoro::Task<> runDesktopStartup(DesktopStartupConfig config, ServiceLocator& locator) {
-    // The steps keep the session read at start for the life of the process.
-    static std::unique_ptr<DesktopStartupSteps> steps;
-    steps = std::make_unique<DesktopStartupSteps>(std::move(config), locator);
+    // The steps keep the session read at start for as long as the wiring
+    // they fill: the locator holds them, a later start replaces them.
+    const auto steps = std::make_shared<DesktopStartupSteps>(std::move(config), locator);
+    locator.registerSingleton<DesktopStartupSteps>(steps);
     co_await runStartup(*steps, locator);
 }
 
