@@ -120,7 +120,8 @@ BENCHMARK(BM_BareWindowFirstFrameOnFreshMemory)->UseManualTime()->Unit(benchmark
 void BM_DesktopShellFirstFrameEveryPaneBuilt(benchmark::State& state) {
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
     // The office's data is not wired here: its pane is a label of the same place.
-    WorkspaceSlots::officePane = [](QWidget* parent) { return new QLabel(QStringLiteral("office"), parent); };
+    const auto workspace = std::make_shared<WorkspaceSlots>();
+    workspace->officePane = [](QWidget* parent) { return new QLabel(QStringLiteral("office"), parent); };
     auto* users = shared::Controllers::put(std::make_unique<CurrentUserController>(), {}, true);
     QList<super_domain::ApplicationEntity> apps;
     qint64 id = 1;
@@ -132,7 +133,7 @@ void BM_DesktopShellFirstFrameEveryPaneBuilt(benchmark::State& state) {
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* shell = new DesktopShell(true);
+        auto* shell = new DesktopShell(true, workspace);
         layout->addWidget(shell);
         // Every pane built: the CRM pane on its first visit, the hidden ones after the first frame.
         shell->select(DesktopSection::crm);
@@ -141,7 +142,6 @@ void BM_DesktopShellFirstFrameEveryPaneBuilt(benchmark::State& state) {
         firstFrame(state, window);
     }
     shared::Controllers::reset();
-    WorkspaceSlots::officePane = nullptr;
 }
 BENCHMARK(BM_DesktopShellFirstFrameEveryPaneBuilt)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -199,7 +199,7 @@ void DesktopStartupSteps::registerTasks(ServiceLocator& locator) { tms_data::ini
 void DesktopStartupSteps::registerMail(ServiceLocator& locator) {
     mail_di::initMailDi(locator);
     // The shell's mail section: the mail page embedded, with a controller of its own.
-    presentation::WorkspaceSlots::mailPane = [](QWidget* parent) -> QWidget* {
+    presentation::workspaceSlots(locator)->mailPane = [](QWidget* parent) -> QWidget* {
         return new mail::MailMainPage({.embedded = true}, parent);
     };
 }
@@ -207,7 +207,7 @@ void DesktopStartupSteps::registerMail(ServiceLocator& locator) {
 void DesktopStartupSteps::registerCrm(ServiceLocator& locator) {
     crm_di::initCrmDi(locator);
     // The shell's CRM section: the main page embedded, without its close button.
-    presentation::WorkspaceSlots::crmPane = [](QWidget* parent) -> QWidget* {
+    presentation::workspaceSlots(locator)->crmPane = [](QWidget* parent) -> QWidget* {
         return new crm::CrmMainPage({.embedded = true}, parent);
     };
 }
@@ -244,8 +244,8 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     // The shell's chat pane: the conversations on the left, the open one's
     // messages page on the right; the phone's conversations tab pushes the
     // page. Both layouts list the meetings' chats in a tab of their own.
-    presentation::WorkspaceSlots::conversationList = [](QWidget* parent,
-                                                        std::function<void(const QString&)> openConversation) {
+    const auto workspace = presentation::workspaceSlots(locator);
+    workspace->conversationList = [](QWidget* parent, std::function<void(const QString&)> openConversation) {
         const bool desktop = bool(openConversation);
         // The list draws its own bar on both layouts: the phone shell's top bar has none of its controls.
         auto* page = new conversation::ConversationsPage(
@@ -268,33 +268,31 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     };
     // The conversation list's join pills ask the register of live calls; its
     // menu and status line open the screens that are built.
-    conversation::ConversationsListWidget::joinable = [](const QString& conversationId) {
+    conversation::ConversationListCalls::of(locator)->joinable = [](const QString& conversationId) {
         return conversation::LiveCalls::joinable(conversationId, conversation::currentSsoId()).has_value();
     };
-    conversation::ConversationListOpeners::newConversation =
-        [](conversation::NewConversationType type,
-           std::function<void(const conversation::ConversationViewItem&)> onCreated,
-           std::function<void(const QString&)> onOpenChat) {
-            common::detach(conversation::ConversationAppRouter::openNewConversationPage(std::move(onCreated),
-                                                                                        std::move(onOpenChat), type),
-                           QStringLiteral("new conversation"));
-        };
-    conversation::ConversationListOpeners::foldersSheet = [](QList<conversation::ConversationFolder> folders,
-                                                             std::function<void(const QStringList&)> onSave) {
+    const auto openers = conversation::ConversationListOpeners::of(locator);
+    openers->newConversation = [](conversation::NewConversationType type,
+                                  std::function<void(const conversation::ConversationViewItem&)> onCreated,
+                                  std::function<void(const QString&)> onOpenChat) {
+        common::detach(conversation::ConversationAppRouter::openNewConversationPage(std::move(onCreated),
+                                                                                    std::move(onOpenChat), type),
+                       QStringLiteral("new conversation"));
+    };
+    openers->foldersSheet = [](QList<conversation::ConversationFolder> folders,
+                               std::function<void(const QStringList&)> onSave) {
         common::detach(conversation::ConversationAppRouter::openConversationFoldersSheet(
                            [onSave](const QStringList& keys) { onSave(keys); }, std::move(folders)),
                        QStringLiteral("conversation folders"));
     };
-    conversation::ConversationListOpeners::setStatusSheet = [](QWidget*) {
+    openers->setStatusSheet = [](QWidget*) {
         common::detach(shared::AppRouter::showSheetAny(new conversation::SetStatusSheet()),
                        QStringLiteral("status sheet"));
     };
-    conversation::ConversationListOpeners::callsPage = [] { conversation::ConversationAppRouter::openCallsPage(); };
-    presentation::WorkspaceSlots::isInAnyCall = [](const QString& ssoId) {
-        return conversation::LiveCalls::isInAnyCall(ssoId);
-    };
-    presentation::WorkspaceSlots::chatScreen = [](QWidget* parent, const QString& conversationId,
-                                                  const std::optional<QString>& agentId) -> QWidget* {
+    openers->callsPage = [] { conversation::ConversationAppRouter::openCallsPage(); };
+    workspace->isInAnyCall = [](const QString& ssoId) { return conversation::LiveCalls::isInAnyCall(ssoId); };
+    workspace->chatScreen = [](QWidget* parent, const QString& conversationId,
+                               const std::optional<QString>& agentId) -> QWidget* {
         return new conversation::MessagesPage(
             conversation::MessagesPageParams{conversationId, agentId, std::nullopt, std::nullopt, true}, parent);
     };
@@ -470,9 +468,10 @@ EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config) {
 }
 
 QCoro::Task<> runDesktopStartup(DesktopStartupConfig config, ServiceLocator& locator) {
-    // The steps keep the session read at start for the life of the process.
-    static std::unique_ptr<DesktopStartupSteps> steps;
-    steps = std::make_unique<DesktopStartupSteps>(std::move(config), locator);
+    // The steps keep the session read at start for as long as the wiring
+    // they fill: the locator holds them, a later start replaces them.
+    const auto steps = std::make_shared<DesktopStartupSteps>(std::move(config), locator);
+    locator.registerSingleton<DesktopStartupSteps>(steps);
     co_await runStartup(*steps, locator);
 }
 

@@ -34,15 +34,6 @@ const QString kOpenConversations = QStringLiteral("openConversations");
 const QString kOpenNetworking = QStringLiteral("openNetworking");
 const QString kLogoutPending = QStringLiteral("logout");
 
-// The guard of the session-expired pop-up: the app-wide controller's flag
-// when it is registered.
-bool& sessionExpiredShown() {
-    static bool fallback = false;
-    if (shared::Controllers::isRegistered<shared::MainSuperAppController>())
-        return shared::Controllers::find<shared::MainSuperAppController>().isSessionExpiredShown;
-    return fallback;
-}
-
 QCoro::Task<> delay(int ms) {
     QTimer timer;
     // A coarse timer may fire up to 5 % early; the waits here are exact.
@@ -202,6 +193,12 @@ void EntryApp::onSessionEvent(const QString& event) {
     QTimer::singleShot(m_timings.sessionExpiredDelayMs, this, [this] { _handleSessionExpired(); });
 }
 
+bool& EntryApp::sessionExpiredShown() {
+    if (shared::Controllers::isRegistered<shared::MainSuperAppController>())
+        return shared::Controllers::find<shared::MainSuperAppController>().isSessionExpiredShown;
+    return m_sessionExpiredShown;
+}
+
 QCoro::Task<> EntryApp::_handleSessionExpired() {
     bool& shown = sessionExpiredShown();
     common::consoleLog(QStringLiteral("_handleSessionExpired ") +
@@ -219,8 +216,13 @@ QCoro::Task<> EntryApp::_handleSessionExpired() {
     co_await shared::AppPopup::openConfirmPopup(
         shared::tr("session_expired"), shared::tr("session_expired_description"), QStringLiteral("logout"),
         [this] { confirmLogout(); }, options);
-    sessionExpiredShown() = false;
-    if (alive) m_lastSessionEvent.reset();
+    // The view may have gone meanwhile; the app-wide flag is cleared all the same.
+    if (alive) {
+        sessionExpiredShown() = false;
+        m_lastSessionEvent.reset();
+    } else if (shared::Controllers::isRegistered<shared::MainSuperAppController>()) {
+        shared::Controllers::find<shared::MainSuperAppController>().isSessionExpiredShown = false;
+    }
 }
 
 QCoro::Task<> EntryApp::_showLogoutConfirmation() {

@@ -88,16 +88,17 @@ TEST(CallFailures, ATimeOutIsAServerFailureWithoutBodyOrStatus) {
     f.server.on("GET", "/chat/api/calls/", FakeReply::json(200, Json::object()).after(std::chrono::seconds(3)));
     // The same interceptors as "callDio", with a short receive time-out.
     const auto parts = super_data::clientParts(f.locator);
+    const auto tokens = std::make_shared<call_data::CallAppTokens>();
     const auto client = common::NetworkUtil::buildDio(
         [&](const common::HttpClientPtr& self) {
             return QList<common::InterceptorPtr>{
                 parts.headers, std::make_shared<common::AppInterceptor>(parts.session, QStringLiteral("chat")),
-                std::make_shared<call_data::CallAppTokenInterceptor>(),
+                std::make_shared<call_data::CallAppTokenInterceptor>(tokens),
                 super_data::DataModule::authInterceptor(parts, self)};
         },
         common::ApiUrl::hosts().chat, std::chrono::milliseconds(300), std::chrono::milliseconds(300),
         std::chrono::milliseconds(300));
-    call_data::CallRepositoryImpl repository(std::make_shared<call_data::CallApiService>(client));
+    call_data::CallRepositoryImpl repository(std::make_shared<call_data::CallApiService>(client), tokens);
 
     const FailurePtr failure = failureOf(testing_support::await(repository.getCalls(std::nullopt, false)));
 

@@ -135,3 +135,19 @@ TEST(CallTokens, NoLogLineCarriesAnApplicationTokenALiveKitTokenOrTheKey) {
     for (const char* secret : {"app-call-secret", "app-chat", "lk-secret-token", "e2ee-secret-key", "acc-t"})
         EXPECT_FALSE(log.contains(QString::fromLatin1(secret))) << secret << " in " << log.all().toStdString();
 }
+
+TEST(CallTokens, ANewWiringStartsWithoutTheTokensOfTheOneBefore) {
+    {
+        CallFixture before;
+        answerEverything(before);
+        ASSERT_TRUE(
+            before.run<JoinCallUseCase>(JoinCallUseCaseParams{.id = "again-1", .appToken = "app-before"}).isRight());
+        before.server.clearRequests();
+        ASSERT_TRUE(before.run<LeaveCallUseCase>(QStringLiteral("again-1")).isRight());
+        EXPECT_EQ(before.server.requests().first().header("SAAS-APP-TOKEN"), "app-before");
+    }
+    CallFixture after;
+    answerEverything(after);
+    ASSERT_TRUE(after.run<LeaveCallUseCase>(QStringLiteral("again-1")).isRight());
+    EXPECT_EQ(after.server.requests().first().header("SAAS-APP-TOKEN"), "app-chat");
+}

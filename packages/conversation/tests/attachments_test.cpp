@@ -23,7 +23,6 @@ struct AttachmentsFixture : ThreadFixture {
         FileCompressor::prepareOutputDirectory();
         open();
     }
-    ~AttachmentsFixture() { DocumentPicker::pickHook = nullptr; }
 
     QString file(const QString& name, const QByteArray& bytes = "12345") {
         QFile out(files.filePath(name));
@@ -101,7 +100,7 @@ TEST(ComposerAttachments, PickedDocumentsAreCopiedWhenNotLocalAndTheCopiesGoAtCl
     AttachmentsFixture f;
     MessagesController& c = *f.controller;
     const QString local = f.file("local.pdf", "1234");
-    DocumentPicker::pickHook = [&]() -> QCoro::Task<QList<PickedFile>> {
+    DocumentPicker::of()->pickHook = [&]() -> QCoro::Task<QList<PickedFile>> {
         co_return QList<PickedFile>{
             {QUrl::fromLocalFile(local), "local.pdf", 4, nullptr},
             {QUrl("content://docs/7"), "../../escape.txt", 3, [] { return std::optional<QByteArray>("abc"); }},

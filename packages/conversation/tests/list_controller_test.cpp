@@ -270,3 +270,12 @@ TEST_F(ConversationList, PagesLetGoPastTheWindowComeBackInTheirOrder) {
     EXPECT_EQ(list.conversations.at(0).id, moved);
     EXPECT_LE(list.conversations.size(), 101);
 }
+
+TEST(ConversationListTimings, AResetWiringGivesTheNextKeptListTheDefaultTimings) {
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    ConversationsController::keptTimings().searchDelay = std::chrono::milliseconds(5);
+    EXPECT_EQ(ConversationsController::keptTimings().searchDelay, std::chrono::milliseconds(5));
+    locator.reset();
+    EXPECT_EQ(ConversationsController::keptTimings().searchDelay, ConversationsController::Timings{}.searchDelay);
+}

@@ -95,7 +95,7 @@ struct ListFixture {
         shared::Controllers::putAs<shared::ICurrentUserProvider>(std::make_unique<ListUser>(kDemoSso));
         shared::AppLifecycle::overrideState(shared::AppLifecycleState::resumed);
         // The toasts' own tests use the desktop's; here clearing is only noted.
-        conversation::ChatNotifications::clearHook = [this](QString id, std::optional<qint64>) -> QCoro::Task<> {
+        conversation::ChatNotifications::of()->clearHook = [this](QString id, std::optional<qint64>) -> QCoro::Task<> {
             clearedToasts << id;
             co_return;
         };
@@ -107,10 +107,8 @@ struct ListFixture {
 
     ~ListFixture() {
         shared::Controllers::reset();
-        timings() = {};
         shared::AppLifecycle::overrideState(std::nullopt);
         conversation::OpenThread::of().conversationId.reset();
-        conversation::ChatNotifications::clearHook = nullptr;
         testing_support::await(locator.get<websocket::RealtimeRepository>()->disconnect());
         testing_support::flushEvents();
         locator.reset();

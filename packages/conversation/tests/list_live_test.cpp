@@ -25,7 +25,8 @@ protected:
         const auto dms = list->conversations.idsOfPeer(kLeeSso);
         ASSERT_EQ(dms.size(), 1);
         dm = dms.first();
-        conversation::ChatNotifications::clearHook = [this](QString id, std::optional<qint64> upTo) -> QCoro::Task<> {
+        conversation::ChatNotifications::of()->clearHook = [this](QString id,
+                                                                  std::optional<qint64> upTo) -> QCoro::Task<> {
             cleared << qMakePair(id, upTo);
             co_return;
         };

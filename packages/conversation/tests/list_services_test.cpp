@@ -208,7 +208,7 @@ TEST_F(ChatServices, TheAlertSoundsAtMostOncePerSpacingAndNeverForTheOpenOrMuted
     runFor(450);
     conversation::OpenThread::of().conversationId = dm;
     bool inCall = false;
-    IncomingMessageAlert::callInProgress = [&] { return inCall; };
+    alert.callInProgress = [&] { return inCall; };
     const QList<Case> cases = {
         {"the same seq again", group, 100, 0, 1},   {"an older seq", group, 99, 0, 1},
         {"a newer one", group, 101, 0, 2},          {"within the spacing", group, 102, 100, 2},
@@ -224,7 +224,7 @@ TEST_F(ChatServices, TheAlertSoundsAtMostOncePerSpacingAndNeverForTheOpenOrMuted
     inCall = true;
     await(alert._onIncoming(group, 200));
     EXPECT_EQ(sounds, 3) << "silent during a call";
-    IncomingMessageAlert::callInProgress = nullptr;
+    alert.callInProgress = nullptr;
 
     // Stopped: frames are not heard, and the seqs are forgotten.
     alert.stop();
@@ -259,7 +259,7 @@ TEST_F(ChatServices, ToastsOnePerConversationWithTheirBodiesAndClicks) {
     if (!testing_support::haveBus())
         GTEST_SKIP() << "no session bus: run through scripts/test, which starts a private one";
     FakeNotificationService& service = *notifications;
-    conversation::ChatNotifications::clearHook = nullptr;  // the desktop's toasts themselves
+    conversation::ChatNotifications::of()->clearHook = nullptr;  // the desktop's toasts themselves
     ASSERT_TRUE(await(shared::DesktopNotifications::initialize()));
     QStringList taps;
     auto subscription =

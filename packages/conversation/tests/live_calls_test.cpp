@@ -28,7 +28,7 @@ QStringList held() {
 
 class LiveCallsRules : public ::testing::Test {
 protected:
-    void SetUp() override { LiveCalls::stop(); }
+    void SetUp() override { common::ServiceLocator::instance().reset(); }
     void TearDown() override { LiveCalls::stop(); }
 };
 
@@ -287,4 +287,16 @@ TEST_F(LiveCallsRunning, TheColleaguesHuddleComesByFramesAndEndsInTheHistory) {
     EXPECT_EQ(ended->status, CallStatus::ended);
     EXPECT_EQ(ended->conversationId, brand);
     EXPECT_EQ(ended->myState, CallParticipantState::missed) << "rung and not taken";
+}
+
+TEST_F(LiveCallsRules, ANewWiringHoldsAnEmptyRegisterThatIsNotRunning) {
+    LiveCalls::start();
+    LiveCalls::_put(call("c1", "conv-a", CallStatus::active));
+    ASSERT_EQ(held(), QStringList{"conv-a=c1"});
+    ASSERT_TRUE(LiveCalls::isRunning());
+
+    common::ServiceLocator::instance().reset();
+
+    EXPECT_EQ(held(), QStringList{});
+    EXPECT_FALSE(LiveCalls::isRunning());
 }

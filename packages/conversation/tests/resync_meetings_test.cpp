@@ -125,7 +125,7 @@ TEST(MeetingEntries, AnswersAndJoinsThroughTheChatService) {
     f.locator.registerSingleton(std::make_shared<conversation_domain::RsvpMeetingUseCase>(meetings));
     f.locator.registerSingleton(std::make_shared<conversation_domain::EnterMeetingUseCase>(meetings));
     QStringList calls;
-    conversation::CallsAppRouter::openCallPageHook = [&](const QString& id, const QString& title, bool video) {
+    conversation::CallsAppRouter::of()->openCallPageHook = [&](const QString& id, const QString& title, bool video) {
         calls << QStringLiteral("%1/%2/%3").arg(id, title).arg(video);
     };
     f.http.on("POST", "/chat/api/meetings/mt1/rsvp/", FakeReply::json(200, Json::object()));
@@ -150,5 +150,5 @@ TEST(MeetingEntries, AnswersAndJoinsThroughTheChatService) {
     EXPECT_EQ(calls, QStringList({"c9/Weekly/1"}));
     EXPECT_FALSE(testing_support::await(CalendarEntryMeeting::joinMeeting(entry)));
     EXPECT_EQ(calls.size(), 1);
-    conversation::CallsAppRouter::openCallPageHook = nullptr;
+    conversation::CallsAppRouter::of()->openCallPageHook = nullptr;
 }

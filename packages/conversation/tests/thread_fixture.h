@@ -158,7 +158,7 @@ struct ThreadFixture {
         testing_support::await(realtime->connect(QStringLiteral("me")));
 
         shared::Controllers::putAs<shared::ICurrentUserProvider>(std::make_unique<SignedInUser>(QStringLiteral("me")));
-        conversation::ChatNotifications::clearHook = [this](QString id, std::optional<qint64>) -> QCoro::Task<> {
+        conversation::ChatNotifications::of()->clearHook = [this](QString id, std::optional<qint64>) -> QCoro::Task<> {
             clearedToasts << id;
             co_return;
         };
@@ -185,7 +185,6 @@ struct ThreadFixture {
         // The chat data goes with the locator: nothing of it may still be under way.
         EXPECT_TRUE(testing_support::processEventsUntil([this] { return queries->inFlight == 0; }));
         conversation::AppForeground::overrideState(std::nullopt);
-        conversation::ChatNotifications::clearHook = nullptr;
         conversation::OpenThread::of().controller = nullptr;
         conversation::OpenThread::of().conversationId.reset();
         testing_support::await(realtime->disconnect());

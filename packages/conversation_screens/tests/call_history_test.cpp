@@ -188,8 +188,8 @@ protected:
         direct = page.right().calls.at(1).conversationId;
     }
     void TearDown() override {
-        conversation::CallsAppRouter::openCallPageHook = nullptr;
-        conversation::CallsAppRouter::openJoinCallPageHook = nullptr;
+        conversation::CallsAppRouter::of()->openCallPageHook = nullptr;
+        conversation::CallsAppRouter::of()->openJoinCallPageHook = nullptr;
     }
 
     static Json callJson(const QString& id, const QString& conversationId) {
@@ -356,9 +356,8 @@ TEST_F(CallHistoryPages, ThePageCallsBackOpensTheChatAndShowsEachTab) {
         SCOPED_TRACE(width);
         NavWindow w(width, 760);
         QList<std::tuple<QString, QString, bool>> calls;
-        conversation::CallsAppRouter::openCallPageHook = [&](const QString& id, const QString& title, bool video) {
-            calls << std::make_tuple(id, title, video);
-        };
+        conversation::CallsAppRouter::of()->openCallPageHook =
+            [&](const QString& id, const QString& title, bool video) { calls << std::make_tuple(id, title, video); };
         conversation::ConversationAppRouter::openCallsPage();
         ASSERT_TRUE(w.waitForRoute("CallsPage"));
         auto* page = w.shown<CallsPage>();
@@ -414,7 +413,7 @@ TEST_F(CallHistoryPages, ThePageCallsBackOpensTheChatAndShowsEachTab) {
         EXPECT_EQ(calls.size(), 1) << "a drag is no tap";
         w.nav->pop();
         ASSERT_TRUE(w.waitForNoRoute());
-        conversation::CallsAppRouter::openCallPageHook = nullptr;
+        conversation::CallsAppRouter::of()->openCallPageHook = nullptr;
     }
 }
 

@@ -587,10 +587,11 @@ TEST(MembersPage, AnOlderAnswerNeverBringsBackARemovedMember) {
 }
 
 TEST(ChatInfoScreens, TheChatAndTheListReachTheDetailsAndTheSettings) {
-    conversation::installChatInfoScreens();
     {
         // Phone: the header's title pushes the page.
         ChatInfoFixture f(600, 900);
+        // Installed into the fixture's fresh wiring, as the program's wiring does.
+        conversation::installChatInfoScreens();
         const QString crit = f.idOf("Design crit");
         ConversationAppRouter::openMessagesPage(crit);
         conversation::MessagesPage* chat = nullptr;
@@ -617,6 +618,7 @@ TEST(ChatInfoScreens, TheChatAndTheListReachTheDetailsAndTheSettings) {
     {
         // Desktop: the title toggles the panel beside the embedded chat.
         ChatInfoFixture f(1200, 800);
+        conversation::installChatInfoScreens();
         const QString crit = f.idOf("Design crit");
         auto* chat = new conversation::MessagesPage({crit, std::nullopt, std::nullopt, std::nullopt, true});
         common::detach(shared::AppRouter::pushSlideRightAny(chat), "chat");
@@ -633,7 +635,6 @@ TEST(ChatInfoScreens, TheChatAndTheListReachTheDetailsAndTheSettings) {
     }
     conversation::MessagesPageSlots::instance().openChatInfoPage = nullptr;
     conversation::MessagesPageSlots::instance().profilePanel = nullptr;
-    conversation::ConversationListOpeners::chatSettings = nullptr;
 }
 
 TEST(ChatInfoPage, AJoinableCallShowsThePillInPlaceOfCallAndVideo) {

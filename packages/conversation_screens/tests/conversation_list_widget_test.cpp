@@ -48,13 +48,12 @@ class ListWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
-        ConversationsListWidget::joinable = nullptr;
-        ConversationsListWidget::join = nullptr;
+        // A fresh wiring: no register of live calls is installed.
+        common::ServiceLocator::instance().reset();
     }
     void TearDown() override {
         list.reset();
-        ConversationsListWidget::joinable = nullptr;
-        ConversationsListWidget::join = nullptr;
+        common::ServiceLocator::instance().reset();
         shared::motion::setDurationScale(1);
     }
 
@@ -164,7 +163,7 @@ TEST_F(ListWidgetTest, RowsWithoutActionsOrInSelectionModeDoNotSwipe) {
 
 TEST_F(ListWidgetTest, SelectionTapsFlipTheTickAndStillReportTheTap) {
     model.assign({row("a", ConversationKind::dm), row("b", ConversationKind::dm)});
-    ConversationsListWidget::joinable = [](const QString&) { return true; };
+    conversation::ConversationListCalls::of()->joinable = [](const QString&) { return true; };
     show({});
     EXPECT_FALSE(list->partRect(0, Part::joinPill).isEmpty());
     list->setSelecting(true);
@@ -179,8 +178,8 @@ TEST_F(ListWidgetTest, SelectionTapsFlipTheTickAndStillReportTheTap) {
 TEST_F(ListWidgetTest, TheJoinPillFollowsTheHookAndJoinsInsteadOfOpening) {
     model.assign({row("a", ConversationKind::group), row("b", ConversationKind::group)});
     QStringList joined;
-    ConversationsListWidget::joinable = [](const QString& id) { return id == QStringLiteral("b"); };
-    ConversationsListWidget::join = [&](const QString& id, const QString&) { joined << id; };
+    conversation::ConversationListCalls::of()->joinable = [](const QString& id) { return id == QStringLiteral("b"); };
+    conversation::ConversationListCalls::of()->join = [&](const QString& id, const QString&) { joined << id; };
     show({});
     EXPECT_TRUE(list->partRect(0, Part::joinPill).isEmpty());
     const QRect pill = list->partRect(1, Part::joinPill);
@@ -213,7 +212,7 @@ TEST_F(ListWidgetTest, TheJoinPillShowsItsWholeLabelInEveryLanguageAndScale) {
     // Views of 700 and more high scale by 0.85, lower ones by more.
     const Case cases[] = {
         {"en", {420, 844}}, {"en", {1600, 1000}}, {"ro", {1600, 1000}}, {"de", {420, 560}}, {"ru", {900, 620}}};
-    ConversationsListWidget::joinable = [](const QString&) { return true; };
+    conversation::ConversationListCalls::of()->joinable = [](const QString&) { return true; };
     const QSizeF viewBefore = shared::ScreenScale::instance().viewSize();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " at " + std::to_string(int(c.view.width())) + "x" +

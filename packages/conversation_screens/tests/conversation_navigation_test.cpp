@@ -29,8 +29,8 @@ protected:
         direct = dms.first();
     }
     void TearDown() override {
-        conversation::CallsAppRouter::openCallPageHook = nullptr;
-        conversation::CallsAppRouter::openJoinCallPageHook = nullptr;
+        conversation::CallsAppRouter::of()->openCallPageHook = nullptr;
+        conversation::CallsAppRouter::of()->openJoinCallPageHook = nullptr;
     }
     MessagesPage* openAndWait(NavWindow& w, const QString& id) {
         const int depth = w.nav->depth();

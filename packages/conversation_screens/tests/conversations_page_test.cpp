@@ -53,16 +53,8 @@ const Layout kDesktop{"desktop", true, 380};
 
 class ConversationsScreen : public ::testing::Test {
 protected:
-    void SetUp() override {
-        conversation::ConversationsListWidget::clearStoredOffsets();
-        conversation::ConversationListOpeners::chatSettings = nullptr;
-        conversation::ConversationListOpeners::foldersSheet = nullptr;
-    }
-    void TearDown() override {
-        page.reset();
-        conversation::ConversationListOpeners::chatSettings = nullptr;
-        conversation::ConversationListOpeners::foldersSheet = nullptr;
-    }
+    // The list fixture's fresh locator holds fresh openers and scroll offsets.
+    void TearDown() override { page.reset(); }
 
     ConversationsController& controller() { return f.start(); }
 
@@ -397,7 +389,7 @@ TEST_F(ConversationsScreen, TheMenuPicksTheAutomaticNotesWithACheckMarkAndTheSta
             int(modes.indexOf(conversation::AutoNotesSetting::mode().value().value_or(AutoNotesMode::all)));
         const int other = stored == 2 ? 0 : 2;
         int sheets = 0;
-        conversation::ConversationListOpeners::setStatusSheet = [&](QWidget*) { ++sheets; };
+        conversation::ConversationListOpeners::of()->setStatusSheet = [&](QWidget*) { ++sheets; };
         show(layout);
         auto* bar = page->navBar();
         EXPECT_EQ(bar->statusLine()->text(), shared::tr(QStringLiteral("status_set")));
@@ -432,7 +424,7 @@ TEST_F(ConversationsScreen, TheMenuPicksTheAutomaticNotesWithACheckMarkAndTheSta
         EXPECT_EQ(checkedRow(), other);
         bar->menu()->close();
         QTest::mouseMove(page.get(), QPoint(1, 1));  // the pointer leaves the menu's rows
-        conversation::ConversationListOpeners::setStatusSheet = nullptr;
+        conversation::ConversationListOpeners::of()->setStatusSheet = nullptr;
         page.reset();
     }
 }
@@ -674,7 +666,7 @@ TEST_F(ConversationsScreen, PicturesInRomanianWithAJoinPillAreTidy) {
     shared::Translations::instance().setLocale(QStringLiteral("ro"), QStringLiteral("ro"));
     const QString joinTitle = QStringLiteral("Launch crew");
     QString joinId;
-    conversation::ConversationsListWidget::joinable = [&joinId](const QString& id) { return id == joinId; };
+    conversation::ConversationListCalls::of()->joinable = [&joinId](const QString& id) { return id == joinId; };
     for (const Layout& layout : {kPhone, kDesktop, Layout{"phone_narrow", false, 320}}) {
         SCOPED_TRACE(layout.name);
         show(layout, {.showAgents = true});
@@ -689,7 +681,6 @@ TEST_F(ConversationsScreen, PicturesInRomanianWithAJoinPillAreTidy) {
         shoot(QStringLiteral("%1_ro_join").arg(layout.name));
         page.reset();
     }
-    conversation::ConversationsListWidget::joinable = nullptr;
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
@@ -708,7 +699,7 @@ TEST(ConversationModule, PageContextAndTheCacheClearing) {
 // and a row's join pill) draws the focus ring, in the order they are drawn;
 // Enter on a row opens its conversation.
 TEST_F(ConversationsScreen, TabWalksTheControlsAndRowsWithTheRingInTheDrawnOrder) {
-    conversation::ConversationsListWidget::joinable = [](const QString&) { return false; };
+    conversation::ConversationListCalls::of()->joinable = [](const QString&) { return false; };
     for (const Layout& layout : {kPhone, kDesktop}) {
         SCOPED_TRACE(layout.name);
         ConversationsPage& shown = show(layout);
@@ -716,7 +707,7 @@ TEST_F(ConversationsScreen, TabWalksTheControlsAndRowsWithTheRingInTheDrawnOrder
         conversation::ConversationsListWidget* list = nullptr;
         ASSERT_TRUE(processEventsUntil([&] { return (list = shown.listOf(0)) && rowOf(list, joinTitle) >= 0; }));
         const QString joinId = list->rows()->at(rowOf(list, joinTitle)).id;
-        conversation::ConversationsListWidget::joinable = [joinId](const QString& id) { return id == joinId; };
+        conversation::ConversationListCalls::of()->joinable = [joinId](const QString& id) { return id == joinId; };
         list->viewport()->update();
         shown.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
@@ -741,7 +732,7 @@ TEST_F(ConversationsScreen, TabWalksTheControlsAndRowsWithTheRingInTheDrawnOrder
 
         // In the list, Down and Tab reach the join pill's row and pill, Enter joins.
         QStringList joined;
-        conversation::ConversationsListWidget::join = [&](const QString& id, const QString&) { joined << id; };
+        conversation::ConversationListCalls::of()->join = [&](const QString& id, const QString&) { joined << id; };
         list->setFocus(Qt::TabFocusReason);
         const int joinRow = rowOf(list, joinTitle);
         for (int i = list->focusedStop().row; i < joinRow; ++i) QTest::keyClick(list, Qt::Key_Down);
@@ -757,9 +748,8 @@ TEST_F(ConversationsScreen, TabWalksTheControlsAndRowsWithTheRingInTheDrawnOrder
         opened.clear();
         QTest::keyClick(list, Qt::Key_Return);
         EXPECT_EQ(opened, QStringList{joinId});
-        conversation::ConversationsListWidget::join = nullptr;
-        conversation::ConversationsListWidget::joinable = [](const QString&) { return false; };
+        conversation::ConversationListCalls::of()->join = nullptr;
+        conversation::ConversationListCalls::of()->joinable = [](const QString&) { return false; };
         page.reset();
     }
-    conversation::ConversationsListWidget::joinable = nullptr;
 }

@@ -56,13 +56,13 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shared::Controllers::putAs<shared::ICurrentUserProvider>(std::make_unique<SignedIn>());
         LiveCalls::stop();
-        CallsAppRouter::openJoinCallPageHook = [this](const QString& id, const QString& title, bool companion,
-                                                      bool video) {
+        CallsAppRouter::of()->openJoinCallPageHook = [this](const QString& id, const QString& title, bool companion,
+                                                            bool video) {
             joins << Join{id, title, companion, video};
         };
     }
     void TearDown() override {
-        CallsAppRouter::openJoinCallPageHook = nullptr;
+        CallsAppRouter::of()->openJoinCallPageHook = nullptr;
         LiveCalls::stop();
         shared::Controllers::reset();
     }
@@ -201,7 +201,7 @@ TEST_F(JoinViews, FromAnotherDeviceThePillAsksToMoveTheCallOrAddThisDevice) {
 }
 
 TEST_F(JoinViews, WithoutTheCallsScreensTheJoinSaysCallsAreUnavailable) {
-    CallsAppRouter::openJoinCallPageHook = nullptr;
+    CallsAppRouter::of()->openJoinCallPageHook = nullptr;
     NavWindow w(1000);
     Page p(w);
     LiveCalls::_put(huddle({member("ana", CallParticipantState::joined)}));

@@ -33,9 +33,6 @@ struct PageFixture : ThreadFixture {
         page.reset();
         top.reset();
         conversation::MessagesPageSlots::instance() = conversation::MessagesPageSlots{};
-        // The installed views set the program's file pickers.
-        conversation::DocumentPicker::pickHook = nullptr;
-        conversation::GalleryPicker::pickHook = nullptr;
         conversation::WindowDropTarget::setMessenger(nullptr);
         shared::DesktopWindows::resetForTests();
         shared::DesktopWindows::setSystem(nullptr);

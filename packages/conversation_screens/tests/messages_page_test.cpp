@@ -103,14 +103,14 @@ TEST_F(MessagesPageTest, theCallButtonsFollowTheLiveCallsWhileThePageIsOpen) {
 
 TEST_F(MessagesPageTest, aCallButtonOpensTheCallOnlyWhileCallsAreAllowed) {
     QStringList calls;
-    conversation::CallsAppRouter::openCallPageHook = [&](const QString& id, const QString& title, bool video) {
+    conversation::CallsAppRouter::of()->openCallPageHook = [&](const QString& id, const QString& title, bool video) {
         calls << QStringLiteral("%1 %2 %3").arg(id, title).arg(video);
     };
     MessagesPage& p = show();
     click(p.headerButton(QStringLiteral("video_call")));
     click(p.headerButton(QStringLiteral("call")));
     EXPECT_EQ(calls, (QStringList{"c1 Team 1", "c1 Team 0"}));
-    conversation::CallsAppRouter::openCallPageHook = nullptr;
+    conversation::CallsAppRouter::of()->openCallPageHook = nullptr;
 }
 
 TEST_F(MessagesPageTest, theChatMenusOfBothLayouts) {

@@ -74,8 +74,6 @@ struct PageViews : AgentFixture {
         testing_support::flushEvents();
         delete shown.data();
         MessagesPageSlots::instance() = MessagesPageSlots{};
-        conversation::DocumentPicker::pickHook = nullptr;
-        conversation::GalleryPicker::pickHook = nullptr;
     }
 
     MessagesPage& show(bool embedded) {

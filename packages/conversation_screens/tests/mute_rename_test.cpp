@@ -51,9 +51,6 @@ struct MuteFixture : PeopleFixture {
             },
             &context);
     }
-    ~MuteFixture() {
-        conversation::ConversationMuteMixin::clock = [] { return DateTime::now(); };
-    }
     MuteOptionsSheet* openOptions() {
         host->toggleMute();
         if (!waitForRoute(QStringLiteral("muteOptionsSheet"))) return nullptr;
@@ -89,7 +86,7 @@ TEST(MuteOptions, ThePickSendsLocalNowPlusItsDurationInUtcAndThenUpdatesTheHost)
     for (const auto& k : cases) {
         SCOPED_TRACE(conversation::muteOptionLabelKey(k.option).toStdString());
         MuteFixture f;
-        conversation::ConversationMuteMixin::clock = [] { return DateTime::local(2026, 3, 10, 10, 15); };
+        f.host->clock = [] { return DateTime::local(2026, 3, 10, 10, 15); };
         MuteOptionsSheet* sheet = f.openOptions();
         ASSERT_TRUE(sheet);
         EXPECT_FALSE(sheet->handle()->isVisible()) << "no handle in the desktop dialog";

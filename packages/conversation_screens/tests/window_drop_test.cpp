@@ -212,11 +212,10 @@ TEST_F(DroppedFilesTest, aCopyNeverWritesThroughAnExistingFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("keep");
     }
-    DroppedFiles::now = [] { return qint64(42); };
     QFile::link(victim, source.filePath(QStringLiteral("dropped_42_0_same.txt")));
     testing_support::LogCapture log;
-    const QStringList copies = DroppedFiles::copyNow({source.filePath("a/same.txt")}, source.path());
-    DroppedFiles::now = nullptr;
+    const QStringList copies =
+        DroppedFiles::copyNow({source.filePath("a/same.txt")}, source.path(), [] { return qint64(42); });
     EXPECT_TRUE(copies.isEmpty());
     EXPECT_EQ(read(victim), "keep");
     EXPECT_TRUE(log.all().contains(QStringLiteral("could not read the dropped ")));

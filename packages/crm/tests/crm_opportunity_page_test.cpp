@@ -83,11 +83,9 @@ protected:
                       FakeReply::json(200, CrmOpportunityServer::optionList(Json::array(
                                                {{{"key", 1}, {"label", "VIP"}}, {{"key", 2}, {"label", "Partner"}}}))));
         api.server.on("GET", "/crm/sources/list", FakeReply::json(500, Json::object()));
-        CrmOpportunityPageHooks::instance() = {};
     }
     void TearDown() override {
         m_shown.close();
-        CrmOpportunityPageHooks::instance() = {};
         shared::Controllers::reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         testing_support::flushEvents();
@@ -516,8 +514,8 @@ TEST_F(CrmOpportunityPageTest, ContactAndCompanyAreLinkedChangedAndRemovedWithTh
     EXPECT_EQ(lastPatch(), Json());
 
     std::optional<CrmLinkPick> answer = CrmLinkPick{std::nullopt, QString()};
-    CrmOpportunityPageHooks::instance().pickRecord =
-        [&answer](CrmOpportunityField, std::optional<qint64>) -> QCoro::Task<std::optional<CrmLinkPick>> {
+    page->hooks().pickRecord = [&answer](CrmOpportunityField,
+                                         std::optional<qint64>) -> QCoro::Task<std::optional<CrmLinkPick>> {
         co_return answer;
     };
     Json removed = record;

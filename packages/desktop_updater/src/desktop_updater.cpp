@@ -33,10 +33,8 @@ QCoro::Task<> finishUpdate(QString targetFolder) {
 }
 
 void startUpdateCheck(const QList<QByteArray>& arguments) {
-    static bool configured = false;
     UpdateManager& manager = UpdateManager::instance();
-    if (!configured) {
-        configured = true;
+    if (UpdateConfig::instance().takeFirstCheck()) {
         UpdateConfig::instance().configureFromSettings();
         if (common::finishUpdateProcessId(arguments))
             (void)finishUpdate(manager.platformUpdater().options().targetFolder);

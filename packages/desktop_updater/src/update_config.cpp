@@ -46,6 +46,7 @@ void UpdateConfig::configureFromSettings() {
 void UpdateConfig::reset() {
     m_updateJsonUrl.reset();
     m_publicKey.clear();
+    m_checkedOnce = false;
 }
 
 }  // namespace desktop_updater

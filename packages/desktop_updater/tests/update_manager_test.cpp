@@ -398,3 +398,22 @@ TEST_F(UpdateCheck, TheEntrysCheckOffersNothingWithoutAPublisherKey) {
     EXPECT_FALSE(isUpdateBusy());
     qunsetenv("QUORVEL_UPDATE_JSON_URL");
 }
+
+TEST_F(UpdateCheck, TheEntryReadsTheSettingsOnceUntilTheConfigurationIsReset) {
+    serve("package", QByteArray(64, 'x'));
+    qputenv("QUORVEL_UPDATE_JSON_URL", (m_server.baseUrl() + "api/app-releases/latest").toUtf8());
+    qunsetenv("QUORVEL_UPDATE_PUBLIC_KEY");
+    testing_support::LogCapture log;
+    const auto checkLogs = [&] {
+        log.clear();
+        startUpdateCheck({});
+        testing_support::flushEvents();
+        return log.contains("No update key configured");
+    };
+    EXPECT_TRUE(checkLogs()) << "the first check reads the settings";
+    EXPECT_FALSE(checkLogs()) << "a later check does not read them again";
+    UpdateConfig::instance().reset();
+    EXPECT_TRUE(checkLogs()) << "a reset configuration is read again";
+    EXPECT_TRUE(m_server.requestsTo(kReleasePath).isEmpty());
+    qunsetenv("QUORVEL_UPDATE_JSON_URL");
+}

@@ -49,7 +49,9 @@ TEST_F(RouterTest, DesktopDialogSizesFollowTheWindowHeight) {
 TEST_F(RouterTest, SuperMainPageReplacesEveryRouteWithTheWorkspaceInTheLayoutOfTheWidth) {
     openWindow(kPhoneWidth);
     // The office is not under test here.
-    WorkspaceSlots::officePane = [](QWidget* parent) { return new QLabel(QStringLiteral("office"), parent); };
+    presentation::workspaceSlots()->officePane = [](QWidget* parent) {
+        return new QLabel(QStringLiteral("office"), parent);
+    };
     shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "onboarding"});
     shared::AppRouter::pushSlideRightAny(new QWidget, {.pageName = "sign_in"});
     MainAppRouter::openSuperMainPage();
@@ -64,7 +66,6 @@ TEST_F(RouterTest, SuperMainPageReplacesEveryRouteWithTheWorkspaceInTheLayoutOfT
         EXPECT_EQ(page->showsDesktop(), width >= 900) << width;
         EXPECT_EQ(page->bottomBar() && page->bottomBar()->isVisible(), width < 900) << width;
     }
-    WorkspaceSlots::officePane = nullptr;
 }
 
 TEST_F(RouterTest, SignInPageWithRemoveUntilIsTheOnlyRoute) {

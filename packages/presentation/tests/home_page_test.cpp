@@ -62,12 +62,10 @@ protected:
         CalendarTest::SetUp();
         agent = std::make_shared<FakeDefaultAgent>();
         common::ServiceLocator::instance().registerSingleton<squad_domain::GetDefaultAgentUseCase>(agent);
-        HomePage::clock = [this] { return m_now; };
         shared::motion::setAnimationsDisabled(false);
     }
     void TearDown() override {
         delete m_page;
-        HomePage::clock = {};
         shared::motion::setAnimationsDisabled(std::nullopt);
         CalendarTest::TearDown();
     }
@@ -84,9 +82,10 @@ protected:
         m_page = new HomePage({.openConversations = [this] { opened << "chat"; },
                                .openAgents = [this] { opened << "agents"; },
                                .openMeetings = [this] { opened << "meetings"; },
-                               .homeActive = &active},
+                               .homeActive = &active,
+                               .clock = [this] { return m_now; }},
                               m_navigator);
-        auto* bar = HomePage::navBar(m_page);
+        auto* bar = HomePage::navBar(m_page, [this] { return m_now; });
         bar->setGeometry(0, 0, width, 64);
         m_page->setGeometry(m_navigator->rect());
         m_page->layout()->setContentsMargins(0, 64, 0, 0);

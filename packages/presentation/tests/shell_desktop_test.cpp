@@ -120,7 +120,9 @@ protected:
     void SetUp() override {
         CalendarTest::SetUp();
         presentation::agent_directory::resetForTests();
-        WorkspaceSlots::officePane = [](QWidget* parent) {
+        // The locator was made fresh: these slots are the ones the pages read.
+        workspace = presentation::workspaceSlots();
+        workspace->officePane = [](QWidget* parent) {
             auto* office = new QLabel(QStringLiteral("the office"), parent);
             office->setObjectName(QStringLiteral("officeStandIn"));
             return office;
@@ -129,7 +131,6 @@ protected:
     }
     void TearDown() override {
         delete m_shell;
-        WorkspaceSlots::officePane = nullptr;
         presentation::agent_directory::resetForTests();
         CalendarTest::TearDown();
     }
@@ -143,9 +144,11 @@ protected:
         testing_support::flushEvents();
     }
 
+    std::shared_ptr<WorkspaceSlots> workspace;
+
     DesktopShell* openShell(bool chat, int width = 1200) {
         openWindow(width, 800);
-        m_shell = new DesktopShell(chat, m_window.get());
+        m_shell = new DesktopShell(chat, workspace, m_window.get());
         m_shell->setGeometry(0, 0, width, 800);
         m_shell->show();
         EXPECT_TRUE(waitFor([&] { return m_shell->paneAt(7) != nullptr; })) << "the hidden panes follow";
@@ -199,7 +202,7 @@ TEST_F(DesktopShellTest, TheHiddenPanesAreBuiltAfterTheFirstFrame) {
     setApps({ApplicationType::chat, ApplicationType::tms});
     openWindow(1200, 800);
     m_window->hide();
-    m_shell = new DesktopShell(true, m_window.get());
+    m_shell = new DesktopShell(true, workspace, m_window.get());
     m_shell->setGeometry(0, 0, 1200, 800);
     testing_support::flushEvents();
     EXPECT_NE(m_shell->paneAt(0), nullptr) << "the shown pane is there for the first frame";
@@ -232,7 +235,7 @@ TEST_F(DesktopShellTest, APaneChosenAndLeftBeforeTheWindowShowsLeavesTheTreeAgai
     setApps({ApplicationType::chat, ApplicationType::tms});
     openWindow(1200, 800);
     m_window->hide();
-    m_shell = new DesktopShell(true, m_window.get());
+    m_shell = new DesktopShell(true, workspace, m_window.get());
     m_shell->setGeometry(0, 0, 1200, 800);
     m_shell->select(DesktopSection::tasks);
     EXPECT_TRUE(m_shell->stack()->isInTree(3));
@@ -249,7 +252,7 @@ TEST_F(DesktopShellTest, APaneChosenAndLeftBeforeTheWindowShowsLeavesTheTreeAgai
 
 TEST_F(DesktopShellTest, AHiddenPaneTakesNoPartInTheLayout) {
     QPointer<SizeCountingPane> list;
-    WorkspaceSlots::conversationList = [&](QWidget* parent, std::function<void(const QString&)>) {
+    workspace->conversationList = [&](QWidget* parent, std::function<void(const QString&)>) {
         list = new SizeCountingPane(parent);
         return list.data();
     };
@@ -267,12 +270,11 @@ TEST_F(DesktopShellTest, AHiddenPaneTakesNoPartInTheLayout) {
     EXPECT_GT(list->asked, 0);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->height(), m_shell->height());
-    WorkspaceSlots::conversationList = nullptr;
 }
 
 TEST_F(DesktopShellTest, TheMailTileShowsTheMailPaneBuiltWithTheHiddenPanes) {
     int built = 0;
-    WorkspaceSlots::mailPane = [&](QWidget* parent) {
+    workspace->mailPane = [&](QWidget* parent) {
         ++built;
         auto* pane = new QLabel(QStringLiteral("mail"), parent);
         pane->setObjectName(QStringLiteral("mailStandIn"));
@@ -291,7 +293,6 @@ TEST_F(DesktopShellTest, TheMailTileShowsTheMailPaneBuiltWithTheHiddenPanes) {
     clickTile(DesktopSection::mail);
     EXPECT_EQ(built, 1);  // the same pane, kept
     delete m_shell;
-    WorkspaceSlots::mailPane = nullptr;
 }
 
 TEST_F(DesktopShellTest, TheRailAndThePanesFollowTheApplications) {
@@ -797,7 +798,7 @@ TEST_F(DesktopShellTest, AClickedChatToastShowsTheHiddenWindowWithThatChat) {
     FakeNotificationService notifications(QStringLiteral("shell-notifications"));
     ASSERT_TRUE(notifications.start());
     ASSERT_TRUE(testing_support::await(shared::DesktopNotifications::initialize()));
-    conversation::ChatNotifications::clearHook = nullptr;
+    conversation::ChatNotifications::of()->clearHook = nullptr;
     setApps({ApplicationType::chat});
     openShell(true);
     shared::DesktopWindows::setSystem(std::make_shared<OneWindowSystem>(m_window.get()));

@@ -15,13 +15,7 @@ namespace {
 using presentation::DesktopHomePage;
 using presentation::home_rules::greeting;
 
-class DesktopHomeTest : public tasks_test::TasksTest {
-protected:
-    void TearDown() override {
-        DesktopHomePage::clock = nullptr;
-        TasksTest::TearDown();
-    }
-};
+class DesktopHomeTest : public tasks_test::TasksTest {};
 
 TEST_F(DesktopHomeTest, TheGreetingFollowsTheHourAndTheFirstName) {
     struct Case {
@@ -39,9 +33,9 @@ TEST_F(DesktopHomeTest, TheGreetingFollowsTheHourAndTheFirstName) {
         EXPECT_EQ(greeting(QDateTime(day, c.at), c.first), c.shown) << c.at.toString().toStdString();
 
     // The page reads the clock and the signed-in user.
-    DesktopHomePage::clock = [] { return QDateTime(QDate(2025, 3, 12), QTime(9, 30)); };
     openWindow(1280);
-    auto* page = new DesktopHomePage({.chatEnabled = true}, m_window.get());
+    auto* page = new DesktopHomePage(
+        {.chatEnabled = true, .clock = [] { return QDateTime(QDate(2025, 3, 12), QTime(9, 30)); }}, m_window.get());
     page->setGeometry(0, 0, 1280, 820);
     page->show();
     EXPECT_EQ(page->greetingText(), "Good morning, Ana.");

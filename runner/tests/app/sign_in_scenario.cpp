@@ -1306,8 +1306,8 @@ QCoro::Task<> watchList(bool again) {
     co_await until(anyLive, 10000);
     say(QStringLiteral("scenario: own presence with a live call %1, in call %2")
             .arg(anyLive() ? QStringLiteral("yes") : QStringLiteral("no"),
-                 presentation::WorkspaceSlots::isInAnyCall(conversation::currentSsoId()) ? QStringLiteral("yes")
-                                                                                         : QStringLiteral("no")));
+                 presentation::workspaceSlots()->isInAnyCall(conversation::currentSsoId()) ? QStringLiteral("yes")
+                                                                                           : QStringLiteral("no")));
 
     const QString target = QStringLiteral("Design crit");
     // Timed from here: the program has settled after its start, as a person looking at the list sees it.

@@ -127,8 +127,9 @@ void connectScreens();
 // The root view's services as this build fills them (needs the controllers of RootBinding).
 EntryAppServices desktopEntryAppServices(const DesktopStartupConfig& config);
 
-// The application's entry: runs start-up with the desktop steps; the main
-// window shows the splash from the first steps and then the root view.
+// The application's entry: runs start-up with the desktop steps, which
+// `locator` holds from then on; the main window shows the splash from the
+// first steps and then the root view.
 QCoro::Task<> runDesktopStartup(DesktopStartupConfig config,
                                 common::ServiceLocator& locator = common::ServiceLocator::instance());
 

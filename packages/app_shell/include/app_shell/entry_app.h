@@ -120,6 +120,9 @@ private:
     QCoro::Task<> afterFirstFrame();
     void onSessionEvent(const QString& event);
     QCoro::Task<> _handleSessionExpired();
+    // The guard of the session-expired pop-up: the app-wide controller's flag
+    // when it is registered, else this view's own.
+    bool& sessionExpiredShown();
     QCoro::Task<> _showLogoutConfirmation();
     void confirmLogout();
     QCoro::Task<> _clearConversationsCache();
@@ -143,6 +146,7 @@ private:
     common::Subscription m_pendingSubscription;
     shared::Rx<bool> m_signingOut{false};
     std::optional<QString> m_lastSessionEvent;
+    bool m_sessionExpiredShown = false;
     std::optional<QDateTime> m_awaySince;
 };
 

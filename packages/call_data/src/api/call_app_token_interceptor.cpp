@@ -1,16 +1,10 @@
 #include "call_data/api/call_app_token_interceptor.h"
 
-#include <QHash>
 #include <QUrl>
 
 namespace call_data {
 
 namespace {
-
-QHash<QString, QString>& registry() {
-    static QHash<QString, QString> tokens;
-    return tokens;
-}
 
 // The call id of a path "api/calls/<id>/…", decoded; none for other paths.
 std::optional<QString> callIdOf(const QString& path) {
@@ -23,20 +17,20 @@ std::optional<QString> callIdOf(const QString& path) {
 
 }  // namespace
 
-void CallAppTokenInterceptor::use(const QString& callId, const QString& token) {
+void CallAppTokens::use(const QString& callId, const QString& token) {
     if (token.isEmpty()) return;
-    registry().insert(callId, token);
+    m_tokens.insert(callId, token);
 }
 
-std::optional<QString> CallAppTokenInterceptor::tokenFor(const QString& callId) {
-    const auto it = registry().constFind(callId);
-    if (it == registry().constEnd()) return std::nullopt;
+std::optional<QString> CallAppTokens::tokenFor(const QString& callId) const {
+    const auto it = m_tokens.constFind(callId);
+    if (it == m_tokens.constEnd()) return std::nullopt;
     return *it;
 }
 
 QCoro::Task<common::InterceptorAction> CallAppTokenInterceptor::onRequest(common::HttpRequest request) {
     if (const auto id = callIdOf(request.path))
-        if (const auto token = tokenFor(*id)) request.headers.set(QStringLiteral("SAAS-APP-TOKEN"), *token);
+        if (const auto token = m_tokens->tokenFor(*id)) request.headers.set(QStringLiteral("SAAS-APP-TOKEN"), *token);
     co_return common::InterceptorAction::next(std::move(request));
 }
 

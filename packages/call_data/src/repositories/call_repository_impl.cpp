@@ -1,6 +1,5 @@
 #include "call_data/repositories/call_repository_impl.h"
 
-#include "call_data/api/call_app_token_interceptor.h"
 #include "call_data/dto/call_mappers.h"
 #include "call_data/realtime/call_frames.h"
 #include "common/repository_guard.h"
@@ -48,10 +47,6 @@ QCoro::Task<Result<Unit>> unitGuarded(std::function<QCoro::Task<>()> request) {
     });
 }
 
-void registerToken(const QString& callId, const std::optional<QString>& appToken) {
-    if (appToken) CallAppTokenInterceptor::use(callId, *appToken);
-}
-
 }  // namespace
 
 QCoro::Task<Result<CallSessionEntity>> CallRepositoryImpl::startCall(QString conversationId, bool video) {
@@ -63,7 +58,7 @@ QCoro::Task<Result<CallSessionEntity>> CallRepositoryImpl::startCall(QString con
 
 QCoro::Task<Result<CallSessionEntity>> CallRepositoryImpl::joinCall(QString id, std::optional<QString> appToken,
                                                                     bool companion) {
-    registerToken(id, appToken);
+    if (appToken) m_tokens->use(id, *appToken);
     return callGuarded<CallSessionEntity>([api = m_api, id, companion]() -> QCoro::Task<CallSessionEntity> {
         const CallSessionApiDto answer = co_await api->joinCall(id, companion ? Json{{"companion", true}} : Json());
         co_return toEntity(answer);
@@ -75,7 +70,7 @@ QCoro::Task<Result<Unit>> CallRepositoryImpl::leaveCall(QString id) {
 }
 
 QCoro::Task<Result<Unit>> CallRepositoryImpl::declineCall(QString id, std::optional<QString> appToken) {
-    registerToken(id, appToken);
+    if (appToken) m_tokens->use(id, *appToken);
     return unitGuarded([api = m_api, id] { return api->declineCall(id); });
 }
 

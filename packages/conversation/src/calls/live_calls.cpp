@@ -26,15 +26,20 @@ struct Run {
     bool running = false;
 };
 
-Run& run() {
-    static Run r;
-    return r;
-}
+// The register's state, held by the service locator's wiring so that a new
+// wiring starts with an empty register. The run goes first: its listeners
+// write to the rest.
+struct LiveCallsState {
+    shared::Rx<LiveCalls::Calls> calls;
+    common::StreamController<QSet<QString>> changes;
+    Run run;
+};
 
-common::StreamController<QSet<QString>>& changeStream() {
-    static common::StreamController<QSet<QString>> controller;
-    return controller;
-}
+LiveCallsState& state() { return *registeredOrMade<LiveCallsState>(); }
+
+Run& run() { return state().run; }
+
+common::StreamController<QSet<QString>>& changeStream() { return state().changes; }
 
 // Stores the new register and tells which conversations changed.
 void publish(LiveCalls::Calls next) {
@@ -53,10 +58,7 @@ void publish(LiveCalls::Calls next) {
 
 }  // namespace
 
-shared::Rx<LiveCalls::Calls>& LiveCalls::byConversation() {
-    static shared::Rx<Calls> calls;
-    return calls;
-}
+shared::Rx<LiveCalls::Calls>& LiveCalls::byConversation() { return state().calls; }
 
 common::Stream<QSet<QString>> LiveCalls::changes() { return changeStream().stream(); }
 

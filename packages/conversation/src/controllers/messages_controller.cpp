@@ -441,8 +441,8 @@ void MessagesController::openFile(const ChatRow& fileRow) {
         fileRow.status == shared::ChatRowStatus::sending || fileRow.status == shared::ChatRowStatus::error;
     const bool ownUnsentFile = unsent && fileRow.authorId == currentSsoId();
     if (fileRow.mimeType.startsWith(QLatin1String("video/"))) {
-        if (VideoPlayerScreen::openHook && VideoPlayerScreen::openHook(fileRow.name, fileRow.source, ownUnsentFile))
-            return;
+        const auto openVideo = VideoPlayerScreen::of()->openHook;
+        if (openVideo && openVideo(fileRow.name, fileRow.source, ownUnsentFile)) return;
     }
     openOutside(fileRow.source, ownUnsentFile);
 }

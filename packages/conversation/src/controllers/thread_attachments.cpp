@@ -6,6 +6,7 @@
 #include "common/date_time.h"
 #include "common/guard.h"
 #include "common/logger.h"
+#include "conversation/services/registered.h"
 #include "file_compression_plus/file_compressor.h"
 
 namespace conversation {
@@ -46,9 +47,13 @@ QCoro::Task<QList<T>> pickThrough(std::function<QCoro::Task<QList<T>>()> hook) {
 
 }  // namespace
 
-QCoro::Task<QList<PickedFile>> DocumentPicker::pick() { return pickThrough(pickHook); }
+std::shared_ptr<DocumentPicker> DocumentPicker::of() { return registeredOrMade<DocumentPicker>(); }
 
-QCoro::Task<QList<PickedMedia>> GalleryPicker::pick() { return pickThrough(pickHook); }
+QCoro::Task<QList<PickedFile>> DocumentPicker::pick() { return pickThrough(of()->pickHook); }
+
+std::shared_ptr<GalleryPicker> GalleryPicker::of() { return registeredOrMade<GalleryPicker>(); }
+
+QCoro::Task<QList<PickedMedia>> GalleryPicker::pick() { return pickThrough(of()->pickHook); }
 
 std::optional<QString> ThreadAttachments::copyToTemp(const PickedFile& file) {
     // Only the name's last segment: a picked name cannot lead out of the folder.

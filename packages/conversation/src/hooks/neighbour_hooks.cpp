@@ -6,19 +6,25 @@
 #include "common/logger.h"
 #include "common/repository_guard.h"
 #include "conversation/list/chat_toasts.h"
+#include "conversation/services/registered.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/url_launcher.h"
 
 namespace conversation {
 
+std::shared_ptr<SupportController> SupportController::of() { return registeredOrMade<SupportController>(); }
+
 std::optional<common::Json> SupportController::pageContext() {
-    if (!pageContextHook) return std::nullopt;
-    return pageContextHook();
+    const auto hook = of()->pageContextHook;
+    if (!hook) return std::nullopt;
+    return hook();
 }
+
+std::shared_ptr<ChatNotifications> ChatNotifications::of() { return registeredOrMade<ChatNotifications>(); }
 
 QCoro::Task<> ChatNotifications::clear(QString conversationId, std::optional<qint64> upToSeq) {
     // A copy: the hook may be replaced while it runs.
-    auto hook = clearHook;
+    auto hook = of()->clearHook;
     if (!hook && (conversationId.isEmpty() || upToSeq)) co_return;
     try {
         if (hook)
@@ -38,17 +44,23 @@ bool callsUnavailable() {
 }
 }  // namespace
 
+std::shared_ptr<CallsAppRouter> CallsAppRouter::of() { return registeredOrMade<CallsAppRouter>(); }
+
 bool CallsAppRouter::openCallPage(const QString& conversationId, const QString& title, bool video) {
-    if (!openCallPageHook) return callsUnavailable();
-    openCallPageHook(conversationId, title, video);
+    const auto hook = of()->openCallPageHook;
+    if (!hook) return callsUnavailable();
+    hook(conversationId, title, video);
     return true;
 }
 
 bool CallsAppRouter::openJoinCallPage(const QString& callId, const QString& title, bool companion, bool video) {
-    if (!openJoinCallPageHook) return callsUnavailable();
-    openJoinCallPageHook(callId, title, companion, video);
+    const auto hook = of()->openJoinCallPageHook;
+    if (!hook) return callsUnavailable();
+    hook(callId, title, companion, video);
     return true;
 }
+
+std::shared_ptr<VideoPlayerScreen> VideoPlayerScreen::of() { return registeredOrMade<VideoPlayerScreen>(); }
 
 std::optional<QUrl> outsideAddress(const QString& source, bool ownUnsentFile) {
     if (source.isEmpty()) return std::nullopt;

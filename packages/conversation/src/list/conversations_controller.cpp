@@ -51,10 +51,7 @@ ConversationsController& ConversationsController::kept() {
     return *shared::Controllers::put(std::make_unique<ConversationsController>(keptTimings()), kTag, true);
 }
 
-ConversationsController::Timings& ConversationsController::keptTimings() {
-    static Timings timings;
-    return timings;
-}
+ConversationsController::Timings& ConversationsController::keptTimings() { return *registeredOrMade<Timings>(); }
 
 std::optional<ConversationViewItem> ConversationsController::keptListedItem(const QString& conversationId) {
     if (!shared::Controllers::isRegistered<ConversationsController>(kTag)) return std::nullopt;

@@ -22,7 +22,7 @@ common::ServiceLocator& configureScreenDependencies(common::ServiceLocator& loca
             {CopiedMediaItem{std::move(source), QStringLiteral("image"), true, false}});
     });
     // A video of the chat plays in the player page when a window can show it.
-    VideoPlayerScreen::openHook = [](const QString& name, const QString& source, bool ownUnsentFile) {
+    VideoPlayerScreen::of()->openHook = [](const QString& name, const QString& source, bool ownUnsentFile) {
         QWidget* context = shared::AppRouter::currentContext();
         if (!context) return false;
         common::detach(VideoPlayerPage::open(context, name, source, {{}, ownUnsentFile}),
@@ -30,10 +30,11 @@ common::ServiceLocator& configureScreenDependencies(common::ServiceLocator& loca
         return true;
     };
     // The chat's calls go to the calls package.
-    CallsAppRouter::openCallPageHook = [](const QString& conversationId, const QString& title, bool video) {
+    CallsAppRouter::of()->openCallPageHook = [](const QString& conversationId, const QString& title, bool video) {
         live_kit::CallsAppRouter::openCallPage(conversationId, title, video);
     };
-    CallsAppRouter::openJoinCallPageHook = [](const QString& callId, const QString& title, bool companion, bool video) {
+    CallsAppRouter::of()->openJoinCallPageHook = [](const QString& callId, const QString& title, bool companion,
+                                                    bool video) {
         live_kit::CallsAppRouter::openJoinCallPage(callId, title, companion, video);
     };
     // The call page's "add people" picks colleagues with the chat's picker.

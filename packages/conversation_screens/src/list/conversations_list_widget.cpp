@@ -20,6 +20,7 @@
 #include "conversation/display/message_display.h"
 #include "conversation/hooks/neighbour_hooks.h"
 #include "conversation/list/conversation_list_model.h"
+#include "conversation/services/registered.h"
 #include "conversation_screens/widgets/conversation_avatars.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/controller.h"
@@ -298,8 +299,7 @@ public:
             p->translate(0, slot.top() * (1 - scale));
             p->scale(1, scale);
         }
-        const RowFlags flags{m_list->m_options.desktop, m_list->m_selecting,
-                             ConversationsListWidget::joinable && ConversationsListWidget::joinable(row.id)};
+        const RowFlags flags{m_list->m_options.desktop, m_list->m_selecting, m_list->isJoinable(row.id)};
         const qreal offset = m_list->swipeOffset(row.id);
         if (offset > 0) paintActions(p, slot, offset);
         p->translate(slot.left() - offset, slot.top());
@@ -509,10 +509,10 @@ private:
 };
 
 namespace {
-QHash<QString, int>& storedOffsets() {
-    static QHash<QString, int> offsets;
-    return offsets;
-}
+// The scroll positions that lists keep between their lives, by storage key.
+struct StoredOffsets {
+    QHash<QString, int> byKey;
+};
 }  // namespace
 
 void onRowCountChange(QAbstractItemModel* model, QObject* context, std::function<void()> onChange) {
@@ -523,13 +523,25 @@ void onRowCountChange(QAbstractItemModel* model, QObject* context, std::function
 
 qreal ConversationsListWidget::bounceScale(qreal progress) { return rowBounceScale(progress); }
 
-void ConversationsListWidget::clearStoredOffsets() { storedOffsets().clear(); }
+std::shared_ptr<ConversationListCalls> ConversationListCalls::of(common::ServiceLocator& locator) {
+    return registeredOrMade<ConversationListCalls>(locator);
+}
+
+void ConversationsListWidget::clearStoredOffsets() { registeredOrMade<StoredOffsets>()->byKey.clear(); }
 
 int ConversationsListWidget::rowHeight(bool desktop) { return qRound(h(46) + (desktop ? h(22) + 2 : h(24))); }
 
 ConversationsListWidget::ConversationsListWidget(ConversationListModel* model, ConversationsListOptions options,
                                                  QWidget* parent)
-    : QListView(parent), m_model(model), m_options(std::move(options)), m_pictures(new shared::ChatPictures(this)) {
+    : QListView(parent),
+      m_model(model),
+      m_options(std::move(options)),
+      m_pictures(new shared::ChatPictures(this)),
+      m_calls(ConversationListCalls::of()) {
+    if (m_options.storageKey) {
+        const auto stored = registeredOrMade<StoredOffsets>();
+        m_storedOffsets = std::shared_ptr<QHash<QString, int>>(stored, &stored->byKey);
+    }
     setObjectName(QStringLiteral("conversationsList"));
     setModel(m_model);
     setItemDelegate(new ConversationRowDelegate(this));
@@ -608,7 +620,7 @@ ConversationsListWidget::ConversationsListWidget(ConversationListModel* model, C
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_swipeId.isEmpty() && !m_dragging) closeSwipe();
-        if (m_options.storageKey && m_restored) storedOffsets().insert(*m_options.storageKey, value);
+        if (m_storedOffsets && m_restored) m_storedOffsets->insert(*m_options.storageKey, value);
         askAboveIfNear();
     });
 }
@@ -704,9 +716,9 @@ void ConversationsListWidget::showEvent(QShowEvent* event) {
     QListView::showEvent(event);
     if (m_restored) return;
     m_restored = true;
-    if (m_options.storageKey && storedOffsets().contains(*m_options.storageKey)) {
+    if (m_storedOffsets && m_storedOffsets->contains(*m_options.storageKey)) {
         doItemsLayout();
-        verticalScrollBar()->setValue(storedOffsets().value(*m_options.storageKey));
+        verticalScrollBar()->setValue(m_storedOffsets->value(*m_options.storageKey));
     }
 }
 
@@ -890,7 +902,7 @@ QRect ConversationsListWidget::partRect(int row, Part part) const {
         return box.toAlignedRect().intersected(
             QRectF(cardRight - offset, slot.top(), offset, slot.height()).toAlignedRect());
     }
-    const RowFlags flags{m_options.desktop, m_selecting, joinable && joinable(item.id)};
+    const RowFlags flags{m_options.desktop, m_selecting, isJoinable(item.id)};
     const RowGeometry g = layoutRow(slot, item, flags, rowTimeText(item));
     const qreal shift = -swipeOffset(item.id);
     QRectF box;
@@ -1067,7 +1079,11 @@ void ConversationsListWidget::tap(const QPoint& pos) {
 
 bool ConversationsListWidget::hasJoinPill(int row) const {
     if (row < 0 || row >= m_model->rowCount() || m_selecting) return false;
-    return joinable && joinable(m_model->at(row).id);
+    return isJoinable(m_model->at(row).id);
+}
+
+bool ConversationsListWidget::isJoinable(const QString& conversationId) const {
+    return m_calls->joinable && m_calls->joinable(conversationId);
 }
 
 void ConversationsListWidget::focusStop(int row, Part part, bool show) {
@@ -1148,8 +1164,8 @@ void ConversationsListWidget::openRowPart(int row, Part part) {
             if (part == Part::archive && m_options.onArchive) m_options.onArchive(item);
             return;
         case Part::joinPill:
-            if (join)
-                join(item.id, item.title);
+            if (m_calls->join)
+                m_calls->join(item.id, item.title);
             else
                 CallsAppRouter::openCallPage(item.id, item.title, false);
             return;

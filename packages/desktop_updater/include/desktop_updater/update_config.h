@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +33,9 @@ public:
     // with QUORVEL_UPDATE_KEY_FROM_ENVIRONMENT (for tests) lets the
     // environment's QUORVEL_UPDATE_PUBLIC_KEY replace it.
     void configureFromSettings();
+    // The entry's first check reads the settings once: true the first time
+    // after start (or a reset), when it marks them read.
+    bool takeFirstCheck() { return !std::exchange(m_checkedOnce, true); }
 
     // The Base64 key this program was built with (the CMake setting
     // QUORVEL_UPDATE_PUBLIC_KEY); empty by default.
@@ -43,6 +47,7 @@ public:
 private:
     std::optional<QString> m_updateJsonUrl;
     QByteArray m_publicKey;
+    bool m_checkedOnce = false;
 };
 
 }  // namespace desktop_updater

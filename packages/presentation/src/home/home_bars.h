@@ -192,7 +192,7 @@ private:
 
 class NavBar : public QWidget {
 public:
-    explicit NavBar(QWidget* parent) : QWidget(parent) {
+    NavBar(QWidget* parent, std::function<QDateTime()> clock) : QWidget(parent), m_clock(std::move(clock)) {
         setObjectName(QStringLiteral("homeNavBar"));
         setFixedHeight(64);
         setAutoFillBackground(true);
@@ -246,7 +246,7 @@ protected:
         p.setFont(textFont(14, 400));
         p.setPen(kGrey);
         p.drawText(QRectF(16, 40, bell().left() - 28, 18), Qt::AlignVCenter | Qt::AlignLeft,
-                   QLocale(language()).toString(HomePage::now().date(), QStringLiteral("dddd, d MMMM")));
+                   QLocale(language()).toString(HomePage::now(m_clock).date(), QStringLiteral("dddd, d MMMM")));
         // The bell in its white square.
         p.setPen(QPen(kBorder, 1));
         p.setBrush(Qt::white);
@@ -271,6 +271,7 @@ private:
         if (m_avatar) m_avatar->setGeometry(user().adjusted(1, 1, -1, -1).toRect());
     }
 
+    std::function<QDateTime()> m_clock;
     QPointer<QWidget> m_avatar;
 };
 

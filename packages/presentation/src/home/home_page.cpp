@@ -72,9 +72,13 @@ static QList<home_page_parts::AppTile*> appTilesIn(QWidget* parent) {
 
 // ---- page
 
-QDateTime HomePage::now() { return clock ? clock() : QDateTime::currentDateTime(); }
+QDateTime HomePage::now(const std::function<QDateTime()>& clock) {
+    return clock ? clock() : QDateTime::currentDateTime();
+}
 
-QWidget* HomePage::navBar(QWidget* parent) { return new home_page_parts::NavBar(parent); }
+QWidget* HomePage::navBar(QWidget* parent, std::function<QDateTime()> clock) {
+    return new home_page_parts::NavBar(parent, std::move(clock));
+}
 
 QList<UpcomingMeeting> HomePage::upcoming(const QList<MeetingEntity>& meetings, const QDateTime& now) {
     QList<UpcomingMeeting> out;
@@ -293,7 +297,7 @@ QCoro::Task<> HomePage::loadMeetings() {
         co_return;
     }
     auto alive = common::guard(this);
-    const QDateTime from = now();
+    const QDateTime from = now(m_args.clock);
     const auto result = co_await m_controller->meetings(from, from.addSecs(259200));
     if (!alive || result.isLeft()) co_return;
     meetings.assignAll(result.right());
@@ -328,7 +332,7 @@ void HomePage::openApps() {
 void HomePage::showComingSoon() { shared::AppRouter::showSnackBar(this, QStringLiteral("coming_soon")); }
 
 void HomePage::rebuild() {
-    const QDateTime at = now();
+    const QDateTime at = now(m_args.clock);
     m_askBar->parentWidget()->setVisible(defaultAgent.value().has_value());
 
     // The applications strip: its tiles follow the launcher's list.

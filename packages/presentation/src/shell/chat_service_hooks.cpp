@@ -49,7 +49,7 @@ ChatServiceHooks ChatServiceHooks::live(QObject* owner) {
     ChatServiceHooks hooks;
     hooks.readVersion = []() -> QCoro::Task<QString> { co_return QCoreApplication::applicationVersion(); };
     hooks.storeFrontendVersion = [](const QString& version) {
-        conversation::SupportController::pageContextHook =
+        conversation::SupportController::of()->pageContextHook =
             [context = conversation::SupportPageContext{version}]() -> std::optional<common::Json> {
             return context.pageContext();
         };

@@ -39,8 +39,6 @@ const QColor kInk = QColor::fromRgba(0xFF1F2933);
 const QColor kGrey = shared::AppColors::foreground.s3;
 const QColor kTeal = shared::AppColors::secondary.s2;
 
-QDateTime currentTime() { return DesktopHomePage::clock ? DesktopHomePage::clock() : QDateTime::currentDateTime(); }
-
 // A family of the desktop's own files (JetBrains Mono from the system, IBM
 // Plex Serif from the assets), or the default when it is not there.
 QFont familyFont(const QString& family, qreal size, int weight) {
@@ -662,7 +660,7 @@ void DesktopHomePage::setChatEnabled(bool chatEnabled) {
 
 void DesktopHomePage::refresh() {
     using namespace desktop_home_page_parts;
-    const QDateTime at = currentTime();
+    const QDateTime at = m_args.clock ? m_args.clock() : QDateTime::currentDateTime();
     QLocale locale(interfaceLanguage());
     m_date->setText(locale.toString(at.date(), QStringLiteral("dddd, d MMMM")).toUpper());
     QString first;

@@ -11,6 +11,7 @@
 #include "common/detach.h"
 #include "conversation/list/chat_toasts.h"
 #include "conversation/list/conversations_controller.h"
+#include "conversation/services/registered.h"
 #include "office/controllers/office_controller.h"
 #include "office/pages/office_page.h"
 #include "presentation/account/main_app_router.h"
@@ -91,7 +92,12 @@ QWidget* pickConversationPane(QWidget* parent) {
 
 }  // namespace desktop_shell_parts
 
-DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent), m_chat(chatEnabled) {
+std::shared_ptr<WorkspaceSlots> workspaceSlots(common::ServiceLocator& locator) {
+    return conversation::registeredOrMade<WorkspaceSlots>(locator);
+}
+
+DesktopShell::DesktopShell(bool chatEnabled, std::shared_ptr<const WorkspaceSlots> workspace, QWidget* parent)
+    : QWidget(parent), m_slots(std::move(workspace)), m_chat(chatEnabled) {
     using namespace desktop_shell_parts;
     setObjectName(QStringLiteral("desktopShell"));
     // The shell paints every pixel of its rectangle (paintEvent), so the window
@@ -124,7 +130,7 @@ DesktopShell::DesktopShell(bool chatEnabled, QWidget* parent) : QWidget(parent),
     }
     row->addWidget(m_stack, 1);
     // The office is the first pane; the others follow after the first frame (event()).
-    setPane(0, WorkspaceSlots::officePane ? WorkspaceSlots::officePane(slotBox(0)) : new office::OfficePage(true, 0));
+    setPane(0, m_slots->officePane ? m_slots->officePane(slotBox(0)) : new office::OfficePage(true, 0));
 
     // 2. The taskbar badge follows the unread summary.
     m_summary = ConversationsController::unreadSummary().listen(
@@ -203,7 +209,7 @@ DesktopSection DesktopShell::effectiveSection() const {
 
 void DesktopShell::select(DesktopSection section) {
     // Without the mail pane the tile answers and keeps the section.
-    if (section == DesktopSection::mail && !WorkspaceSlots::mailPane) {
+    if (section == DesktopSection::mail && !m_slots->mailPane) {
         AppRouter::showSnackBar(this, QStringLiteral("coming_soon"));
         return;
     }
@@ -283,7 +289,7 @@ void DesktopShell::updateAccount() {
     const auto user = u ? u->currentUser.value() : std::nullopt;
     QString photo;
     if (user && !user->photo.file.isEmpty()) photo = user->photo.file;
-    const bool inCall = user && user->ssoId && WorkspaceSlots::isInAnyCall && WorkspaceSlots::isInAnyCall(*user->ssoId);
+    const bool inCall = user && user->ssoId && m_slots->isInAnyCall && m_slots->isInAnyCall(*user->ssoId);
     m_rail->accountButton()->setUser(user ? AccountButton::initials(user->firstName, user->lastName) : QString(), photo,
                                      inCall);
     m_rail->accountButton()->setWorkspace(u && u->workspaceName.value() ? *u->workspaceName.value() : QString());
@@ -331,14 +337,14 @@ void DesktopShell::refreshChatPane() {
         list->setFixedWidth(qRound(units::h(380)));
         auto* listLayout = new QVBoxLayout(list);
         listLayout->setContentsMargins(0, 0, 1, 0);
-        listLayout->addWidget(WorkspaceSlots::conversationList
-                                  ? WorkspaceSlots::conversationList(list,
-                                                                     [self = QPointer(this)](const QString& id) {
-                                                                         if (!self) return;
-                                                                         self->m_conversation = id;
-                                                                         self->m_agentChat.reset();
-                                                                         self->refresh();
-                                                                     })
+        listLayout->addWidget(m_slots->conversationList
+                                  ? m_slots->conversationList(list,
+                                                              [self = QPointer(this)](const QString& id) {
+                                                                  if (!self) return;
+                                                                  self->m_conversation = id;
+                                                                  self->m_agentChat.reset();
+                                                                  self->refresh();
+                                                              })
                                   : comingSoonPane(list));
         row->addWidget(list);
         m_chatRight = new QWidget(pane);
@@ -357,10 +363,9 @@ void DesktopShell::refreshChatPane() {
     m_chatScreenKey = key;
     if (key.isEmpty()) {
         m_chatScreen = pickConversationPane(m_chatRight);
-    } else if (WorkspaceSlots::chatScreen) {
+    } else if (m_slots->chatScreen) {
         const bool agent = key.startsWith(QStringLiteral("new_agent_chat_"));
-        m_chatScreen =
-            WorkspaceSlots::chatScreen(m_chatRight, agent ? QString() : key, agent ? m_agentChat : std::nullopt);
+        m_chatScreen = m_slots->chatScreen(m_chatRight, agent ? QString() : key, agent ? m_agentChat : std::nullopt);
     } else {
         m_chatScreen = comingSoonPane(m_chatRight);
     }
@@ -391,10 +396,10 @@ void DesktopShell::refresh() {
     }
     if (wanted(4) && !paneAt(4)) setPane(4, new CalendarPage);
     if (wanted(5) && !paneAt(5))
-        setPane(5, WorkspaceSlots::mailPane ? WorkspaceSlots::mailPane(slotBox(5)) : comingSoonPane(nullptr));
+        setPane(5, m_slots->mailPane ? m_slots->mailPane(slotBox(5)) : comingSoonPane(nullptr));
     if (wanted(6)) {
-        if (crm && m_crmVisited && !paneAt(6) && WorkspaceSlots::crmPane) {
-            setPane(6, WorkspaceSlots::crmPane(slotBox(6)));
+        if (crm && m_crmVisited && !paneAt(6) && m_slots->crmPane) {
+            setPane(6, m_slots->crmPane(slotBox(6)));
         } else if (crm && m_crmVisited && !paneAt(6)) {
             setPane(6, new DesktopHomePage({.chatEnabled = m_chat,
                                             .onOpenTask = [this](const TaskRow& t) { openTaskElsewhere(t); },

@@ -86,6 +86,7 @@ MainIncludedPage::MainIncludedPage(ChatServiceHooks hooks, MainIncludedState::Ti
 }
 
 void MainIncludedPage::start(ChatServiceHooks hooks, MainIncludedState::Timings timings) {
+    m_slots = workspaceSlots();
     // Sign-out sends the last "away" report through this workspace's heartbeat.
     if (hooks.sendAwayAndStop && Controllers::isRegistered<CurrentUserController>())
         Controllers::find<CurrentUserController>().sendAwayAndStop = hooks.sendAwayAndStop;
@@ -171,7 +172,7 @@ void MainIncludedPage::chooseLayout(int width) {
     const bool crossing = m_layouts->count() > 0 && desktop != showsDesktop();
     if (desktop) {
         if (!m_desktop) {
-            m_desktop = new DesktopShell(m_state->chat.value(), m_layouts);
+            m_desktop = new DesktopShell(m_state->chat.value(), m_slots, m_layouts);
             m_layouts->addWidget(m_desktop);
         }
         if (crossing) m_desktop->select(desktopSectionOf(m_state->index()));
@@ -230,13 +231,11 @@ QWidget* MainIncludedPage::phoneTab(int index, QWidget* parent) {
     switch (MainTab(index)) {
         case MainTab::conversations:
             if (!m_state->chat.value()) return nullptr;
-            return WorkspaceSlots::conversationList ? WorkspaceSlots::conversationList(parent, {})
-                                                    : comingSoonPane(parent);
+            return m_slots->conversationList ? m_slots->conversationList(parent, {}) : comingSoonPane(parent);
         case MainTab::tasks: return m_state->tasks.value() ? new TaskPage(parent) : nullptr;
         case MainTab::office:
-            return WorkspaceSlots::officePane
-                       ? WorkspaceSlots::officePane(parent)
-                       : new office::OfficePage(false, qRound(AppBottomNavWidget::height()), parent);
+            return m_slots->officePane ? m_slots->officePane(parent)
+                                       : new office::OfficePage(false, qRound(AppBottomNavWidget::height()), parent);
         case MainTab::calendar: return m_state->chat.value() ? new MobileCalendarPage(parent) : nullptr;
         case MainTab::home:
             return new HomePage({.openConversations = [this] { m_state->tapBar(int(MainTab::conversations)); },

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "call_data/api/call_api_service.h"
+#include "call_data/api/call_app_token_interceptor.h"
 #include "call_domain/repositories/call_repository.h"
 
 namespace call_data {
@@ -14,7 +15,9 @@ namespace call_data {
 // an OtherFailure. It logs nothing and retries nothing.
 class CallRepositoryImpl : public call_domain::CallRepository {
 public:
-    explicit CallRepositoryImpl(std::shared_ptr<CallApiService> api) : m_api(std::move(api)) {}
+    // A join or a decline with an application token registers it in `tokens`.
+    CallRepositoryImpl(std::shared_ptr<CallApiService> api, std::shared_ptr<CallAppTokens> tokens)
+        : m_api(std::move(api)), m_tokens(std::move(tokens)) {}
 
     QCoro::Task<common::Result<call_domain::CallSessionEntity>> startCall(QString conversationId, bool video) override;
     QCoro::Task<common::Result<call_domain::CallSessionEntity>> joinCall(QString id, std::optional<QString> appToken,
@@ -40,6 +43,7 @@ public:
 
 private:
     std::shared_ptr<CallApiService> m_api;
+    std::shared_ptr<CallAppTokens> m_tokens;
 };
 
 }  // namespace call_data

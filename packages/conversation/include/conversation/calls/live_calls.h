@@ -13,11 +13,12 @@
 
 namespace conversation {
 
-// The program-wide register of live calls, one per conversation, fed by the
-// realtime call frames and by the first page of the call history. Every
-// screen that shows a conversation asks it whether the user can join that
-// conversation's call. Runs from `start` to `stop` (the workspace's chat
-// services); stopped, it is empty.
+// The register of live calls, one per conversation, fed by the realtime call
+// frames and by the first page of the call history. Every screen that shows
+// a conversation asks it whether the user can join that conversation's call.
+// Runs from `start` to `stop` (the workspace's chat services); stopped, it is
+// empty. Its state belongs to the service locator's wiring: a reset locator
+// holds an empty register that is not running.
 class LiveCalls {
 public:
     using Calls = QHash<QString, call_domain::CallEntity>;

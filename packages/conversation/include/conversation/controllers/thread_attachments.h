@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -51,17 +52,23 @@ struct PickedMedia {
 };
 
 // The platform's file picker (several files of any type); none picked gives
-// an empty list, as does a missing hook.
+// an empty list, as does a missing hook. The messages page views install the
+// hook in the picker of the service locator's wiring (`of`).
 struct DocumentPicker {
+    std::function<QCoro::Task<QList<PickedFile>>()> pickHook;
+
+    static std::shared_ptr<DocumentPicker> of();
     static QCoro::Task<QList<PickedFile>> pick();
-    static inline std::function<QCoro::Task<QList<PickedFile>>()> pickHook;
 };
 
 // The platform's picker of pictures and videos (several at once); none
-// picked gives an empty list, as does a missing hook.
+// picked gives an empty list, as does a missing hook. Installed as the
+// document picker is.
 struct GalleryPicker {
+    std::function<QCoro::Task<QList<PickedMedia>>()> pickHook;
+
+    static std::shared_ptr<GalleryPicker> of();
     static QCoro::Task<QList<PickedMedia>> pick();
-    static inline std::function<QCoro::Task<QList<PickedMedia>>()> pickHook;
 };
 
 // The attachments waiting in a chat's composer: documents from the file

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -16,7 +17,9 @@ class QWidget;
 
 // What the chat thread engine asks of the screens and services around it
 // (the conversation list, toasts, calls, the agent directory). Each is a hook that its owner installs; any may be
-// absent, and every caller then does the stated fallback.
+// absent, and every caller then does the stated fallback. The support line,
+// the toasts, the calls screens and the video player keep their hooks in the
+// service locator's wiring (`of`): a reset locator has none installed.
 namespace conversation {
 
 // The support line of the program.
@@ -24,7 +27,9 @@ struct SupportController {
     // Where the user is in the program, sent with a message of a support
     // chat; none without the hook.
     static std::optional<common::Json> pageContext();
-    static inline std::function<std::optional<common::Json>()> pageContextHook;
+    std::function<std::optional<common::Json>()> pageContextHook;
+
+    static std::shared_ptr<SupportController> of();
 };
 
 // The desktop toasts of chat messages.
@@ -33,7 +38,9 @@ struct ChatNotifications {
     // read leaves it) or the id is empty; never fails. A hook, when set,
     // takes the place of the desktop toasts.
     static QCoro::Task<> clear(QString conversationId, std::optional<qint64> upToSeq = std::nullopt);
-    static inline std::function<QCoro::Task<>(QString, std::optional<qint64>)> clearHook;
+    std::function<QCoro::Task<>(QString, std::optional<qint64>)> clearHook;
+
+    static std::shared_ptr<ChatNotifications> of();
 };
 
 // The calls screens. Without them installed (the chat's wiring installs the
@@ -41,17 +48,21 @@ struct ChatNotifications {
 struct CallsAppRouter {
     // Starts or joins the conversation's call; false when no calls screen is installed.
     static bool openCallPage(const QString& conversationId, const QString& title, bool video);
-    static inline std::function<void(const QString&, const QString&, bool)> openCallPageHook;
+    std::function<void(const QString&, const QString&, bool)> openCallPageHook;
     // Joins a known call, as a companion device of the user when `companion`.
     static bool openJoinCallPage(const QString& callId, const QString& title, bool companion, bool video);
-    static inline std::function<void(const QString&, const QString&, bool, bool)> openJoinCallPageHook;
+    std::function<void(const QString&, const QString&, bool, bool)> openJoinCallPageHook;
+
+    static std::shared_ptr<CallsAppRouter> of();
 };
 
 // The chat's video player. Without it installed (the chat screens' wiring
 // installs it), a video opens in an outside application like any file.
 struct VideoPlayerScreen {
     // Shows the video `source` named `name`; false when no window can show it.
-    static inline std::function<bool(const QString& name, const QString& source, bool ownUnsentFile)> openHook;
+    std::function<bool(const QString& name, const QString& source, bool ownUnsentFile)> openHook;
+
+    static std::shared_ptr<VideoPlayerScreen> of();
 };
 
 // What the chat may hand the system to open in an outside application: a

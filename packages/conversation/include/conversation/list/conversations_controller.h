@@ -71,7 +71,8 @@ public:
     // The instance under the tag "conversations"; made, registered for good
     // and started when there is none. `timings` only shape a new one.
     static ConversationsController& kept();
-    // The timings of the next instance `kept` makes (tests shorten them).
+    // The timings of the next instance `kept` makes, held by the service
+    // locator's wiring (tests shorten them; a reset locator has the defaults).
     static Timings& keptTimings();
     // The row of that conversation in the kept controller's lists; none
     // without a kept controller (the thread engine asks this).

@@ -45,8 +45,8 @@ public:
 
     // The sound; the desktop's by default.
     std::function<void(std::function<void(const QString&)>)> playSound = DesktopMessageSound::play;
-    // Whether a call is showing or running; installed by the calls screens.
-    static inline std::function<bool()> callInProgress;
+    // Whether a call is showing or running; none: never.
+    std::function<bool()> callInProgress;
 
     QCoro::Task<> _onIncoming(QString conversationId, qint64 seq);
 

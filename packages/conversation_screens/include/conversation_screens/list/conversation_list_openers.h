@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include "common/service_locator.h"
 #include "conversation/list/conversation_view_item.h"
 #include "conversation_screens/routing/create_conversation_type.h"
 #include "conversation_screens/sheets/conversation_folders_sheet.h"
@@ -19,18 +21,22 @@ using NewConversationType = CreateConversationType;
 
 // The pages and sheets the conversation list opens that belong to other
 // screens (chat settings, new conversations, the status and folders sheets,
-// the call history). Each is empty until its screen installs it; the list
-// then tells the user that the screen is not there yet (`open…` gives false)
-// instead of pretending it opened.
+// the call history). Each is empty until its screen installs it in the
+// openers of the service locator's wiring (`of`); the list then tells the
+// user that the screen is not there yet (`open…` gives false) instead of
+// pretending it opened.
 struct ConversationListOpeners {
-    static inline std::function<void(const ConversationViewItem&)> chatSettings;
-    static inline std::function<void(NewConversationType, std::function<void(const ConversationViewItem&)> onCreated,
-                                     std::function<void(const QString&)> onOpenChat)>
+    std::function<void(const ConversationViewItem&)> chatSettings;
+    std::function<void(NewConversationType, std::function<void(const ConversationViewItem&)> onCreated,
+                       std::function<void(const QString&)> onOpenChat)>
         newConversation;
-    static inline std::function<void(QWidget* context)> setStatusSheet;
-    static inline std::function<void(QList<ConversationFolder>, std::function<void(const QStringList&)> onSave)>
-        foldersSheet;
-    static inline std::function<void()> callsPage;
+    std::function<void(QWidget* context)> setStatusSheet;
+    std::function<void(QList<ConversationFolder>, std::function<void(const QStringList&)> onSave)> foldersSheet;
+    std::function<void()> callsPage;
+
+    // The openers of `locator`'s wiring, made empty at the first ask.
+    static std::shared_ptr<ConversationListOpeners> of(
+        common::ServiceLocator& locator = common::ServiceLocator::instance());
 
     // The row's chat settings sheet (the swipe's "More").
     static bool showMoreActions(QWidget* context, const ConversationViewItem& row);

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "common/service_locator.h"
 #include "conversation/list/conversation_view_item.h"
 
 class QVariantAnimation;
@@ -26,10 +27,26 @@ struct ConversationRowPaint;
 // Runs `onChange` whenever `model` gains or loses rows or is reset, until `context` goes.
 void onRowCountChange(QAbstractItemModel* model, QObject* context, std::function<void()> onChange);
 
+// What the lists ask of the register of live calls, as the wiring installs
+// it in the service locator (`of`).
+struct ConversationListCalls {
+    // Whether the conversation has a call the user can join now; none is
+    // joinable while no register is installed.
+    std::function<bool(const QString& conversationId)> joinable;
+    // Joins the conversation's call (the pill's tap); without it the pill
+    // opens the call page.
+    std::function<void(const QString& conversationId, const QString& title)> join;
+
+    // The hooks of `locator`'s wiring, made empty at the first ask.
+    static std::shared_ptr<ConversationListCalls> of(
+        common::ServiceLocator& locator = common::ServiceLocator::instance());
+};
+
 struct ConversationsListOptions {
     // Called with the tapped row's conversation id (after a selection flip).
     std::function<void(const QString&)> onTap;
-    // Where the list keeps its scroll position between its lives; none: nowhere.
+    // Where the list keeps its scroll position between its lives (in the
+    // offsets the service locator's wiring holds); none: nowhere.
     std::optional<QString> storageKey;
     // The swipe actions; a row has none when both are empty.
     std::function<void(const ConversationViewItem&)> onArchive;
@@ -61,12 +78,6 @@ struct ConversationsListOptions {
 class ConversationsListWidget : public QListView {
     Q_OBJECT
 public:
-    // Whether the conversation has a call the user can join now; none is
-    // joinable while no register is installed.
-    static inline std::function<bool(const QString& conversationId)> joinable;
-    // Joins the conversation's call (the pill's tap).
-    static inline std::function<void(const QString& conversationId, const QString& title)> join;
-
     enum class Part { none, row, joinPill, more, archive, statusEmoji, selectCircle };
     struct Hit {
         int row = -1;
@@ -114,6 +125,7 @@ public:
     // join pill); it shows the ring while the list has the focus.
     Hit focusedStop() const { return {m_focusRow, m_focusPart}; }
 
+    // Forgets the kept scroll positions of every storage key.
     static void clearStoredOffsets();
     // The badge bounce at `progress` (0 to 1): up to 1.3 with an ease-out over
     // the first 35 %, back to 1 with an elastic ease over the rest.
@@ -162,9 +174,14 @@ private:
     // Moves the keyboard's stop, scrolls its row into view when `show`, repaints.
     void focusStop(int row, Part part, bool show = true);
     bool hasJoinPill(int row) const;
+    // Whether the conversation's row shows the join pill.
+    bool isJoinable(const QString& conversationId) const;
 
     ConversationListModel* m_model;
     ConversationsListOptions m_options;
+    std::shared_ptr<const ConversationListCalls> m_calls;
+    // The kept scroll positions by storage key; none without a storage key.
+    std::shared_ptr<QHash<QString, int>> m_storedOffsets;
     bool m_selecting = false;
     std::optional<QString> m_selectedId;
     shared::ChatPictures* m_pictures;

@@ -31,8 +31,8 @@ public:
 
     // The end of a mute picked at `now` (local time); none without an end.
     static std::optional<common::DateTime> muteUntil(MuteOption option, const common::DateTime& now);
-    // The clock the picks read; tests set their own.
-    static inline std::function<common::DateTime()> clock = [] { return common::DateTime::now(); };
+    // The clock this host's picks read; tests set their own.
+    std::function<common::DateTime()> clock = [] { return common::DateTime::now(); };
 
 protected:
     virtual QString muteConversationId() const = 0;

@@ -17,7 +17,7 @@ void installChatInfoScreens() {
                             const std::optional<QString>& subtitle, const std::optional<QColor>& color) -> QWidget* {
         return new ChatProfilePanel(conversationId, std::move(close), subtitle, color);
     };
-    ConversationListOpeners::chatSettings = [](const ConversationViewItem& row) {
+    ConversationListOpeners::of()->chatSettings = [](const ConversationViewItem& row) {
         // A kind this program does not know offers no settings.
         if (!row.kind) return;
         common::detach(ConversationAppRouter::openChatSettingsSheet(row.id, row.isMuted, *row.kind),

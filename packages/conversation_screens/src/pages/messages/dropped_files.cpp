@@ -59,7 +59,7 @@ QString DroppedFiles::temporaryFolder() {
 
 QString DroppedFiles::nameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
-QStringList DroppedFiles::copyNow(const QStringList& paths, const QString& folder) {
+QStringList DroppedFiles::copyNow(const QStringList& paths, const QString& folder, const std::function<qint64()>& now) {
     QStringList copies;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString& path = paths[i];

@@ -154,8 +154,8 @@ QCoro::Task<QList<PickedMedia>> pickGalleryMedia() {
 void installMessagesPageViews() {
     MessagesPageSlots& hooks = MessagesPageSlots::instance();
     hooks.agentRow = &agentRow;
-    DocumentPicker::pickHook = &pickDocumentFiles;
-    GalleryPicker::pickHook = &pickGalleryMedia;
+    DocumentPicker::of()->pickHook = &pickDocumentFiles;
+    GalleryPicker::of()->pickHook = &pickGalleryMedia;
     hooks.onMessageMenu = [](QWidget* page, MessagesController& c, const shared::ChatRow& row, QPoint at) {
         common::detach(actionsOf(page, c)->showMessageMenu(row, at), QStringLiteral("message menu"));
     };

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "conversation/services/registered.h"
 #include "engine/engine.h"
 #include "engine/method_channel.h"
 #include "shared/desktop/desktop_windows.h"
@@ -16,18 +17,8 @@ namespace conversation {
 
 namespace {
 
-QHash<qint64, QPointer<WindowDropTarget>>& dropTargets() {
-    static QHash<qint64, QPointer<WindowDropTarget>> targets;
-    return targets;
-}
-
-engine::Messenger*& messengerOverride() {
-    static engine::Messenger* messenger = nullptr;
-    return messenger;
-}
-
-engine::Messenger* dropMessenger() {
-    if (messengerOverride()) return messengerOverride();
+engine::Messenger* dropMessenger(const WindowDrops& drops) {
+    if (drops.messenger) return drops.messenger;
     engine::Engine* engine = engine::Engine::instance();
     return engine ? engine->messenger() : nullptr;
 }
@@ -58,7 +49,10 @@ bool isNumber(const QVariant& value) {
 
 WindowDropTarget::WindowDropTarget(QWidget* content, std::function<void(bool)> onDragging,
                                    std::function<void(const QStringList&)> onDrop, QWidget* parent)
-    : QWidget(parent), m_onDragging(std::move(onDragging)), m_onDrop(std::move(onDrop)) {
+    : QWidget(parent),
+      m_onDragging(std::move(onDragging)),
+      m_onDrop(std::move(onDrop)),
+      m_drops(registeredOrMade<WindowDrops>()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -66,12 +60,16 @@ WindowDropTarget::WindowDropTarget(QWidget* content, std::function<void(bool)> o
 }
 
 WindowDropTarget::~WindowDropTarget() {
-    if (m_viewId && dropTargets().value(*m_viewId) == this) dropTargets().remove(*m_viewId);
+    if (m_viewId && m_drops->targets.value(*m_viewId) == this) m_drops->targets.remove(*m_viewId);
 }
 
-WindowDropTarget* WindowDropTarget::registeredFor(qint64 viewId) { return dropTargets().value(viewId); }
+WindowDropTarget* WindowDropTarget::registeredFor(qint64 viewId) {
+    return registeredOrMade<WindowDrops>()->targets.value(viewId);
+}
 
-void WindowDropTarget::setMessenger(engine::Messenger* messenger) { messengerOverride() = messenger; }
+void WindowDropTarget::setMessenger(engine::Messenger* messenger) {
+    registeredOrMade<WindowDrops>()->messenger = messenger;
+}
 
 bool WindowDropTarget::event(QEvent* event) {
     const bool done = QWidget::event(event);
@@ -82,15 +80,26 @@ bool WindowDropTarget::event(QEvent* event) {
 void WindowDropTarget::updateRegistration() {
     const std::optional<qint64> id = viewOf(this);
     if (!id || id == m_viewId) return;
-    if (m_viewId && dropTargets().value(*m_viewId) == this) dropTargets().remove(*m_viewId);
+    if (m_viewId && m_drops->targets.value(*m_viewId) == this) m_drops->targets.remove(*m_viewId);
     m_viewId = id;
-    dropTargets().insert(*id, this);
-    // One handler serves every view; installing it again replaces it with itself.
-    if (engine::Messenger* messenger = dropMessenger())
-        messenger->setHandler(engine::Side::App, QString::fromLatin1(kChannel), &WindowDropTarget::handle);
+    m_drops->targets.insert(*id, this);
+    // One handler serves every view of the wiring; installing it again
+    // replaces it with itself. Past its wiring it answers as for a view
+    // without a target.
+    if (engine::Messenger* messenger = dropMessenger(*m_drops))
+        messenger->setHandler(
+            engine::Side::App, QString::fromLatin1(kChannel),
+            [drops = std::weak_ptr<WindowDrops>(m_drops)](const engine::MethodCall& call, engine::MethodResult result) {
+                const auto held = drops.lock();
+                if (!held) {
+                    result.success();
+                    return;
+                }
+                handle(*held, call, std::move(result));
+            });
 }
 
-void WindowDropTarget::handle(const engine::MethodCall& call, engine::MethodResult result) {
+void WindowDropTarget::handle(const WindowDrops& drops, const engine::MethodCall& call, engine::MethodResult result) {
     if (call.method != QLatin1String("drag")) {
         result.success();
         return;
@@ -112,7 +121,7 @@ void WindowDropTarget::handle(const engine::MethodCall& call, engine::MethodResu
     const qint64 viewId = rawId.typeId() == QMetaType::Double || rawId.typeId() == QMetaType::Float
                               ? qint64(std::trunc(rawId.toDouble()))
                               : rawId.toLongLong();
-    QPointer<WindowDropTarget> target = dropTargets().value(viewId);
+    QPointer<WindowDropTarget> target = drops.targets.value(viewId);
     if (!target) {
         result.success();
         return;

@@ -69,11 +69,6 @@ QPushButton* outlinedButton(const QString& label, std::function<void()> onTap, Q
 
 }  // namespace
 
-CrmOpportunityPageHooks& CrmOpportunityPageHooks::instance() {
-    static CrmOpportunityPageHooks hooks;
-    return hooks;
-}
-
 QStringList CrmOpportunityPage::tabLabels() {
     QStringList labels;
     for (const auto& [tab, label] : tabs()) labels << label;
@@ -630,8 +625,9 @@ QCoro::Task<> CrmOpportunityPage::pickLink(QPointer<CrmOpportunityPage> self, Cr
     std::optional<qint64> current;
     if (contact && record->contact) current = record->contact->id;
     if (!contact && record->company) current = record->company->id;
-    const auto& hooks = CrmOpportunityPageHooks::instance();
-    const auto pick = co_await (hooks.pickRecord ? hooks.pickRecord(field, current) : pickWithSheet(field, current));
+    // A copy: the page may go while the picker is open.
+    const auto pickRecord = self->m_args.hooks.pickRecord;
+    const auto pick = co_await (pickRecord ? pickRecord(field, current) : pickWithSheet(field, current));
     if (!pick || !self || pick->id == current) co_return;
     const crm_domain::CrmChangeValue value =
         pick->id ? crm_domain::CrmChangeValue(*pick->id) : crm_domain::CrmChangeValue(std::monostate{});
@@ -717,14 +713,13 @@ bool CrmOpportunityPage::listChanged(CrmOpportunityTab tab) {
 
 QCoro::Task<> CrmOpportunityPage::addTask(QPointer<CrmOpportunityPage> self) {
     if (!self) co_return;
-    const auto& hooks = CrmOpportunityPageHooks::instance();
+    const auto newTask = self->m_args.hooks.newTask;
     CrmOpportunityController* c = self->m_controller;
     crm_domain::CrmNewTask task;
     task.opportunity = c->opportunityId;
-    const bool created =
-        co_await (hooks.newTask ? hooks.newTask(c->opportunityId, c) : CrmNewTaskSheet::show(task, [c] {
-            return c->options(crm_domain::CrmFilterOptionKind::users);
-        }));
+    const bool created = co_await (newTask ? newTask(c->opportunityId, c) : CrmNewTaskSheet::show(task, [c] {
+        return c->options(crm_domain::CrmFilterOptionKind::users);
+    }));
     if (created && self) co_await self->m_controller->loadTasks();
 }
 

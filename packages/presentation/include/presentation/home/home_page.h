@@ -98,15 +98,18 @@ public:
         // Where the meetings and the default agent come from; the page makes
         // its own when none is given.
         HomeController* controller = nullptr;
+        // The clock of the page's time-dependent texts; empty, the wall clock
+        // (tests set their own).
+        std::function<QDateTime()> clock;
     };
     explicit HomePage(Args args, QWidget* parent = nullptr);
     ~HomePage() override;
 
-    // The home tab's top bar: title, today's date, the bell and the user button.
-    static QWidget* navBar(QWidget* parent = nullptr);
-    // The clock of the page's time-dependent texts; tests set their own.
-    static inline std::function<QDateTime()> clock;
-    static QDateTime now();
+    // The home tab's top bar: title, today's date by `clock` (empty, the wall
+    // clock), the bell and the user button.
+    static QWidget* navBar(QWidget* parent = nullptr, std::function<QDateTime()> clock = {});
+    // What `clock` reads, or the wall clock's time without one.
+    static QDateTime now(const std::function<QDateTime()>& clock);
 
     // The upcoming entries, earliest first (all of them).
     static QList<UpcomingMeeting> upcoming(const QList<conversation_domain::MeetingEntity>& meetings,

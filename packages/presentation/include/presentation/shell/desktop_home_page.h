@@ -82,6 +82,8 @@ struct DesktopHomePageArgs {
     std::function<void(const TaskRow&)> onOpenTask;
     std::function<void(const QString&)> onOpenChat;
     std::function<void()> onOpenCalendar;
+    // The clock the date and the greeting read; empty, the wall clock (tests set their own).
+    std::function<QDateTime()> clock;
 };
 
 // The desktop day view for users of the CRM: a greeting with an ask field
@@ -93,9 +95,6 @@ class DesktopHomePage : public QWidget {
 public:
     explicit DesktopHomePage(DesktopHomePageArgs args, QWidget* parent = nullptr);
     ~DesktopHomePage() override;
-
-    // The clock the date and the greeting read (tests set it).
-    static inline std::function<QDateTime()> clock;
 
     void setChatEnabled(bool chatEnabled);
     bool isExpanded() const { return m_expanded; }

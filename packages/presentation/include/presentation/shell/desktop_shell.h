@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "common/service_locator.h"
 #include "common/stream.h"
 #include "presentation/shell/desktop_rail.h"
 #include "presentation/shell/dock_badge.h"
@@ -18,27 +19,29 @@ namespace presentation {
 class DesktopTasksPage;
 
 // The places of the workspace that other screens fill: the conversation
-// list and the chat screen of the shell's chat pane, the mail and CRM panes. Empty,
-// the pane shows the translated "coming_soon".
+// list and the chat screen of the shell's chat pane, the mail and CRM panes.
+// Empty, the pane shows the translated "coming_soon". The wiring fills the
+// one its service locator holds (workspaceSlots); the shell reads them.
 struct WorkspaceSlots {
     // The conversation list; `openConversation` opens one in the chat pane.
-    static inline std::function<QWidget*(QWidget* parent, std::function<void(const QString&)> openConversation)>
-        conversationList;
+    std::function<QWidget*(QWidget* parent, std::function<void(const QString&)> openConversation)> conversationList;
     // The chat screen of a conversation, or of a new chat with an agent
     // (an empty conversation id and the agent's id).
-    static inline std::function<QWidget*(QWidget* parent, const QString& conversationId,
-                                         const std::optional<QString>& agentId)>
+    std::function<QWidget*(QWidget* parent, const QString& conversationId, const std::optional<QString>& agentId)>
         chatScreen;
     // Whether the user is in a call now (the account button's red dot).
-    static inline std::function<bool(const QString& ssoId)> isInAnyCall;
+    std::function<bool(const QString& ssoId)> isInAnyCall;
     // The pane builders of the stack's built-in pages (tests replace the office).
-    static inline std::function<QWidget*(QWidget* parent)> officePane;
+    std::function<QWidget*(QWidget* parent)> officePane;
     // The mail section's pane; without it the mail tile answers "coming_soon".
-    static inline std::function<QWidget*(QWidget* parent)> mailPane;
+    std::function<QWidget*(QWidget* parent)> mailPane;
     // The CRM section's pane, built at its first selection and kept; without
     // it the section shows the sample day view.
-    static inline std::function<QWidget*(QWidget* parent)> crmPane;
+    std::function<QWidget*(QWidget* parent)> crmPane;
 };
+
+// The workspace slots of `locator`'s wiring, made empty at the first ask.
+std::shared_ptr<WorkspaceSlots> workspaceSlots(common::ServiceLocator& locator = common::ServiceLocator::instance());
 
 // The body of the main window on a desktop layout: the rail of sections at
 // the left and a stack of eight section panes of which one shows. It opens
@@ -49,7 +52,8 @@ class DesktopShell : public QWidget {
 public:
     static constexpr int kSlots = 8;
 
-    explicit DesktopShell(bool chatEnabled, QWidget* parent = nullptr);
+    // The panes that other screens fill come from `workspace`, read as they are built.
+    DesktopShell(bool chatEnabled, std::shared_ptr<const WorkspaceSlots> workspace, QWidget* parent = nullptr);
     ~DesktopShell() override;
 
     // The input changed: without the chat application the chat section
@@ -99,6 +103,7 @@ private:
     void refreshChatPane();
     QWidget* agentPanel(const QString& agentId, std::function<void()> onClose);
 
+    std::shared_ptr<const WorkspaceSlots> m_slots;
     bool m_chat = false;
     DesktopSection m_section = DesktopSection::office;
     std::optional<QString> m_conversation;

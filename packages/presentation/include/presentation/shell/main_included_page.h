@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -15,6 +17,7 @@ class AppBottomNavWidget;
 namespace presentation {
 
 class DesktopShell;
+struct WorkspaceSlots;
 
 // The page the root screen shows once a user is signed in. From 900 pixels
 // wide it shows the desktop shell; below, the phone layout: the current
@@ -56,6 +59,8 @@ private:
     QWidget* phoneTab(int index, QWidget* parent);
 
     MainIncludedState* m_state = nullptr;
+    // What the wiring put in the workspace's places (the chat, office, mail and CRM panes).
+    std::shared_ptr<const WorkspaceSlots> m_slots;
     QStackedWidget* m_layouts = nullptr;
     DesktopShell* m_desktop = nullptr;  // in m_layouts
     QWidget* m_phone = nullptr;

@@ -27,12 +27,11 @@ public:
     // exists. Completes with the copies, in order.
     static QCoro::Task<QStringList> copy(QStringList paths);
 
-    // The same work on the calling thread.
-    static QStringList copyNow(const QStringList& paths, const QString& folder);
-
-    // The time in microseconds since the epoch that names the copies
-    // (tests set it; the clock when unset).
-    static inline std::function<qint64()> now;
+    // The same work on the calling thread. `now` gives the time in
+    // microseconds since the epoch that names the copies (tests set it; the
+    // clock when unset).
+    static QStringList copyNow(const QStringList& paths, const QString& folder,
+                               const std::function<qint64()>& now = {});
 };
 
 }  // namespace conversation

@@ -36,8 +36,8 @@ struct CrmLinkPick {
     QString name;
 };
 
-// Stand-ins for the record pickers and the new-task sheet the page opens
-// (the benchmarks and tests set them); unset, the real sheets open.
+// Stand-ins for the record pickers and the new-task sheet a page opens (the
+// benchmarks and tests set a page's own); unset, the real sheets open.
 struct CrmOpportunityPageHooks {
     // The contact (field contact) or company (field company) picker, with the
     // linked id preselected; none when dismissed.
@@ -45,8 +45,6 @@ struct CrmOpportunityPageHooks {
         pickRecord;
     // The new-task sheet for the opportunity; true when a task was created.
     std::function<QCoro::Task<bool>(qint64, CrmOpportunityController*)> newTask;
-
-    static CrmOpportunityPageHooks& instance();
 };
 
 // One opportunity full screen: the top bar "Opportunity", the header (its
@@ -61,6 +59,7 @@ public:
         std::function<void()> onBack;
         // The clock of the ages and the task and meeting rows.
         std::function<common::DateTime()> now = [] { return common::DateTime::now(); };
+        CrmOpportunityPageHooks hooks;
     };
     explicit CrmOpportunityPage(Args args, QWidget* parent = nullptr);
     ~CrmOpportunityPage() override;
@@ -77,6 +76,8 @@ public:
 
     const QString& tag() const { return m_tag; }
     CrmOpportunityController* controller() const { return m_controller; }
+    // The stand-ins this page opens instead of the sheets (tests set them).
+    CrmOpportunityPageHooks& hooks() { return m_args.hooks; }
     CrmOpportunityTab tab() const { return m_tab; }
     void select(CrmOpportunityTab tab);
     // The tab bar's texts, with their counts ("Tasks 3").
