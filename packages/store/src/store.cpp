@@ -28,9 +28,8 @@ Store::~Store() {
     m_thread->quit();
     m_thread->wait();
     m_connection.reset();
-    // Their answers were posted to this object and die with it: their callers
-    // get an error instead. An operation started by a caller woken here is
-    // never run and is ended the same way.
+    // What they answered is not delivered any more: their callers get an
+    // error instead.
     abandonPending();
     delete m_worker;
 }
@@ -74,20 +73,21 @@ void Store::post(Job job) {
         Qt::QueuedConnection);
 }
 
-quint64 Store::addPending(Abandon abandon) {
+quint64 Store::addPending(std::shared_ptr<detail::ReplyBase> reply) {
     const quint64 id = m_nextPending++;
-    m_pending.insert(id, std::move(abandon));
+    m_pending.insert(id, std::move(reply));
     return id;
 }
 
 void Store::removePending(quint64 id) { m_pending.remove(id); }
 
 void Store::abandonPending() {
-    // A woken caller may start another operation: take one at a time.
-    while (!m_pending.isEmpty()) {
-        Abandon abandon = m_pending.take(m_pending.constBegin().key());
-        abandon(std::make_exception_ptr(StoreError(QStringLiteral("the store closed before the operation finished"))));
-    }
+    // Each caller resumes later, in its own pass of the event loop: one that
+    // starts another operation then finds this store gone.
+    const auto pending = std::exchange(m_pending, {});
+    for (const auto& reply : pending)
+        reply->failLater(
+            std::make_exception_ptr(StoreError(QStringLiteral("the store closed before the operation finished"))));
 }
 
 void Store::execute(Connection& connection, bool writable, const std::function<void(Transaction&)>& work) {
