@@ -91,14 +91,14 @@ void Store::abandonPending() {
 }
 
 void Store::execute(Connection& connection, bool writable, const std::function<void(Transaction&)>& work) {
-    connection.exec(writable ? "BEGIN IMMEDIATE" : "BEGIN");
+    connection.begin(writable);
     Transaction tx(connection, writable);
     try {
         work(tx);
-        connection.exec("COMMIT");
+        connection.commit();
     } catch (...) {
         try {
-            connection.exec("ROLLBACK");
+            connection.rollback();
         } catch (...) {
         }
         connection.forgetTables();
@@ -115,7 +115,7 @@ void Store::runWatchers(Connection& connection, const QSet<QString>& tables) {
             if (tables.contains(it->table)) runs << it->run;
     }
     if (runs.isEmpty()) return;
-    connection.exec("BEGIN");
+    connection.begin(false);
     Transaction tx(connection, false);
     for (const WatchRun& run : runs) {
         try {
@@ -125,7 +125,7 @@ void Store::runWatchers(Connection& connection, const QSet<QString>& tables) {
             common::consoleLog(QStringLiteral("store watch error ") + QString::fromUtf8(error.what()));
         }
     }
-    connection.exec("COMMIT");
+    connection.commit();
 }
 
 quint64 Store::addWatcher(Watcher watcher) {
