@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QThread>
 
 #include "common/logger.h"
 #include "connection.h"
 #include "store/store_error.h"
+#include "worker_thread.h"
 
 namespace store {
 
@@ -14,63 +14,50 @@ QString Store::defaultDirectory(const QString& name) {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(name);
 }
 
-Store::Store(QString directory) : m_directory(std::move(directory)) {
-    m_thread = new QThread(this);
-    m_thread->setObjectName(QStringLiteral("store"));
-    m_worker = new QObject;
-    m_worker->moveToThread(m_thread);
-    m_thread->start();
-}
+Store::Store(QString directory)
+    : m_directory(std::move(directory)), m_worker(std::make_unique<WorkerThread>(QStringLiteral("store"))) {}
 
 Store::~Store() {
     // Jobs already posted still run; the connection closes on its own thread.
     post([this](Connection&) { m_connection.reset(); });
-    m_thread->quit();
-    m_thread->wait();
+    m_worker.reset();
     m_connection.reset();
     // What they answered is not delivered any more: their callers get an
     // error instead.
     abandonPending();
-    delete m_worker;
 }
 
 QCoro::Task<std::shared_ptr<Store>> Store::open(QString directory) {
     std::shared_ptr<Store> store(new Store(directory));
     common::Completer<common::Unit> opened;
     Store* raw = store.get();
-    QMetaObject::invokeMethod(
-        raw->m_worker,
-        [raw, directory, opened] {
-            std::exception_ptr error;
-            try {
-                if (!QDir().mkpath(directory)) throw StoreError(QStringLiteral("cannot make the folder ") + directory);
-                raw->m_connection = std::make_unique<Connection>(QDir(directory).filePath(QLatin1String(kFileName)));
-            } catch (...) {
-                error = std::current_exception();
-            }
-            QMetaObject::invokeMethod(
-                raw,
-                [opened, error]() mutable {
-                    if (error)
-                        opened.completeError(error);
-                    else
-                        opened.complete();
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    raw->m_worker->post([raw, directory, opened] {
+        std::exception_ptr error;
+        try {
+            if (!QDir().mkpath(directory)) throw StoreError(QStringLiteral("cannot make the folder ") + directory);
+            raw->m_connection = std::make_unique<Connection>(QDir(directory).filePath(QLatin1String(kFileName)));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            raw,
+            [opened, error]() mutable {
+                if (error)
+                    opened.completeError(error);
+                else
+                    opened.complete();
+            },
+            Qt::QueuedConnection);
+    });
     co_await opened.future();
     co_return store;
 }
 
 void Store::post(Job job) {
-    QMetaObject::invokeMethod(
-        m_worker,
-        [this, job = std::move(job)] {
-            if (!m_connection) return;
-            job(*m_connection);
-        },
-        Qt::QueuedConnection);
+    m_worker->post([this, job = std::move(job)] {
+        if (!m_connection) return;
+        job(*m_connection);
+    });
 }
 
 quint64 Store::addPending(std::shared_ptr<detail::ReplyBase> reply) {

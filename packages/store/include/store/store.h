@@ -21,11 +21,10 @@
 #include "store/schema.h"
 #include "store/transaction.h"
 
-class QThread;
-
 namespace store {
 
 class Connection;
+class WorkerThread;
 
 // A named object store: one SQLite file in its own folder, worked on by a
 // thread of its own so that disk work never blocks the caller's thread.
@@ -102,9 +101,8 @@ private:
     void runWatcherNow(quint64 id);
 
     QString m_directory;
-    QThread* m_thread = nullptr;
-    QObject* m_worker = nullptr;               // lives on m_thread
-    std::unique_ptr<Connection> m_connection;  // used on m_thread only
+    std::unique_ptr<WorkerThread> m_worker;
+    std::unique_ptr<Connection> m_connection;  // used on m_worker's thread only
     std::mutex m_watchersMutex;
     QHash<quint64, Watcher> m_watchers;
     quint64 m_nextWatcher = 1;
