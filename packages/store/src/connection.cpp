@@ -203,24 +203,6 @@ const TableSql& Connection::table(const TableSpec& spec) {
     sql.insert = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
                      .arg(name, sql.selectColumns, marks.join(u", "))
                      .toUtf8();
-    QSet<QString> indexed;
-    for (const Index& index : spec.indexes)
-        for (const QString& property : index.properties) indexed.insert(property);
-    QStringList set;
-    QStringList keys{id + QStringLiteral(" = ?")};
-    for (qsizetype i = 0; i < spec.columns.size(); ++i) {
-        if (indexed.contains(spec.columns[i])) {
-            keys << quoteIdentifier(spec.columns[i]) + QStringLiteral(" IS ?");
-            sql.updateKeys << i;
-        } else {
-            set << quoteIdentifier(spec.columns[i]) + QStringLiteral(" = ?");
-            sql.updateSet << i;
-        }
-    }
-    if (!set.isEmpty() && !sql.updateKeys.isEmpty())
-        sql.update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                         .arg(name, set.join(u", "), keys.join(QStringLiteral(" AND ")))
-                         .toUtf8();
     sql.get = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(sql.selectColumns, name, id).toUtf8();
     sql.remove = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(name, id).toUtf8();
     sql.removeAll = QStringLiteral("DELETE FROM %1").arg(name).toUtf8();

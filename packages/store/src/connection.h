@@ -82,14 +82,7 @@ struct LinkSql {
 
 // The SQL texts of one box, made once.
 struct TableSql {
-    QByteArray insert;  // INSERT OR REPLACE ... VALUES (?, ...)
-    // UPDATE of the columns no index holds, for the row with the id and the
-    // indexed columns' values: a put that keeps a row's indexed values then
-    // leaves its index entries alone. Empty when every column or none is
-    // indexed. Binds: the values at updateSet, the id, the values at updateKeys.
-    QByteArray update;
-    QList<qsizetype> updateSet;
-    QList<qsizetype> updateKeys;
+    QByteArray insert;      // INSERT OR REPLACE ... VALUES (?, ...)
     QByteArray get;         // SELECT id, columns WHERE id = ?
     QByteArray remove;      // DELETE WHERE id = ?
     QByteArray removeAll;   // DELETE

@@ -70,19 +70,6 @@ void Transaction::requireWritable() const {
 qint64 Transaction::putRow(const TableSpec& spec, qint64 id, const QList<Value>& values) {
     requireWritable();
     const TableSql& sql = m_connection.table(spec);
-    if (id != 0 && !sql.update.isEmpty()) {
-        // Most puts of a stored row keep what its indexes hold.
-        StatementUse update(m_connection.statement(sql.update));
-        int bind = 1;
-        for (qsizetype i : sql.updateSet) update->bind(bind++, values[i]);
-        update->bindInt(bind++, id);
-        for (qsizetype i : sql.updateKeys) update->bind(bind++, values[i]);
-        update->step();
-        if (m_connection.changes() > 0) {
-            m_touched.insert(spec.name);
-            return id;
-        }
-    }
     StatementUse insert(m_connection.statement(sql.insert));
     if (id == 0)
         insert->bind(1, Value{});
