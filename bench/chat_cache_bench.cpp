@@ -15,21 +15,20 @@
 // thread and back through queued calls took 0.010 to 0.012 ms at load 30.
 // Now the answer resumes the caller in the pass of the event loop that brings
 // it, the store's thread looks for the next operation for 0.1 ms before it
-// sleeps, BEGIN and COMMIT are statements prepared once, a put that keeps a
-// row's indexed values updates the row in place (its commit writes one page,
-// not two), and await keeps its timer only while it waits.
+// sleeps, BEGIN and COMMIT are statements prepared once, and await keeps its
+// timer only while it waits.
 //
 // Measured old and new programs in turn (15 cores shared with other builds,
-// load 18 to 28, never quiet; medians of 7 to 10 runs of 3 repetitions):
-//   newest page       0.209 -> 0.160 ms (raw SQLite in the same runs: 0.168, 0.165 ms)
-//   commit to watch   0.179 -> 0.129 ms (raw SQLite in the same runs: 0.085, 0.078 ms)
+// load 19 to 28, never quiet; medians of 10 old and 6 new runs of 3
+// repetitions):
+//   newest page       0.209 -> 0.155 ms (raw SQLite in the same runs: 0.168, 0.181 ms)
+//   commit to watch   0.179 -> 0.130 ms (raw SQLite in the same runs: 0.085, 0.091 ms)
 //   empty read        0.022 -> 0.013 ms
-// Within one run, the page over raw SQLite went from 1.21x to 0.81x and
-// commit to watch from 2.19x to 1.68x (4 runs each at load 19: 1.17x to 0.88x,
-// 2.15x to 1.57x). The machine was busy throughout: at this load a woken
-// thread rarely waits for an idle processor, and the empty read costs a
-// fraction of the 0.140 ms it took on a quiet machine, so the figures at
-// load 1 remain to be taken.
+// Within one run, the page over raw SQLite went from 1.21x to 1.06x and
+// commit to watch from 2.19x to 1.67x. The machine was busy throughout: at
+// this load a woken thread rarely waits for an idle processor, and the empty
+// read costs a fraction of the 0.140 ms it took on a quiet machine, so the
+// figures at load 1 remain to be taken.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
