@@ -224,10 +224,21 @@ TEST_F(ConversationList, AFailedArchiveRestoresTheRow) {
 TEST_F(ConversationList, PagesLetGoPastTheWindowComeBackInTheirOrder) {
     createGroups(QStringLiteral("Crew"), 160);
     auto& list = f.start();
-    // The whole list, held at once, is what each window must show a part of.
-    while (await(list.loadMore(std::nullopt))) {
+    // The whole list, held at once, is what each window must show a part of:
+    // loaded until two loads agree, since the news of the last groups created
+    // may still move them to the top of the first load.
+    const auto loadAll = [&] {
+        await(list.loadConversations());
+        while (await(list.loadMore(std::nullopt))) {
+        }
+        return list.conversations.ids();
+    };
+    QStringList all = loadAll();
+    for (int tries = 0; tries < 5; ++tries) {
+        const QStringList again = loadAll();
+        if (again == all) break;
+        all = again;
     }
-    const QStringList all = list.conversations.ids();
     ASSERT_GT(all.size(), 160);
     ASSERT_LE(all.size(), 200) << "four pages";
 
