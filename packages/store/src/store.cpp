@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "common/logger.h"
 #include "connection.h"
 #include "store/store_error.h"
-#include "worker_thread.h"
 
 namespace store {
 
@@ -14,78 +14,91 @@ QString Store::defaultDirectory(const QString& name) {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(name);
 }
 
-Store::Store(QString directory)
-    : m_directory(std::move(directory)), m_worker(std::make_unique<WorkerThread>(QStringLiteral("store"))) {}
+Store::Store(QString directory) : m_directory(std::move(directory)) {
+    m_thread = new QThread(this);
+    m_thread->setObjectName(QStringLiteral("store"));
+    m_worker = new QObject;
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
+}
 
 Store::~Store() {
     // Jobs already posted still run; the connection closes on its own thread.
     post([this](Connection&) { m_connection.reset(); });
-    m_worker.reset();
+    m_thread->quit();
+    m_thread->wait();
     m_connection.reset();
-    // What they answered is not delivered any more: their callers get an
-    // error instead.
+    // Their answers were posted to this object and die with it: their callers
+    // get an error instead. An operation started by a caller woken here is
+    // never run and is ended the same way.
     abandonPending();
+    delete m_worker;
 }
 
 QCoro::Task<std::shared_ptr<Store>> Store::open(QString directory) {
     std::shared_ptr<Store> store(new Store(directory));
     common::Completer<common::Unit> opened;
     Store* raw = store.get();
-    raw->m_worker->post([raw, directory, opened] {
-        std::exception_ptr error;
-        try {
-            if (!QDir().mkpath(directory)) throw StoreError(QStringLiteral("cannot make the folder ") + directory);
-            raw->m_connection = std::make_unique<Connection>(QDir(directory).filePath(QLatin1String(kFileName)));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            raw,
-            [opened, error]() mutable {
-                if (error)
-                    opened.completeError(error);
-                else
-                    opened.complete();
-            },
-            Qt::QueuedConnection);
-    });
+    QMetaObject::invokeMethod(
+        raw->m_worker,
+        [raw, directory, opened] {
+            std::exception_ptr error;
+            try {
+                if (!QDir().mkpath(directory)) throw StoreError(QStringLiteral("cannot make the folder ") + directory);
+                raw->m_connection = std::make_unique<Connection>(QDir(directory).filePath(QLatin1String(kFileName)));
+            } catch (...) {
+                error = std::current_exception();
+            }
+            QMetaObject::invokeMethod(
+                raw,
+                [opened, error]() mutable {
+                    if (error)
+                        opened.completeError(error);
+                    else
+                        opened.complete();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
     co_await opened.future();
     co_return store;
 }
 
 void Store::post(Job job) {
-    m_worker->post([this, job = std::move(job)] {
-        if (!m_connection) return;
-        job(*m_connection);
-    });
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, job = std::move(job)] {
+            if (!m_connection) return;
+            job(*m_connection);
+        },
+        Qt::QueuedConnection);
 }
 
-quint64 Store::addPending(std::shared_ptr<detail::ReplyBase> reply) {
+quint64 Store::addPending(Abandon abandon) {
     const quint64 id = m_nextPending++;
-    m_pending.insert(id, std::move(reply));
+    m_pending.insert(id, std::move(abandon));
     return id;
 }
 
 void Store::removePending(quint64 id) { m_pending.remove(id); }
 
 void Store::abandonPending() {
-    // Each caller resumes later, in its own pass of the event loop: one that
-    // starts another operation then finds this store gone.
-    const auto pending = std::exchange(m_pending, {});
-    for (const auto& reply : pending)
-        reply->failLater(
-            std::make_exception_ptr(StoreError(QStringLiteral("the store closed before the operation finished"))));
+    // A woken caller may start another operation: take one at a time.
+    while (!m_pending.isEmpty()) {
+        Abandon abandon = m_pending.take(m_pending.constBegin().key());
+        abandon(std::make_exception_ptr(StoreError(QStringLiteral("the store closed before the operation finished"))));
+    }
 }
 
 void Store::execute(Connection& connection, bool writable, const std::function<void(Transaction&)>& work) {
-    connection.begin(writable);
+    connection.exec(writable ? "BEGIN IMMEDIATE" : "BEGIN");
     Transaction tx(connection, writable);
     try {
         work(tx);
-        connection.commit();
+        connection.exec("COMMIT");
     } catch (...) {
         try {
-            connection.rollback();
+            connection.exec("ROLLBACK");
         } catch (...) {
         }
         connection.forgetTables();
@@ -102,7 +115,7 @@ void Store::runWatchers(Connection& connection, const QSet<QString>& tables) {
             if (tables.contains(it->table)) runs << it->run;
     }
     if (runs.isEmpty()) return;
-    connection.begin(false);
+    connection.exec("BEGIN");
     Transaction tx(connection, false);
     for (const WatchRun& run : runs) {
         try {
@@ -112,7 +125,7 @@ void Store::runWatchers(Connection& connection, const QSet<QString>& tables) {
             common::consoleLog(QStringLiteral("store watch error ") + QString::fromUtf8(error.what()));
         }
     }
-    connection.commit();
+    connection.exec("COMMIT");
 }
 
 quint64 Store::addWatcher(Watcher watcher) {
