@@ -225,8 +225,8 @@ QList<networking::SectionPtr> sectionTree(const QList<domain::GroupEntity>& list
 // The contacts tab, medians of 3, RelWithDebInfo, at load 13.8: a delivery's
 // sections 9.9 ms (aim 30), the first screen 5.3 ms (aim 50), a scroll frame
 // with every group open 1.6 ms (aim 8) with 12.9 MiB of section items and
-// 4.1 MiB of tree rows (aim 20 for both), a search's local part 1.9 ms (aim
-// 5); at load 8.9 before the rows' animation keys: 7.8 / 4.4 / 1.0 ms (12.9 +
+// 4.1 MiB of tree rows (aim 20 for both), the local step of a search 1.9 ms
+// (aim 5); at load 8.9 before the rows' animation keys: 7.8 / 4.4 / 1.0 ms (12.9 +
 // 3.6 MiB) / 1.4 ms. A frame while a group opens, every other group open:
 // 21.3 ms at load 8.9 when each frame laid out the whole tree and made every
 // row's keys anew (the row sizes asked of all 10,000 rows, and the strings
