@@ -38,19 +38,22 @@ TEST_F(SignInEndToEndTest, FilesDroppedOnAChatWindowJoinItsComposerAndALoneFolde
     EXPECT_EQ(program.waitForLine("scenario: pending"), QByteArray("scenario: pending 0"));
 
     // The source's window away from the chat window's middle, where the files go.
+    // The pointer goes there in one move: a drag passing over the main window
+    // first can leave it before it answers, and the source, moving on, then
+    // refuses the chat window the files it asks for at the older position.
     const QPoint target = area.center();
     testing_support::FileDrag drag(m_x.display(), target.x() > 960 ? QPoint(40, 900) : QPoint(1760, 900));
 
     // A lone folder: the window shows that files are over it, and attaches nothing.
     ASSERT_TRUE(drag.showSource({files.filePath(QStringLiteral("folder"))}));
-    ASSERT_TRUE(drag.pressAndMoveTo(target));
+    ASSERT_TRUE(drag.pressAndMoveTo(target, 1));
     EXPECT_FALSE(program.waitForLine("scenario: dragging", 10000).isEmpty()) << program.output().constData();
     EXPECT_FALSE(drag.release().isEmpty());
     EXPECT_FALSE(program.waitForLine("scenario: drag ended", 10000).isEmpty()) << program.output().constData();
 
     // A file: it becomes a pending document of the conversation, as it is.
     ASSERT_TRUE(drag.showSource({notes}));
-    ASSERT_TRUE(drag.pressAndMoveTo(target));
+    ASSERT_TRUE(drag.pressAndMoveTo(target, 1));
     EXPECT_FALSE(program.waitForLine("scenario: dragging", 10000).isEmpty()) << program.output().constData();
     EXPECT_EQ(drag.release(), QByteArray("copy"));
     EXPECT_FALSE(program.waitForLine("scenario: drag ended", 10000).isEmpty()) << program.output().constData();

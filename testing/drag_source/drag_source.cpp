@@ -2,7 +2,7 @@
 //   quorvel_drag_source <x> <y> <path>...
 // shows a 120x120 window at (x, y) of the screen and, when the mouse is
 // pressed in it, starts a drag of the given local files. It prints "ready"
-// once it shows, "pressed" when the drag starts and "finished <action>" when
+// once it shows, "pressed" once the drag is under way and "finished <action>" when
 // the drag has ended (the action the target took: "copy", "move", "link" or
 // "ignore").
 //   quorvel_drag_source --copy-html <html> <text>
@@ -52,7 +52,10 @@ protected:
         data->setUrls(m_urls);
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
-        say("pressed");
+        // Said from within the drag's own loop: moves made before it runs
+        // would reach the target with the time of a position the drag has
+        // already left, and the target could not read the files.
+        QTimer::singleShot(0, this, [] { say("pressed"); });
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
         const char* name = action == Qt::CopyAction   ? "finished copy"
                            : action == Qt::MoveAction ? "finished move"
