@@ -194,8 +194,9 @@ TEST(OfficeLayers, CardsLookTheSameAsPaintedWholeInEveryFrame) {
 // tick falls within a frame the card's edge looks the same, so a turn shows
 // the same looks each time round; the next frame turns it on.
 TEST(OfficeLayers, TheTurningOutlineHoldsItsPoseThroughItsFrame) {
+    const QList<Sample> all = samples();
     for (const int sample : {0, 2}) {  // the talking office (voice) and the own office knocked on (knock)
-        const Sample& s = samples()[sample];
+        const Sample& s = all[sample];
         SCOPED_TRACE(s.name);
         ClockScope clock;
         auto card = s.make();
@@ -428,8 +429,9 @@ TEST(OfficeLayers, AFaintRippleLeavesTheNeighbouringDeskAsItsOwnPaint) {
 // frame in a window: what the window shows of each, on the screen and in its
 // own screenshot, is what the card painted whole shows at that time.
 TEST(OfficeLayers, TurningOutlinesInAWindowLookAsPaintedWhole) {
+    const QList<Sample> all = samples();
     for (const int sample : {0, 2}) {  // the talking office and the own office knocked on
-        const Sample& s = samples()[sample];
+        const Sample& s = all[sample];
         SCOPED_TRACE(s.name);
         ClockScope clock;
         QWidget window;
