@@ -387,12 +387,24 @@ TEST_F(HomeScreen, TheRemindersBoxGrowsAndItsListsCrossFadeUnlessAnimationsAreDi
         SCOPED_TRACE(disabled ? "animations disabled" : "animations enabled");
         shared::motion::setAnimationsDisabled(disabled);
         tapTab(section, 0);
-        remindersController().missedReminders.assignAll(five);
-        remindersController().thisWeekReminders.assignAll(two);
+        // The lists stand in for the service's answers. The controller maps
+        // its own answers again whenever the network changes, and the stored
+        // network may still report the loads' last writes: the lists are put
+        // back until the box has grown.
+        auto keepTheLists = [&] {
+            const QList<ContactViewItem>& missed = remindersController().missedReminders.value();
+            if (!missed.isEmpty() && missed.first().id == five.first().id) return;
+            remindersController().missedReminders.assignAll(five);
+            remindersController().thisWeekReminders.assignAll(two);
+        };
+        keepTheLists();
         const int tall = section->listAt(0)->contentHeight();
         const int low = section->listAt(1)->contentHeight();
         ASSERT_GT(tall, low);
-        ASSERT_TRUE(processEventsUntil([&] { return section->box()->height() == tall && !section->fadingList(); }));
+        ASSERT_TRUE(processEventsUntil([&] {
+            keepTheLists();
+            return section->box()->height() == tall && !section->fadingList();
+        }));
 
         tapTab(section, 1);
         // The tab's list shows at once, whatever the motion.

@@ -61,26 +61,34 @@ protected:
         testing_support::flushEvents();
     }
     void TearDown() override {
+        m_kept.cancel();
         shared::motion::setAnimationsDisabled(std::nullopt);
         popAll();
         remindersController().getReminders();
         processEventsUntil([] { return !remindersController().containPendingKey("getReminders"); });
     }
 
-    // Only the lists named keep a contact; the others are emptied.
-    static void keep(bool missed, bool thisWeek, bool upcoming, bool recent) {
-        RemindersController& r = remindersController();
-        ContactViewItem someone;
-        someone.id = 4242;
-        someone.firstName = QStringLiteral("Mara");
-        someone.lastName = QStringLiteral("Ionescu");
-        const auto fill = [&](shared::RxList<ContactViewItem>& list, bool kept) {
-            list.assignAll(kept ? QList<ContactViewItem>{someone} : QList<ContactViewItem>{});
+    // Only the lists named keep a contact; the others are emptied. The
+    // controller maps its own answers again whenever the stored network
+    // reports, and the loads' last writes may still report after a case has
+    // set its lists: they are set again after each report, until the case ends.
+    void keep(bool missed, bool thisWeek, bool upcoming, bool recent) {
+        const auto fill = [missed, thisWeek, upcoming, recent] {
+            RemindersController& r = remindersController();
+            ContactViewItem someone;
+            someone.id = 4242;
+            someone.firstName = QStringLiteral("Mara");
+            someone.lastName = QStringLiteral("Ionescu");
+            const auto set = [&](shared::RxList<ContactViewItem>& list, bool kept) {
+                list.assignAll(kept ? QList<ContactViewItem>{someone} : QList<ContactViewItem>{});
+            };
+            set(r.missedReminders, missed);
+            set(r.thisWeekReminders, thisWeek);
+            set(r.upcomingReminders, upcoming);
+            set(r.recentReminders, recent);
         };
-        fill(r.missedReminders, missed);
-        fill(r.thisWeekReminders, thisWeek);
-        fill(r.upcomingReminders, upcoming);
-        fill(r.recentReminders, recent);
+        fill();
+        m_kept = contactsController().myNetworkingModels.listen([fill](const QList<ContactViewModel>&) { fill(); });
     }
 
     void start() {
@@ -114,6 +122,7 @@ protected:
     }
 
     HomePage* home = nullptr;
+    common::Subscription m_kept;
 };
 
 TEST_F(HomeTour, WithEveryReminderListEmptyTheExamplePopUpIsHighlightedAndTheTabStays) {
