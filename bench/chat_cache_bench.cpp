@@ -6,13 +6,29 @@
 // to the detail watch delivering it; beside them, an empty read: the way to
 // the store's thread and back that every cache operation costs.
 //
-// Measured (15 cores shared, load 14 to 17, medians of 3): the newest page
-// took 0.511 ms against raw SQLite's 0.175 ms (2.9x) while it read every
-// column of every row into boxes; reading the text column alone, 0.321 ms
-// against 0.148 ms (2.2x). An empty read costs 0.120 ms by the clock at this
-// load, so 1.5x raw (0.22 ms) is below what any read through the store's
-// thread can take here. Commit to watch: 0.248 to 0.294 ms against raw's 0.082
-// to 0.089 ms (3x), of which the two thread hops are 0.12 ms.
+// Where an operation's time went, seen on the empty read: the store's thread
+// slept between operations, so that each one woke a sleeping thread; the
+// answer came back through a completer, whose signal (a QObject and a
+// connection per operation) queued one more event before the caller resumed;
+// every transaction parsed BEGIN and COMMIT again; and this benchmark's own
+// await left a 30-second timer registered for each call. A bare post to a
+// thread and back through queued calls took 0.010 to 0.012 ms at load 30.
+// Now the answer resumes the caller in the pass of the event loop that brings
+// it, the store's thread looks for the next operation for 0.1 ms before it
+// sleeps, BEGIN and COMMIT are statements prepared once, and await keeps its
+// timer only while it waits.
+//
+// Measured old and new programs in turn (15 cores shared with other builds,
+// load 19 to 28, never quiet; medians of 10 old and 6 new runs of 3
+// repetitions):
+//   newest page       0.209 -> 0.155 ms (raw SQLite in the same runs: 0.168, 0.181 ms)
+//   commit to watch   0.179 -> 0.130 ms (raw SQLite in the same runs: 0.085, 0.091 ms)
+//   empty read        0.022 -> 0.013 ms
+// Within one run, the page over raw SQLite went from 1.21x to 1.06x and
+// commit to watch from 2.19x to 1.67x. The machine was busy throughout: at
+// this load a woken thread rarely waits for an idle processor, and the empty
+// read costs a fraction of the 0.140 ms it took on a quiet machine, so the
+// figures at load 1 remain to be taken.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>

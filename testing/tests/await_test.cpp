@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include <QAbstractEventDispatcher>
+
 #include "testing/await.h"
 
 // A stack frame that has returned must stay poisoned for AddressSanitizer to
@@ -74,6 +76,18 @@ TEST(AwaitTest, ATaskThatFinishesAfterTheTimeOutIsHarmless) {
     }
     // Awaiting still works afterwards.
     EXPECT_EQ(await(answerAfter(std::chrono::milliseconds(1), std::make_shared<bool>(false))), 42);
+}
+
+// An await keeps its deadline only while it waits: a long run of awaits
+// leaves no timer behind for the event loop to keep.
+TEST(AwaitTest, LeavesNoTimerBehind) {
+    // A single-shot timer lives as a child of the event dispatcher until it fires.
+    const auto timers = [] { return QAbstractEventDispatcher::instance()->children().size(); };
+    const auto before = timers();
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(await(answerAfter(std::chrono::milliseconds(0), std::make_shared<bool>())), 42);
+    testing_support::flushEvents();
+    EXPECT_EQ(timers(), before);
 }
 
 }  // namespace

@@ -57,6 +57,13 @@ bool Statement::step() {
     throwSqlite(m_db, QStringLiteral("step"));
 }
 
+void Statement::run() {
+    const int rc = sqlite3_step(m_statement);
+    const QString message = rc == SQLITE_DONE || rc == SQLITE_ROW ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(m_statement);
+    if (!message.isNull()) throw StoreError(message);
+}
+
 qint64 Statement::columnInt(int column) const { return sqlite3_column_int64(m_statement, column); }
 
 Value Statement::column(int column, ColumnType type) const {
@@ -115,6 +122,10 @@ Connection::Connection(const QString& path) {
 }
 
 Connection::~Connection() {
+    m_begin.reset();
+    m_beginImmediate.reset();
+    m_commit.reset();
+    m_rollback.reset();
     m_statements.clear();
     if (m_db) sqlite3_close(m_db);
 }
@@ -126,6 +137,22 @@ void Connection::exec(const char* sql) {
         sqlite3_free(error);
         throw StoreError(message);
     }
+}
+
+void Connection::begin(bool writable) {
+    if (writable)
+        stepOnce(m_beginImmediate, "BEGIN IMMEDIATE");
+    else
+        stepOnce(m_begin, "BEGIN");
+}
+
+void Connection::commit() { stepOnce(m_commit, "COMMIT"); }
+
+void Connection::rollback() { stepOnce(m_rollback, "ROLLBACK"); }
+
+void Connection::stepOnce(std::unique_ptr<Statement>& statement, const char* sql) {
+    if (!statement) statement = std::make_unique<Statement>(m_db, QByteArray(sql));
+    statement->run();
 }
 
 std::shared_ptr<Statement> Connection::statement(const QByteArray& sql) { return m_statements.get(m_db, sql); }

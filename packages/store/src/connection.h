@@ -26,6 +26,9 @@ public:
     void bindText(int index, const QByteArray& utf8);
     // Steps once: true while a row is ready.
     bool step();
+    // Runs a statement that gives no rows and resets it, however it ends;
+    // an error is thrown with SQLite's message alone.
+    void run();
     qint64 columnInt(int column) const;
     Value column(int column, ColumnType type) const;
     void reset();
@@ -98,6 +101,11 @@ public:
     static constexpr qsizetype kStatementCacheSize = 64;
 
     void exec(const char* sql);
+    // A transaction's bounds, through statements prepared once (every
+    // operation of the store runs one or two transactions).
+    void begin(bool writable);
+    void commit();
+    void rollback();
     std::shared_ptr<Statement> statement(const QByteArray& sql);
     const StatementCache& statements() const { return m_statements; }
     // Makes the box's table (and columns added since) on first use.
@@ -114,7 +122,13 @@ private:
     void makeIndexes(const TableSpec& spec);
     QHash<QString, LinkSql> makeLinkTables(const TableSpec& spec);
 
+    void stepOnce(std::unique_ptr<Statement>& statement, const char* sql);
+
     sqlite3* m_db = nullptr;
+    std::unique_ptr<Statement> m_begin;
+    std::unique_ptr<Statement> m_beginImmediate;
+    std::unique_ptr<Statement> m_commit;
+    std::unique_ptr<Statement> m_rollback;
     StatementCache m_statements{kStatementCacheSize};
     QHash<QString, TableSql> m_tables;
 };

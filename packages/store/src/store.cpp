@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QThread>
 
 #include "common/logger.h"
 #include "connection.h"
 #include "store/store_error.h"
+#include "worker_thread.h"
 
 namespace store {
 
@@ -14,91 +14,78 @@ QString Store::defaultDirectory(const QString& name) {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(name);
 }
 
-Store::Store(QString directory) : m_directory(std::move(directory)) {
-    m_thread = new QThread(this);
-    m_thread->setObjectName(QStringLiteral("store"));
-    m_worker = new QObject;
-    m_worker->moveToThread(m_thread);
-    m_thread->start();
-}
+Store::Store(QString directory)
+    : m_directory(std::move(directory)), m_worker(std::make_unique<WorkerThread>(QStringLiteral("store"))) {}
 
 Store::~Store() {
     // Jobs already posted still run; the connection closes on its own thread.
     post([this](Connection&) { m_connection.reset(); });
-    m_thread->quit();
-    m_thread->wait();
+    m_worker.reset();
     m_connection.reset();
-    // Their answers were posted to this object and die with it: their callers
-    // get an error instead. An operation started by a caller woken here is
-    // never run and is ended the same way.
+    // What they answered is not delivered any more: their callers get an
+    // error instead.
     abandonPending();
-    delete m_worker;
 }
 
 QCoro::Task<std::shared_ptr<Store>> Store::open(QString directory) {
     std::shared_ptr<Store> store(new Store(directory));
     common::Completer<common::Unit> opened;
     Store* raw = store.get();
-    QMetaObject::invokeMethod(
-        raw->m_worker,
-        [raw, directory, opened] {
-            std::exception_ptr error;
-            try {
-                if (!QDir().mkpath(directory)) throw StoreError(QStringLiteral("cannot make the folder ") + directory);
-                raw->m_connection = std::make_unique<Connection>(QDir(directory).filePath(QLatin1String(kFileName)));
-            } catch (...) {
-                error = std::current_exception();
-            }
-            QMetaObject::invokeMethod(
-                raw,
-                [opened, error]() mutable {
-                    if (error)
-                        opened.completeError(error);
-                    else
-                        opened.complete();
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    raw->m_worker->post([raw, directory, opened] {
+        std::exception_ptr error;
+        try {
+            if (!QDir().mkpath(directory)) throw StoreError(QStringLiteral("cannot make the folder ") + directory);
+            raw->m_connection = std::make_unique<Connection>(QDir(directory).filePath(QLatin1String(kFileName)));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            raw,
+            [opened, error]() mutable {
+                if (error)
+                    opened.completeError(error);
+                else
+                    opened.complete();
+            },
+            Qt::QueuedConnection);
+    });
     co_await opened.future();
     co_return store;
 }
 
 void Store::post(Job job) {
-    QMetaObject::invokeMethod(
-        m_worker,
-        [this, job = std::move(job)] {
-            if (!m_connection) return;
-            job(*m_connection);
-        },
-        Qt::QueuedConnection);
+    m_worker->post([this, job = std::move(job)] {
+        if (!m_connection) return;
+        job(*m_connection);
+    });
 }
 
-quint64 Store::addPending(Abandon abandon) {
+quint64 Store::addPending(std::shared_ptr<detail::ReplyBase> reply) {
     const quint64 id = m_nextPending++;
-    m_pending.insert(id, std::move(abandon));
+    m_pending.insert(id, std::move(reply));
     return id;
 }
 
 void Store::removePending(quint64 id) { m_pending.remove(id); }
 
 void Store::abandonPending() {
-    // A woken caller may start another operation: take one at a time.
-    while (!m_pending.isEmpty()) {
-        Abandon abandon = m_pending.take(m_pending.constBegin().key());
-        abandon(std::make_exception_ptr(StoreError(QStringLiteral("the store closed before the operation finished"))));
-    }
+    // Each caller resumes later, in its own pass of the event loop: one that
+    // starts another operation then finds this store gone.
+    const auto pending = std::exchange(m_pending, {});
+    for (const auto& reply : pending)
+        reply->failLater(
+            std::make_exception_ptr(StoreError(QStringLiteral("the store closed before the operation finished"))));
 }
 
 void Store::execute(Connection& connection, bool writable, const std::function<void(Transaction&)>& work) {
-    connection.exec(writable ? "BEGIN IMMEDIATE" : "BEGIN");
+    connection.begin(writable);
     Transaction tx(connection, writable);
     try {
         work(tx);
-        connection.exec("COMMIT");
+        connection.commit();
     } catch (...) {
         try {
-            connection.exec("ROLLBACK");
+            connection.rollback();
         } catch (...) {
         }
         connection.forgetTables();
@@ -115,7 +102,7 @@ void Store::runWatchers(Connection& connection, const QSet<QString>& tables) {
             if (tables.contains(it->table)) runs << it->run;
     }
     if (runs.isEmpty()) return;
-    connection.exec("BEGIN");
+    connection.begin(false);
     Transaction tx(connection, false);
     for (const WatchRun& run : runs) {
         try {
@@ -125,7 +112,7 @@ void Store::runWatchers(Connection& connection, const QSet<QString>& tables) {
             common::consoleLog(QStringLiteral("store watch error ") + QString::fromUtf8(error.what()));
         }
     }
-    connection.exec("COMMIT");
+    connection.commit();
 }
 
 quint64 Store::addWatcher(Watcher watcher) {

@@ -112,6 +112,42 @@ TEST_F(IndexTest, TheConversationByTimeQueryOverAHundredThousandMessagesUsesTheD
     }
 }
 
+// A put of a stored row rewrites it whole, whether it keeps the values its
+// index holds or changes them, and the index finds it by its new values only;
+// a put with an id not stored yet adds the row.
+TEST_F(IndexTest, APutWithAnIdReplacesTheRowAndItsIndexedValues) {
+    const struct {
+        const char* name;
+        Message put;
+    } cases[] = {
+        {"same indexed values", Message{2, 7, 20, QStringLiteral("edited")}},
+        {"new conversation", Message{2, 8, 20, QStringLiteral("moved")}},
+        {"new time", Message{2, 7, 5, QStringLiteral("earlier")}},
+        {"id not stored", Message{50, 7, 30, QStringLiteral("added")}},
+    };
+    for (const auto& c : cases) {
+        auto db = await(Store::open(directory(c.name)));
+        Box<Message> box(db, indexedSchema());
+        await(box.putMany({Message{0, 7, 10, QStringLiteral("first")}, Message{0, 7, 20, QStringLiteral("second")}}));
+
+        EXPECT_EQ(await(box.put(c.put)), c.put.id) << c.name;
+        const auto back = await(box.get(c.put.id));
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_EQ(back->conversationId, c.put.conversationId) << c.name;
+        EXPECT_EQ(back->createdAt, c.put.createdAt) << c.name;
+        EXPECT_EQ(back->text, c.put.text) << c.name;
+
+        QList<qint64> expected{1, 2};
+        if (c.put.id == 50) expected = {1, 2, 50};
+        if (c.put.conversationId != 7) expected = {1};
+        if (c.put.createdAt < 10) expected = {2, 1};
+        QList<qint64> inSeven;
+        for (const Message& m : await(box.find(conversationByTime(7)))) inSeven << m.id;
+        EXPECT_EQ(inSeven, expected) << c.name;
+        EXPECT_EQ(await(box.count()), c.put.id == 50 ? 3 : 2) << c.name;
+    }
+}
+
 TEST_F(IndexTest, AnIndexIsMadeWithTheTableAndFoundAgainWhenAStoreThatHadNoneIsOpenedWithOne) {
     const QString dir = directory("obx-later");
     {

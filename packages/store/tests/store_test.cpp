@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include "store/box.h"
 #include "store/store_error.h"
@@ -72,6 +74,7 @@ Note note(QString title, std::optional<QString> tag = std::nullopt, std::optiona
 struct Ending {
     bool ended = false;
     QString storeError;
+    bool programEnding = false;
 };
 
 template <class T>
@@ -80,6 +83,8 @@ QCoro::Task<> recordEnding(QCoro::Task<T> operation, std::shared_ptr<Ending> end
         co_await std::move(operation);
     } catch (const StoreError& error) {
         ending->storeError = error.message();
+    } catch (const common::ProgramEndingError&) {
+        ending->programEnding = true;
     }
     ending->ended = true;
 }
@@ -370,6 +375,45 @@ TEST_F(StoreTest, OperationsPendingWhenTheirStoreClosesEndWithAStoreError) {
         ASSERT_TRUE(processEventsUntil([&] { return ending->ended; }));
         EXPECT_EQ(ending->storeError, QStringLiteral("the store closed before the operation finished"));
     }
+}
+
+// An answer resumes its caller outside the store: the caller may let the last
+// owner of the store go right there, and the store closes cleanly.
+TEST_F(StoreTest, ACallerMayLetTheLastOwnerOfTheStoreGoAsItsAnswerArrives) {
+    await(notes().put(note("a")));
+    const auto countThenLetGo = [](std::shared_ptr<Store> store) -> QCoro::Task<qint64> {
+        const qint64 count = co_await Box<Note>(store, noteSchema()).count();
+        store.reset();  // the last owner: the store closes inside this resumption
+        co_return count;
+    };
+    EXPECT_EQ(await(countThenLetGo(std::exchange(m_store, nullptr))), 1);
+    reopen();
+    EXPECT_EQ(await(notes().count()), 1);
+}
+
+// Nothing answers once the program's event loop has ended: an operation still
+// running then fails as every pending completion does, and its answer, when
+// it comes, is dropped; the store goes on working.
+TEST_F(StoreTest, AnOperationRunningWhenTheEventLoopEndsFailsAndItsLateAnswerIsDropped) {
+    auto release = std::make_shared<QSemaphore>();
+    auto ending = std::make_shared<Ending>();
+    recordEnding(m_store->write([release](Transaction& tx) {
+        Note n = note("late");
+        tx.put(noteSchema(), n);
+        release->tryAcquire(1, 10'000);  // holds the store's thread until the loop has ended
+    }),
+                 ending);
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    ASSERT_TRUE(processEventsUntil([&] { return ending->ended; }));
+    EXPECT_TRUE(ending->programEnding);
+
+    release->release();
+    // The write itself stands; its answer came to a caller that is gone.
+    EXPECT_EQ(await(notes().count()), 1);
+    testing_support::flushEvents();
+    EXPECT_TRUE(ending->programEnding);
+    EXPECT_TRUE(ending->storeError.isEmpty());
 }
 
 }  // namespace

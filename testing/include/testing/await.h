@@ -72,7 +72,13 @@ T await(QCoro::Task<T>&& task, std::chrono::milliseconds timeout = std::chrono::
     if (!state->done) {
         QEventLoop loop;
         state->loop = &loop;
-        QTimer::singleShot(timeout, &loop, [&loop] { loop.quit(); });
+        // A timer of this call's own, gone when it returns: a single-shot
+        // one would stay registered until it fired, and a long run of awaits
+        // would leave thousands of them for the event loop to keep.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        deadline.start(timeout);
         loop.exec();
         state->loop = nullptr;
     }

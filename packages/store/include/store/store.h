@@ -16,15 +16,15 @@
 #include "common/completer.h"
 #include "common/result.h"
 #include "common/stream.h"
+#include "store/operation_reply.h"
 #include "store/query.h"
 #include "store/schema.h"
 #include "store/transaction.h"
 
-class QThread;
-
 namespace store {
 
 class Connection;
+class WorkerThread;
 
 // A named object store: one SQLite file in its own folder, worked on by a
 // thread of its own so that disk work never blocks the caller's thread.
@@ -75,7 +75,6 @@ private:
     explicit Store(QString directory);
 
     using Job = std::function<void(Connection&)>;
-    using Abandon = std::function<void(std::exception_ptr)>;
     using WatchRun = std::function<void(Transaction&)>;
     struct Watcher {
         QString table;
@@ -90,7 +89,7 @@ private:
     // Operations that have not reported back yet, each with the way to end it
     // with an error: the store ends them when it closes, so that no caller
     // waits for an answer that will never come.
-    quint64 addPending(Abandon abandon);
+    quint64 addPending(std::shared_ptr<detail::ReplyBase> reply);
     void removePending(quint64 id);
     void abandonPending();
     // Runs one transaction on the store's thread; after a write's commit it
@@ -102,13 +101,12 @@ private:
     void runWatcherNow(quint64 id);
 
     QString m_directory;
-    QThread* m_thread = nullptr;
-    QObject* m_worker = nullptr;               // lives on m_thread
-    std::unique_ptr<Connection> m_connection;  // used on m_thread only
+    std::unique_ptr<WorkerThread> m_worker;
+    std::unique_ptr<Connection> m_connection;  // used on m_worker's thread only
     std::mutex m_watchersMutex;
     QHash<quint64, Watcher> m_watchers;
     quint64 m_nextWatcher = 1;
-    QHash<quint64, Abandon> m_pending;  // used on the caller's thread only
+    QHash<quint64, std::shared_ptr<detail::ReplyBase>> m_pending;  // used on the caller's thread only
     quint64 m_nextPending = 1;
 };
 
@@ -116,9 +114,10 @@ template <class F>
 auto Store::run(bool writable, F work) -> QCoro::Task<std::invoke_result_t<F&, Transaction&>> {
     using R = std::invoke_result_t<F&, Transaction&>;
     using Held = std::conditional_t<std::is_void_v<R>, common::Unit, R>;
-    common::Completer<Held> done;
-    const quint64 pending = addPending([done](std::exception_ptr error) mutable { done.completeError(error); });
-    post([this, writable, work = std::move(work), done, pending](Connection& connection) mutable {
+    auto reply = detail::makeReply<Held>();
+    const quint64 pending = addPending(reply);
+    post([this, writable, work = std::move(work), reply, pending,
+          self = QPointer<Store>(this)](Connection& connection) mutable {
         std::optional<Held> value;
         std::exception_ptr error;
         try {
@@ -133,23 +132,22 @@ auto Store::run(bool writable, F work) -> QCoro::Task<std::invoke_result_t<F&, T
         } catch (...) {
             error = std::current_exception();
         }
+        // The caller resumes as this is delivered; a store closed meanwhile
+        // has ended the reply with an error already.
         QMetaObject::invokeMethod(
-            this,
-            [this, pending, done, value = std::move(value), error]() mutable {
-                removePending(pending);
-                if (error)
-                    done.completeError(error);
-                else
-                    done.complete(std::move(*value));
+            reply->home(),
+            [reply, pending, self, value = std::move(value), error]() mutable {
+                if (self) self->removePending(pending);
+                reply->complete(std::move(value), error);
             },
             Qt::QueuedConnection);
     });
     if constexpr (std::is_void_v<R>) {
-        co_await done.future();
+        co_await *reply;
     } else {
         // Awaited into a named value first: g++ 12 mishandles the result of
         // `co_return co_await`.
-        Held held = co_await done.future();
+        Held held = co_await *reply;
         co_return held;
     }
 }
