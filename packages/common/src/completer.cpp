@@ -33,7 +33,7 @@ struct Completions {
 };
 
 Completions& completions() {
-    static Completions all;
+    static Completions all;  // process-wide: completions of every thread wait for the one event loop's end
     return all;
 }
 

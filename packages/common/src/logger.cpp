@@ -8,7 +8,7 @@ namespace common {
 namespace {
 
 LogSink& sink() {
-    static LogSink current;
+    static LogSink current;  // process-wide: the process has one log output
     return current;
 }
 

@@ -8,7 +8,7 @@ namespace common {
 namespace {
 
 QString& defaultLocaleName() {
-    static QString name = QStringLiteral("en_US");
+    static QString name = QStringLiteral("en_US");  // process-wide: the one date locale of the program
     return name;
 }
 

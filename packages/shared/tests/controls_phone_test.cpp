@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include "common/service_locator.h"
 #include "controls_fixture.h"
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/fields/error_field_alert_widget.h"
@@ -68,6 +69,26 @@ TEST(PhoneParse, NumbersAreReadForTheSelectedCountry) {
         EXPECT_EQ(result->regionCode, c.regionCode) << c.text;
     }
     EXPECT_EQ(parsePhoneNumber(QStringLiteral("+37369123456"), {})->international, QStringLiteral("+373 691 23 456"));
+}
+
+// The parser put in place of libphonenumber's belongs to the service
+// locator's wiring: a fresh locator reads numbers with libphonenumber again.
+TEST_F(PhoneTest, AFreshWiringParsesWithoutTheParserOfTheOneBefore) {
+    int asked = 0;
+    PhoneNumberWidget::setParser([&asked](const QString&, const QString&) {
+        ++asked;
+        return std::optional<PhoneParseResult>();
+    });
+    common::ServiceLocator::instance().reset();
+    auto item = std::make_shared<PhoneNumberViewItem>();
+    auto* widget = row(item);
+    ASSERT_TRUE(waitFor([&] { return item->country.has_value(); }));
+    widget->input()->setFocus();
+    QTest::keyClicks(widget->input(), "069123456");
+    ASSERT_TRUE(waitFor([&] { return item->e164.has_value(); }));
+    EXPECT_EQ(item->e164, QStringLiteral("+37369123456"));
+    finishParses();
+    EXPECT_EQ(asked, 0);
 }
 
 TEST_F(PhoneTest, AStoredNumberShowsWithoutItsCallingCode) {

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "common/completer.h"
+#include "common/service_locator.h"
 #include "framework_fixture.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/fakes/fake_multi_window.h"
@@ -204,6 +205,36 @@ TEST_F(CloseGuardTest, CloseWithoutAskingAndNoQuestionWhenNotInACall) {
     QTest::keyClick(page, Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil([&] { return fake->window(id) == nullptr; }));
     EXPECT_EQ(asked, 0);
+}
+
+// The windows belong to the service locator's wiring: a fresh locator knows
+// no window system, no window and no shortcut of the one before.
+TEST_F(CloseGuardTest, AFreshWiringKnowsNoneOfTheWindowsOfTheOneBefore) {
+    QWidget* page = openCall();
+    QWidget* chat = openChat("5");
+    const qint64 chatId = *DesktopWindows::windowIdOf("chat:5");
+
+    common::ServiceLocator::instance().reset();
+    EXPECT_EQ(DesktopWindows::windowIdOf("call"), std::nullopt);
+    EXPECT_EQ(DesktopWindows::windowIdOf("chat:5"), std::nullopt);
+    EXPECT_FALSE(DesktopWindows::isChatWindow(nullptr));
+    EXPECT_THROW(DesktopWindows::system(), std::logic_error);
+    EXPECT_EQ(DesktopWindows::mainNavigatorKey()->navigator, nullptr);
+    QTest::keyClick(page, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(chat, Qt::Key_W, Qt::ControlModifier);
+    flushEvents();
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(fake->window(id));
+    EXPECT_TRUE(fake->window(chatId));
+
+    // The guard of the first wiring still answers for its own window, and
+    // goes with it without a word to the fresh one.
+    DesktopWindows::setSystem(fake);
+    inCall = false;
+    fake->runClose(id);
+    ASSERT_TRUE(processEventsUntil([&] { return fake->window(id) == nullptr; }));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(DesktopWindows::windowIdOf("call"), std::nullopt);
 }
 
 TEST(DesktopWindowsBeforeTheRoot, OperationsFailWithTheRootMessage) {

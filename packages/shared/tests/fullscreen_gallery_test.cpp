@@ -6,6 +6,7 @@
 
 #include "common/completer.h"
 #include "common/detach.h"
+#include "common/service_locator.h"
 #include "framework_fixture.h"
 #include "screenshot.h"
 #include "shared/fakes/recording_launcher.h"
@@ -99,6 +100,26 @@ protected:
 };
 
 }  // namespace
+
+// The copy hook and the tapped thumbnails belong to the service locator's
+// wiring: a fresh locator has no hook and zooms from no thumbnail noted before.
+TEST_F(FullscreenGalleryTest, AFreshWiringHasNeitherTheHookNorTheThumbnailsOfTheOneBefore) {
+    useCopyHook();
+    images.set(pictures(1));
+    const QString tag = images.value().first().heroTag;
+    const QRectF thumbnail(40, 60, 120, 90);
+    FullscreenChatImagePage::noteThumbnail(tag, thumbnail);
+
+    common::ServiceLocator::instance().reset();
+    EXPECT_FALSE(FullscreenChatImagePage::copyImageHook());
+    {
+        FullscreenChatImagePage fresh(&images, 0);
+        EXPECT_EQ(fresh.openedFrom(), std::nullopt);
+    }
+    FullscreenChatImagePage::noteThumbnail(tag, thumbnail);
+    FullscreenChatImagePage noted(&images, 0);
+    EXPECT_EQ(noted.openedFrom(), thumbnail);
+}
 
 TEST_F(FullscreenGalleryTest, ADragCloseOrSpringBack) {
     const struct {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "common/service_locator.h"
 #include "framework_fixture.h"
 #include "screenshot.h"
 #include "shared/framework/app_router.h"
@@ -221,6 +222,26 @@ TEST_F(Navigation, WithoutANavigatorNothingOpens) {
     EXPECT_TRUE(sheet.done);
     AppRouter::showSnackBar(nullptr, QString("hello"));
     EXPECT_EQ(TopSnackBar::current(), nullptr);
+}
+
+// The app-wide navigator belongs to the service locator's wiring: a fresh
+// locator has none, so nothing opens on the window of the one before.
+TEST_F(Navigation, AFreshWiringHasNoAppWideNavigatorOfTheOneBefore) {
+    Navigator* nav = openWindow(1200, 800);
+    ASSERT_EQ(AppRouter::navigator(), nav);
+
+    common::ServiceLocator::instance().reset();
+    EXPECT_EQ(AppRouter::navigator(), nullptr);
+    EXPECT_EQ(AppRouter::currentContext(), nullptr);
+    Pending<int> pushed;
+    auto* page = new QLabel("x");
+    page->setObjectName("lostPage");
+    collect(AppRouter::pushSlideRight<int>(page), pushed);
+    EXPECT_TRUE(pushed.done);
+    EXPECT_EQ(findNamed(nav, "lostPage"), nullptr);
+
+    AppRouter::setNavigator(nav);
+    EXPECT_EQ(AppRouter::navigator(), nav);
 }
 
 namespace {

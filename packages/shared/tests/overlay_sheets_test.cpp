@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QTest>
 
+#include "common/service_locator.h"
 #include "overlay_fixture.h"
 #include "shared/popups/app_popup.h"
 #include "shared/popups/date_sheet.h"
 #include "shared/popups/desktop_sheet_dialog.h"
 #include "shared/popups/time_sheet.h"
+#include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 #include "shared/widgets/controls/fields/selectable_field_widget.h"
 
@@ -305,15 +307,28 @@ TEST_F(OverlaySheets, TimeSheetWheelsLoopAndCancelKeepsNothing) {
     }
 }
 
+namespace {
+
+// A shown date field of future dates and times over `item`.
+SelectDateRoundedWidget* dateField(DateTimeViewItem& item, QWidget* window) {
+    auto* field = new SelectDateRoundedWidget(&item, true, true, window);
+    field->setGeometry(20, 20, 300, 80);
+    field->show();
+    return field;
+}
+
+void tapDateField(SelectDateRoundedWidget* field) {
+    QTest::mouseClick(field->field()->field()->box(), Qt::LeftButton, {}, QPoint(8, 8));
+    settle();
+}
+
+}  // namespace
+
 TEST_F(OverlaySheets, DateFieldsOpenTheDateSheetAndThenTheTimeSheet) {
     openWindow(kWide.width, kWide.height);
     AppPopup::installDefaultCalendarOpener();
     DateTimeViewItem item(QStringLiteral("select_date"));
-    auto* field = new SelectDateRoundedWidget(&item, true, true, m_window.get());
-    field->setGeometry(20, 20, 300, 80);
-    field->show();
-    QTest::mouseClick(field->field()->field()->box(), Qt::LeftButton, {}, QPoint(8, 8));
-    settle();
+    tapDateField(dateField(item, m_window.get()));
     auto* sheet = findShown<DateSheet>(m_window.get());
     ASSERT_NE(sheet, nullptr);
     const QDate today = QDate::currentDate();
@@ -339,6 +354,32 @@ TEST_F(OverlaySheets, DateFieldsOpenTheDateSheetAndThenTheTimeSheet) {
     QTest::mouseClick(sheet->clearButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return saved.has_value(); }));
     EXPECT_TRUE(saved->isEmpty());
+    SelectDateRoundedWidget::setDefaultCalendarOpener(nullptr);
+}
+
+// The default calendar pop-up belongs to the service locator's wiring: the
+// date field of a fresh wiring opens none until that wiring installs one.
+TEST_F(OverlaySheets, AFreshWiringOpensNoCalendarOfTheOneBefore) {
+    Navigator* nav = openWindow(kWide.width, kWide.height);
+    AppPopup::installDefaultCalendarOpener();
+    common::ServiceLocator::instance().reset();
+    AppRouter::setNavigator(nav);
+    EXPECT_FALSE(SelectDateRoundedWidget::defaultCalendarOpener());
+    DateTimeViewItem item(QStringLiteral("select_date"));
+    auto* field = dateField(item, m_window.get());
+    tapDateField(field);
+    EXPECT_EQ(findShown<DateSheet>(m_window.get()), nullptr);
+
+    AppPopup::installDefaultCalendarOpener();
+    // A tap of its own, once the burst of the first one is over.
+    auto* tap = field->findChild<BouncingWidget*>(QStringLiteral("fieldTap"));
+    ASSERT_NE(tap, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return !tap->inBurst(); }));
+    tapDateField(field);
+    auto* sheet = findShown<DateSheet>(m_window.get());
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    settle();
     SelectDateRoundedWidget::setDefaultCalendarOpener(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QSet>
 
+#include "common/service_locator.h"
 #include "framework_fixture.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/infinite_page_loader.h"
@@ -79,7 +80,14 @@ public:
 };
 }  // namespace
 
-class AppWide : public FrameworkTest {};
+// Each test binds the getters in a wiring of its own.
+class AppWide : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        common::ServiceLocator::instance().reset();
+    }
+};
 
 TEST_F(AppWide, GettersBindToTheRegisteredControllers) {
     EXPECT_THROW(currentUserProvider(), ControllerNotFound);
@@ -92,6 +100,25 @@ TEST_F(AppWide, GettersBindToTheRegisteredControllers) {
     EXPECT_EQ(main.currentLanguage, "ro");
     EXPECT_EQ(tr("save"), "Salvează");
     EXPECT_FALSE(main.isDarkMode());
+}
+
+// The getters' bindings belong to the service locator's wiring: a fresh
+// locator binds to the controllers registered then, even while the ones
+// bound before still live.
+TEST_F(AppWide, AFreshWiringBindsTheGettersToTheControllersThenRegistered) {
+    auto* first = Controllers::putAs<ICurrentUserProvider>(std::make_unique<SignedInUser>());
+    RootBinding::dependencies();
+    QPointer<MainSuperAppController> firstMain = &mainSuperAppController();
+    ASSERT_EQ(&currentUserProvider(), first);
+
+    Controllers::reset();  // the closed ones are deleted on the next turn of the loop
+    auto* second = Controllers::putAs<ICurrentUserProvider>(std::make_unique<SignedInUser>());
+    RootBinding::dependencies();
+    common::ServiceLocator::instance().reset();
+    ASSERT_TRUE(firstMain);
+    EXPECT_EQ(&currentUserProvider(), second);
+    EXPECT_EQ(&mainSuperAppController(), &Controllers::find<MainSuperAppController>());
+    EXPECT_NE(&mainSuperAppController(), firstMain.data());
 }
 
 TEST_F(AppWide, ChangingTheLanguageReloadsTheTexts) {

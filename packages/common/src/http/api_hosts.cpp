@@ -27,6 +27,8 @@ const ApiHosts::Address kMembers[] = {
 };
 
 std::optional<ApiHosts>& overridden() {
+    // process-wide: the addresses are settings of the process (its environment
+    // and hosts file); a test that serves every service sets its own
     static std::optional<ApiHosts> hosts;
     return hosts;
 }

@@ -5,6 +5,7 @@
 
 #include "common/guard.h"
 #include "common/logger.h"
+#include "framework/wiring_state.h"
 
 namespace shared {
 
@@ -57,8 +58,16 @@ void InternetConnectionController::_addListener() {
 
 void InternetConnectionController::_disposeListener() { m_connectivitySubscription.cancel(); }
 
+namespace {
+// The controller the getter is bound to, for one wiring: a reset locator
+// binds again to the registration then current.
+struct BoundConnectionController {
+    QPointer<InternetConnectionController> controller;
+};
+}  // namespace
+
 InternetConnectionController& internetConnectionController() {
-    static QPointer<InternetConnectionController> bound;
+    QPointer<InternetConnectionController>& bound = wiringState<BoundConnectionController>()->controller;
     // A controller closed by the registry (deleted on the next loop turn) is no longer the registered one.
     if (!bound || bound->isClosed()) bound = &Controllers::find<InternetConnectionController>();
     return *bound;

@@ -8,17 +8,14 @@
 #include <QVBoxLayout>
 
 #include "common/guard.h"
+#include "framework/wiring_state.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 
 namespace shared {
 
-namespace {
-
-constexpr QSize kChatMinimumSize(480, 480);
-constexpr QSize kChatSize(900, 720);
-
-struct State {
+// The windows of one wiring: a reset locator starts with none.
+struct DesktopWindowsState {
     std::shared_ptr<MultiWindowSystem> system;
     QHash<QString, qint64> windows;
     QHash<QString, QPointer<WindowCloseGuard>> guards;
@@ -26,11 +23,29 @@ struct State {
     NavigatorKey mainNavigatorKey = makeNavigatorKey(QStringLiteral("main window"));
     bool shortcutsInstalled = false;
     bool pointerRouteInstalled = false;
+
+    // The window system may delete windows whose widgets ask the wiring on
+    // their way out: it goes once the locator that let it go has done so.
+    ~DesktopWindowsState() {
+        if (system && QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [gone = std::move(system)] {}, Qt::QueuedConnection);
+    }
 };
 
-State& state() {
-    static State s;
-    return s;
+namespace {
+
+constexpr QSize kChatMinimumSize(480, 480);
+constexpr QSize kChatSize(900, 720);
+
+std::shared_ptr<DesktopWindowsState> heldState() { return wiringState<DesktopWindowsState>(); }
+
+DesktopWindowsState& state() { return *heldState(); }
+
+// The wiring's windows when it has any, without making them.
+const DesktopWindowsState* knownState() {
+    auto& locator = common::ServiceLocator::instance();
+    return locator.isRegistered<DesktopWindowsState>() ? locator.get<DesktopWindowsState>().get() : nullptr;
 }
 
 void fillWith(QWidget* host, QWidget* child) {
@@ -40,12 +55,10 @@ void fillWith(QWidget* host, QWidget* child) {
     if (child) layout->addWidget(child);
 }
 
-// Watches every press and key of the application.
+// Watches every press and key of the application, for the windows of the
+// wiring then current that asked for them.
 class GlobalRoutes : public QObject {
 public:
-    bool pointer = false;
-    bool keys = false;
-
     static GlobalRoutes& instance() {  // process-wide: one application filter
         static auto* routes = [] {
             auto* r = new GlobalRoutes;
@@ -57,9 +70,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (pointer && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) onPointerDown(watched);
-        if (keys && event->type() == QEvent::KeyPress && watched->isWidgetType())
-            return onKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+        const bool press = event->type() == QEvent::MouseButtonPress, key = event->type() == QEvent::KeyPress;
+        if ((!press && !key) || !watched->isWidgetType()) return false;
+        const DesktopWindowsState* s = knownState();
+        if (!s) return false;
+        if (press && s->pointerRouteInstalled) onPointerDown(watched);
+        if (key && s->shortcutsInstalled) return onKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
         return false;
     }
 
@@ -101,7 +117,7 @@ MultiWindowSystem& DesktopWindows::system() {
     return *state().system;
 }
 
-const NavigatorKey& DesktopWindows::mainNavigatorKey() { return state().mainNavigatorKey; }
+NavigatorKey DesktopWindows::mainNavigatorKey() { return state().mainNavigatorKey; }
 
 QCoro::Task<> DesktopWindows::open(Builder builder, QString key, QSize minimumSize, QSize size, QString title) {
     if (focus(key)) co_return;
@@ -183,7 +199,7 @@ void DesktopWindows::installShortcuts() {
     auto& s = state();
     if (s.shortcutsInstalled) return;
     s.shortcutsInstalled = true;
-    GlobalRoutes::instance().keys = true;
+    GlobalRoutes::instance();
 }
 
 void DesktopWindows::registerNavigator(qint64 viewId, const NavigatorKey& key) {
@@ -191,29 +207,35 @@ void DesktopWindows::registerNavigator(qint64 viewId, const NavigatorKey& key) {
     s.navigators[viewId] = key;
     if (!s.pointerRouteInstalled) {
         s.pointerRouteInstalled = true;
-        GlobalRoutes::instance().pointer = true;
+        GlobalRoutes::instance();
     }
 }
 
-void DesktopWindows::unregisterNavigator(qint64 viewId, const NavigatorKey& key) {
-    auto& s = state();
+namespace {
+void dropNavigator(DesktopWindowsState& s, qint64 viewId, const NavigatorKey& key) {
     auto it = s.navigators.find(viewId);
     if (it != s.navigators.end() && it->second == key) s.navigators.erase(it);
     if (key->navigator && AppRouter::navigator() == key->navigator)
         AppRouter::setNavigator(s.mainNavigatorKey->navigator);
 }
 
-void DesktopWindows::registerGuard(const QString& key, WindowCloseGuard* guard) { state().guards.insert(key, guard); }
-
-void DesktopWindows::unregisterGuard(WindowCloseGuard* guard) {
-    auto& guards = state().guards;
-    for (auto it = guards.begin(); it != guards.end();) {
+void dropGuard(DesktopWindowsState& s, WindowCloseGuard* guard) {
+    for (auto it = s.guards.begin(); it != s.guards.end();) {
         if (it.value() == guard || !it.value())
-            it = guards.erase(it);
+            it = s.guards.erase(it);
         else
             ++it;
     }
 }
+}  // namespace
+
+void DesktopWindows::unregisterNavigator(qint64 viewId, const NavigatorKey& key) {
+    dropNavigator(state(), viewId, key);
+}
+
+void DesktopWindows::registerGuard(const QString& key, WindowCloseGuard* guard) { state().guards.insert(key, guard); }
+
+void DesktopWindows::unregisterGuard(WindowCloseGuard* guard) { dropGuard(state(), guard); }
 
 void DesktopWindows::resetForTests() {
     auto& s = state();
@@ -224,8 +246,6 @@ void DesktopWindows::resetForTests() {
     s.mainNavigatorKey->navigator = nullptr;
     s.shortcutsInstalled = false;
     s.pointerRouteInstalled = false;
-    GlobalRoutes::instance().keys = false;
-    GlobalRoutes::instance().pointer = false;
 }
 
 // ---- WindowScope ----
@@ -245,7 +265,7 @@ WindowNavigatorRegistration::WindowNavigatorRegistration(NavigatorKey key, QWidg
 }
 
 WindowNavigatorRegistration::~WindowNavigatorRegistration() {
-    if (m_viewId) DesktopWindows::unregisterNavigator(*m_viewId, m_key);
+    if (const auto s = m_windows.lock(); s && m_viewId) dropNavigator(*s, *m_viewId, m_key);
 }
 
 bool WindowNavigatorRegistration::event(QEvent* e) {
@@ -254,12 +274,14 @@ bool WindowNavigatorRegistration::event(QEvent* e) {
 }
 
 void WindowNavigatorRegistration::dependenciesChanged() {
-    auto& s = state();
+    const auto held = heldState();
+    auto& s = *held;
     if (!s.system) return;
     const qint64 viewId = s.system->viewIdOf(this);
-    if (viewId < 0 || (m_viewId && *m_viewId == viewId)) return;
-    if (m_viewId) DesktopWindows::unregisterNavigator(*m_viewId, m_key);
+    if (viewId < 0 || (m_viewId && *m_viewId == viewId && m_windows.lock() == held)) return;
+    if (const auto old = m_windows.lock(); old && m_viewId) dropNavigator(*old, *m_viewId, m_key);
     m_viewId = viewId;
+    m_windows = held;
     DesktopWindows::registerNavigator(viewId, m_key);
 }
 
@@ -272,10 +294,11 @@ WindowCloseGuard::WindowCloseGuard(ShouldAsk shouldAsk, Ask ask, QWidget* child,
 }
 
 WindowCloseGuard::~WindowCloseGuard() {
-    DesktopWindows::unregisterGuard(this);
-    auto& s = state();
-    if (m_listeningTo && s.system)
-        if (WindowHandle* window = s.system->fromId(*m_listeningTo)) s.system->removeListener(window, this);
+    const auto s = m_windows.lock();
+    if (!s) return;
+    dropGuard(*s, this);
+    if (m_listeningTo && s->system)
+        if (WindowHandle* window = s->system->fromId(*m_listeningTo)) s->system->removeListener(window, this);
 }
 
 bool WindowCloseGuard::event(QEvent* e) {
@@ -284,15 +307,18 @@ bool WindowCloseGuard::event(QEvent* e) {
 }
 
 void WindowCloseGuard::dependenciesChanged() {
-    auto& s = state();
+    const auto held = heldState();
+    auto& s = *held;
     if (!s.system) return;
     WindowHandle* window = s.system->of(this);
     if (!window) return;
-    if (!m_listeningTo || *m_listeningTo != window->id()) {
-        if (m_listeningTo)
-            if (WindowHandle* old = s.system->fromId(*m_listeningTo)) s.system->removeListener(old, this);
+    const auto before = m_windows.lock();
+    if (!m_listeningTo || *m_listeningTo != window->id() || before != held) {
+        if (m_listeningTo && before && before->system)
+            if (WindowHandle* old = before->system->fromId(*m_listeningTo)) before->system->removeListener(old, this);
         s.system->addListener(window, this);
         m_listeningTo = window->id();
+        m_windows = held;
     }
     if (const auto key = DesktopWindows::windowKeyOf(this)) DesktopWindows::registerGuard(*key, this);
     if (!m_preventCloseSet) {
@@ -304,7 +330,8 @@ void WindowCloseGuard::dependenciesChanged() {
 QCoro::Task<bool> WindowCloseGuard::onWindowClose() {
     auto alive = common::guard(this);
     if (m_asking) co_return false;
-    auto& s = state();
+    const auto held = heldState();  // the windows asked of, even if the wiring is reset meanwhile
+    auto& s = *held;
     if (!s.system) co_return false;
     WindowHandle* window = s.system->of(this);
     if (!window) co_return false;

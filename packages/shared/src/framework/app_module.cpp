@@ -4,6 +4,7 @@
 #include <QInputMethod>
 
 #include "common/logger.h"
+#include "framework/wiring_state.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/app_popup.h"
 #include "shared/widgets/scroll/thin_scroll_bar_style.h"
@@ -40,22 +41,31 @@ void MainSuperAppController::initKeyboardListener() {
 
 void MainSuperAppController::onClose() { QObject::disconnect(m_keyboardConnection); }
 
+namespace {
+// The controllers the getters below are bound to, for one wiring: a reset
+// locator binds again to the registrations then current.
+struct AppModuleBindings {
+    ICurrentUserProvider* user = nullptr;
+    QPointer<QObject> userObject;
+    QPointer<MainSuperAppController> main;
+};
+}  // namespace
+
 // The first instance stays bound while it lives; only once it has been
 // destroyed does the next read bind to the registration then current.
 ICurrentUserProvider& currentUserProvider() {
-    static ICurrentUserProvider* bound = nullptr;
-    static QPointer<QObject> boundObject;
-    if (!bound || !boundObject) {
-        bound = &Controllers::find<ICurrentUserProvider>();
-        boundObject = dynamic_cast<QObject*>(bound);
+    AppModuleBindings& bound = *wiringState<AppModuleBindings>();
+    if (!bound.user || !bound.userObject) {
+        bound.user = &Controllers::find<ICurrentUserProvider>();
+        bound.userObject = dynamic_cast<QObject*>(bound.user);
     }
-    return *bound;
+    return *bound.user;
 }
 
 MainSuperAppController& mainSuperAppController() {
-    static QPointer<MainSuperAppController> bound;
-    if (!bound) bound = &Controllers::find<MainSuperAppController>();
-    return *bound;
+    AppModuleBindings& bound = *wiringState<AppModuleBindings>();
+    if (!bound.main) bound.main = &Controllers::find<MainSuperAppController>();
+    return *bound.main;
 }
 
 void RootBinding::dependencies() { Controllers::put(std::make_unique<MainSuperAppController>()); }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "framework/wiring_state.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/desktop_sheet_dialog.h"
@@ -11,15 +12,15 @@
 namespace shared {
 
 namespace {
-QPointer<Navigator>& appNavigator() {
-    static QPointer<Navigator> navigator;
-    return navigator;
-}
+// The app-wide navigator of one wiring: a reset locator has none.
+struct AppNavigator {
+    QPointer<Navigator> navigator;
+};
 }  // namespace
 
-Navigator* AppRouter::navigator() { return appNavigator(); }
+Navigator* AppRouter::navigator() { return wiringState<AppNavigator>()->navigator; }
 
-void AppRouter::setNavigator(Navigator* navigator) { appNavigator() = navigator; }
+void AppRouter::setNavigator(Navigator* navigator) { wiringState<AppNavigator>()->navigator = navigator; }
 
 QCoro::Task<std::any> AppRouter::showSheetAny(QWidget* content, SheetOptions options) {
     Navigator* nav = navigator();

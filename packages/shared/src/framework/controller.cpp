@@ -23,14 +23,17 @@ struct Entry {
 };
 
 quint64 nextMade() {
-    static quint64 count = 0;
+    static quint64 count = 0;  // process-wide: the order of making within the one registry
     return ++count;
 }
 
 }  // namespace
 
-// One registry for the process, used on the UI thread only.
+// Used on the UI thread only.
 static std::map<std::pair<std::type_index, QString>, Entry>& entries() {
+    // process-wide: the program's controllers, closed in order by reset() and
+    // shutdown() (the fixtures of every package reset it by hand; a locator's
+    // reset must not close controllers a fixture has just put)
     static std::map<std::pair<std::type_index, QString>, Entry> map;
     return map;
 }

@@ -136,6 +136,8 @@ void ToastClient::handleNotificationClosed(uint serverId, uint reason) {
 namespace {
 
 common::StreamController<QString>& clickController() {
+    // process-wide: the clicks of the one toast client; the office's and the
+    // chat's listeners subscribe once for the run, as that client starts once
     static common::StreamController<QString> controller;
     return controller;
 }
@@ -168,7 +170,7 @@ ToastSettings DesktopNotifications::settings() {
 }
 
 QCoro::Task<bool> DesktopNotifications::initialize() {
-    static std::optional<common::Completer<bool>> answer;
+    static std::optional<common::Completer<bool>> answer;  // process-wide: the start of the one toast client
     if (!answer) {
         answer.emplace();
         startClient(*answer);
@@ -194,6 +196,7 @@ int DesktopNotifications::idFor(const QString& key) {
 common::Stream<QString> DesktopNotifications::clicks() { return clickController().stream(); }
 
 ToastClient& DesktopNotifications::plugin() {
+    // process-wide: one client of the session bus's notification service
     static ToastClient* client = new ToastClient(QCoreApplication::instance());
     return *client;
 }
@@ -202,7 +205,7 @@ ToastClient& DesktopNotifications::plugin() {
 
 namespace {
 DesktopPermissionHandler*& installedHandler() {
-    static DesktopPermissionHandler* handler = nullptr;
+    static DesktopPermissionHandler* handler = nullptr;  // process-wide: see instance()
     return handler;
 }
 }  // namespace

@@ -14,6 +14,7 @@ namespace shared {
 namespace {
 
 std::shared_ptr<EmailComposer>& installed() {
+    // process-wide: the desktop's one mail program, put in as the link opener is
     static std::shared_ptr<EmailComposer> composer = std::make_shared<XdgEmailComposer>();
     return composer;
 }

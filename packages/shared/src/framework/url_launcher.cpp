@@ -14,6 +14,8 @@ namespace shared {
 namespace {
 
 std::shared_ptr<UrlLauncher>& installed() {
+    // process-wide: the desktop's one opener of links; the tests of many
+    // packages put their own in around fixtures that reset the locator
     static std::shared_ptr<UrlLauncher> launcher = std::make_shared<DesktopUrlLauncher>();
     return launcher;
 }

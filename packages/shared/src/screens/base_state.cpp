@@ -5,7 +5,7 @@
 namespace shared {
 
 QString uniquePageTag() {
-    static qint64 last = 0;
+    static qint64 last = 0;  // process-wide: tags key controllers of the one registry, so none repeats
     qint64 now =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();

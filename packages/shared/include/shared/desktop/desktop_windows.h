@@ -16,12 +16,15 @@
 namespace shared {
 
 class WindowCloseGuard;
+struct DesktopWindowsState;
 
 // The application's layer over the multi-window system for the secondary
 // windows features open (a conversation, the call). Each secondary window is
 // named by a key ("chat:<id>", "call"); the main window has none. It keeps
 // the app-wide navigator on the window the user last pressed in, and closes
-// the front window on Ctrl+W.
+// the front window on Ctrl+W. What it knows of the windows belongs to the
+// service locator's wiring: a reset locator starts with no window system, no
+// window and no navigator.
 class DesktopWindows {
 public:
     using Builder = std::function<QWidget*()>;
@@ -45,9 +48,9 @@ public:
     static std::optional<QString> windowKeyOf(const QWidget* context);
     static bool isChatWindow(const QWidget* context);
 
-    // The Ctrl+W handler, once per process.
+    // The Ctrl+W handler, once per wiring.
     static void installShortcuts();
-    static const NavigatorKey& mainNavigatorKey();
+    static NavigatorKey mainNavigatorKey();
 
     // Internal: the registrations of navigators and close guards.
     static void registerNavigator(qint64 viewId, const NavigatorKey& key);
@@ -89,6 +92,7 @@ private:
 
     NavigatorKey m_key;
     std::optional<qint64> m_viewId;
+    std::weak_ptr<DesktopWindowsState> m_windows;  // the windows it registered with
 };
 
 // Lets a window's content refuse or confirm its closing: while `shouldAsk`
@@ -113,7 +117,8 @@ private:
 
     ShouldAsk m_shouldAsk;
     Ask m_ask;
-    std::optional<qint64> m_listeningTo;  // the id of the window it listens to
+    std::optional<qint64> m_listeningTo;           // the id of the window it listens to
+    std::weak_ptr<DesktopWindowsState> m_windows;  // those of the window it listens to
     bool m_preventCloseSet = false;
     bool m_asking = false;
 };

@@ -26,7 +26,7 @@ namespace shared {
 namespace {
 
 qint64 nowMs() {
-    static QElapsedTimer clock = [] {
+    static QElapsedTimer clock = [] {  // process-wide: a steady clock, started once
         QElapsedTimer t;
         t.start();
         return t;

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include "common/detach.h"
+#include "framework/wiring_state.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/framework/url_launcher.h"
@@ -31,20 +32,21 @@ constexpr qreal kBarHeight = 64;
 constexpr qreal kButton = 36;
 constexpr qreal kBrokenMark = 40;
 
-FullscreenChatImagePage::CopyImageHook& hookSlot() {
-    static FullscreenChatImagePage::CopyImageHook hook;
-    return hook;
-}
-
 struct NotedThumbnail {
     QRectF rect;
     qint64 at = 0;
 };
 
-QHash<QString, NotedThumbnail>& thumbnails() {
-    static QHash<QString, NotedThumbnail> noted;
-    return noted;
-}
+// The copy hook and the tapped thumbnails of one wiring: the chat screens'
+// module sets the hook; a reset locator has neither.
+struct FullscreenImageWiring {
+    FullscreenChatImagePage::CopyImageHook copyImage;
+    QHash<QString, NotedThumbnail> thumbnails;
+};
+
+FullscreenChatImagePage::CopyImageHook& hookSlot() { return wiringState<FullscreenImageWiring>()->copyImage; }
+
+QHash<QString, NotedThumbnail>& thumbnails() { return wiringState<FullscreenImageWiring>()->thumbnails; }
 
 qreal largestScale(const QTransform& t) { return qMax(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())); }
 }  // namespace
@@ -224,7 +226,9 @@ QCoro::Task<> FullscreenChatImagePage::runCopy() {
     QPointer<FullscreenChatImagePage> self(this);
     m_copying = true;
     update();
-    const bool copied = co_await copyImageHook()(images()[m_index].source);
+    // A copy of the hook: the one of the wiring may be replaced while it runs.
+    const CopyImageHook hook = copyImageHook();
+    const bool copied = co_await hook(images()[m_index].source);
     // The page may have been closed while the copy ran.
     if (!self || self->m_closed) co_return;
     self->m_copying = false;

@@ -42,7 +42,8 @@ public:
     static constexpr qreal kMinScale = 0.8;
     static constexpr qreal kMaxScale = 5;
 
-    // The process-wide copy-image hook; empty until the conversation module sets it.
+    // The copy-image hook of the service locator's wiring; empty until the
+    // chat screens' module sets it.
     static void setCopyImageHook(CopyImageHook hook);
     static const CopyImageHook& copyImageHook();
     // Where the thumbnail with `heroTag` stood when it was tapped (global

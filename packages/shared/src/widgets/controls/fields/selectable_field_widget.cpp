@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "framework/wiring_state.h"
 #include "shared/icons/app_icons.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 
@@ -68,10 +69,13 @@ void DateTimeViewItem::initData(const QDateTime& date) {
 }
 
 namespace {
-CalendarPopupOpener& defaultOpener() {
-    static CalendarPopupOpener opener;
-    return opener;
-}
+// The calendar pop-up of one wiring: the shared module's start installs it,
+// a reset locator has none.
+struct DefaultCalendarOpener {
+    CalendarPopupOpener opener;
+};
+
+CalendarPopupOpener& defaultOpener() { return wiringState<DefaultCalendarOpener>()->opener; }
 }  // namespace
 
 void SelectDateRoundedWidget::setDefaultCalendarOpener(CalendarPopupOpener opener) {
@@ -93,7 +97,7 @@ SelectDateRoundedWidget::SelectDateRoundedWidget(DateTimeViewItem* item, bool fu
 void SelectDateRoundedWidget::refresh() { m_field->refresh(); }
 
 void SelectDateRoundedWidget::openCalendar() {
-    const CalendarPopupOpener& opener = m_opener ? m_opener : defaultOpener();
+    const CalendarPopupOpener opener = m_opener ? m_opener : defaultOpener();
     if (!opener) return;
     QPointer<SelectDateRoundedWidget> self(this);
     DateTimeViewItem* item = m_item;

@@ -16,6 +16,7 @@
 #include "common/logger.h"
 #include "countries/phone_numbers_entry.h"
 #include "countries/phone_numbers_module.h"
+#include "framework/wiring_state.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
@@ -49,10 +50,13 @@ bool PhoneNumberViewItem::validatePhone() { return stateKey ? stateKey->validate
 
 namespace {
 
-PhoneParser& currentParser() {
-    static PhoneParser parser;
-    return parser;
-}
+// The parser set in place of libphonenumber's for one wiring; none in a
+// reset locator.
+struct SetPhoneParser {
+    PhoneParser parser;
+};
+
+PhoneParser& currentParser() { return wiringState<SetPhoneParser>()->parser; }
 
 // A white rounded box whose outline follows the number input's focus.
 class PhoneBox : public QWidget {
