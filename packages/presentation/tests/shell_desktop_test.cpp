@@ -681,11 +681,12 @@ TEST_F(DesktopShellTest, PhonePagesShowBesideTheRailWhenTheWindowGrows) {
     // The workspace is where a phone conversation page goes.
     resizeTo(600);
     ASSERT_TRUE(waitFor([&] { return !page->showsDesktop(); }));
-    ASSERT_TRUE(conversation::ConversationAppRouter::showInDesktopLayout);
-    EXPECT_FALSE(conversation::ConversationAppRouter::showInDesktopLayout(QStringLiteral("c-7")))
+    const auto pane = conversation::ConversationAppRouter::DesktopChatPane::of();
+    ASSERT_TRUE(pane->showInDesktopLayout);
+    EXPECT_FALSE(pane->showInDesktopLayout(QStringLiteral("c-7")))
         << "no pane below the breakpoint";
     resizeTo(1100);
-    EXPECT_TRUE(conversation::ConversationAppRouter::showInDesktopLayout(QStringLiteral("c-7")));
+    EXPECT_TRUE(pane->showInDesktopLayout(QStringLiteral("c-7")));
     EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::chat);
 
     // The phone's page of applications is the applications section.
