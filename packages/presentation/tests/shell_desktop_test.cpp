@@ -683,8 +683,7 @@ TEST_F(DesktopShellTest, PhonePagesShowBesideTheRailWhenTheWindowGrows) {
     ASSERT_TRUE(waitFor([&] { return !page->showsDesktop(); }));
     const auto pane = conversation::ConversationAppRouter::DesktopChatPane::of();
     ASSERT_TRUE(pane->showInDesktopLayout);
-    EXPECT_FALSE(pane->showInDesktopLayout(QStringLiteral("c-7")))
-        << "no pane below the breakpoint";
+    EXPECT_FALSE(pane->showInDesktopLayout(QStringLiteral("c-7"))) << "no pane below the breakpoint";
     resizeTo(1100);
     EXPECT_TRUE(pane->showInDesktopLayout(QStringLiteral("c-7")));
     EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::chat);
