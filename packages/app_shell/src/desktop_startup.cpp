@@ -236,8 +236,8 @@ QCoro::Task<> DesktopStartupSteps::initChatModule(ServiceLocator& locator) {
     // The chat's details: its info page, the desktop profile panel and the settings sheet.
     conversation::installChatInfoScreens();
     // A chat's "schedule_meeting" opens the calendar's new-meeting sheet for it.
-    conversation::MessagesPageSlots::instance().openNewMeetingSheet = [](QWidget*, const QString& title,
-                                                                         const QString& conversationId) {
+    conversation::MessagesPageSlots::of(locator)->openNewMeetingSheet = [](QWidget*, const QString& title,
+                                                                           const QString& conversationId) {
         common::detach(presentation::MainAppRouter::openNewMeetingSheet(conversationId, title),
                        QStringLiteral("new meeting sheet"));
     };

@@ -239,7 +239,7 @@ TEST_F(DesktopStartupTest, AMeetingLinksCallOpensTheCallPage) {
 // titled after the chat.
 TEST_F(DesktopStartupTest, AChatSchedulesAMeetingThroughTheCalendarsSheet) {
     ASSERT_NO_FATAL_FAILURE(startAndShowRoot());
-    const auto& open = conversation::MessagesPageSlots::instance().openNewMeetingSheet;
+    const auto& open = conversation::MessagesPageSlots::of()->openNewMeetingSheet;
     ASSERT_TRUE(open) << "without the hook the chat menu has no schedule_meeting";
 
     open(root.get(), QStringLiteral("Weekly"), QStringLiteral("conv-1"));

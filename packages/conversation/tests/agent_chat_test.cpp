@@ -50,14 +50,14 @@ TEST(AgentChat, AgentGettersFollowConversationAndDirectory) {
         f.conversationJson["agent"] = c.agent;
         QStringList called;
         if (c.hooks) {
-            ConversationAgentHooks::agentOption = [](const QString& id) -> std::optional<AgentOption> {
+            ConversationAgentHooks::of()->agentOption = [](const QString& id) -> std::optional<AgentOption> {
                 if (id != QLatin1String("agt-1")) return std::nullopt;
                 return AgentOption{QStringLiteral("https://img.test/dir.png"), QStringLiteral("Plans weeks"), id,
                                    QStringLiteral("Directory Aria")};
             };
-            ConversationAgentHooks::isVoiceAgent = [](const QString& id) { return id == QLatin1String("agt-1"); };
+            ConversationAgentHooks::of()->isVoiceAgent = [](const QString& id) { return id == QLatin1String("agt-1"); };
         }
-        if (c.callHook) ConversationAgentHooks::callAgent = [&](const QString& id) { called << id; };
+        if (c.callHook) ConversationAgentHooks::of()->callAgent = [&](const QString& id) { called << id; };
         auto& controller = f.openAgentChat();
         EXPECT_TRUE(controller.isAgentChat());
         EXPECT_EQ(controller.agentId(), QStringLiteral("agt-1"));
@@ -76,7 +76,7 @@ TEST(AgentChat, AgentGettersFollowConversationAndDirectory) {
 TEST(AgentChat, LoadHookRunsOncePerAgent) {
     AgentFixture f;
     QStringList loads;
-    ConversationAgentHooks::loadAgent = [&](QString id) -> QCoro::Task<> {
+    ConversationAgentHooks::of()->loadAgent = [&](QString id) -> QCoro::Task<> {
         loads << id;
         co_return;
     };
@@ -101,7 +101,7 @@ TEST(AgentChat, LoadHookRunsOncePerAgent) {
 // A failing load hook is logged; the loaded id is still set so the screen redraws.
 TEST(AgentChat, FailedLoadStillMarksTheAgentLoaded) {
     AgentFixture f;
-    ConversationAgentHooks::loadAgent = [](QString) -> QCoro::Task<> {
+    ConversationAgentHooks::of()->loadAgent = [](QString) -> QCoro::Task<> {
         throw std::runtime_error("directory down");
         co_return;
     };

@@ -94,10 +94,6 @@ struct AgentFixture : ThreadFixture {
     ~AgentFixture() {
         if (auto* bar = shared::TopSnackBar::current()) bar->removeNow();
         shared::AppRouter::setNavigator(nullptr);
-        conversation::ConversationAgentHooks::agentOption = nullptr;
-        conversation::ConversationAgentHooks::loadAgent = nullptr;
-        conversation::ConversationAgentHooks::isVoiceAgent = nullptr;
-        conversation::ConversationAgentHooks::callAgent = nullptr;
     }
 
     void answerStart(FakeReply reply) { http.on("POST", "/squad/api/chat/", std::move(reply)); }

@@ -128,10 +128,7 @@ TEST(VoiceLevels, PeaksInDecibelsOfFullScale) {
 class VoiceRecording_ : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(soundServerRuns()) << SoundServerEnvironment::server().error().toStdString(); }
-    void TearDown() override {
-        VoiceRecorder::permissionHook = nullptr;
-        SoundServerEnvironment::server().setMicrophoneMuted(false);
-    }
+    void TearDown() override { SoundServerEnvironment::server().setMicrophoneMuted(false); }
 };
 
 TEST_F(VoiceRecording_, ARecordingIsAacInMpeg4WithLiveLevels) {
@@ -206,11 +203,15 @@ TEST_F(VoiceRecording_, AShortOrCancelledRecordingIsDeleted) {
     }
 
     // A refused microphone changes nothing.
-    VoiceRecorder::permissionHook = [] { return false; };
-    VoiceRecorder refused;
+    VoiceRecorder refused({.permission = [] { return false; }});
     EXPECT_FALSE(await(refused.start()));
     EXPECT_FALSE(refused.isRecording.value());
     EXPECT_FALSE(refused.path);
+    // The refusal was that recorder's own: another one records.
+    VoiceRecorder other;
+    EXPECT_TRUE(await(other.start()));
+    await(other.cancel());
+    EXPECT_FALSE(other.isRecording.value());
 }
 
 TEST_F(VoiceRecording_, ClosingWhileRecordingDeletesTheFile) {
@@ -261,13 +262,12 @@ TEST(VoiceRecorderStart, ARecorderThatRecordsNothingIsReplacedAndTheBarShowsOnly
     for (const Case& c : {Case{"begins at once", {true}, 1}, Case{"the first never begins", {false, true}, 2},
                           Case{"two never begin", {false, false, true}, 3}}) {
         int made = 0;
-        VoiceRecorder::captureFactory = [&]() -> std::unique_ptr<conversation::VoiceCapture> {
+        testing_support::LogCapture log;
+        VoiceRecorder recorder({.makeCapture = [&]() -> std::unique_ptr<conversation::VoiceCapture> {
             const bool begins = c.begins[std::min<size_t>(made, c.begins.size() - 1)];
             ++made;
             return std::make_unique<ScriptedCapture>(begins);
-        };
-        testing_support::LogCapture log;
-        VoiceRecorder recorder;
+        }});
         QList<std::chrono::milliseconds> shown;
         auto subscription = recorder.elapsed.listen([&](std::chrono::milliseconds value) { shown << value; });
         ASSERT_TRUE(await(recorder.start())) << c.name;
@@ -285,7 +285,6 @@ TEST(VoiceRecorderStart, ARecorderThatRecordsNothingIsReplacedAndTheBarShowsOnly
         const std::optional<VoiceRecording> recording = await(recorder.stop());
         ASSERT_TRUE(recording) << c.name;
         EXPECT_EQ(recording->duration, last) << c.name;
-        VoiceRecorder::captureFactory = nullptr;
     }
 }
 

@@ -633,8 +633,6 @@ TEST(ChatInfoScreens, TheChatAndTheListReachTheDetailsAndTheSettings) {
         click(panel->closeButton());
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return !chat->showsProfile(); }));
     }
-    conversation::MessagesPageSlots::instance().openChatInfoPage = nullptr;
-    conversation::MessagesPageSlots::instance().profilePanel = nullptr;
 }
 
 TEST(ChatInfoPage, AJoinableCallShowsThePillInPlaceOfCallAndVideo) {

@@ -115,7 +115,7 @@ TEST_F(Navigation, OnTheDesktopTheConversationInThePaneClosesWhatWasPushedAboveT
 TEST_F(Navigation, APhoneConversationMovesToTheDesktopPaneWhenTheWindowGrows) {
     QStringList shownInPane;
     bool paneTakes = true;
-    ConversationAppRouter::showInDesktopLayout = [&](const QString& id) {
+    ConversationAppRouter::DesktopChatPane::of()->showInDesktopLayout = [&](const QString& id) {
         if (paneTakes) shownInPane << id;
         return paneTakes;
     };
@@ -163,5 +163,4 @@ TEST_F(Navigation, APhoneConversationMovesToTheDesktopPaneWhenTheWindowGrows) {
     testing_support::flushEvents();
     EXPECT_EQ(w.nav->depth(), 2);
     EXPECT_EQ(shownInPane.size(), 2);
-    ConversationAppRouter::showInDesktopLayout = nullptr;
 }

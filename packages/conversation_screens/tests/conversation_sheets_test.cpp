@@ -36,15 +36,15 @@ QString sheetTitle(const QWidget* sheet) { return sheet->findChild<QLabel*>(QStr
 // The agent directory's hooks for one test.
 struct AgentHooks {
     AgentHooks() {
-        ConversationAgentHooks::listAgents = [this]() -> QCoro::Task<QList<AgentOption>> {
+        ConversationAgentHooks::of()->listAgents = [this]() -> QCoro::Task<QList<AgentOption>> {
             ++listed;
             co_return co_await agents.future();
         };
-        ConversationAgentHooks::startChat = [this](const QString& id) { started << id; };
+        ConversationAgentHooks::of()->startChat = [this](const QString& id) { started << id; };
     }
     ~AgentHooks() {
-        ConversationAgentHooks::listAgents = nullptr;
-        ConversationAgentHooks::startChat = nullptr;
+        ConversationAgentHooks::of()->listAgents = nullptr;
+        ConversationAgentHooks::of()->startChat = nullptr;
     }
     common::Completer<QList<AgentOption>> agents;
     int listed = 0;

@@ -32,7 +32,6 @@ struct PageFixture : ThreadFixture {
     ~PageFixture() {
         page.reset();
         top.reset();
-        conversation::MessagesPageSlots::instance() = conversation::MessagesPageSlots{};
         conversation::WindowDropTarget::setMessenger(nullptr);
         shared::DesktopWindows::resetForTests();
         shared::DesktopWindows::setSystem(nullptr);

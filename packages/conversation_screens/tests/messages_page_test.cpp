@@ -63,7 +63,7 @@ TEST_F(MessagesPageTest, theDesktopHeaderFollowsTheKindOfConversation) {
                                 {"my_last_read_seq", 0},
                                 {"members_preview", Json::array({member("me", 0), member("bo", 0)})}};
         for (auto it = c.change.begin(); it != c.change.end(); ++it) conversationJson[it.key()] = it.value();
-        MessagesPageSlots::instance().hasJoinableCall = [joinable = c.joinable](const QString&) { return joinable; };
+        MessagesPageSlots::of()->hasJoinableCall = [joinable = c.joinable](const QString&) { return joinable; };
         MessagesPage& p = show();
         EXPECT_EQ(p.titleLabel()->text(), QStringLiteral("Team"));
         EXPECT_EQ(p.subtitleLabel()->isVisible() ? p.subtitleLabel()->text() : QString(), c.subtitle);
@@ -79,7 +79,7 @@ TEST_F(MessagesPageTest, theDesktopHeaderFollowsTheKindOfConversation) {
 // A call that begins or ends in the conversation while its page is open
 // turns the call buttons off and on again.
 TEST_F(MessagesPageTest, theCallButtonsFollowTheLiveCallsWhileThePageIsOpen) {
-    MessagesPageSlots::instance().hasJoinableCall = [](const QString& id) { return conversation::hasJoinableCall(id); };
+    MessagesPageSlots::of()->hasJoinableCall = [](const QString& id) { return conversation::hasJoinableCall(id); };
     conversation::LiveCalls::stop();
     MessagesPage& p = show();
     ASSERT_TRUE(enabled(p, "call"));
@@ -148,7 +148,7 @@ TEST_F(MessagesPageTest, theChatMenusOfBothLayouts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         conversationJson["kind"] = c.kind;
-        MessagesPageSlots::instance().openNewMeetingSheet =
+        MessagesPageSlots::of()->openNewMeetingSheet =
             c.meetings ? std::function<void(QWidget*, const QString&, const QString&)>(
                              [](QWidget*, const QString&, const QString&) {})
                        : nullptr;
@@ -179,8 +179,8 @@ TEST_F(MessagesPageTest, theChatMenusOfBothLayouts) {
 
 TEST_F(MessagesPageTest, menuChoicesRunAfterTheMenuAndDismissingRunsNothing) {
     QList<std::pair<QSet<QString>, bool>> invites;
-    MessagesPageSlots::instance().openInviteMembersPage = [&](QWidget*, const QString& id, const QSet<QString>& ids,
-                                                              bool startsNewGroup) {
+    MessagesPageSlots::of()->openInviteMembersPage = [&](QWidget*, const QString& id, const QSet<QString>& ids,
+                                                         bool startsNewGroup) {
         EXPECT_EQ(id, QStringLiteral("c1"));
         invites.push_back({ids, startsNewGroup});
     };

@@ -60,10 +60,10 @@ struct PageViews : AgentFixture {
     PageViews() {
         conversation::installMessagesPageViews();
         // Each agent row the page builds, with the width it was given and the element it got.
-        auto installed = MessagesPageSlots::instance().agentRow;
-        MessagesPageSlots::instance().agentRow = [this, installed](QWidget* page, conversation::MessagesController& c,
-                                                                   conversation::ChatCardStates& states,
-                                                                   const shared::ChatRow& row, qreal width) {
+        auto installed = MessagesPageSlots::of()->agentRow;
+        MessagesPageSlots::of()->agentRow = [this, installed](QWidget* page, conversation::MessagesController& c,
+                                                              conversation::ChatCardStates& states,
+                                                              const shared::ChatRow& row, qreal width) {
             auto element = installed(page, c, states, row, width);
             built.insert_or_assign(row.id, std::pair{width, element ? element->size : QSizeF()});
             return element;
@@ -73,7 +73,6 @@ struct PageViews : AgentFixture {
         while (navigator->canPop()) navigator->pop();
         testing_support::flushEvents();
         delete shown.data();
-        MessagesPageSlots::instance() = MessagesPageSlots{};
     }
 
     MessagesPage& show(bool embedded) {
@@ -527,7 +526,7 @@ TEST(MessagesPageViews, ForwardCandidatesComeFromTheConversationList) {
         {item("g1", Kind::group), item("a1", Kind::agent), item("d1", Kind::dm), item("s1", Kind::group, true)});
     // The page's actions component, made by the installed hover toolbar.
     const std::unique_ptr<QWidget> toolbar(
-        MessagesPageSlots::instance().hoverToolbar(&p, *f.controller, f.controller->rowStore.rows().first()));
+        MessagesPageSlots::of()->hoverToolbar(&p, *f.controller, f.controller->rowStore.rows().first()));
     auto* actions = p.findChild<conversation::MessageActions*>(QStringLiteral("messageActions"));
     ASSERT_TRUE(actions);
     QStringList ids;

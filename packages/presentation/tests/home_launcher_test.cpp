@@ -92,7 +92,6 @@ protected:
         device = std::make_shared<FakeDevice>();
         presentation::LocalAuthentication::setInstance(device);
         AppLauncher::setTimerSource(timers.source());
-        AppLauncher::setModuleHandles({});
         users->currentUser.set(user(7, QStringLiteral("sso-7")));
         events = shared::rootPersistentController().events().listen(
             [this](const shared::EventViewModel& e) { posted << e.name; });
@@ -107,8 +106,6 @@ protected:
         launcher.reset();
         events = {};
         shared::rootPersistentController().pendingIds.clear();
-        AppLauncher::setTimerSource({});
-        AppLauncher::setModuleHandles({});
         presentation::LocalAuthentication::setInstance(nullptr);
         StartupFixture::TearDown();
     }
@@ -272,6 +269,15 @@ TEST_F(LauncherTest, AnOpeningModuleFromElsewhereBlocksEveryTile) {
     EXPECT_EQ(actions, (QStringList{"chat", "agents"}));
     for (const auto kind : {IncludedAppType::chat, IncludedAppType::ai})
         EXPECT_FALSE(launcher->isOpeningApp(tileOf(kind)));
+}
+
+// The module registry the entry sets belongs to its wiring: a fresh locator
+// has none, and every tag is answered again.
+TEST_F(LauncherTest, AFreshWiringHasNoModuleRegistry) {
+    AppLauncher::setModuleHandles([](const QString& tag) { return tag == QLatin1String("openCrm"); });
+    EXPECT_FALSE(AppLauncher::moduleHandles(QStringLiteral("openHrm")));
+    common::ServiceLocator::instance().reset();
+    EXPECT_TRUE(AppLauncher::moduleHandles(QStringLiteral("openHrm")));
 }
 
 TEST_F(LauncherTest, UnavailableAndMissingModulesSayComingSoonAndMarkNothing) {

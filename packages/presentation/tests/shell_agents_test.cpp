@@ -73,70 +73,89 @@ class AgentsTest : public account_test::AccountTest {
 protected:
     void SetUp() override {
         AccountTest::SetUp();
-        presentation::agent_directory::resetForTests();
         auto& locator = common::ServiceLocator::instance();
         locator.registerSingleton(std::make_shared<squad_domain::GetAgentUseCase>(repository));
         locator.registerSingleton(std::make_shared<squad_domain::SyncAgentsUseCase>(repository));
         locator.registerSingleton(std::make_shared<squad_domain::StreamAgentsUseCase>(repository));
     }
-    void TearDown() override {
-        presentation::agent_directory::resetForTests();
-        AccountTest::TearDown();
-    }
     std::shared_ptr<MemoryAgents> repository = std::make_shared<MemoryAgents>();
 };
+
+// The directory and the chat's slots belong to the wiring that filled them:
+// a fresh locator has neither, and filling it again reads the stored agents.
+TEST_F(AgentsTest, AFreshWiringStartsWithAnEmptyDirectoryAndNoSlots) {
+    repository->stored = {agent("a1", "Lead scout", "voice")};
+    int owner = 0;
+    presentation::connectAgentDirectory([](const QString&) {}, &owner);
+    presentation::installAgentPanel([](const QString&, std::function<void()>) { return nullptr; }, &owner);
+    ASSERT_TRUE(waitFor([] { return presentation::agent_directory::entries().size() == 1; }));
+
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    const auto fresh = ConversationAgentHooks::of();
+    for (bool filled :
+         {bool(fresh->listAgents), bool(fresh->startChat), bool(fresh->agentOption), bool(fresh->loadAgent),
+          bool(fresh->isVoiceAgent), bool(fresh->callAgent), bool(fresh->openAgentDetails), bool(fresh->agentPanel)})
+        EXPECT_FALSE(filled);
+    EXPECT_TRUE(presentation::agent_directory::entries().isEmpty());
+
+    locator.registerSingleton(std::make_shared<squad_domain::StreamAgentsUseCase>(repository));
+    presentation::connectAgentDirectory();
+    EXPECT_TRUE(waitFor([] { return presentation::agent_directory::entries().size() == 1; }))
+        << "an empty directory reads the stored agents again";
+}
 
 TEST_F(AgentsTest, TheDirectoryFillsTheChatsSlotsOnceAndListsTheStoredAgentsWhenTheServiceIsDown) {
     repository->stored = {agent("a1", "Lead scout", "voice"), agent("a2", "Reactivation")};
     repository->stored[1].avatarUrl = QString();
     presentation::connectAgentDirectory();
-    for (bool filled : {bool(ConversationAgentHooks::listAgents), bool(ConversationAgentHooks::startChat),
-                        bool(ConversationAgentHooks::agentOption), bool(ConversationAgentHooks::loadAgent),
-                        bool(ConversationAgentHooks::isVoiceAgent), bool(ConversationAgentHooks::callAgent),
-                        bool(ConversationAgentHooks::openAgentDetails)})
+    for (bool filled : {bool(ConversationAgentHooks::of()->listAgents), bool(ConversationAgentHooks::of()->startChat),
+                        bool(ConversationAgentHooks::of()->agentOption), bool(ConversationAgentHooks::of()->loadAgent),
+                        bool(ConversationAgentHooks::of()->isVoiceAgent), bool(ConversationAgentHooks::of()->callAgent),
+                        bool(ConversationAgentHooks::of()->openAgentDetails)})
         EXPECT_TRUE(filled);
-    EXPECT_FALSE(ConversationAgentHooks::agentPanel) << "only the desktop shell builds panels";
+    EXPECT_FALSE(ConversationAgentHooks::of()->agentPanel) << "only the desktop shell builds panels";
     // The stored copy fills the empty directory.
     ASSERT_TRUE(waitFor([] { return presentation::agent_directory::entries().size() == 2; }));
-    EXPECT_TRUE(ConversationAgentHooks::isVoiceAgent("a1"));
-    EXPECT_FALSE(ConversationAgentHooks::isVoiceAgent("a2"));
-    EXPECT_FALSE(ConversationAgentHooks::isVoiceAgent("nobody"));
-    const auto option = ConversationAgentHooks::agentOption("a2");
+    EXPECT_TRUE(ConversationAgentHooks::of()->isVoiceAgent("a1"));
+    EXPECT_FALSE(ConversationAgentHooks::of()->isVoiceAgent("a2"));
+    EXPECT_FALSE(ConversationAgentHooks::of()->isVoiceAgent("nobody"));
+    const auto option = ConversationAgentHooks::of()->agentOption("a2");
     ASSERT_TRUE(option);
     EXPECT_EQ(option->name, "Reactivation");
     EXPECT_FALSE(option->avatarUrl) << "an empty picture address is none";
 
     // A second connect keeps every slot; a given start action replaces only that one.
-    auto list = ConversationAgentHooks::listAgents.target<QCoro::Task<QList<conversation::AgentOption>> (*)()>();
+    auto list = ConversationAgentHooks::of()->listAgents.target<QCoro::Task<QList<conversation::AgentOption>> (*)()>();
     QStringList started;
     presentation::connectAgentDirectory([&](const QString& id) { started << id; });
     presentation::connectAgentDirectory();
-    EXPECT_EQ(
-        ConversationAgentHooks::listAgents.target<QCoro::Task<QList<conversation::AgentOption>> (*)()>() != nullptr,
-        list != nullptr);
-    ConversationAgentHooks::startChat("a1");
+    EXPECT_EQ(ConversationAgentHooks::of()->listAgents.target<QCoro::Task<QList<conversation::AgentOption>> (*)()>() !=
+                  nullptr,
+              list != nullptr);
+    ConversationAgentHooks::of()->startChat("a1");
     EXPECT_EQ(started, QStringList{"a1"});
 
     // The service is down: the stored agents, the sync line once.
     repository->service = {agent("a3", "Fresh")};
     repository->down = true;
     testing_support::LogCapture log;
-    const auto options = testing_support::await(ConversationAgentHooks::listAgents());
+    const auto options = testing_support::await(ConversationAgentHooks::of()->listAgents());
     ASSERT_EQ(options.size(), 2);
     EXPECT_EQ(options[0].id, "a1");
     EXPECT_EQ(log.lines().filter(QStringLiteral("[AgentMessages] agents sync failed; the local copy shows")).size(), 1);
     // Up again: the directory is the service's list.
     repository->down = false;
-    const auto fresh = testing_support::await(ConversationAgentHooks::listAgents());
+    const auto fresh = testing_support::await(ConversationAgentHooks::of()->listAgents());
     ASSERT_EQ(fresh.size(), 1);
-    EXPECT_FALSE(ConversationAgentHooks::agentOption("a1")) << "the listing replaced the directory";
+    EXPECT_FALSE(ConversationAgentHooks::of()->agentOption("a1")) << "the listing replaced the directory";
 
     // Loading one agent remembers it; a call to a voice agent opens its voice room.
     repository->service << agent("a4", "Caller", "voice");
-    testing_support::await(ConversationAgentHooks::loadAgent("a4"));
-    EXPECT_TRUE(ConversationAgentHooks::isVoiceAgent("a4"));
+    testing_support::await(ConversationAgentHooks::of()->loadAgent("a4"));
+    EXPECT_TRUE(ConversationAgentHooks::of()->isVoiceAgent("a4"));
     openWindow(1280);
-    ConversationAgentHooks::callAgent("a4");
+    ConversationAgentHooks::of()->callAgent("a4");
     EXPECT_TRUE(waitFor([&] {
         const QWidgetList widgets = QApplication::allWidgets();
         return std::any_of(widgets.begin(), widgets.end(),

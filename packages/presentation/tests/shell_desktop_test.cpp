@@ -119,7 +119,6 @@ class DesktopShellTest : public calendar_test::CalendarTest {
 protected:
     void SetUp() override {
         CalendarTest::SetUp();
-        presentation::agent_directory::resetForTests();
         // The locator was made fresh: these slots are the ones the pages read.
         workspace = presentation::workspaceSlots();
         workspace->officePane = [](QWidget* parent) {
@@ -131,7 +130,6 @@ protected:
     }
     void TearDown() override {
         delete m_shell;
-        presentation::agent_directory::resetForTests();
         CalendarTest::TearDown();
     }
 
@@ -445,15 +443,15 @@ TEST_F(DesktopShellTest, TheChatTileCountsUnreadChatsAndTheTaskbarTheUnreadMessa
 TEST_F(DesktopShellTest, AgentChatsOpenFreshInTheChatPaneAndTheHooksGoBackWithTheShell) {
     setApps({ApplicationType::chat, ApplicationType::squad});
     openShell(true);
-    ASSERT_TRUE(ConversationAgentHooks::startChat);
-    ASSERT_TRUE(ConversationAgentHooks::agentPanel);
-    ASSERT_TRUE(ConversationAgentHooks::listAgents);
+    ASSERT_TRUE(ConversationAgentHooks::of()->startChat);
+    ASSERT_TRUE(ConversationAgentHooks::of()->agentPanel);
+    ASSERT_TRUE(ConversationAgentHooks::of()->listAgents);
 
-    ConversationAgentHooks::startChat(QStringLiteral("agent-1"));
+    ConversationAgentHooks::of()->startChat(QStringLiteral("agent-1"));
     EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::chat);
     EXPECT_EQ(m_shell->chatScreenKey(), "new_agent_chat_1");
     QPointer<QWidget> first = m_shell->chatScreen();
-    ConversationAgentHooks::startChat(QStringLiteral("agent-1"));
+    ConversationAgentHooks::of()->startChat(QStringLiteral("agent-1"));
     EXPECT_EQ(m_shell->chatScreenKey(), "new_agent_chat_2");
     EXPECT_FALSE(first) << "each start gives a fresh screen";
     EXPECT_FALSE(m_shell->selectedConversation());
@@ -465,15 +463,15 @@ TEST_F(DesktopShellTest, AgentChatsOpenFreshInTheChatPaneAndTheHooksGoBackWithTh
 
     // A second connect without an action keeps the shell's.
     presentation::connectAgentDirectory();
-    ConversationAgentHooks::startChat(QStringLiteral("agent-2"));
+    ConversationAgentHooks::of()->startChat(QStringLiteral("agent-2"));
     EXPECT_EQ(m_shell->chatScreenKey(), "new_agent_chat_3");
 
     // The shell goes: its start action and its panel builder go with it.
     delete m_shell;
-    ASSERT_TRUE(ConversationAgentHooks::startChat);
-    ConversationAgentHooks::startChat(QStringLiteral("agent-2"));
+    ASSERT_TRUE(ConversationAgentHooks::of()->startChat);
+    ConversationAgentHooks::of()->startChat(QStringLiteral("agent-2"));
     EXPECT_EQ(snackBarText(), "Coming soon") << "the default start of a new agent chat";
-    EXPECT_FALSE(ConversationAgentHooks::agentPanel);
+    EXPECT_FALSE(ConversationAgentHooks::of()->agentPanel);
 }
 
 // Signs out on the service by noting it in a journal.
@@ -683,11 +681,11 @@ TEST_F(DesktopShellTest, PhonePagesShowBesideTheRailWhenTheWindowGrows) {
     // The workspace is where a phone conversation page goes.
     resizeTo(600);
     ASSERT_TRUE(waitFor([&] { return !page->showsDesktop(); }));
-    ASSERT_TRUE(conversation::ConversationAppRouter::showInDesktopLayout);
-    EXPECT_FALSE(conversation::ConversationAppRouter::showInDesktopLayout(QStringLiteral("c-7")))
-        << "no pane below the breakpoint";
+    const auto pane = conversation::ConversationAppRouter::DesktopChatPane::of();
+    ASSERT_TRUE(pane->showInDesktopLayout);
+    EXPECT_FALSE(pane->showInDesktopLayout(QStringLiteral("c-7"))) << "no pane below the breakpoint";
     resizeTo(1100);
-    EXPECT_TRUE(conversation::ConversationAppRouter::showInDesktopLayout(QStringLiteral("c-7")));
+    EXPECT_TRUE(pane->showInDesktopLayout(QStringLiteral("c-7")));
     EXPECT_EQ(m_shell->effectiveSection(), DesktopSection::chat);
 
     // The phone's page of applications is the applications section.

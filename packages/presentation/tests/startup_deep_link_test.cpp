@@ -259,6 +259,25 @@ TEST_F(DeepLinkRoutingTest, TheGateDropsALinkWithinItsTimeAndLetsOneThroughAfter
     EXPECT_EQ(m_world.journal.calls, QStringList({"resetPage one", "resetPage two"}));
 }
 
+// The gate, the links acted on and the timings are the wiring's: a fresh
+// locator acts on the same link again, with the default gate and entries.
+TEST_F(DeepLinkRoutingTest, AFreshWiringHasAnOpenGateNoLinkActedOnAndTheDefaultTimings) {
+    DeepLinkRouting::timings().linkGateMs = 60000;
+    const auto link = DeepLinkFactory::parseLink("https://a.example/reset-password-confirm?token=one");
+    testing_support::await(DeepLinkRouting::route(*link));
+    ASSERT_TRUE(DeepLinkRouting::linkGateClosed());
+
+    common::ServiceLocator::instance().reset();
+    EXPECT_FALSE(DeepLinkRouting::linkGateClosed());
+    EXPECT_EQ(DeepLinkRouting::timings().linkGateMs, DeepLinkRouting::Timings{}.linkGateMs);
+    auto& nav = presentation::startupNavigation();
+    EXPECT_TRUE(nav.hasNavigator && nav.confirm && nav.showError) << "the defaults";
+    EXPECT_FALSE(nav.openResetPasswordPage) << "the first wiring's page is not this one's";
+    nav.openResetPasswordPage = [this](const QString& token) { m_world.journal.add("fresh " + token); };
+    testing_support::await(DeepLinkRouting::route(*link));
+    EXPECT_EQ(m_world.journal.calls, QStringList({"resetPage one", "fresh one"}));
+}
+
 TEST_F(DeepLinkRoutingTest, ResetAndEmailLinksAreActedOnOncePerRun) {
     users->otpLinkToken.set(QStringLiteral("otp-access"));
     for (int i = 0; i < 2; ++i) {

@@ -81,6 +81,12 @@ TEST(NearbyDevice, TheFirstThreeOctetsDecide) {
         EXPECT_TRUE(DeviceManagerController::isOnSameSubnet(address));
         break;
     }
+
+    // A lister belongs to the wiring it was set in: a fresh locator lists the interfaces.
+    DeviceManagerController::setAddressLister([] { return QStringList{"203.0.113.77"}; });
+    ASSERT_EQ(DeviceManagerController::machineAddresses(), QStringList{"203.0.113.77"});
+    common::ServiceLocator::instance().reset();
+    EXPECT_EQ(DeviceManagerController::machineAddresses(), own);
 }
 
 class DeviceManagerControllerTest : public StartupFixture {};
@@ -141,7 +147,6 @@ TEST_F(DeviceManagerControllerTest, OnlyAFullPairingCodeStartsAScan) {
     settle();
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(devices->pendingDevice.value()->sid, QStringLiteral("S"));
-    DeviceManagerController::setAddressLister({});
 }
 
 TEST_F(DeviceManagerControllerTest, AcceptCarriesTheOrganisationWhenThereIsOneAndFailuresCallNobody) {

@@ -259,8 +259,6 @@ class StartupFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         g_world = &m_world;
-        m_savedNavigation = presentation::startupNavigation();
-        presentation::DeepLinkRouting::resetState();
         shared::Controllers::reset();
         auto& l = common::ServiceLocator::instance();
         l.reset();
@@ -296,8 +294,6 @@ protected:
         testing_support::flushEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         common::ServiceLocator::instance().reset();
-        presentation::startupNavigation() = m_savedNavigation;
-        presentation::DeepLinkRouting::resetState();
         g_world = nullptr;
     }
 
@@ -322,7 +318,6 @@ protected:
     }
 
     World m_world;
-    presentation::StartupNavigation m_savedNavigation;
     presentation::CurrentUserController* users = nullptr;
     presentation::MainEntryAppController* entry = nullptr;
     presentation::DeviceManagerController* devices = nullptr;

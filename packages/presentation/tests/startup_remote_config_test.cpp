@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "common/service_locator.h"
 #include "presentation/startup/firebase_manager.h"
 #include "testing/await.h"
 #include "testing/fake_http_server.h"
@@ -17,8 +18,11 @@ using presentation::RemoteConfigClient;
 using presentation::RemoteConfigSettings;
 using testing_support::FakeReply;
 
+// A fresh locator, so that the program's client starts anew.
 class RemoteConfigTest : public ::testing::Test {
 protected:
+    void SetUp() override { common::ServiceLocator::instance().reset(); }
+    void TearDown() override { common::ServiceLocator::instance().reset(); }
     RemoteConfigSettings settings(bool withAddress = true) const {
         RemoteConfigSettings s;
         if (withAddress) s.address = server.baseUrl() + QStringLiteral("config.json");
@@ -86,6 +90,21 @@ TEST_F(RemoteConfigTest, AFetchThatTakesTooLongGivesUpAndTheStartGoesOn) {
     log.clear();
     testing_support::await(FirebaseManager::initRemoteConfig());
     EXPECT_TRUE(log.contains("Unable to fetch remote config"));
+}
+
+// The program's client belongs to the wiring: a fresh locator has its own,
+// with nothing active until it fetches.
+TEST_F(RemoteConfigTest, AFreshWiringHasAClientOfItsOwn) {
+    server.on("GET", "/config.json", FakeReply::json(200, {{"banner", "hello"}}));
+    FirebaseManager::setRemoteConfig(settings());
+    testing_support::await(FirebaseManager::initRemoteConfig());
+    ASSERT_EQ(FirebaseManager::remoteConfig().value("banner"), common::Json("hello"));
+
+    common::ServiceLocator::instance().reset();
+    qunsetenv("QUORVEL_REMOTE_CONFIG_URL");
+    testing_support::await(FirebaseManager::initialize());
+    EXPECT_EQ(FirebaseManager::remoteConfig().value("banner"), std::nullopt);
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 TEST(PushTokens, ThisDesktopHasNone) {

@@ -46,8 +46,8 @@ std::optional<AgentOption> MessagesController::_agentOption() const {
     // Read so that a redraw after the agent's loading finds it.
     (void)loadedAgentId.value();
     const std::optional<QString> id = agentId();
-    if (!id || !ConversationAgentHooks::agentOption) return std::nullopt;
-    return ConversationAgentHooks::agentOption(*id);
+    if (!id || !m_agentHooks->agentOption) return std::nullopt;
+    return m_agentHooks->agentOption(*id);
 }
 
 AgentFace MessagesController::agentFace() const {
@@ -80,13 +80,13 @@ std::optional<QString> MessagesController::agentDescription() const {
 bool MessagesController::canCallAgent() const {
     (void)loadedAgentId.value();
     const std::optional<QString> id = agentId();
-    if (!id || !ConversationAgentHooks::callAgent || !ConversationAgentHooks::isVoiceAgent) return false;
-    return ConversationAgentHooks::isVoiceAgent(*id);
+    if (!id || !m_agentHooks->callAgent || !m_agentHooks->isVoiceAgent) return false;
+    return m_agentHooks->isVoiceAgent(*id);
 }
 
 void MessagesController::callAgent() {
     const std::optional<QString> id = agentId();
-    if (id && ConversationAgentHooks::callAgent) ConversationAgentHooks::callAgent(*id);
+    if (id && m_agentHooks->callAgent) m_agentHooks->callAgent(*id);
 }
 
 }  // namespace conversation

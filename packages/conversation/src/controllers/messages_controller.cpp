@@ -37,6 +37,7 @@ MessagesController::MessagesController(Timings timings, QObject* parent)
       typing(timings.typingShownFor, timings.typingSignalEvery),
       m_timings(timings) {
     m_queries = common::ServiceLocator::instance().get<ThreadQueries>();
+    m_agentHooks = ConversationAgentHooks::of();
     highlightTimer = new QTimer(this);
     highlightTimer->setSingleShot(true);
     connect(highlightTimer, &QTimer::timeout, this, [this] { highlightedId.set(std::nullopt); });
@@ -469,10 +470,10 @@ bool MessagesController::isAgentChat() const {
 
 QCoro::Task<> MessagesController::_loadAgent() {
     const std::optional<QString> id = agentId();
-    if (!id || !ConversationAgentHooks::loadAgent || id == requestedAgentId) co_return;
+    if (!id || !m_agentHooks->loadAgent || id == requestedAgentId) co_return;
     requestedAgentId = id;
     auto alive = common::guard(this);
-    auto load = ConversationAgentHooks::loadAgent;
+    auto load = m_agentHooks->loadAgent;
     try {
         co_await load(*id);
     } catch (...) {

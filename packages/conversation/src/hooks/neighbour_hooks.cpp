@@ -62,6 +62,10 @@ bool CallsAppRouter::openJoinCallPage(const QString& callId, const QString& titl
 
 std::shared_ptr<VideoPlayerScreen> VideoPlayerScreen::of() { return registeredOrMade<VideoPlayerScreen>(); }
 
+std::shared_ptr<ConversationAgentHooks> ConversationAgentHooks::of(common::ServiceLocator& locator) {
+    return registeredOrMade<ConversationAgentHooks>(locator);
+}
+
 std::optional<QUrl> outsideAddress(const QString& source, bool ownUnsentFile) {
     if (source.isEmpty()) return std::nullopt;
     const QUrl url(source, QUrl::StrictMode);

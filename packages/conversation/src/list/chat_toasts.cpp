@@ -11,6 +11,7 @@ const QString kChatPayload = QStringLiteral("chat:");
 
 // The chat toasts' clicks, taken from the clicks of every toast.
 common::StreamController<QString>& chatTaps() {
+    // process-wide: the desktop's one toast service, whose clicks these are.
     static common::StreamController<QString>* taps = [] {
         auto* made = new common::StreamController<QString>();
         // Kept for the whole run, like the toast client.

@@ -46,6 +46,7 @@ void DesktopMessageSound::play(std::function<void(const QString&)> onFailure) {
     // kept for the whole run like the module: opening the module loads Qt
     // Multimedia and making the player starts its media backend, and the
     // messages and lists of the UI thread never wait for either.
+    // process-wide: the one thread of the message sound, shared by every alert.
     static QThread* thread = nullptr;
     static QObject* sounds = [] {
         thread = new QThread;
@@ -67,6 +68,7 @@ void DesktopMessageSound::play(std::function<void(const QString&)> onFailure) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [onFailure, error] { onFailure(error); });
     };
     QMetaObject::invokeMethod(sounds, [path = *path, told = std::move(told)] {
+        // process-wide: the one player of that thread; it keeps no state of an alert.
         static auto* player = new shared::SoundPlayer;
         player->setOnFailure(told);
         player->play(path);

@@ -15,7 +15,7 @@ namespace conversation {
 
 using std::chrono::milliseconds;
 
-VoiceRecorder::VoiceRecorder(QObject* parent) : QObject(parent) {
+VoiceRecorder::VoiceRecorder(Platform platform, QObject* parent) : QObject(parent), m_platform(std::move(platform)) {
     m_ticker.setInterval(kTick);
     // The time shown is what the file holds, not the wall clock since start():
     // a recorder that began late or fell behind shows and sends no more than
@@ -54,7 +54,7 @@ QCoro::Task<bool> VoiceRecorder::start() {
         co_return false;
     }
     m_starting = false;
-    if (!(permissionHook ? permissionHook() : m_capture->hasInput())) co_return false;
+    if (!(m_platform.permission ? m_platform.permission() : m_capture->hasInput())) co_return false;
 
     path = file_compression_plus::FileCompressor::outputDirectory() + QStringLiteral("/voice_") +
            QString::number(common::DateTime::now().millisecondsSinceEpoch()) + QStringLiteral(".m4a");
@@ -118,7 +118,7 @@ QCoro::Task<> VoiceRecorder::_finish() {
 }
 
 std::unique_ptr<VoiceCapture> VoiceRecorder::_makeCapture() {
-    return captureFactory ? captureFactory() : makeVoiceCapture();
+    return m_platform.makeCapture ? m_platform.makeCapture() : makeVoiceCapture();
 }
 
 QString VoiceRecorder::_startCapture() {

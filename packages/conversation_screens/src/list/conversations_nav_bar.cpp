@@ -88,7 +88,8 @@ QString autoNotesKey(AutoNotesMode mode) {
 }
 
 bool agentDirectoryInstalled() {
-    return bool(ConversationAgentHooks::listAgents) && bool(ConversationAgentHooks::startChat);
+    const auto hooks = ConversationAgentHooks::of();
+    return bool(hooks->listAgents) && bool(hooks->startChat);
 }
 
 }  // namespace conversations_nav_bar_parts

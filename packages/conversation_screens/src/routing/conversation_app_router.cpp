@@ -17,6 +17,7 @@
 
 #include "common/detach.h"
 #include "conversation/controllers/messages_controller.h"
+#include "conversation/services/registered.h"
 #include "conversation_screens/pages/calls/calls_page.h"
 #include "conversation_screens/pages/chat_info/chat_info_page.h"
 #include "conversation_screens/pages/chat_info/chat_settings_sheet.h"
@@ -46,8 +47,8 @@ void pushPage(MessagesPageParams params) {
     auto* page = new MessagesPage(std::move(params));
     if (conversation && !shared::isDesktopLayout(navigator)) {
         // Without a pane to take it, it is a page of the desktop layout again.
-        shared::reopenOnDesktop(page, navigator, [id] {
-            if (!ConversationAppRouter::showInDesktopLayout || !ConversationAppRouter::showInDesktopLayout(id))
+        shared::reopenOnDesktop(page, navigator, [id, pane = ConversationAppRouter::DesktopChatPane::of()] {
+            if (!pane->showInDesktopLayout || !pane->showInDesktopLayout(id))
                 pushPage({id, std::nullopt, std::nullopt, std::nullopt, false});
         });
     }
@@ -67,6 +68,11 @@ shared::SheetOptions named(const char* name) {
 }
 
 }  // namespace
+
+std::shared_ptr<ConversationAppRouter::DesktopChatPane> ConversationAppRouter::DesktopChatPane::of(
+    common::ServiceLocator& locator) {
+    return registeredOrMade<DesktopChatPane>(locator);
+}
 
 void ConversationAppRouter::openMessagesPage(const QString& conversationId, std::optional<qint64> focusSeq) {
     shared::Navigator* navigator = shared::AppRouter::navigator();

@@ -102,8 +102,8 @@ std::function<void(QPainter&, const QRectF&)> circleBadge(QColor color, QString 
 QList<CreateConversationType> CreateConversationTypes::available() {
     QList<CreateConversationType> types{CreateConversationType::chat, CreateConversationType::groupChat,
                                         CreateConversationType::channel};
-    if (ConversationAgentHooks::listAgents && ConversationAgentHooks::startChat)
-        types << CreateConversationType::agentChat;
+    const auto hooks = ConversationAgentHooks::of();
+    if (hooks->listAgents && hooks->startChat) types << CreateConversationType::agentChat;
     return types;
 }
 
@@ -210,7 +210,7 @@ AgentPickerSheet::AgentPickerSheet(QWidget* parent)
 QCoro::Task<> AgentPickerSheet::load() {
     auto alive = common::guard(this);
     QList<AgentOption> agents;
-    if (const auto list = ConversationAgentHooks::listAgents) agents = co_await list();
+    if (const auto list = ConversationAgentHooks::of()->listAgents) agents = co_await list();
     if (!alive) co_return;
     showAgents(agents);
 }
@@ -228,13 +228,14 @@ void AgentPickerSheet::showAgents(const QList<AgentOption>& agents) {
         body()->addWidget(none);
         return;
     }
+    const auto hooks = ConversationAgentHooks::of();
     for (const AgentOption& agent : agents) {
         const QString name = agent.name;
         const QString photo = agent.avatarUrl.value_or(QString());
         const QString id = agent.id;
         addRow({name, agent.description.value_or(QString()).trimmed(), nullptr,
-                [id] {
-                    if (const auto start = ConversationAgentHooks::startChat) start(id);
+                [hooks, id] {
+                    if (const auto start = hooks->startChat) start(id);
                 },
                 [name, photo](QWidget* row) -> QWidget* {
                     return new shared::UserAvatarWidget(name, photo, kBadge, 16, row);

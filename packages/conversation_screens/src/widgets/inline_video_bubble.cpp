@@ -26,7 +26,9 @@ using shared::units::r;
 using shared::units::w;
 namespace paint = video_painting;
 
-// Process-wide: one inline video plays at a time in the whole program.
+// process-wide: the program has one sound output, and one inline video plays
+// on it at a time, whichever page or window started it (a guarded pointer that
+// clears itself when that bubble goes).
 QPointer<InlineVideoBubble> s_lastStarted;
 
 const QColor kBackground(0x12, 0x14, 0x18);

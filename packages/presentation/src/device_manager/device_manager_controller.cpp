@@ -9,6 +9,7 @@
 #include "common/logger.h"
 #include "common/parser.h"
 #include "common/repository_guard.h"
+#include "conversation/services/registered.h"
 #include "shared/framework/translations.h"
 #include "super_domain/usecases/device_manager_use_cases.h"
 #include "super_domain/usecases/organization_use_cases.h"
@@ -21,9 +22,13 @@ using common::Unit;
 
 namespace {
 
+// The lister a test put into the service locator's wiring; none lists the interfaces.
+struct MachineAddressLister {
+    DeviceManagerController::AddressLister lister;
+};
+
 DeviceManagerController::AddressLister& addressLister() {
-    static DeviceManagerController::AddressLister lister;
-    return lister;
+    return conversation::registeredOrMade<MachineAddressLister>()->lister;
 }
 
 QStringList listInterfaceAddresses() {
@@ -45,7 +50,8 @@ DeviceManagerController::DeviceManagerController(QObject* parent) : BaseGetXCont
 void DeviceManagerController::setAddressLister(AddressLister lister) { addressLister() = std::move(lister); }
 
 QStringList DeviceManagerController::machineAddresses() {
-    return addressLister() ? addressLister()() : listInterfaceAddresses();
+    const AddressLister lister = addressLister();
+    return lister ? lister() : listInterfaceAddresses();
 }
 
 bool DeviceManagerController::isOnSameSubnet(const QString& address) {

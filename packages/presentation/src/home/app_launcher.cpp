@@ -5,6 +5,7 @@
 #include "common/detach.h"
 
 #include "conversation/list/conversations_controller.h"
+#include "conversation/services/registered.h"
 #include "presentation/account/main_app_router.h"
 #include "presentation/startup/biometric_gate.h"
 #include "presentation/startup/current_user_controller.h"
@@ -21,15 +22,15 @@ using shared::AppIcons;
 
 namespace app_launcher_parts {
 
-std::function<bool(const QString&)>& handlesHook() {
-    static std::function<bool(const QString&)> handles;
-    return handles;
-}
+// What the program's entry (or a test) sets for the launchers of the
+// service locator's wiring: which event tags a module answers, and where the
+// timers come from. A reset locator has neither.
+struct LauncherWiring {
+    std::function<bool(const QString&)> handles;
+    LauncherTimerSource timerSource;
+};
 
-LauncherTimerSource& timerSource() {
-    static LauncherTimerSource source;
-    return source;
-}
+LauncherWiring& wiring() { return *conversation::registeredOrMade<LauncherWiring>(); }
 
 class QtLauncherTimer : public LauncherTimer {
 public:
@@ -45,7 +46,7 @@ private:
 };
 
 std::unique_ptr<LauncherTimer> startLauncherTimer(std::chrono::milliseconds wait, std::function<void()> fire) {
-    if (timerSource()) return timerSource()(wait, std::move(fire));
+    if (const LauncherTimerSource& source = wiring().timerSource) return source(wait, std::move(fire));
     return std::make_unique<QtLauncherTimer>(wait, std::move(fire));
 }
 
@@ -139,15 +140,18 @@ AppLauncher::~AppLauncher() { dispose(); }
 
 void AppLauncher::setModuleHandles(std::function<bool(const QString&)> handles) {
     using namespace app_launcher_parts;
-    handlesHook() = std::move(handles);
+    wiring().handles = std::move(handles);
 }
 
 bool AppLauncher::moduleHandles(const QString& tag) {
     using namespace app_launcher_parts;
-    return !handlesHook() || handlesHook()(tag);
+    const auto& handles = wiring().handles;
+    return !handles || handles(tag);
 }
 
-void AppLauncher::setTimerSource(LauncherTimerSource source) { app_launcher_parts::timerSource() = std::move(source); }
+void AppLauncher::setTimerSource(LauncherTimerSource source) {
+    app_launcher_parts::wiring().timerSource = std::move(source);
+}
 
 QList<AppViewItem> AppLauncher::userAppItems() const {
     QList<AppViewItem> items;

@@ -6,6 +6,7 @@
 #include "common/detach.h"
 #include "common/logger.h"
 #include "common/service_locator.h"
+#include "conversation/services/registered.h"
 #include "presentation/account/main_app_router.h"
 #include "shared/framework/app_router.h"
 #include "shared/utils/color_utils.h"
@@ -35,13 +36,16 @@ struct DirectoryEntries {
     }
 };
 
-const void* g_startChatOwner = nullptr;
-const void* g_panelOwner = nullptr;
+// The directory of one wiring and whose actions fill its chat slots.
+struct AgentDirectoryState {
+    DirectoryEntries entries;
+    const void* startChatOwner = nullptr;
+    const void* panelOwner = nullptr;
+};
 
-DirectoryEntries& directory() {
-    static DirectoryEntries d;
-    return d;
-}
+std::shared_ptr<AgentDirectoryState> state() { return conversation::registeredOrMade<AgentDirectoryState>(); }
+
+DirectoryEntries& directory() { return state()->entries; }
 
 template <class T>
 std::shared_ptr<T> useCase() {
@@ -60,11 +64,13 @@ QCoro::Task<QList<AgentEntity>> storedAgents() {
     co_return co_await first.future();
 }
 
+// Each of these fills the directory of the wiring it started in.
 QCoro::Task<> readLocalAgents() {
+    const auto held = state();
     try {
         const QList<AgentEntity> agents = co_await storedAgents();
         for (const AgentEntity& agent : agents)
-            if (!directory().contains(agent.agentId)) directory().put(agent);
+            if (!held->entries.contains(agent.agentId)) held->entries.put(agent);
     } catch (const std::exception& error) {
         common::consoleLog(QStringLiteral("[AgentMessages] local agents not read: ") + QString::fromUtf8(error.what()));
     }
@@ -73,9 +79,10 @@ QCoro::Task<> readLocalAgents() {
 QCoro::Task<> loadDirectoryAgent(QString agentId) {
     const auto get = useCase<squad_domain::GetAgentUseCase>();
     if (!get) co_return;
+    const auto held = state();
     const auto result = co_await get->call({agentId});
     if (result.isRight())
-        rememberAgent(result.right());
+        held->entries.put(result.right());
     else
         common::consoleLog(QStringLiteral("[AgentMessages] agent ") + agentId + QStringLiteral(" not loaded: ") +
                            result.left()->toString());
@@ -90,77 +97,67 @@ QList<AgentEntity> entries() {
     for (const QString& id : directory().order) out << directory().byId.value(id);
     return out;
 }
-void resetForTests() {
-    using namespace agent_directory_parts;
-    directory().clear();
-    g_startChatOwner = nullptr;
-    g_panelOwner = nullptr;
-    ConversationAgentHooks::listAgents = nullptr;
-    ConversationAgentHooks::startChat = nullptr;
-    ConversationAgentHooks::agentOption = nullptr;
-    ConversationAgentHooks::loadAgent = nullptr;
-    ConversationAgentHooks::isVoiceAgent = nullptr;
-    ConversationAgentHooks::callAgent = nullptr;
-    ConversationAgentHooks::openAgentDetails = nullptr;
-    ConversationAgentHooks::agentPanel = nullptr;
-}
 }  // namespace agent_directory
 
 void connectAgentDirectory(std::function<void(const QString&)> startChat, const void* owner) {
     using namespace agent_directory_parts;
-    if (!ConversationAgentHooks::listAgents) ConversationAgentHooks::listAgents = listAgents;
-    if (!ConversationAgentHooks::agentOption) ConversationAgentHooks::agentOption = agentOption;
-    if (!ConversationAgentHooks::isVoiceAgent)
-        ConversationAgentHooks::isVoiceAgent = [](const QString& id) {
+    ConversationAgentHooks& hooks = *ConversationAgentHooks::of();
+    if (!hooks.listAgents) hooks.listAgents = listAgents;
+    if (!hooks.agentOption) hooks.agentOption = agentOption;
+    if (!hooks.isVoiceAgent)
+        hooks.isVoiceAgent = [](const QString& id) {
             return directory().contains(id) && isVoice(directory().byId.value(id));
         };
-    if (!ConversationAgentHooks::callAgent)
-        ConversationAgentHooks::callAgent = [](const QString& id) {
+    if (!hooks.callAgent)
+        hooks.callAgent = [](const QString& id) {
             if (directory().contains(id)) MainAppRouter::openAgentCall(directory().byId.value(id));
         };
-    if (!ConversationAgentHooks::openAgentDetails)
-        ConversationAgentHooks::openAgentDetails = [](QString id) { return MainAppRouter::openAgentDetailsPage(id); };
-    if (!ConversationAgentHooks::loadAgent) ConversationAgentHooks::loadAgent = loadDirectoryAgent;
+    if (!hooks.openAgentDetails)
+        hooks.openAgentDetails = [](QString id) { return MainAppRouter::openAgentDetailsPage(id); };
+    if (!hooks.loadAgent) hooks.loadAgent = loadDirectoryAgent;
     if (startChat) {
-        ConversationAgentHooks::startChat = std::move(startChat);
-        g_startChatOwner = owner;
+        hooks.startChat = std::move(startChat);
+        state()->startChatOwner = owner;
     }
-    if (!ConversationAgentHooks::startChat) {
-        ConversationAgentHooks::startChat = openNewAgentChat;
-        g_startChatOwner = nullptr;
+    if (!hooks.startChat) {
+        hooks.startChat = openNewAgentChat;
+        state()->startChatOwner = nullptr;
     }
     if (directory().byId.isEmpty()) common::detach(readLocalAgents(), QStringLiteral("read the stored agents"));
 }
 
 void installAgentPanel(std::function<QWidget*(const QString&, std::function<void()>)> builder, const void* owner) {
     using namespace agent_directory_parts;
-    ConversationAgentHooks::agentPanel = std::move(builder);
-    g_panelOwner = owner;
+    ConversationAgentHooks& hooks = *ConversationAgentHooks::of();
+    hooks.agentPanel = std::move(builder);
+    state()->panelOwner = owner;
 }
 
 void releaseAgentHooks(const void* owner) {
     using namespace agent_directory_parts;
     if (!owner) return;
-    if (g_startChatOwner == owner) {
-        ConversationAgentHooks::startChat = openNewAgentChat;
-        g_startChatOwner = nullptr;
+    ConversationAgentHooks& hooks = *ConversationAgentHooks::of();
+    if (state()->startChatOwner == owner) {
+        hooks.startChat = openNewAgentChat;
+        state()->startChatOwner = nullptr;
     }
-    if (g_panelOwner == owner) {
-        ConversationAgentHooks::agentPanel = nullptr;
-        g_panelOwner = nullptr;
+    if (state()->panelOwner == owner) {
+        hooks.agentPanel = nullptr;
+        state()->panelOwner = nullptr;
     }
 }
 
 QCoro::Task<QList<AgentOption>> listAgents() {
     using namespace agent_directory_parts;
+    const auto held = state();
     if (const auto sync = useCase<squad_domain::SyncAgentsUseCase>()) {
         const auto result = co_await sync->call({});
         if (result.isLeft())
             common::consoleLog(QStringLiteral("[AgentMessages] agents sync failed; the local copy shows"));
     }
     const QList<AgentEntity> agents = co_await storedAgents();
-    directory().clear();
-    for (const AgentEntity& agent : agents) directory().put(agent);
+    held->entries.clear();
+    for (const AgentEntity& agent : agents) held->entries.put(agent);
     QList<AgentOption> options;
     for (const AgentEntity& agent : agents) options << optionOf(agent);
     co_return options;

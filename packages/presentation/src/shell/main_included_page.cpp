@@ -95,12 +95,13 @@ void MainIncludedPage::start(ChatServiceHooks hooks, MainIncludedState::Timings 
     bindLayouts();
     // A conversation's page pushed in the phone layout moves to the chat
     // pane when the window grows past the breakpoint.
-    conversation::ConversationAppRouter::showInDesktopLayout = [self = QPointer(this)](const QString& id) {
-        DesktopShell* shell = self ? self->desktopLayout() : nullptr;
-        if (!shell || !self->m_state->chat.value()) return false;
-        shell->openChat(id);
-        return true;
-    };
+    conversation::ConversationAppRouter::DesktopChatPane::of()->showInDesktopLayout =
+        [self = QPointer(this)](const QString& id) {
+            DesktopShell* shell = self ? self->desktopLayout() : nullptr;
+            if (!shell || !self->m_state->chat.value()) return false;
+            shell->openChat(id);
+            return true;
+        };
     m_state->start(currentApplications());
     if (Controllers::isRegistered<CurrentUserController>())
         m_apps = Controllers::find<CurrentUserController>().applications.listen(

@@ -4,6 +4,7 @@
 #include <qcoro/qcorotimer.h>
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -13,6 +14,7 @@
 #include "common/http/api_hosts.h"
 #include "common/logger.h"
 #include "common/service_locator.h"
+#include "conversation/services/registered.h"
 #include "presentation/device_manager/device_manager_controller.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/root_binding.h"
@@ -118,24 +120,31 @@ std::optional<QString> AppLinks::linkFromArguments(const QStringList& arguments)
 
 // ---- navigation ----
 
+namespace {
+// What the start-up flows open before the application's router fills in more.
+StartupNavigation defaultNavigation() {
+    StartupNavigation n;
+    n.hasNavigator = [] { return shared::AppRouter::navigator() != nullptr; };
+    n.confirm = [](const QString& titleKey, const QString& textKey, const QString& argument) -> QCoro::Task<bool> {
+        Q_UNUSED(argument);
+        common::Completer<bool> answer;
+        shared::AppPopup::actionPopup(
+            QStringLiteral("change"), textKey, [answer]() mutable { answer.complete(true); }, titleKey);
+        // The pop-up does not report a cancel; the wait ends with the confirm.
+        co_return co_await answer.future();
+    };
+    n.showError = [](const QString& key) {
+        shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), key, true);
+    };
+    return n;
+}
+}  // namespace
+
 StartupNavigation& startupNavigation() {
-    static StartupNavigation navigation = [] {
-        StartupNavigation n;
-        n.hasNavigator = [] { return shared::AppRouter::navigator() != nullptr; };
-        n.confirm = [](const QString& titleKey, const QString& textKey, const QString& argument) -> QCoro::Task<bool> {
-            Q_UNUSED(argument);
-            common::Completer<bool> answer;
-            shared::AppPopup::actionPopup(
-                QStringLiteral("change"), textKey, [answer]() mutable { answer.complete(true); }, titleKey);
-            // The pop-up does not report a cancel; the wait ends with the confirm.
-            co_return co_await answer.future();
-        };
-        n.showError = [](const QString& key) {
-            shared::AppRouter::showSnackBar(shared::AppRouter::currentContext(), key, true);
-        };
-        return n;
-    }();
-    return navigation;
+    auto& locator = common::ServiceLocator::instance();
+    if (!locator.isRegistered<StartupNavigation>())
+        locator.registerSingleton(std::make_shared<StartupNavigation>(defaultNavigation()));
+    return *locator.get<StartupNavigation>();
 }
 
 // ---- factory ----
@@ -182,20 +191,26 @@ void DeepLinkFactory::routeDeepLink(const DeepLinkItem& item) const {
 // ---- routing ----
 
 namespace {
-bool g_linkGateClosed = false;
-QHash<QString, DeepLinkItem>& consumedLinks() {
-    static QHash<QString, DeepLinkItem> links;
-    return links;
-}
-QTimer& gateTimer() {
-    static QTimer* timer = [] {
-        auto* t = new QTimer(QCoreApplication::instance());
-        t->setSingleShot(true);
-        QObject::connect(t, &QTimer::timeout, t, [] { g_linkGateClosed = false; });
-        return t;
-    }();
-    return *timer;
-}
+// The routing's state in the service locator's wiring: the gate closed after
+// an accepted item, the items that act once, and the timings.
+struct DeepLinkRoutingState {
+    DeepLinkRoutingState() {
+        // The timer goes with the application object should the wiring outlive it.
+        gate = new QTimer(QCoreApplication::instance());
+        gate->setSingleShot(true);
+        QObject::connect(gate, &QTimer::timeout, gate, [this] { gateClosed = false; });
+    }
+    ~DeepLinkRoutingState() { delete gate.data(); }
+    DeepLinkRoutingState(const DeepLinkRoutingState&) = delete;
+    DeepLinkRoutingState& operator=(const DeepLinkRoutingState&) = delete;
+
+    bool gateClosed = false;
+    QPointer<QTimer> gate;
+    QHash<QString, DeepLinkItem> consumed;
+    DeepLinkRouting::Timings timings;
+};
+
+DeepLinkRoutingState& routingState() { return *conversation::registeredOrMade<DeepLinkRoutingState>(); }
 
 bool signedIn() {
     return shared::Controllers::isRegistered<CurrentUserController>() &&
@@ -222,18 +237,9 @@ private:
 };
 }  // namespace
 
-bool DeepLinkRouting::linkGateClosed() { return g_linkGateClosed; }
+bool DeepLinkRouting::linkGateClosed() { return routingState().gateClosed; }
 
-DeepLinkRouting::Timings& DeepLinkRouting::timings() {
-    static Timings values;
-    return values;
-}
-
-void DeepLinkRouting::resetState() {
-    g_linkGateClosed = false;
-    gateTimer().stop();
-    consumedLinks().clear();
-}
+DeepLinkRouting::Timings& DeepLinkRouting::timings() { return routingState().timings; }
 
 bool DeepLinkRouting::isDomainOf(const QString& host, const QString& domain) {
     return host == domain || host.startsWith(domain + u'.') || domain.startsWith(host + u'.');
@@ -241,17 +247,19 @@ bool DeepLinkRouting::isDomainOf(const QString& host, const QString& domain) {
 
 bool DeepLinkRouting::consume(const DeepLinkItem& item) {
     const QString key = shared::toString(item.type) + u'_' + item.payloadText();
-    if (consumedLinks().contains(key)) return false;
-    consumedLinks().insert(key, item);
+    QHash<QString, DeepLinkItem>& consumed = routingState().consumed;
+    if (consumed.contains(key)) return false;
+    consumed.insert(key, item);
     return true;
 }
 
 QCoro::Task<> DeepLinkRouting::route(DeepLinkItem item) {
     using shared::NotificationType;
     common::consoleLog(QStringLiteral("get model response ") + shared::toString(item.type));
-    if (g_linkGateClosed) co_return;
-    g_linkGateClosed = true;
-    gateTimer().start(timings().linkGateMs);
+    DeepLinkRoutingState& state = routingState();
+    if (state.gateClosed) co_return;
+    state.gateClosed = true;
+    if (state.gate) state.gate->start(state.timings.linkGateMs);
 
     StartupNavigation& nav = startupNavigation();
     switch (item.type) {

@@ -10,6 +10,7 @@
 #include "common/http/http_client.h"
 #include "common/logger.h"
 #include "common/repository_guard.h"
+#include "common/service_locator.h"
 #include "shared/framework/desktop_notifications.h"
 
 namespace presentation {
@@ -40,9 +41,12 @@ void writeCache(const QString& path, const common::Json& values) {
     file.commit();
 }
 
-std::unique_ptr<RemoteConfigClient>& client() {
-    static std::unique_ptr<RemoteConfigClient> instance;
-    return instance;
+// The client of the service locator's wiring, made from the settings at the first ask.
+std::shared_ptr<RemoteConfigClient> client() {
+    auto& locator = common::ServiceLocator::instance();
+    if (!locator.isRegistered<RemoteConfigClient>())
+        locator.registerSingleton(std::make_shared<RemoteConfigClient>(RemoteConfigSettings::fromSettings()));
+    return locator.get<RemoteConfigClient>();
 }
 
 }  // namespace
@@ -88,7 +92,7 @@ std::optional<common::Json> RemoteConfigClient::value(const QString& key) const 
 
 QCoro::Task<> FirebaseManager::initialize() {
     try {
-        if (!client()) client() = std::make_unique<RemoteConfigClient>(RemoteConfigSettings::fromSettings());
+        client();
     } catch (...) {
         common::consoleLog(QStringLiteral("Firebase initialization failed ") +
                            common::exceptionText(std::current_exception()));
@@ -98,7 +102,9 @@ QCoro::Task<> FirebaseManager::initialize() {
 
 QCoro::Task<> FirebaseManager::initRemoteConfig() {
     try {
-        co_await remoteConfig().fetchAndActivate();
+        // Held for the fetch: a client replaced meanwhile still finishes.
+        const std::shared_ptr<RemoteConfigClient> held = client();
+        co_await held->fetchAndActivate();
     } catch (...) {
         common::consoleLog(QStringLiteral("Unable to fetch remote config. Cached or default values will be used ") +
                            common::exceptionText(std::current_exception()));
@@ -122,13 +128,10 @@ QCoro::Task<> FirebaseManager::askPushNotifications() {
     co_await shared::DesktopPermissionHandler::instance()->requestPermissions({shared::Permission::notification});
 }
 
-RemoteConfigClient& FirebaseManager::remoteConfig() {
-    if (!client()) client() = std::make_unique<RemoteConfigClient>(RemoteConfigSettings::fromSettings());
-    return *client();
-}
+RemoteConfigClient& FirebaseManager::remoteConfig() { return *client(); }
 
 void FirebaseManager::setRemoteConfig(RemoteConfigSettings settings) {
-    client() = std::make_unique<RemoteConfigClient>(std::move(settings));
+    common::ServiceLocator::instance().registerSingleton(std::make_shared<RemoteConfigClient>(std::move(settings)));
 }
 
 }  // namespace presentation

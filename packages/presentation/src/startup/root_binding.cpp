@@ -1,7 +1,5 @@
 #include "presentation/startup/root_binding.h"
 
-#include <QPointer>
-
 #include "presentation/device_manager/device_manager_controller.h"
 #include "presentation/startup/current_user_controller.h"
 #include "presentation/startup/main_entry_app_controller.h"
@@ -21,24 +19,10 @@ QCoro::Task<> RootBinding::dependencies() {
     co_return;
 }
 
-// The accessors keep the found controller while it lives; a controller that
-// was closed (tests reset the registry) is looked up again.
-CurrentUserController& currentUserController() {
-    static QPointer<CurrentUserController> bound;
-    if (!bound || bound->isClosed()) bound = &Controllers::find<CurrentUserController>();
-    return *bound;
-}
+CurrentUserController& currentUserController() { return Controllers::find<CurrentUserController>(); }
 
-MainEntryAppController& mainEntryAppController() {
-    static QPointer<MainEntryAppController> bound;
-    if (!bound || bound->isClosed()) bound = &Controllers::find<MainEntryAppController>();
-    return *bound;
-}
+MainEntryAppController& mainEntryAppController() { return Controllers::find<MainEntryAppController>(); }
 
-DeviceManagerController& deviceController() {
-    static QPointer<DeviceManagerController> bound;
-    if (!bound || bound->isClosed()) bound = &Controllers::find<DeviceManagerController>();
-    return *bound;
-}
+DeviceManagerController& deviceController() { return Controllers::find<DeviceManagerController>(); }
 
 }  // namespace presentation

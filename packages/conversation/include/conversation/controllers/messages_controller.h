@@ -383,6 +383,8 @@ private:
 
     Timings m_timings;
     std::shared_ptr<ThreadQueries> m_queries;
+    // The agent directory's hooks of the wiring the controller was made in.
+    std::shared_ptr<const ConversationAgentHooks> m_agentHooks;
     ThreadRealtime m_realtime;
     std::unique_ptr<RealtimeResync> _resync;
     std::unique_ptr<AppForeground> _lifecycle;

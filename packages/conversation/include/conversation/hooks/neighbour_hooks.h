@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "common/json.h"
+#include "common/service_locator.h"
 #include "conversation/list/conversation_view_item.h"
 #include "conversation/list/conversations_controller.h"
 #include "conversation_domain/entities/conversation_entity.h"
@@ -17,9 +18,8 @@ class QWidget;
 
 // What the chat thread engine asks of the screens and services around it
 // (the conversation list, toasts, calls, the agent directory). Each is a hook that its owner installs; any may be
-// absent, and every caller then does the stated fallback. The support line,
-// the toasts, the calls screens and the video player keep their hooks in the
-// service locator's wiring (`of`): a reset locator has none installed.
+// absent, and every caller then does the stated fallback. Every hook lives in
+// the service locator's wiring (`of`): a reset locator has none installed.
 namespace conversation {
 
 // The support line of the program.
@@ -83,25 +83,30 @@ struct AgentOption {
 };
 
 // The workspace's directory of AI agents, as the chat reads it: slots that
-// the workspace shell fills once it knows the agents. Each may be empty, and
-// every reader then falls back.
+// the workspace shell fills, in the hooks of the service locator's wiring
+// (`of`), once it knows the agents. Each may be empty, and every reader then
+// falls back; a reset locator has none filled.
 struct ConversationAgentHooks {
     // The agents to start a chat with.
-    static inline std::function<QCoro::Task<QList<AgentOption>>()> listAgents;
+    std::function<QCoro::Task<QList<AgentOption>>()> listAgents;
     // Starts a new chat with the agent.
-    static inline std::function<void(const QString&)> startChat;
+    std::function<void(const QString&)> startChat;
     // The agent's option; none when the directory does not know the agent.
-    static inline std::function<std::optional<AgentOption>(const QString&)> agentOption;
+    std::function<std::optional<AgentOption>(const QString&)> agentOption;
     // Fetches and remembers the agent.
-    static inline std::function<QCoro::Task<>(QString)> loadAgent;
+    std::function<QCoro::Task<>(QString)> loadAgent;
     // Whether the known agent takes voice calls.
-    static inline std::function<bool(const QString&)> isVoiceAgent;
+    std::function<bool(const QString&)> isVoiceAgent;
     // Opens a voice call with the known agent.
-    static inline std::function<void(const QString&)> callAgent;
+    std::function<void(const QString&)> callAgent;
     // Shows the agent's details; done when they close.
-    static inline std::function<QCoro::Task<>(QString)> openAgentDetails;
+    std::function<QCoro::Task<>(QString)> openAgentDetails;
     // The agent's details as a side panel with a close action.
-    static inline std::function<QWidget*(const QString&, std::function<void()>)> agentPanel;
+    std::function<QWidget*(const QString&, std::function<void()>)> agentPanel;
+
+    // The hooks of `locator`'s wiring, made empty at the first ask.
+    static std::shared_ptr<ConversationAgentHooks> of(
+        common::ServiceLocator& locator = common::ServiceLocator::instance());
 };
 
 }  // namespace conversation

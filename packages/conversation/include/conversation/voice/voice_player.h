@@ -28,8 +28,10 @@ public:
     explicit VoicePlayer(QObject* parent = nullptr);
     ~VoicePlayer() override;
 
-    // The player that was started last, while it lives. Process-wide: at most
-    // one note plays in the whole program.
+    // The player that was started last, while it lives (a guarded pointer:
+    // it clears itself when that player goes, so nothing is left to reset).
+    // process-wide: the program has one sound output, and at most one note
+    // plays on it, whichever page or window started it.
     static inline QPointer<VoicePlayer> playing;
 
     shared::Rx<std::optional<QString>> currentId;  // row id of the loaded note

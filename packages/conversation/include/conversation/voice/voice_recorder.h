@@ -40,15 +40,18 @@ public:
     // is replaced by a new one.
     static constexpr std::chrono::milliseconds kBeginWithin{1500};
 
-    explicit VoiceRecorder(QObject* parent = nullptr);
-    ~VoiceRecorder() override;
+    // What the recorder asks of the platform; each empty one has its default.
+    struct Platform {
+        // Whether the user lets the program use the microphone. Linux desktops
+        // ask no such question: by default the program may record when the
+        // machine has an audio input.
+        std::function<bool()> permission;
+        // Where a platform recorder comes from: the voice notes module by default.
+        std::function<std::unique_ptr<VoiceCapture>()> makeCapture;
+    };
 
-    // Whether the user lets the program use the microphone. Linux desktops
-    // ask no such question: without a hook the program may record when the
-    // machine has an audio input.
-    static inline std::function<bool()> permissionHook;
-    // Where a platform recorder comes from: the voice notes module unless set.
-    static inline std::function<std::unique_ptr<VoiceCapture>()> captureFactory;
+    explicit VoiceRecorder(Platform platform = {}, QObject* parent = nullptr);
+    ~VoiceRecorder() override;
 
     std::optional<QString> path;  // the file of the current or last recording
     shared::Rx<bool> isRecording{false};
@@ -69,11 +72,12 @@ public:
 
 private:
     QCoro::Task<> _finish();
-    static std::unique_ptr<VoiceCapture> _makeCapture();
+    std::unique_ptr<VoiceCapture> _makeCapture();
     QString _startCapture();
     void _restartCapture();
     void _deleteFile();
 
+    Platform m_platform;
     std::unique_ptr<VoiceCapture> m_capture;
     VoiceLevelMeter m_meter;
     QTimer m_ticker;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QString>
+
+#include "common/service_locator.h"
 
 // The chat's pages, pushed on the app-wide navigator. Nothing happens without a navigator.
 namespace conversation::ConversationAppRouter {
@@ -20,10 +23,16 @@ void openCallsPage();
 // The conversation's details, as a pushed page.
 void openChatInfoPage(const QString& conversationId);
 
-// Where the desktop layout shows a conversation (the workspace's chat pane),
-// installed by the workspace; false when it cannot. A conversation's page
-// pushed in the phone layout moves there when the window grows past the
-// breakpoint, and stays a page where this says false or is not installed.
-inline std::function<bool(const QString& conversationId)> showInDesktopLayout;
+// The desktop layout's place for a conversation (the workspace's chat pane),
+// which the workspace installs in the service locator's wiring (`of`).
+struct DesktopChatPane {
+    // Shows the conversation there; false when it cannot. A conversation's
+    // page pushed in the phone layout moves there when the window grows past
+    // the breakpoint, and stays a page where this says false or is not installed.
+    std::function<bool(const QString& conversationId)> showInDesktopLayout;
+
+    // The pane of `locator`'s wiring, made empty at the first ask.
+    static std::shared_ptr<DesktopChatPane> of(common::ServiceLocator& locator = common::ServiceLocator::instance());
+};
 
 }  // namespace conversation::ConversationAppRouter

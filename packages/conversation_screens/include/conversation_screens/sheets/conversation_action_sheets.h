@@ -31,7 +31,7 @@ struct ConversationsMoreAction {
 
 struct CreateConversationTypes {
     // The four types, without the agent chat unless the workspace lent both
-    // of its agent directory's hooks (ConversationAgentHooks).
+    // of its agent directory's hooks (ConversationAgentHooks of the wiring).
     static QList<CreateConversationType> available();
     static QString titleKey(CreateConversationType type);
     static QString descriptionKey(CreateConversationType type);

@@ -9,7 +9,7 @@
 namespace conversation {
 
 void installChatInfoScreens() {
-    MessagesPageSlots& hooks = MessagesPageSlots::instance();
+    MessagesPageSlots& hooks = *MessagesPageSlots::of();
     hooks.openChatInfoPage = [](QWidget*, const QString& conversationId) {
         ConversationAppRouter::openChatInfoPage(conversationId);
     };

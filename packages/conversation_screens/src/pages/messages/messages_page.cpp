@@ -14,6 +14,7 @@
 #include "common/detach.h"
 #include "common/logger.h"
 #include "conversation/calls/live_calls.h"
+#include "conversation/services/registered.h"
 #include "conversation_screens/pages/messages/window_drop_target.h"
 #include "conversation_screens/routing/chat_pages.h"
 #include "conversation_screens/routing/people_screens.h"
@@ -60,9 +61,8 @@ std::optional<shared::CurrentUserModel> currentUser() {
 
 }  // namespace
 
-MessagesPageSlots& MessagesPageSlots::instance() {
-    static MessagesPageSlots hooks;
-    return hooks;
+std::shared_ptr<MessagesPageSlots> MessagesPageSlots::of(common::ServiceLocator& locator) {
+    return registeredOrMade<MessagesPageSlots>(locator);
 }
 
 void MessagesPageSlots::inviteThroughRouter(QWidget*, const QString& conversationId, const QSet<QString>& memberIds,
@@ -74,7 +74,10 @@ void MessagesPageSlots::inviteThroughRouter(QWidget*, const QString& conversatio
 }
 
 MessagesPage::MessagesPage(MessagesPageParams params, QWidget* parent)
-    : QWidget(parent), BaseState([] { return std::make_unique<MessagesController>(); }), m_params(std::move(params)) {
+    : QWidget(parent),
+      BaseState([] { return std::make_unique<MessagesController>(); }),
+      m_params(std::move(params)),
+      m_slots(MessagesPageSlots::of()) {
     setObjectName(QStringLiteral("messagesPage"));
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#messagesPage { background: white; }"));
@@ -157,13 +160,13 @@ bool MessagesPage::_agentComposerEnabled() const {
 
 bool MessagesPage::_canScheduleMeeting() const {
     return MessagesPageTexts::canScheduleMeeting(controller()->conversation.value(),
-                                                 bool(MessagesPageSlots::instance().openNewMeetingSheet));
+                                                 bool(m_slots->openNewMeetingSheet));
 }
 
 bool MessagesPage::callsAllowed() const {
     const auto& conversation = controller()->conversation.value();
     if (!conversation || !conversation->canCall()) return false;
-    const auto& joinable = MessagesPageSlots::instance().hasJoinableCall;
+    const auto& joinable = m_slots->hasJoinableCall;
     return !(joinable && joinable(m_params.conversationId));
 }
 
@@ -175,7 +178,7 @@ void MessagesPage::_toggleProfile() {
         m_profile->deleteLater();
         m_profile = nullptr;
     }
-    const auto& build = MessagesPageSlots::instance().profilePanel;
+    const auto& build = m_slots->profilePanel;
     if (m_showProfile && m_params.embedded && !threadMode() && build) {
         QPointer<MessagesPage> self(this);
         const auto& conversation = controller()->conversation.value();
@@ -224,13 +227,11 @@ void MessagesPage::_addMember() {
     if (conversation)
         for (const auto& member : conversation->membersPreview) ids.insert(member.ssoId);
     const bool startsNewGroup = conversation && conversation->kind == ConversationKind::dm;
-    if (const auto& open = MessagesPageSlots::instance().openInviteMembersPage)
-        open(this, m_params.conversationId, ids, startsNewGroup);
+    if (const auto& open = m_slots->openInviteMembersPage) open(this, m_params.conversationId, ids, startsNewGroup);
 }
 
 void MessagesPage::_scheduleMeeting() {
-    if (const auto& open = MessagesPageSlots::instance().openNewMeetingSheet)
-        open(this, _title(), m_params.conversationId);
+    if (const auto& open = m_slots->openNewMeetingSheet) open(this, _title(), m_params.conversationId);
 }
 
 void MessagesPage::_startNewAgentChat() {
@@ -290,7 +291,7 @@ void MessagesPage::buildFrame() {
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
-    const MessagesPageSlots& hooks = MessagesPageSlots::instance();
+    const MessagesPageSlots& hooks = *m_slots;
     if (!threadMode() && !m_params.agentId) {
         if (hooks.liveCallBanner) m_banner = hooks.liveCallBanner(m_params.conversationId, _title());
         if (m_banner) columnLayout->addWidget(m_banner);
@@ -411,20 +412,20 @@ shared::ChatWidget::Options MessagesPage::chatOptions() {
     o.senderPhotoOf = [ctl](const shared::ChatRow& row) -> std::optional<QString> {
         return ctl ? ctl->senderPhoto(row.authorId) : std::nullopt;
     };
-    const MessagesPageSlots& hooks = MessagesPageSlots::instance();
+    const MessagesPageSlots& hooks = *m_slots;
     QPointer<MessagesPage> self(this);
     if (hooks.onMessageMenu)
         o.onMessageMenu = [self](const shared::ChatRow& row, QPoint at) {
-            if (self) MessagesPageSlots::instance().onMessageMenu(self, *self->controller(), row, at);
+            if (self) self->m_slots->onMessageMenu(self, *self->controller(), row, at);
         };
     if (hooks.hoverToolbar && m_params.embedded)
         o.hoverToolbarBuilder = [self](const shared::ChatRow& row) -> QWidget* {
-            return self ? MessagesPageSlots::instance().hoverToolbar(self, *self->controller(), row) : nullptr;
+            return self ? self->m_slots->hoverToolbar(self, *self->controller(), row) : nullptr;
         };
     if (hooks.onReactionTap)
         o.onReactionTap = [self](const shared::ChatRow& row, const shared::MessageReaction& reaction) {
             if (self && !self->controller()->reactionsOf(row).isEmpty())
-                MessagesPageSlots::instance().onReactionTap(self, *self->controller(), row, reaction);
+                self->m_slots->onReactionTap(self, *self->controller(), row, reaction);
         };
     o.swipeReplyOf = [ctl](const shared::ChatRow& row) -> std::function<void()> {
         if (!ctl || !ctl->canReply(row)) return {};
@@ -469,8 +470,8 @@ shared::ChatWidget::Options MessagesPage::chatOptions() {
             },
             *states, width);
     };
-    o.customRowBuilder = [ctl, states, self](const shared::ChatRow& row,
-                                             qreal width) -> std::optional<shared::ChatElement> {
+    o.customRowBuilder = [ctl, states, self, pageSlots = m_slots](const shared::ChatRow& row,
+                                                                  qreal width) -> std::optional<shared::ChatElement> {
         if (!ctl) return std::nullopt;
         if (const auto poll = PollCardWidget::pollOf(row)) {
             const QString id = row.id;
@@ -488,7 +489,7 @@ shared::ChatWidget::Options MessagesPage::chatOptions() {
             return MeetingNotesCardWidget(*notes, states->notesExpanded(id), [states, id] { states->toggleNotes(id); })
                 .element(width);
         }
-        const auto& agentRow = MessagesPageSlots::instance().agentRow;
+        const auto& agentRow = pageSlots->agentRow;
         if (agentRow && self) return agentRow(self, *ctl, *states, row, width);
         return std::nullopt;
     };

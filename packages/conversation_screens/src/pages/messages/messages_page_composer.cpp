@@ -92,7 +92,7 @@ QWidget* MessagesPage::buildNewPostButton() {
 void MessagesPage::updateComposerHeader() {
     if (m_disposed) return;
     MessagesController& c = *controller();
-    const MessagesPageSlots& hooks = MessagesPageSlots::instance();
+    const MessagesPageSlots& hooks = *m_slots;
     const QList<MentionSuggestion> suggestions = c.mentionComposer.suggestions.value();
     const std::optional<QString> typing = _typingText();
     const auto& reply = c.replyTarget.value();
@@ -197,11 +197,10 @@ void MessagesPage::updateComposer() {
         if (ctl) ctl->attachments.removeImage(id);
     };
     QWidget* documents = nullptr;
-    if (!c.attachments.pendingDocuments.isEmpty() && MessagesPageSlots::instance().documents)
-        documents =
-            MessagesPageSlots::instance().documents(c.attachments.pendingDocuments.value(), [ctl](const QString& id) {
-                if (ctl) ctl->attachments.removeDocument(id);
-            });
+    if (!c.attachments.pendingDocuments.isEmpty() && m_slots->documents)
+        documents = m_slots->documents(c.attachments.pendingDocuments.value(), [ctl](const QString& id) {
+            if (ctl) ctl->attachments.removeDocument(id);
+        });
     // The microphone and the recording views outside agent chats, the attachment choice likewise.
     if (!agent && (m_desktopComposer || m_phoneComposer)) buildVoiceViews();
     QPointer<MessagesPage> page(this);

@@ -348,8 +348,8 @@ void MessagesPage::updateHeader() {
             });
         } else {
             block->setAction(support ? std::function<void()>() : [self] {
-                const auto& open = MessagesPageSlots::instance().openChatInfoPage;
-                if (self && open) open(self, self->m_params.conversationId);
+                if (!self) return;
+                if (const auto& open = self->m_slots->openChatInfoPage) open(self, self->m_params.conversationId);
             });
         }
     }
@@ -490,7 +490,7 @@ void MessagesPage::runMenuValue(const QString& value) {
         _toggleProfile();
     } else if (value == QLatin1String("profile") || value == QLatin1String("profile_info")) {
         // On phones the details are a page of their own.
-        if (const auto& open = MessagesPageSlots::instance().openChatInfoPage) open(this, m_params.conversationId);
+        if (const auto& open = m_slots->openChatInfoPage) open(this, m_params.conversationId);
     } else if (value == QLatin1String("add_member")) {
         _addMember();
     } else if (value == QLatin1String("schedule_meeting")) {

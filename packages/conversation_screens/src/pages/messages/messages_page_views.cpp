@@ -152,7 +152,7 @@ QCoro::Task<QList<PickedMedia>> pickGalleryMedia() {
 }  // namespace
 
 void installMessagesPageViews() {
-    MessagesPageSlots& hooks = MessagesPageSlots::instance();
+    MessagesPageSlots& hooks = *MessagesPageSlots::of();
     hooks.agentRow = &agentRow;
     DocumentPicker::of()->pickHook = &pickDocumentFiles;
     GalleryPicker::of()->pickHook = &pickGalleryMedia;

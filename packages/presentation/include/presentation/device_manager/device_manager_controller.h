@@ -77,7 +77,8 @@ public:
     // equal those of one of this machine's addresses.
     static bool isOnSameSubnet(const QString& address);
     // The machine's addresses without loopback and link-local ones; tests
-    // replace the lister. A lister that throws counts as no match.
+    // replace the lister (in the service locator's wiring: a reset locator
+    // lists the interfaces again). A lister that throws counts as no match.
     using AddressLister = std::function<QStringList()>;
     static void setAddressLister(AddressLister lister);
     static QStringList machineAddresses();

@@ -95,7 +95,8 @@ public:
     void dispose();
 
     // Whether a module answers an event tag; the program's entry sets it from
-    // its module registry. None: every tag is answered.
+    // its module registry, in the service locator's wiring as the timer
+    // source below. None: every tag is answered.
     static void setModuleHandles(std::function<bool(const QString& tag)> handles);
     static bool moduleHandles(const QString& tag);
     // None: Qt timers again.

@@ -17,11 +17,11 @@ class QWidget;
 namespace presentation {
 
 // The workspace's directory of AI agents, lent to the chat through
-// `ConversationAgentHooks`: kept for the process, filled from the stored
-// agents, from every listing and from single agents as they load.
+// `ConversationAgentHooks`: held by the service locator's wiring with those
+// hooks, filled from the stored agents, from every listing and from single
+// agents as they load. A reset locator starts with an empty directory.
 namespace agent_directory {
 QList<squad_domain::AgentEntity> entries();
-void resetForTests();
 }  // namespace agent_directory
 
 // Fills the empty agent slots of the chat (a second call changes none) and

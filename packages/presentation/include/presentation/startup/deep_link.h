@@ -100,8 +100,9 @@ private:
 };
 
 // What the start-up flows (links, the biometric gate) may open; the
-// application's router fills these in. An empty entry makes the steps that
-// need it do nothing.
+// application's router fills these in, in the entries of the service
+// locator's wiring (`startupNavigation`, made with the defaults at the first
+// ask). An empty entry makes the steps that need it do nothing.
 struct StartupNavigation {
     struct MeetingEntry {
         QString conversationId;
@@ -143,8 +144,10 @@ public:
     static std::optional<DeepLinkItem> parseLink(const QString& link);
 };
 
-// What one routed item does (the routing keeps no state of its own). Items within 3 s of an accepted one are dropped,
-// reset-password and e-mail sign-in links act once per run.
+// What one routed item does. Items within 3 s of an accepted one are dropped,
+// reset-password and e-mail sign-in links act once per run. The gate, the
+// items that acted and the timings are held by the service locator's wiring:
+// a reset locator starts with an open gate, none acted and the default timings.
 class DeepLinkRouting {
 public:
     // How long the gate stays closed and how long the waits last.
@@ -157,9 +160,7 @@ public:
 
     static QCoro::Task<> route(DeepLinkItem item);
 
-    // The process-wide routing state.
     static bool linkGateClosed();
-    static void resetState();  // tests only
 
     static bool isDomainOf(const QString& host, const QString& domain);
 

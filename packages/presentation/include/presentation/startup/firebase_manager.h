@@ -64,7 +64,8 @@ public:
     // Asks the operating system for the notification permission.
     static QCoro::Task<> askPushNotifications();
 
-    // The client set up by initialize(); tests may replace it.
+    // The client of the service locator's wiring, set up by initialize() (or
+    // at the first ask); tests may replace it, and a reset locator has none.
     static RemoteConfigClient& remoteConfig();
     static void setRemoteConfig(RemoteConfigSettings settings);
 };

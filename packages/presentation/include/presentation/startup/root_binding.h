@@ -15,7 +15,7 @@ struct RootBinding {
     static QCoro::Task<> dependencies();
 };
 
-// The registered controllers; each is looked up once and kept for the process.
+// The registered controllers, as the controller registry holds them now.
 CurrentUserController& currentUserController();
 MainEntryAppController& mainEntryAppController();
 DeviceManagerController& deviceController();

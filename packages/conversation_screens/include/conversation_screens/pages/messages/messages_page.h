@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "common/service_locator.h"
 #include "common/stream.h"
 #include "conversation/controllers/messages_controller.h"
 #include "conversation_screens/pages/messages/messages_page_texts.h"
@@ -46,6 +47,8 @@ struct MessagesPageParams {
 // message actions, the pinned bar and the composer's accessories, and the
 // screens the header opens (chat info, inviting members, calls, meetings).
 // Each may be missing: its control is then hidden, dimmed or does nothing.
+// They are installed in the slots of the service locator's wiring (`of`),
+// which a page takes at its construction; a reset locator has none.
 struct MessagesPageSlots {
     // The message actions handed to the chat list.
     std::function<void(QWidget* page, MessagesController&, const shared::ChatRow&, QPoint)> onMessageMenu;
@@ -82,7 +85,8 @@ struct MessagesPageSlots {
     std::function<bool(const QString& conversationId)> hasJoinableCall;
     std::function<void(QWidget* context, const QString& title, const QString& conversationId)> openNewMeetingSheet;
 
-    static MessagesPageSlots& instance();  // process-wide: installed once, hooks only
+    // The slots of `locator`'s wiring, made with the defaults at the first ask.
+    static std::shared_ptr<MessagesPageSlots> of(common::ServiceLocator& locator = common::ServiceLocator::instance());
     static void inviteThroughRouter(QWidget* context, const QString& conversationId, const QSet<QString>& memberIds,
                                     bool startsNewGroup);
 };
@@ -220,6 +224,7 @@ private:
     void setButtonAction(const QString& name, std::function<void()> action);
 
     MessagesPageParams m_params;
+    std::shared_ptr<const MessagesPageSlots> m_slots;
     bool m_showProfile = false;
     bool m_draggingFiles = false;
     bool m_dropPlaced = false;
