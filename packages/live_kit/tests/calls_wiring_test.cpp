@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "call_controller_fixture.h"
+#include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_live_kit_controller.h"
+#include "live_kit/calls/call_page.h"
 #include "live_kit/calls/call_support.h"
+#include "live_kit/calls/incoming/incoming_call_page.h"
+#include "live_kit/calls/widgets/call_floating_panel.h"
 #include "live_kit/fakes/fake_call_clock.h"
 #include "live_kit/fakes/fake_call_room.h"
 #include "live_kit/fakes/fake_media_devices.h"
 #include "live_kit/room/call_rooms.h"
+#include "shared/framework/controller.h"
 #include "testing/await.h"
 
 using namespace live_kit;
@@ -72,4 +77,42 @@ TEST(CallsWiring, AResetLocatorForgetsWhatTheLastWiringInstalled) {
     EXPECT_EQ(dynamic_cast<FakeRingback*>(IncomingRing::createPlayer().get()), nullptr);
     EXPECT_FALSE(CallLiveKitController::hasFactory());
     EXPECT_TRUE(first.log->loads.isEmpty());
+}
+
+// The running call, its panel, the kept corner, the people picker and the
+// shown incoming call are the wiring's: a reset locator has none of them, and
+// what it begins does not reach the last wiring's.
+TEST(CallsWiring, AResetLocatorHasNoCallPanelCornerOrPicker) {
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    shared::Controllers::reset();
+    CallLiveKitController::installFactory([] { return std::make_unique<CallLiveKitController>(); });
+    const auto first = ActiveCall::begin(QStringLiteral("Design review"));
+    ActiveCall::setMinimized(true);
+    testing_support::flushEvents();
+    ASSERT_EQ(ActiveCall::panel().value(), first);
+    CallFloatingPanel::offset() = QPoint(40, 60);
+    CallPage::callPeoplePicker() = [](QSet<QString>) -> QCoro::Task<std::optional<QList<QString>>> {
+        co_return QList<QString>{QStringLiteral("sso-2")};
+    };
+
+    locator.reset();
+    testing_support::flushEvents();
+    EXPECT_EQ(ActiveCall::current(), nullptr);
+    EXPECT_FALSE(ActiveCall::minimized());
+    EXPECT_EQ(ActiveCall::panel().value(), nullptr);
+    EXPECT_EQ(CallFloatingPanel::offset(), std::nullopt);
+    EXPECT_FALSE(CallPage::callPeoplePicker());
+    EXPECT_FALSE(CallPage::isShowing());
+    EXPECT_EQ(IncomingCallPage::shownCallId(), std::nullopt);
+
+    // A call of the new wiring leaves the first one running.
+    const auto second = ActiveCall::begin(QStringLiteral("Stand-up"));
+    EXPECT_NE(second->tag(), first->tag());
+    EXPECT_NE(first->controller(), nullptr);
+    second->end();
+    first->end();
+    EXPECT_NE(first->controller(), nullptr);
+    shared::Controllers::reset();
+    testing_support::flushEvents();
 }
