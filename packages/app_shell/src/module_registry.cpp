@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "conversation/services/registered.h"
 #include "conversation_screens/di/conversation_app_module.h"
 #include "crm/routing/crm_router.h"
 #include "eleven_agent/routing/eleven_agent_router.h"
@@ -55,16 +56,22 @@ QCoro::Task<> ModuleRegistry::dispatch(QString tag, common::ServiceLocator& loca
     state->module->open();
 }
 
-QString& relationshipStoreFolder() {
-    static QString folder;
-    return folder;
-}
+namespace {
+// The folder start-up gave the service locator's wiring; a reset locator has
+// none (the application-data folder).
+struct RelationshipStoreFolder {
+    QString folder;
+};
+
+QString& relationshipStoreFolder() { return conversation::registeredOrMade<RelationshipStoreFolder>()->folder; }
+}  // namespace
 
 void setRelationshipStoreDirectory(QString directory) { relationshipStoreFolder() = std::move(directory); }
 
 ModuleRegistry& moduleRegistry() {
     // The chat module's data wiring is made by the start-up steps, which know the store's folder.
     // The relationship manager wires its own at its first event, in the folder start-up was given.
+    // process-wide: the program's one set of feature modules, each initialised once a run
     static ModuleRegistry registry(
         {std::make_shared<conversation::ConversationAppModule>(),
          std::make_shared<eleven_agent::ElevenAgentAppModule>(), std::make_shared<hrm::HrmAppModule>(),

@@ -6,14 +6,22 @@
 #include <QImage>
 #include <QtConcurrent/QtConcurrent>
 
+#include "common/service_locator.h"
 #include "shared/framework/app_router.h"
 
 namespace code_scanner {
 
 namespace {
+// The reader the service locator's wiring installed; a reset locator reads
+// with ZXing-C++ again.
+struct InstalledReader {
+    CodeReader reader = readCodes;
+};
+
 CodeReader& installedReader() {
-    static CodeReader reader = readCodes;
-    return reader;
+    auto& locator = common::ServiceLocator::instance();
+    if (!locator.isRegistered<InstalledReader>()) locator.registerSingleton(std::make_shared<InstalledReader>());
+    return locator.get<InstalledReader>()->reader;
 }
 }  // namespace
 

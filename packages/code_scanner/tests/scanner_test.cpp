@@ -16,6 +16,7 @@
 #include "code_scanner/scanner_page_pop_up.h"
 #include "code_scanner/scanner_widgets.h"
 #include "code_scanner/share_utils.h"
+#include "common/service_locator.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/controller.h"
 #include "shared/framework/root_persistent_controller.h"
@@ -115,6 +116,17 @@ TEST(CodeReader, ReadsTheTextOfCodesMadeByTheEncoder) {
     blank.fill(Qt::white);
     EXPECT_TRUE(readCodes(blank).isEmpty());
     EXPECT_TRUE(readCodes(QImage()).isEmpty());
+}
+
+// The reader installed is the service locator's wiring's: a reset locator
+// reads the picture's code again.
+TEST(CodeReader, AResetLocatorReadsWithTheLibraryAgain) {
+    const QString link = QStringLiteral("https://example.test/invite?c=7");
+    common::ServiceLocator::instance().reset();
+    ShareUtils::setCodeReader([](const QImage&) { return QStringList{QStringLiteral("installed")}; });
+    EXPECT_EQ(testing_support::await(ShareUtils::readLink(png(qrPicture(link)))), "installed");
+    common::ServiceLocator::instance().reset();
+    EXPECT_EQ(testing_support::await(ShareUtils::readLink(png(qrPicture(link)))), link);
 }
 
 TEST_F(Scanner, AQrLoginCodeIsDeliveredAfterTheSweepAndNeverLogged) {

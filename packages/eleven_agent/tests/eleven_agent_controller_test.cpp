@@ -71,7 +71,6 @@ struct VoiceAgentPageTest : ::testing::Test, VoiceAgentFixture {
             flushEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        ElevenAgentController::installWait(nullptr);
         shared::AppRouter::setNavigator(nullptr);
         shared::Controllers::reset();
         flushEvents();

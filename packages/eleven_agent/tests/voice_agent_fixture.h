@@ -11,6 +11,7 @@
 #include <QWebSocketServer>
 
 #include "common/completer.h"
+#include "common/service_locator.h"
 #include "eleven_agent/connection/pcm_audio.h"
 #include "eleven_agent/connection/voice_agent_settings.h"
 #include "testing/await.h"
@@ -146,9 +147,11 @@ private:
     QWebSocketServer m_server;
 };
 
-// The audio devices, the permission and the settings pointing at the fake service.
+// The audio devices, the permission and the settings pointing at the fake
+// service, in a fresh service locator's wiring that goes with the fixture.
 struct VoiceAgentFixture {
     VoiceAgentFixture() {
+        common::ServiceLocator::instance().reset();
         PcmAudio::install([log = players] { return std::make_unique<FakePlayer>(log); },
                           [mic = microphone] { return std::make_unique<FakeRecorder>(mic); },
                           [this]() -> QCoro::Task<bool> {
@@ -162,10 +165,7 @@ struct VoiceAgentFixture {
         VoiceAgentSettings::setCurrent(
             {server.address(), QStringLiteral("agent0123456789abcdef"), QString::fromLatin1(kSignature)});
     }
-    ~VoiceAgentFixture() {
-        PcmAudio::install(nullptr, nullptr, nullptr);
-        VoiceAgentSettings::setCurrent({});
-    }
+    ~VoiceAgentFixture() { common::ServiceLocator::instance().reset(); }
     void releasePermission() {
         if (m_permission) m_permission->complete();
     }

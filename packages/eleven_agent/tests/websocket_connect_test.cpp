@@ -244,3 +244,26 @@ TEST_F(WebsocketConnectTest, TheMicrophoneIsSentAsBase64Chunks) {
     EXPECT_THROW(await(startRealtimeRecording([](QString) {})), std::runtime_error);
     EXPECT_FALSE(microphone->recording);
 }
+
+// The audio, the settings and the capture belong to the service locator's
+// wiring: a reset locator answers with the desktop's permission and the
+// configured settings, and its stop leaves the last wiring's capture alone.
+TEST(VoiceAgentWiring, AResetLocatorStartsFromTheDesktopAndTheConfiguredSettings) {
+    VoiceAgentFixture first;
+    first.microphoneGranted = false;
+    EXPECT_FALSE(await(PcmAudio::requestMicrophone()));
+    EXPECT_EQ(VoiceAgentSettings::current().agentId, QStringLiteral("agent0123456789abcdef"));
+    first.microphoneGranted = true;
+    await(startRealtimeRecording([](QString) {}));
+    ASSERT_TRUE(first.microphone->recording);
+
+    common::ServiceLocator::instance().reset();
+    EXPECT_TRUE(await(PcmAudio::requestMicrophone()));
+    EXPECT_EQ(first.permissionAsks, 2);
+    const VoiceAgentSettings configured = VoiceAgentSettings::fromSettings();
+    EXPECT_EQ(VoiceAgentSettings::current().address, configured.address);
+    EXPECT_EQ(VoiceAgentSettings::current().agentId, configured.agentId);
+    EXPECT_EQ(VoiceAgentSettings::current().signature, configured.signature);
+    await(stopRealtimeRecording());
+    EXPECT_EQ(first.microphone->stops, 0);
+}

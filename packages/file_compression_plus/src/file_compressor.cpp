@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorofuture.h>
@@ -16,6 +17,8 @@
 #include <QMutex>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include "common/service_locator.h"
 
 namespace file_compression_plus {
 
@@ -82,31 +85,38 @@ QString BatchCompressionResult::toString() const {
 
 namespace {
 
-QString& configuredOutputDirectory() {
-    static QString dir;
-    return dir;
-}
-
-// The emptying of the output folder that was started last, which writers wait for.
-struct Preparation {
+// The output folder of the service locator's wiring and the emptying of it
+// that was started last, which writers wait for; a reset locator has the
+// default folder and no emptying under way. Read on the calling thread: the
+// workers get what they need of it.
+struct Output {
+    QString configured;
     QMutex mutex;
-    QFuture<void> future;
+    QFuture<void> preparation;
 };
 
-Preparation& preparation() {
-    static Preparation instance;
-    return instance;
+std::shared_ptr<Output> output() {
+    auto& locator = common::ServiceLocator::instance();
+    if (!locator.isRegistered<Output>()) locator.registerSingleton(std::make_shared<Output>());
+    return locator.get<Output>();
 }
 
 // On a worker: returns once the output folder is ready to be written to.
-void waitForPreparedOutput() {
+void waitForPreparedOutput(const std::shared_ptr<Output>& output) {
     QFuture<void> future;
     {
-        QMutexLocker lock(&preparation().mutex);
-        future = preparation().future;
+        QMutexLocker lock(&output->mutex);
+        future = output->preparation;
     }
     // A preparation still queued runs here rather than behind this worker.
     future.waitForFinished();
+}
+
+void prepare(const QString& path) {
+    QDir dir(path);
+    if (dir.exists()) dir.removeRecursively();
+    dir.mkpath(QStringLiteral("."));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // What a worker hands back: a value or the error it threw.
@@ -240,28 +250,24 @@ QString FileCompressor::extensionOf(const QString& path) {
 }
 
 QString FileCompressor::outputDirectory() {
-    if (!configuredOutputDirectory().isEmpty()) return configuredOutputDirectory();
+    if (const QString configured = output()->configured; !configured.isEmpty()) return configured;
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/compressed");
 }
 
-void FileCompressor::setOutputDirectory(const QString& path) { configuredOutputDirectory() = path; }
+void FileCompressor::setOutputDirectory(const QString& path) { output()->configured = path; }
 
-void FileCompressor::prepareOutputDirectory() {
-    QDir dir(outputDirectory());
-    if (dir.exists()) dir.removeRecursively();
-    dir.mkpath(QStringLiteral("."));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
+void FileCompressor::prepareOutputDirectory() { prepare(outputDirectory()); }
 
 void FileCompressor::startPreparingOutputDirectory() {
-    QMutexLocker lock(&preparation().mutex);
-    preparation().future = QtConcurrent::run([] { prepareOutputDirectory(); });
+    const auto wired = output();
+    QMutexLocker lock(&wired->mutex);
+    wired->preparation = QtConcurrent::run([path = outputDirectory()] { prepare(path); });
 }
 
 QCoro::Task<> FileCompressor::outputDirectoryReady() {
     const QString outputDir = outputDirectory();
-    co_await onWorker<bool>([outputDir] {
-        waitForPreparedOutput();
+    co_await onWorker<bool>([outputDir, wired = output()] {
+        waitForPreparedOutput(wired);
         QDir dir(outputDir);
         if (dir.exists()) return true;
         dir.mkpath(QStringLiteral("."));
@@ -295,16 +301,16 @@ QCoro::Task<BatchCompressionResult> FileCompressor::compressBatch(QList<QString>
 
 QCoro::Task<CompressionResult> FileCompressor::compressImageWithResult(QString file) {
     const QString outputDir = outputDirectory();
-    co_return co_await onWorker<CompressionResult>([file, outputDir] {
-        waitForPreparedOutput();
+    co_return co_await onWorker<CompressionResult>([file, outputDir, wired = output()] {
+        waitForPreparedOutput(wired);
         return compressImageNow(file, outputDir);
     });
 }
 
 QCoro::Task<CompressionResult> FileCompressor::compressPdfWithResult(QString file) {
     const QString outputDir = outputDirectory();
-    co_return co_await onWorker<CompressionResult>([file, outputDir] {
-        waitForPreparedOutput();
+    co_return co_await onWorker<CompressionResult>([file, outputDir, wired = output()] {
+        waitForPreparedOutput(wired);
         return compressPdfNow(file, outputDir);
     });
 }

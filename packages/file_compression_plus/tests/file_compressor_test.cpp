@@ -4,8 +4,10 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "common/service_locator.h"
 #include "file_compression_plus/file_compressor.h"
 #include "testing/await.h"
 
@@ -56,9 +58,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_in.isValid());
         ASSERT_TRUE(m_out.isValid());
+        common::ServiceLocator::instance().reset();
         FileCompressor::setOutputDirectory(m_out.path() + "/compressed");
     }
-    void TearDown() override { FileCompressor::setOutputDirectory({}); }
+    // The folder set goes with the wiring.
+    void TearDown() override { common::ServiceLocator::instance().reset(); }
 
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = m_in.filePath(name);
@@ -237,4 +241,14 @@ TEST_F(Compression, OtherFilesWaitForTheFolderToo) {
     EXPECT_TRUE(QDir(FileCompressor::outputDirectory()).exists());
     EXPECT_FALSE(QFile::permissions(FileCompressor::outputDirectory()) &
                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+}
+
+// The folder set is the wiring's: a reset locator writes to the default one.
+TEST_F(Compression, AResetLocatorWritesToTheDefaultFolder) {
+    const QString set = FileCompressor::outputDirectory();
+    EXPECT_EQ(set, m_out.path() + "/compressed");
+    common::ServiceLocator::instance().reset();
+    EXPECT_EQ(FileCompressor::outputDirectory(),
+              QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/compressed"));
+    EXPECT_NE(FileCompressor::outputDirectory(), set);
 }

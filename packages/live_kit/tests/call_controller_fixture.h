@@ -183,10 +183,7 @@ struct CallControllerFixture {
         testing_support::flushEvents();
         testing_support::await(realtime->disconnect());
         testing_support::flushEvents();
-        CallRooms::install(nullptr, nullptr);
-        CallClock::install(nullptr);
-        MediaPermissions::install(nullptr);
-        RingbackPlayer::installFactory(nullptr);
+        // The rooms, clock, permissions and ringback installed go with the wiring.
         common::ServiceLocator::instance().reset();
     }
 

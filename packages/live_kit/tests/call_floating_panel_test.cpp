@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "call_views_support.h"
+#include "common/service_locator.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/widgets/call_floating_panel.h"
@@ -51,7 +52,7 @@ RoomParticipant person(const QString& identity, const QString& name, bool local 
 struct PanelFixture {
     explicit PanelFixture(QSize size = {1000, 700}, bool companion = false) {
         shared::Translations::instance().setLocale("en", "en");
-        CallFloatingPanel::offset().reset();
+        common::ServiceLocator::instance().reset();  // no corner kept, no call
         shared::DesktopWindows::resetForTests();
         shared::DesktopWindows::setSystem(windows);
         shared::AppRouter::setNavigator(nullptr);

@@ -7,6 +7,7 @@
 #include "ai_agent/room_views.h"
 #include "ai_agent_fixture.h"
 #include "call_views_support.h"
+#include "common/service_locator.h"
 #include "live_kit/ai_agent/room_page.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "shared/framework/app_router.h"
@@ -285,7 +286,7 @@ TEST(RoomAgentStatusRule, AnyTalkerCountsAndTheOddCaseIsLoggedOnce) {
         {"the talker speaks", {}, talker, true, RoomAgentStatusKind::speaking},
         {"the session's state wins", ready, talker, true, RoomAgentStatusKind::thinking},
     };
-    forgetRoomAgentTalkLogForTests();
+    common::ServiceLocator::instance().reset();  // a wiring that has logged nothing
     testing_support::LogCapture log;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,19 +16,18 @@ class MailComposeTest : public MailScreenTest {
 protected:
     void SetUp() override {
         MailScreenTest::SetUp();
-        MailCompose::makeLookupTimer = [this] { return std::make_unique<shared_fakes::ManualTimer>(lookup); };
         repository->folders[QStringLiteral("inbox")] = mail_samples::messages(3);
         c = startController();
-    }
-    void TearDown() override {
-        MailCompose::makeLookupTimer = nullptr;
-        MailScreenTest::TearDown();
     }
     MailCompose* compose(std::optional<MailReplyKind> kind = std::nullopt,
                          std::optional<MailMessageEntity> replyTo = std::nullopt) {
         c->startCompose(kind, replyTo);
         auto* pane = new MailCompose(
-            {.controller = c, .draft = c->draft.value(), .standalone = true, .onClose = [this] { ++closed; }});
+            {.controller = c,
+             .draft = c->draft.value(),
+             .standalone = true,
+             .onClose = [this] { ++closed; },
+             .makeLookupTimer = [this] { return std::make_unique<shared_fakes::ManualTimer>(lookup); }});
         show(pane, {720, 640});
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -292,6 +291,24 @@ TEST_F(MailComposeTest, AFailedSendKeepsTheDraftAndSendingLocksTheHeader) {
     EXPECT_TRUE(pane->sendButton()->isEnabled());
     EXPECT_EQ(c->draft.value()->to.size(), 1);
     EXPECT_EQ(closed, 0);
+}
+
+// The pause before a lookup is the pane's own: a pane made without a maker
+// of it waits on a Qt timer, whatever another pane was given.
+TEST_F(MailComposeTest, APaneMadeWithoutAPauseMakerWaitsOnAQtTimer) {
+    repository->directory = {{"anda@quorvel.test", "Anda"}};
+    compose();
+    c->startCompose(std::nullopt, std::nullopt);
+    auto* plain = new MailCompose({.controller = c, .draft = c->draft.value(), .standalone = true});
+    show(plain, {720, 640});
+    settle();
+    const int before = lookup->starts;
+    QLineEdit* to = plain->toField()->input();
+    to->setFocus();
+    type(to, "and");
+    EXPECT_EQ(lookup->starts, before);
+    waitUntil([&] { return plain->suggestions()->openFor(plain->toField()); });
+    EXPECT_EQ(plain->suggestions()->addresses().size(), 1);
 }
 
 }  // namespace

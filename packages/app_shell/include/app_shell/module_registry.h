@@ -43,7 +43,8 @@ ModuleRegistry& moduleRegistry();
 
 // The relationship store's folder that the relationship manager's module
 // opens at its first event; empty (the default) for the user's
-// application-data folder. Set by start-up before any event.
+// application-data folder. Set by start-up before any event, into the
+// service locator's wiring.
 void setRelationshipStoreDirectory(QString directory);
 
 }  // namespace app_shell

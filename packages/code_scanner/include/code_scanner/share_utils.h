@@ -23,7 +23,8 @@ public:
     // empty when the picture holds none or is no picture.
     static QCoro::Task<QString> readLink(QByteArray image);
 
-    // What reads the pictures; readCodes unless replaced (none: readCodes).
+    // What reads the pictures; readCodes unless replaced (none, or a reset
+    // service locator: readCodes).
     static void setCodeReader(CodeReader reader);
 };
 

@@ -5,15 +5,19 @@
 #include <QUrlQuery>
 
 #include "common/http/api_hosts.h"
+#include "wired.h"
 
 namespace eleven_agent {
 
 namespace {
 
-std::optional<VoiceAgentSettings>& overridden() {
-    static std::optional<VoiceAgentSettings> settings;
-    return settings;
-}
+// The settings of the service locator's wiring: read at their first use
+// unless replaced; a reset locator reads them anew.
+struct WiredSettings {
+    std::optional<VoiceAgentSettings> settings;
+};
+
+std::optional<VoiceAgentSettings>& overridden() { return wired<WiredSettings>()->settings; }
 
 struct Member {
     const char* key;

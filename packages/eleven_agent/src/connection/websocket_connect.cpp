@@ -8,6 +8,7 @@
 #include "common/logger.h"
 #include "eleven_agent/connection/voice_agent_settings.h"
 #include "playback_feeder.h"
+#include "wired.h"
 
 namespace eleven_agent {
 
@@ -275,10 +276,8 @@ struct Recording {
     quint64 epoch = 0;
 };
 
-Recording& recording() {
-    static Recording state;
-    return state;
-}
+// The capture of the service locator's wiring; a reset locator has none running.
+std::shared_ptr<Recording> recording() { return wired<Recording>(); }
 
 }  // namespace
 
@@ -290,7 +289,9 @@ QList<QByteArray> splitRecording(const QByteArray& buffer) {
 }
 
 QCoro::Task<> startRealtimeRecording(std::function<void(QString base64Chunk)> onChunk) {
-    auto& state = recording();
+    // Held across the waits: a capture started stays in its wiring.
+    const auto held = recording();
+    auto& state = *held;
     const quint64 epoch = ++state.epoch;
     const bool granted = co_await PcmAudio::requestMicrophone();
     if (epoch != state.epoch) co_return;  // stopped (or started again) meanwhile
@@ -313,7 +314,8 @@ QCoro::Task<> startRealtimeRecording(std::function<void(QString base64Chunk)> on
 }
 
 QCoro::Task<> stopRealtimeRecording() {
-    auto& state = recording();
+    const auto held = recording();
+    auto& state = *held;
     ++state.epoch;
     state.delivering.reset();
     if (state.recorder) {

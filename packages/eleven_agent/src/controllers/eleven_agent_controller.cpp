@@ -12,19 +12,22 @@
 #include "shared/framework/app_module.h"
 #include "shared/framework/app_router.h"
 #include "shared/widgets/chat/chat_row_store.h"
+#include "wired.h"
 
 namespace eleven_agent {
 
 namespace {
 
-ElevenAgentController::Wait& replayWait() {
-    static ElevenAgentController::Wait wait;
-    return wait;
-}
+// The wait the service locator's wiring installed; a reset locator has none.
+struct InstalledWait {
+    ElevenAgentController::Wait wait;
+};
+
+ElevenAgentController::Wait& replayWait() { return wired<InstalledWait>()->wait; }
 
 QCoro::Task<> waitFor(std::chrono::milliseconds duration) {
-    if (replayWait()) {
-        co_await replayWait()(duration);
+    if (const auto wait = replayWait()) {
+        co_await wait(duration);
         co_return;
     }
     QTimer timer;

@@ -54,7 +54,9 @@ public:
     static QCoro::Task<CompressionResult> compressPdfWithResult(QString file);
     static QCoro::Task<QByteArray> compressPdfBytes(QByteArray bytes);
 
-    // The folder results are written to; private to the user (0700).
+    // The folder results are written to; private to the user (0700). The one
+    // set (and the emptying started) belongs to the service locator's wiring:
+    // a reset locator writes to the default folder. Called on the UI thread.
     static QString outputDirectory();
     static void setOutputDirectory(const QString& path);
     // Creates the output folder and removes what earlier runs left in it.

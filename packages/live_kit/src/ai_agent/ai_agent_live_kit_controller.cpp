@@ -10,6 +10,7 @@
 #include "common/service_locator.h"
 #include "live_kit/calls/call_support.h"
 #include "live_kit/room/call_rooms.h"
+#include "live_kit/wired.h"
 #include "shared/framework/main_super_app_controller.h"
 #include "squad_domain/usecases/open_voice_session_use_case.h"
 
@@ -17,15 +18,16 @@ namespace live_kit {
 
 namespace {
 
-AiAgentLiveKitController::SessionFactory& sessionFactory() {
-    static AiAgentLiveKitController::SessionFactory factory;
-    return factory;
-}
+// What the service locator's wiring installed in place of the room's session
+// and the system's time-zone name; a reset locator has neither.
+struct InstalledAgentHooks {
+    AiAgentLiveKitController::SessionFactory sessionFactory;
+    std::function<QString()> timezoneReader;
+};
 
-std::function<QString()>& timezoneReader() {
-    static std::function<QString()> reader;
-    return reader;
-}
+AiAgentLiveKitController::SessionFactory& sessionFactory() { return wired<InstalledAgentHooks>()->sessionFactory; }
+
+std::function<QString()>& timezoneReader() { return wired<InstalledAgentHooks>()->timezoneReader; }
 
 // The room of an agent conversation: the client's default audio processing,
 // DTX and RED, no encryption.
@@ -84,7 +86,8 @@ std::unique_ptr<IAgentSession> AiAgentLiveKitController::createSession() {
         if (!guard) throw VoiceSessionRefusal();
         return guard->fetchToken();
     };
-    return sessionFactory() ? sessionFactory()(std::move(options)) : defaultSession(std::move(options));
+    const auto factory = sessionFactory();
+    return factory ? factory(std::move(options)) : defaultSession(std::move(options));
 }
 
 void AiAgentLiveKitController::onInit() {

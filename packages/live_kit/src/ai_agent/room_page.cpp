@@ -14,6 +14,7 @@
 #include "common/logger.h"
 #include "live_kit/ai_agent/ai_agent_live_kit_controller.h"
 #include "live_kit/calls/widgets/room_round_button.h"
+#include "live_kit/wired.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
@@ -58,13 +59,14 @@ std::optional<RoomParticipant> roomAgentOf(const QList<RoomParticipant>& partici
 }
 
 namespace {
-bool& talkLogged() {
-    static bool logged = false;
-    return logged;
-}
-}  // namespace
+// Whether the odd case was logged in the service locator's wiring; a reset
+// locator logs it again.
+struct TalkLog {
+    bool logged = false;
+};
 
-void forgetRoomAgentTalkLogForTests() { talkLogged() = false; }
+bool& talkLogged() { return wired<TalkLog>()->logged; }
+}  // namespace
 
 RoomAgentStatusKind roomAgentStatus(const AgentStatus& agent, const std::optional<RoomParticipant>& participant) {
     const bool hasAudio = participant && participant->hasMicrophone;

@@ -4,24 +4,31 @@
 #include <QTimer>
 
 #include "common/date_time.h"
+#include "live_kit/wired.h"
 
 namespace live_kit {
 
 namespace {
 
-std::shared_ptr<ActiveCall>& currentCall() {
-    static std::shared_ptr<ActiveCall> call;
-    return call;
-}
+// The call of the service locator's wiring, whether it is minimized and the
+// panel's call; a reset locator has no call.
+struct CallState {
+    std::shared_ptr<ActiveCall> call;
+    bool minimized = false;
+    shared::Rx<std::shared_ptr<ActiveCall>> panel;
+};
 
-bool& minimizedFlag() {
-    static bool minimized = false;
-    return minimized;
-}
+std::shared_ptr<CallState> state() { return wired<CallState>(); }
+
+std::shared_ptr<ActiveCall>& currentCall() { return state()->call; }
+
+bool& minimizedFlag() { return state()->minimized; }
 
 // "call_" and the time in microseconds; one later than the last tag when the
 // clock has not moved since, so two calls never share a tag.
 QString nextTag() {
+    // process-wide: the tags name controllers in the registry of controllers,
+    // which outlives a wiring, so a call of a new wiring never takes an old tag
     static qint64 last = 0;
     last = std::max(common::DateTime::now().microsecondsSinceEpoch(), last + 1);
     return QStringLiteral("call_") + QString::number(last);
@@ -71,10 +78,7 @@ void ActiveCall::setMinimized(bool minimized) {
     publish();
 }
 
-shared::Rx<std::shared_ptr<ActiveCall>>& ActiveCall::panel() {
-    static shared::Rx<std::shared_ptr<ActiveCall>> shown;
-    return shown;
-}
+shared::Rx<std::shared_ptr<ActiveCall>>& ActiveCall::panel() { return state()->panel; }
 
 void ActiveCall::end() {
     if (currentCall().get() != this) return;

@@ -11,6 +11,7 @@
 #include "common/service_locator.h"
 #include "live_kit/calls/call_support.h"
 #include "live_kit/room/call_rooms.h"
+#include "live_kit/wired.h"
 #include "shared/framework/app_router.h"
 #include "websocket/usecases/realtime_use_cases.h"
 
@@ -20,10 +21,12 @@ using call_domain::CallSessionEntity;
 
 namespace {
 
-CallLiveKitController::Factory& controllerFactory() {
-    static CallLiveKitController::Factory factory;
-    return factory;
-}
+// The factory the service locator's wiring installed; a reset locator has none.
+struct InstalledFactory {
+    CallLiveKitController::Factory factory;
+};
+
+CallLiveKitController::Factory& controllerFactory() { return wired<InstalledFactory>()->factory; }
 
 template <class T>
 std::shared_ptr<T> useCase() {
@@ -53,7 +56,7 @@ void CallLiveKitController::installFactory(Factory factory) { controllerFactory(
 bool CallLiveKitController::hasFactory() { return bool(controllerFactory()); }
 
 std::unique_ptr<CallLiveKitController> CallLiveKitController::create() {
-    if (const auto& factory = controllerFactory()) {
+    if (const auto factory = controllerFactory()) {
         auto controller = factory();
         if (!controller) throw std::logic_error("the call controller factory made nothing");
         return controller;

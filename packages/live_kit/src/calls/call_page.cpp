@@ -25,6 +25,7 @@
 #include "live_kit/calls/widgets/call_transcribing_indicator.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "live_kit/routing/calls_app_router.h"
+#include "live_kit/wired.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
@@ -34,12 +35,16 @@
 
 namespace live_kit {
 
+// The call pages mounted in the service locator's wiring and its people
+// picker; a reset locator has neither.
+struct CallPage::Pages {
+    int showing = 0;
+    CallPeoplePicker picker;
+};
+
 namespace {
 
-int& showingPages() {
-    static int count = 0;
-    return count;
-}
+std::shared_ptr<CallPage::Pages> pages() { return wired<CallPage::Pages>(); }
 
 // The dark gradients that keep the bar and the controls legible over video.
 class CallShade : public QWidget {
@@ -173,12 +178,9 @@ CallPage* CallPage::resumed() {
     return new CallPage(args);
 }
 
-bool CallPage::isShowing() { return showingPages() > 0; }
+bool CallPage::isShowing() { return pages()->showing > 0; }
 
-CallPeoplePicker& CallPage::callPeoplePicker() {
-    static CallPeoplePicker picker;
-    return picker;
-}
+CallPeoplePicker& CallPage::callPeoplePicker() { return pages()->picker; }
 
 void CallPage::showEvent(QShowEvent*) {
     if (!m_mounted) mount();
@@ -188,7 +190,9 @@ void CallPage::showEvent(QShowEvent*) {
 
 void CallPage::mount() {
     m_mounted = true;
-    ++showingPages();
+    // The page counts in the wiring it mounted in until it goes.
+    m_pages = pages();
+    ++m_pages->showing;
     m_call = m_args.resumed ? ActiveCall::current() : ActiveCall::begin(m_args.title);
     if (!m_call || !m_call->controller()) {
         // Nothing to attach to: the page starts nothing and goes.
@@ -232,7 +236,7 @@ void CallPage::mount() {
 
 CallPage::~CallPage() {
     if (!m_mounted) return;
-    --showingPages();
+    --m_pages->showing;
     m_disconnectWorker.dispose();
     m_cameraUnavailable.cancel();
     m_microphoneUnavailable.cancel();

@@ -9,6 +9,7 @@
 
 #include "common/assets.h"
 #include "common/logger.h"
+#include "live_kit/wired.h"
 #include "shared/sound/sound_player.h"
 
 namespace live_kit {
@@ -61,52 +62,43 @@ private:
     QString m_file;
 };
 
-std::shared_ptr<CallClock>& installedClock() {
-    static std::shared_ptr<CallClock> clock;
-    return clock;
-}
+// What the calls' wiring installed in place of the desktop's clock,
+// permissions and players; a reset locator holds none.
+struct InstalledSupport {
+    std::shared_ptr<CallClock> clock;
+    std::shared_ptr<MediaPermissions> permissions;
+    RingbackPlayer::Factory ringback;
+    RingbackPlayer::Factory ring;
+};
 
-std::shared_ptr<MediaPermissions>& installedPermissions() {
-    static std::shared_ptr<MediaPermissions> permissions;
-    return permissions;
-}
-
-RingbackPlayer::Factory& ringbackFactory() {
-    static RingbackPlayer::Factory factory;
-    return factory;
-}
-
-RingbackPlayer::Factory& ringFactory() {
-    static RingbackPlayer::Factory factory;
-    return factory;
-}
+std::shared_ptr<InstalledSupport> installed() { return wired<InstalledSupport>(); }
 
 }  // namespace
 
 CallClock& CallClock::current() {
-    static QtTimerClock qtClock;
-    if (auto& clock = installedClock()) return *clock;
+    static QtTimerClock qtClock;  // process-wide: holds nothing, its timers go with their handles
+    if (const auto& clock = installed()->clock) return *clock;
     return qtClock;
 }
 
-void CallClock::install(std::shared_ptr<CallClock> clock) { installedClock() = std::move(clock); }
+void CallClock::install(std::shared_ptr<CallClock> clock) { installed()->clock = std::move(clock); }
 
 MediaPermissions& MediaPermissions::current() {
-    static DesktopPermissions desktop;
-    if (auto& permissions = installedPermissions()) return *permissions;
+    static DesktopPermissions desktop;  // process-wide: holds nothing, the desktop always grants
+    if (const auto& permissions = installed()->permissions) return *permissions;
     return desktop;
 }
 
 void MediaPermissions::install(std::shared_ptr<MediaPermissions> permissions) {
-    installedPermissions() = std::move(permissions);
+    installed()->permissions = std::move(permissions);
 }
 
 std::unique_ptr<RingbackPlayer> RingbackPlayer::create() {
-    if (const auto& factory = ringbackFactory()) return factory();
+    if (const auto factory = installed()->ringback) return factory();
     return std::make_unique<ModuleRingbackPlayer>();
 }
 
-void RingbackPlayer::installFactory(Factory factory) { ringbackFactory() = std::move(factory); }
+void RingbackPlayer::installFactory(Factory factory) { installed()->ringback = std::move(factory); }
 
 IncomingRing::IncomingRing(QString failureLog) : m_failureLog(std::move(failureLog)) {}
 
@@ -116,11 +108,11 @@ IncomingRing::~IncomingRing() {
 }
 
 std::unique_ptr<RingbackPlayer> IncomingRing::createPlayer() {
-    if (const auto& factory = ringFactory()) return factory();
+    if (const auto factory = installed()->ring) return factory();
     return std::make_unique<ModuleRingbackPlayer>();
 }
 
-void IncomingRing::installFactory(RingbackPlayer::Factory factory) { ringFactory() = std::move(factory); }
+void IncomingRing::installFactory(RingbackPlayer::Factory factory) { installed()->ring = std::move(factory); }
 
 void IncomingRing::start() {
     if (m_wanted) return;

@@ -2,6 +2,7 @@
 
 #include "common/logger.h"
 #include "common/on_demand_library.h"
+#include "live_kit/wired.h"
 #include "room/call_room_entry.h"
 #include "shared/framework/translations.h"
 
@@ -9,18 +10,18 @@ namespace live_kit {
 
 namespace {
 
+// What the service locator's wiring installed in place of the module, and
+// the capturer it made; a reset locator holds none.
 struct Installed {
     CallRooms::RoomFactory factory;
     std::shared_ptr<IMediaDevices> devices;
+    std::shared_ptr<IDesktopCapturer> capturer;
 };
 
-Installed& installed() {
-    static Installed slot;
-    return slot;
-}
+std::shared_ptr<Installed> installed() { return wired<Installed>(); }
 
 common::OnDemandLibrary& mediaModule() {
-    static common::OnDemandLibrary module(QStringLiteral("call_room"));
+    static common::OnDemandLibrary module(QStringLiteral("call_room"));  // process-wide: a library opens once a run
     return module;
 }
 
@@ -39,32 +40,36 @@ void logLine(const QString& line) { common::log(line); }
 }  // namespace
 
 std::shared_ptr<IMediaDevices> CallRooms::devices() {
-    auto& slot = installed();
-    if (!slot.devices) {
+    if (auto devices = installed()->devices) return devices;
+    // process-wide: the desktop has one set of devices, and the module's rooms hold them
+    static std::shared_ptr<IMediaDevices> moduleDevices;
+    if (!moduleDevices) {
         auto* create = entry<CreateMediaDevicesEntry>("quorvel_create_media_devices");
-        slot.devices.reset(create(&logLine));
+        moduleDevices.reset(create(&logLine));
     }
-    return slot.devices;
+    return moduleDevices;
 }
 
 std::unique_ptr<ICallRoom> CallRooms::create(const RoomAudioOptions& audio) {
-    if (installed().factory) return installed().factory(audio);
+    if (const auto factory = installed()->factory) return factory(audio);
     auto shared = devices();
     auto* create = entry<CreateCallRoomEntry>("quorvel_create_call_room");
     return std::unique_ptr<ICallRoom>(create(audio, shared.get(), &logLine));
 }
 
 std::shared_ptr<IDesktopCapturer> CallRooms::desktopCapturer() {
-    static std::shared_ptr<IDesktopCapturer> capturer;
-    if (!capturer) {
+    const auto slot = installed();
+    if (!slot->capturer) {
         auto* create = entry<CreateDesktopCapturerEntry>("quorvel_create_desktop_capturer");
-        capturer.reset(create(shared::tr(QStringLiteral("call_share_portal_screen"))));
+        slot->capturer.reset(create(shared::tr(QStringLiteral("call_share_portal_screen"))));
     }
-    return capturer;
+    return slot->capturer;
 }
 
 void CallRooms::install(RoomFactory factory, std::shared_ptr<IMediaDevices> devices) {
-    installed() = {std::move(factory), std::move(devices)};
+    const auto slot = installed();
+    slot->factory = std::move(factory);
+    slot->devices = std::move(devices);
 }
 
 }  // namespace live_kit

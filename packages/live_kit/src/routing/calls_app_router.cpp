@@ -12,6 +12,7 @@
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/call_page.h"
 #include "live_kit/calls/native/call_kit_service.h"
+#include "live_kit/wired.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
@@ -21,10 +22,12 @@ namespace live_kit {
 
 namespace {
 
-CallsAppRouter::RoomCallOpener& roomCallOpener() {
-    static CallsAppRouter::RoomCallOpener opener;
-    return opener;
-}
+// The opener the service locator's wiring installed; a reset locator has none.
+struct InstalledOpener {
+    CallsAppRouter::RoomCallOpener opener;
+};
+
+CallsAppRouter::RoomCallOpener& roomCallOpener() { return wired<InstalledOpener>()->opener; }
 
 const QString kCallWindow = QStringLiteral("call");
 

@@ -3,13 +3,17 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "wired.h"
+
 namespace networking {
 
 namespace {
-SheetTimers::Source& installed() {
-    static SheetTimers::Source source;
-    return source;
-}
+// The source the service locator's wiring installed; a reset locator has none.
+struct InstalledSource {
+    SheetTimers::Source source;
+};
+
+SheetTimers::Source& installed() { return wired<InstalledSource>()->source; }
 }  // namespace
 
 void SheetTimers::start(std::chrono::milliseconds delay, QObject* context, std::function<void()> action) {
@@ -17,7 +21,7 @@ void SheetTimers::start(std::chrono::milliseconds delay, QObject* context, std::
     auto guarded = [guard, action = std::move(action)] {
         if (guard && action) action();
     };
-    if (const Source& source = installed()) {
+    if (const Source source = installed()) {
         source(delay, context, std::move(guarded));
         return;
     }

@@ -12,6 +12,7 @@
 #include "common/logger.h"
 #include "common/repository_guard.h"
 #include "common/service_locator.h"
+#include "live_kit/wired.h"
 #include "office/controllers/office_controller.h"
 #include "office_domain/usecases/office_use_cases.h"
 #include "shared/framework/app_lifecycle.h"
@@ -59,13 +60,18 @@ QHash<QString, common::Completer<>>& showsOnTheirWay() {
     return *pending;
 }
 
-// Installed once, for the whole run, like the toast client.
+// The toasts' clicks as the service locator's wiring listens to them: once,
+// from the first toast or listener of that wiring; a reset locator listens anew.
+struct ClickListener {
+    common::Subscription clicks;
+};
+
 void installClickListener() {
-    static common::Subscription* clicks = nullptr;
-    if (clicks) return;
-    clicks = new common::Subscription(shared::DesktopNotifications::clicks().listen([](const QString& text) {
+    const auto listener = live_kit::wired<ClickListener>();
+    if (listener->clicks.isActive()) return;
+    listener->clicks = shared::DesktopNotifications::clicks().listen([](const QString& text) {
         if (const auto action = DesktopKnockAlert::parse(text)) knockActions().add(*action);
-    }));
+    });
 }
 
 }  // namespace

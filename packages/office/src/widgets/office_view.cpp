@@ -32,7 +32,9 @@ FrameTicker::FrameTicker() {
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
 }
 
-double FrameTicker::now() const { return m_clock ? m_clock() : double(m_elapsed.nsecsElapsed()) / 1e6; }
+double FrameTicker::now() const { return m_clock ? m_clock() : elapsed(); }
+
+double FrameTicker::elapsed() const { return double(m_elapsed.nsecsElapsed()) / 1e6; }
 
 void FrameTicker::add(QWidget* view) {
     if (shared::motion::animationsDisabled()) return;
@@ -80,11 +82,7 @@ void FrameTicker::tick() {
     m_timer.setInterval(shown ? kLoopFrameMs : kHiddenCheckMs);
 }
 
-double Transition::clock() {
-    static QElapsedTimer elapsed;
-    if (!elapsed.isValid()) elapsed.start();
-    return double(elapsed.nsecsElapsed()) / 1e6;
-}
+double Transition::clock() { return FrameTicker::instance().elapsed(); }
 
 void Transition::start() {
     m_duration = shared::motion::animationsDisabled() ? 0 : shared::motion::duration(m_ms);

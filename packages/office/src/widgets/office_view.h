@@ -37,6 +37,8 @@ public:
     static FrameTicker& instance();  // process-wide: the office loops share their frames
     // Milliseconds on the ticker's clock.
     double now() const;
+    // Milliseconds since the ticker was made, whatever clock it was given.
+    double elapsed() const;
     void add(QWidget* view);
     void remove(QWidget* view);
     bool running() const { return m_timer.isActive(); }
@@ -90,7 +92,8 @@ public:
     // 0 before it starts.
     double value() const;
     bool running() const { return started() && value() < 1; }
-    // Milliseconds on the clock of the office's transitions.
+    // Milliseconds on the clock of the office's transitions: the frame
+    // ticker's own time, never the clock a test gave it.
     static double clock();
 
 private:

@@ -22,7 +22,8 @@ struct VoiceAgentSettings {
     QUrl conversationUrl() const;
 
     static VoiceAgentSettings fromSettings();
-    // The settings in use: read at first use unless replaced.
+    // The settings in use: read at first use unless replaced, for as long as
+    // the service locator's wiring (a reset locator reads them again).
     static const VoiceAgentSettings& current();
     static void setCurrent(const VoiceAgentSettings& settings);
 };

@@ -56,7 +56,8 @@ public:
     static constexpr const char* kAgentAuthor = "agent";
     static constexpr const char* kFailureKey = "eleven_agent_failed";
 
-    // How a replay waits for its audio to end; tests install one that records.
+    // How a replay waits for its audio to end; tests install one that records
+    // (into the service locator's wiring).
     using Wait = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
     static void installWait(Wait wait);
 

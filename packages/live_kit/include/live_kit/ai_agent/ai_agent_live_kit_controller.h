@@ -68,10 +68,12 @@ public:
     QCoro::Task<> sendMessage();
     QCoro::Task<> cleanUp();
 
-    // The agent session over a new room; tests install their own.
+    // The agent session over a new room; tests install their own into the
+    // service locator's wiring.
     using SessionFactory = std::function<std::unique_ptr<IAgentSession>(AgentSessionOptions)>;
     static void installSessionFactory(SessionFactory factory);
-    // The operating system's time-zone name; tests install one that throws.
+    // The operating system's time-zone name; tests install one that throws
+    // (into the service locator's wiring).
     static void installTimezoneReader(std::function<QString()> reader);
 
     // The refusal code of a failure: a ServerFailure's decoded map's "code".

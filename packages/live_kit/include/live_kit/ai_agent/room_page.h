@@ -26,11 +26,10 @@ class RoomRoundButton;
 enum class RoomAgentStatusKind { waiting, thinking, speaking, listening };
 
 // The pill's rule: the agent of the session and the participant that stands
-// for it (the agent, else the first remote one). Logs, once per program run,
-// when the participant talks while the session still has the agent waiting.
+// for it (the agent, else the first remote one). Logs, once per wiring of the
+// service locator, when the participant talks while the session still has the
+// agent waiting.
 RoomAgentStatusKind roomAgentStatus(const AgentStatus& agent, const std::optional<RoomParticipant>& participant);
-// Lets the next odd case be logged again (tests only).
-void forgetRoomAgentTalkLogForTests();
 // The participant the pill follows: the first agent, else the first remote one.
 std::optional<RoomParticipant> roomAgentOf(const QList<RoomParticipant>& participants);
 QString roomAgentStatusKey(RoomAgentStatusKind status);

@@ -13,9 +13,9 @@
 
 namespace live_kit {
 
-// The process's one call: its title, its controller (registered in the
-// controller registry under the call's tag) and, for a call begun without a
-// page, the outcome of its connect.
+// The one call of the service locator's wiring (a reset locator has none):
+// its title, its controller (registered in the controller registry under the
+// call's tag) and, for a call begun without a page, the outcome of its connect.
 //
 // `current()` owns the call; pages and panels keep references. `panel()` is
 // what the floating call panel shows: the current call while it runs without

@@ -129,8 +129,8 @@ public:
     void onInit() override;
     void onClose() override;
 
-    // Installs the maker of call controllers; an empty one brings back the
-    // real controller.
+    // Installs the maker of call controllers into the service locator's
+    // wiring; an empty one (or a reset locator) brings back the real controller.
     static void installFactory(Factory factory);
     static bool hasFactory();
     static std::unique_ptr<CallLiveKitController> create();

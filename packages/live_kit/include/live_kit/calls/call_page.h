@@ -59,9 +59,13 @@ public:
     static CallPage* resumed();
     ~CallPage() override;
 
-    // A call page is on screen.
+    // A call page is on screen (in the service locator's wiring).
     static bool isShowing();
+    // How "add people" picks colleagues; the service locator's wiring holds it.
     static CallPeoplePicker& callPeoplePicker();
+
+    // What the service locator's wiring holds of the call pages.
+    struct Pages;
 
     const Args& args() const { return m_args; }
     std::shared_ptr<ActiveCall> activeCall() const { return m_call; }
@@ -106,6 +110,7 @@ private:
 
     Args m_args;
     bool m_mounted = false;
+    std::shared_ptr<Pages> m_pages;
     bool m_left = false;
     bool m_minimizable = false;
     std::shared_ptr<ActiveCall> m_call;

@@ -19,8 +19,9 @@ public:
     virtual std::shared_ptr<void> after(std::chrono::milliseconds delay, std::function<void()> fire) = 0;
 
     // The clock in use; the Qt timer clock unless another was installed.
-    static CallClock& current();  // process-wide: every call waits by one clock
-    // Installs `clock`; none brings the Qt timer clock back.
+    static CallClock& current();
+    // Installs `clock` into the service locator's wiring; none (or a reset
+    // locator) brings the Qt timer clock back.
     static void install(std::shared_ptr<CallClock> clock);
 };
 
@@ -32,7 +33,10 @@ public:
     virtual QCoro::Task<bool> requestMicrophone() = 0;
     virtual QCoro::Task<bool> requestCamera() = 0;
 
-    static MediaPermissions& current();  // process-wide: the operating system answers
+    // The handler in use; the desktop's unless another was installed.
+    static MediaPermissions& current();
+    // Installs `permissions` into the service locator's wiring; none (or a
+    // reset locator) brings the desktop's back.
     static void install(std::shared_ptr<MediaPermissions> permissions);
 };
 
@@ -48,7 +52,7 @@ public:
 
     using Factory = std::function<std::unique_ptr<RingbackPlayer>()>;
     // A new player: Qt Multimedia's through the ringback module unless a
-    // factory was installed.
+    // factory was installed (into the service locator's wiring).
     static std::unique_ptr<RingbackPlayer> create();
     static void installFactory(Factory factory);
 };
@@ -69,7 +73,8 @@ public:
     void stop();
     bool playing() const { return m_wanted; }
 
-    // A new player: the ringback module's unless a factory was installed.
+    // A new player: the ringback module's unless a factory was installed
+    // (into the service locator's wiring).
     static std::unique_ptr<RingbackPlayer> createPlayer();
     static void installFactory(RingbackPlayer::Factory factory);
 

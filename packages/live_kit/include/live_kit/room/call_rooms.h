@@ -12,6 +12,8 @@ namespace live_kit {
 // Where rooms and the desktop's devices come from. By default both come from
 // the call media module (data/modules/call_room.so, on GStreamer), opened
 // when the first room or the device list is asked for; tests install fakes.
+// What is installed, and the capturer made, belong to the service locator's
+// wiring: a reset locator has the module's again.
 class CallRooms {
 public:
     using RoomFactory = std::function<std::unique_ptr<ICallRoom>(const RoomAudioOptions& audio)>;
@@ -19,11 +21,11 @@ public:
     // A new room, not connected. Throws RoomError (kind Media) when the media
     // module cannot be opened.
     static std::unique_ptr<ICallRoom> create(const RoomAudioOptions& audio = {});
-    // The desktop's devices (one object for the process). Throws RoomError
+    // The desktop's devices (one object for the process unless installed). Throws RoomError
     // (kind Media) when the media module cannot be opened.
     static std::shared_ptr<IMediaDevices> devices();
     // The desktop's screens and windows for screen sharing (one object for
-    // the process). Throws RoomError (kind Media) when the media module
+    // the wiring). Throws RoomError (kind Media) when the media module
     // cannot be opened.
     static std::shared_ptr<IDesktopCapturer> desktopCapturer();
 

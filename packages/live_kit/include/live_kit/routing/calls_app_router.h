@@ -34,7 +34,8 @@ public:
     // connected). An installed opener replaces all of this (tests).
     static QCoro::Task<bool> openRoomCall(RoomCallFailureText failureText, RoomJoinStep join, QString title,
                                           bool video);
-    // Replaces the room opener; an empty one brings the real one back.
+    // Replaces the room opener in the service locator's wiring; an empty one
+    // (or a reset locator) brings the real one back.
     static void installRoomCallOpener(RoomCallOpener opener);
 
     // Start or join the call of a conversation.

@@ -21,6 +21,7 @@
 #include "common/repository_guard.h"
 #include "live_kit/calls/call_support.h"
 #include "live_kit/calls/incoming/incoming_call_page.h"
+#include "live_kit/wired.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/desktop_notifications.h"
@@ -55,13 +56,18 @@ common::StreamController<DesktopCallToastAction>& callActions() {
     return *controller;
 }
 
-// Installed once, for the whole run, like the toast client.
+// The toasts' clicks as the service locator's wiring listens to them: once,
+// from the first toast or listener of that wiring; a reset locator listens anew.
+struct ClickListener {
+    common::Subscription clicks;
+};
+
 void installClickListener() {
-    static common::Subscription* clicks = nullptr;
-    if (clicks) return;
-    clicks = new common::Subscription(shared::DesktopNotifications::clicks().listen([](const QString& text) {
+    const auto listener = wired<ClickListener>();
+    if (listener->clicks.isActive()) return;
+    listener->clicks = shared::DesktopNotifications::clicks().listen([](const QString& text) {
         if (const auto action = DesktopCallAlert::parse(text)) callActions().add(*action);
-    }));
+    });
 }
 
 // The toasts on their way to the notification service, by call id: a hide

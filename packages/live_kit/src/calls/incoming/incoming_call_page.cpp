@@ -15,6 +15,7 @@
 #include "live_kit/calls/incoming/desktop_incoming_call.h"
 #include "live_kit/calls/widgets/call_controls.h"
 #include "live_kit/calls/widgets/room_round_button.h"
+#include "live_kit/wired.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
@@ -29,11 +30,13 @@ namespace {
 constexpr QRgb kDeclineRed = 0xFFEF4444;
 constexpr QRgb kAcceptGreen = 0xFF22C55E;
 
-// The page that came up last; it shows its call until it answers or goes.
-IncomingCallPage*& shownPage() {
-    static IncomingCallPage* page = nullptr;
-    return page;
-}
+// The page that came up last in the service locator's wiring; it shows its
+// call until it answers or goes. A reset locator has none.
+struct ShownPage {
+    QPointer<IncomingCallPage> page;
+};
+
+QPointer<IncomingCallPage>& shownPage() { return wired<ShownPage>()->page; }
 
 // The initials on their colour, a circle.
 class InitialsAvatar : public QWidget {

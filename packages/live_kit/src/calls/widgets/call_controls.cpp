@@ -242,7 +242,11 @@ void CallMicrophoneButton::toggleMenu() {
 CallControls::CallControls(CallLiveKitController& controller, std::function<void()> onHangUp, QWidget* parent)
     : QWidget(parent), m_controller(&controller), m_onHangUp(std::move(onHangUp)) {
     setObjectName(QStringLiteral("callControls"));
-    m_pickSource = [](QWidget* window) { return pickScreenSource(window, *CallRooms::desktopCapturer()); };
+    // The pick holds the wiring's capturer until it answers.
+    m_pickSource = [](QWidget* window) -> QCoro::Task<std::optional<QString>> {
+        const auto capturer = CallRooms::desktopCapturer();
+        co_return co_await pickScreenSource(window, *capturer);
+    };
     if (!controller.companion) m_microphone = new CallMicrophoneButton(controller, this);
 
     RoomRoundButtonArgs camera;

@@ -18,6 +18,7 @@
 #include "live_kit/calls/widgets/call_transcribing_indicator.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "live_kit/routing/calls_app_router.h"
+#include "live_kit/wired.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/motion.h"
@@ -113,10 +114,14 @@ CallFloatingPanel::CallFloatingPanel(std::shared_ptr<ActiveCall> call, QWidget* 
 
 CallFloatingPanel::~CallFloatingPanel() = default;
 
-std::optional<QPoint>& CallFloatingPanel::offset() {
-    static std::optional<QPoint> corner;
-    return corner;
-}
+namespace {
+// The corner the service locator's wiring keeps for its panels.
+struct KeptCorner {
+    std::optional<QPoint> corner;
+};
+}  // namespace
+
+std::optional<QPoint>& CallFloatingPanel::offset() { return wired<KeptCorner>()->corner; }
 
 QPoint CallFloatingPanel::clamp(QPoint corner, QSize area) {
     const int maxX = std::max(area.width() - kWidth - kMargin, kMargin);

@@ -312,7 +312,7 @@ QString MailCompose::quoteOf(const MailDraft& draft) {
 MailCompose::MailCompose(Args args, QWidget* parent) : QWidget(parent), m_args(std::move(args)) {
     using namespace mail_compose_parts;
     setObjectName(QStringLiteral("mailCompose"));
-    m_lookupTimer = makeLookupTimer ? makeLookupTimer() : std::make_unique<shared::QtOneShotTimer>();
+    m_lookupTimer = m_args.makeLookupTimer ? m_args.makeLookupTimer() : std::make_unique<shared::QtOneShotTimer>();
     setAttribute(Qt::WA_StyledBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -172,9 +172,8 @@ MailListView::MailListView(MailController* controller, std::function<void(const 
     // The paging spinner turns while it is in the list.
     m_spin->setInterval(50);
     connect(m_spin, &QTimer::timeout, this, [this] {
-        static int degrees = 0;
-        degrees = (degrees + 30) % 360;
-        m_delegate->setSpin(degrees);
+        m_spinDegrees = (m_spinDegrees + 30) % 360;
+        m_delegate->setSpin(m_spinDegrees);
         const int last = m_model->rowCount() - 1;
         if (last >= 0 && m_model->item(last).kind == MailListItem::Kind::spinner)
             viewport()->update(visualRect(m_model->index(last)));

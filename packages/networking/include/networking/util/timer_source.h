@@ -16,7 +16,8 @@ public:
     using Source = std::function<void(std::chrono::milliseconds, QObject* context, std::function<void()>)>;
 
     static void start(std::chrono::milliseconds delay, QObject* context, std::function<void()> action);
-    // None: Qt timers again.
+    // Installs `source` into the service locator's wiring; none (or a reset
+    // locator): Qt timers again.
     static void setSource(Source source);
 };
 

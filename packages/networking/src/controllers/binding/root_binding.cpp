@@ -4,15 +4,19 @@
 #include <QPointer>
 
 #include "shared/framework/controller.h"
+#include "wired.h"
 
 namespace networking {
 
 namespace {
 
-QStringList& order() {
-    static QStringList names;
-    return names;
-}
+// The names registered in the service locator's wiring, in order; a reset
+// locator has registered nothing.
+struct Registered {
+    QStringList names;
+};
+
+QStringList& order() { return wired<Registered>()->names; }
 
 // Makes the controller once, owned by the application object, and registers it.
 template <class T>
@@ -23,10 +27,16 @@ void registerOnce(const char* name) {
     order().append(QLatin1String(name));
 }
 
-// The first instance found, kept for the run.
+// The first instance of T found in the service locator's wiring.
+template <class T>
+struct Kept {
+    QPointer<T> controller;
+};
+
+// The first instance found, kept for as long as the wiring.
 template <class T>
 T& found() {
-    static QPointer<T> kept;
+    QPointer<T>& kept = wired<Kept<T>>()->controller;
     if (!kept) kept = &shared::Controllers::find<T>();
     return *kept;
 }

@@ -17,6 +17,7 @@
 #include "networking/view_items/field_rows.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
+#include "wired.h"
 
 namespace networking {
 
@@ -73,10 +74,16 @@ void QRCodeController::initMessageItems() {
 
 std::optional<QString> QRCodeController::fieldText(const QString& key) const { return fieldTextOf(items.value(), key); }
 
+namespace {
+// The folder of the card's picture: made once for the service locator's
+// wiring, readable by the user alone, removed with the wiring (at exit).
+struct AttachmentFolder {
+    QTemporaryDir folder;
+};
+}  // namespace
+
 QString QRCodeController::attachmentPath() {
-    // Made once with the program, readable by the user alone, removed at exit.
-    static QTemporaryDir folder;
-    return folder.path() + QStringLiteral("/qr.png");
+    return wired<AttachmentFolder>()->folder.path() + QStringLiteral("/qr.png");
 }
 
 shared::Email QRCodeController::visitCardEmail(const QString& link, const QString& recipient,

@@ -47,7 +47,8 @@ public:
     // The top-left corner kept 24 inside `area`; in an area too small for
     // the panel, 24 from its top-left corner.
     static QPoint clamp(QPoint corner, QSize area);
-    // The corner after the last drag, for the whole run; none before.
+    // The corner after the last drag, for as long as the service locator's
+    // wiring; none before (and in a reset locator).
     static std::optional<QPoint>& offset();
 
     const std::shared_ptr<ActiveCall>& call() const { return m_call; }

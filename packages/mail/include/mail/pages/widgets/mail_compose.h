@@ -69,8 +69,6 @@ class MailCompose : public QWidget {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kLookupPause{200};
-    // Makes the suggestion lookup's pause; tests put their own here.
-    static inline std::function<std::unique_ptr<shared::OneShotTimer>()> makeLookupTimer;
 
     struct Args {
         MailController* controller = nullptr;
@@ -79,6 +77,8 @@ public:
         bool standalone = true;
         // After a send, a discard and a close.
         std::function<void()> onClose;
+        // Makes the suggestion lookup's pause; a Qt timer without it.
+        std::function<std::unique_ptr<shared::OneShotTimer>()> makeLookupTimer;
     };
     explicit MailCompose(Args args, QWidget* parent = nullptr);
     ~MailCompose() override;

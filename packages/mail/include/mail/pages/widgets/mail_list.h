@@ -70,6 +70,8 @@ private:
     MailDropTarget* m_target = nullptr;
     QPointer<QWidget> m_targetWidget;
     QTimer* m_spin;
+    // Where the paging spinner has turned to, in degrees.
+    int m_spinDegrees = 0;
 };
 
 // The message list pane: the search bar (or the bulk bar while messages are

@@ -16,9 +16,9 @@
 namespace networking {
 
 // The relationship manager's global controllers. The binding makes each
-// once, owns it for the rest of the run (they go with the application
-// object), and registers it with the registry of controllers, which closes
-// it when it is removed but never deletes it. Made in this order: the
+// once for the service locator's wiring, owns it for the rest of the run
+// (they go with the application object), and registers it with the registry
+// of controllers, which closes it when it is removed but never deletes it. Made in this order: the
 // current user, the groups, the contacts, the contact search, the reminders,
 // the shared mini-app data, then the CRM import.
 struct RootBinding {
@@ -34,7 +34,8 @@ struct RootBinding {
 };
 
 // The finders: each looks its controller up at the first call and keeps that
-// instance for the run, also after the registry let it go. Reading one before
+// instance for as long as the service locator's wiring, also after the
+// registry let it go. Reading one before
 // the registration throws shared::ControllerNotFound.
 AppCurrentUserController& appUserController();
 GroupController& groupController();

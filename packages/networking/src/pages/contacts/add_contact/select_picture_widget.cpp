@@ -28,6 +28,7 @@
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/images/custom_network_image_widget.h"
 #include "shared/widgets/images/user_avatar_widget.h"
+#include "wired.h"
 
 namespace networking {
 
@@ -39,10 +40,12 @@ namespace {
 constexpr qreal kPictureSize = 80;
 constexpr qreal kBadgeSize = 24;
 
-SelectPictureWidget::Compressor& compressor() {
-    static SelectPictureWidget::Compressor current;
-    return current;
-}
+// The compressor the service locator's wiring installed; a reset locator has none.
+struct InstalledCompressor {
+    SelectPictureWidget::Compressor compressor;
+};
+
+SelectPictureWidget::Compressor& compressor() { return wired<InstalledCompressor>()->compressor; }
 
 // The folder the cropped pictures are written to: private to this user,
 // removed when the program ends.

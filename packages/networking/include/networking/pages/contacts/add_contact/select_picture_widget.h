@@ -33,7 +33,8 @@ public:
     SelectPictureWidget(shared::Rx<PictureViewItem>* item, std::function<void(const QString& compressed)> onPicked,
                         std::function<void()> onRemoved, QWidget* parent = nullptr);
 
-    // The compressor every picker uses; none restores the library's own.
+    // The compressor every picker of the service locator's wiring uses; none
+    // (or a reset locator) restores the library's own.
     static void setCompressor(Compressor compressor);
 
     bool _hasPicture() const { return m_item->value().hasPicture(); }
