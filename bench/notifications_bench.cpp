@@ -30,20 +30,26 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 
+#include "common/service_locator.h"
 #include "desktop_updater/desktop_update_banner.h"
+#include "notifications_domain/usecases/get_notifications_use_case.h"
 #include "presentation/home/home_page.h"
 #include "presentation/notifications/notification_rows.h"
 #include "presentation/notifications/notifications_controller.h"
+#include "presentation/notifications/notifications_page.h"
+#include "presentation/startup/current_user_controller.h"
+#include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/motion.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
+#include "ui_thread_figures.h"
 
 namespace {
 
 using namespace presentation;
 
-QList<notifications_domain::NotificationEntity> notifications(int count) {
+QList<notifications_domain::NotificationEntity> notifications(int count, int from = 0) {
     const char* const categories[] = {"crm_lead_status_changed", "chat_mention", "task_assigned", "hrm_recall",
                                       "crm_opportunity_won",     "system"};
     const char* const bodies[] = {
@@ -54,7 +60,7 @@ QList<notifications_domain::NotificationEntity> notifications(int count) {
     const char* const redirects[] = {"/crm/opportunities/42/", "/app/leads/7", "/tms/tasks/9/", "crm/tasks"};
     QList<notifications_domain::NotificationEntity> out;
     const QDateTime now = QDateTime::currentDateTime();
-    for (int i = 0; i < count; ++i) {
+    for (int i = from; i < from + count; ++i) {
         notifications_domain::NotificationEntity n;
         n.id = i + 1;
         n.sentAt = common::DateTime::fromQDateTime(now.addSecs(-i * 1800));
@@ -109,6 +115,60 @@ void BM_TwoThousandRowTabPaintsAFrame(benchmark::State& state) {
     state.counters["firstShown"] = view.indexAt(QPoint(10, 10)).row();
 }
 BENCHMARK(BM_TwoThousandRowTabPaintsAFrame)->Unit(benchmark::kMillisecond);
+
+constexpr int kNotificationPage = 20;
+constexpr int kNotificationPages = 1'000;
+
+// The notification service: page n of 20, newest first, answered at once.
+class PagedNotifications : public notifications_domain::GetNotificationsUseCase {
+public:
+    PagedNotifications() : notifications_domain::GetNotificationsUseCase(nullptr) {}
+    QCoro::Task<common::Result<notifications_domain::NotificationsPageEntity>> call(
+        notifications_domain::GetNotificationsParams params) override {
+        notifications_domain::NotificationsPageEntity page;
+        page.items = notifications(kNotificationPage, int(params.page - 1) * kNotificationPage);
+        if (params.page < kNotificationPages + 1) page.nextPage = params.page + 1;
+        co_return page;
+    }
+};
+
+// The notifications page paged deep: the real page, its controller and its
+// five tabs over a service that answers at once, the all tab scrolled to its
+// end before each page. The UI thread's CPU time from asking for a page to
+// the painted frame, the mean of the first ten pages and of the ten up to
+// pages 100 and 1,000 (aim: flat within 2x).
+void BM_PagingTheNotificationsDeep(benchmark::State& state) {
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    common::ServiceLocator::instance().registerSingleton<notifications_domain::GetNotificationsUseCase>(
+        std::make_shared<PagedNotifications>());
+    auto* users = shared::Controllers::put(std::make_unique<CurrentUserController>(), {}, true);
+    users->currentUser.set(super_domain::CurrentUserEntity{.ssoId = QStringLiteral("sso-me")});
+    for (auto _ : state) {
+        NotificationsPage page;
+        page.resize(420, 860);
+        page.show();
+        NotificationsController* controller = page.controller();
+        testing_support::processEventsUntil([&] { return !controller->isLoading.value(); });
+        QListView* list = page.tabPage(0)->list();
+        QScrollBar* bar = list->verticalScrollBar();
+        std::vector<double> cpu;
+        for (int paged = 0; paged < kNotificationPages; ++paged) {
+            QCoreApplication::processEvents();
+            bar->setValue(bar->maximum());
+            list->viewport()->repaint();
+            const double start = bench_support::cpuMs();
+            testing_support::await(controller->loadMore());
+            QCoreApplication::processEvents();
+            list->viewport()->repaint();
+            cpu.push_back(bench_support::cpuMs() - start);
+        }
+        state.counters["page_ms_first_10"] = bench_support::meanBefore(cpu, 10);
+        state.counters["page_ms_at_100"] = bench_support::meanBefore(cpu, 100);
+        state.counters["page_ms_at_1000"] = bench_support::meanBefore(cpu, cpu.size());
+        state.counters["rows_held"] = double(page.tabPage(0)->model()->rowCount());
+    }
+}
+BENCHMARK(BM_PagingTheNotificationsDeep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Records what the paint events of every widget under a root cover, in the
 // root's coordinates (a parent that paints the background under a repainted

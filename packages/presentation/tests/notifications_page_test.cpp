@@ -157,6 +157,68 @@ TEST_F(NotificationsPageTest, TheEndOfTheListLoadsMoreAndTheFooterFollows) {
     EXPECT_EQ(server.requestsTo(kItems).size(), 2);
 }
 
+// The next page goes in below the rows held, in each tab it belongs to, with
+// the list where the user scrolled it and no tab rebuilt; a tap re-reads its
+// own row only.
+TEST_F(NotificationsPageTest, APageAndATapTouchOnlyTheirRows) {
+    Json many = Json::array();
+    for (int i = 1; i <= 12; ++i)
+        many.push_back(notificationJson(i, i % 2 ? "crm_lead" : "task_assigned", m_now.addSecs(-i * 60), false));
+    const Json more = Json::array({notificationJson(13, "chat_mention", m_now.addSecs(-800), false),
+                                   notificationJson(14, "crm_lead", m_now.addSecs(-900), false)});
+    server.on("GET", kItems, [&](const testing_support::RecordedRequest& r) {
+        if (r.query.queryItemValue("page") == "1") return FakeReply::json(200, notificationsPage(many, 2));
+        return FakeReply::json(200, notificationsPage(more, std::nullopt));
+    });
+    NotificationsPage* page = open();
+    NotificationTabPage* all = page->tabPage(0);
+    NotificationTabPage* crm = page->tabPage(2);
+    ASSERT_TRUE(waitFor([&] { return all->model()->rowCount() == 12; }));
+    int resets = 0;
+    for (int i = 0; i < NotificationsPage::kTabs; ++i)
+        QObject::connect(page->tabPage(i)->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QStringList inserted;
+    QObject::connect(all->model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        inserted << QString("%1-%2").arg(first).arg(last);
+    });
+    QScrollBar* bar = all->list()->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] {
+        bar->setValue(bar->maximum());
+        return all->model()->rowCount() == 14;
+    }));
+    QStringList expected;
+    for (int i = 1; i <= 14; ++i) expected << QString::number(i);
+    EXPECT_EQ(listed(all), expected);
+    EXPECT_EQ(listed(crm), (QStringList{"1", "3", "5", "7", "9", "11", "14"}));
+    EXPECT_EQ(listed(page->tabPage(1)), QStringList{"13"});
+    EXPECT_EQ(inserted, QStringList{"12-13"});
+    EXPECT_EQ(resets, 0);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(page->tabLabel(1)->unread(), 1);
+    EXPECT_EQ(page->tabLabel(2)->unread(), 7);
+
+    // A tap on the chat row, scrolled into view, re-reads that row in the tabs that list it.
+    QStringList changed;
+    QObject::connect(all->model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         changed << QString("%1-%2").arg(from.row()).arg(to.row());
+                     });
+    all->list()->scrollTo(all->model()->index(12));
+    testing_support::flushEvents();
+    const int scrolled = bar->value();
+    QTest::mouseClick(all->list()->viewport(), Qt::LeftButton, {}, rowPoint(all, 12));
+    ASSERT_TRUE(waitFor([&] { return page->tabLabel(1)->unread() == 0; }));
+    EXPECT_EQ(changed, QStringList{"12-12"});
+    EXPECT_FALSE(all->model()->unread(12));
+    EXPECT_TRUE(all->model()->unread(13));
+    EXPECT_FALSE(page->tabPage(1)->model()->unread(0));
+    EXPECT_EQ(page->tabLabel(2)->unread(), 7);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(resets, 0);
+    testing_support::flushEvents();
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("notifications_page_paged"));
+}
+
 TEST_F(NotificationsPageTest, LoadingErrorAndEmptyStates) {
     server.on("GET", kItems, FakeReply::json(503, Json{{"detail", "down"}}).after(std::chrono::milliseconds(200)));
     NotificationsPage* page = open();

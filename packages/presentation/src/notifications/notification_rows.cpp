@@ -1,5 +1,7 @@
 #include "presentation/notifications/notification_rows.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -122,19 +124,98 @@ qreal wrappedHeight(const QFont& f, const QString& text, qreal width, qreal line
 
 }  // namespace notification_rows_parts
 
-void NotificationListModel::setRows(QList<NotificationViewItem> rows,
-                                    std::function<bool(const NotificationViewItem&)> isUnread) {
+void NotificationListModel::setRows(const QList<NotificationViewItem>& rows, const IsUnread& isUnread) {
     beginResetModel();
-    m_rows = std::move(rows);
-    m_unread.clear();
-    m_unread.reserve(m_rows.size());
-    for (const auto& r : m_rows) m_unread.append(isUnread(r));
+    for (Period& period : m_periods) {
+        period.rows.clear();
+        period.unread.clear();
+    }
+    m_places.clear();
+    m_count = 0;
+    for (const NotificationViewItem& r : rows) {
+        Period& period = m_periods.at(size_t(r.period));
+        m_places[r.id].append({int(r.period), int(period.rows.size())});
+        period.rows.append(r);
+        period.unread.append(isUnread(r));
+        ++m_count;
+    }
     endResetModel();
 }
 
+void NotificationListModel::appendRows(const QList<NotificationViewItem>& rows, const IsUnread& isUnread) {
+    // A page is mostly of one period (the last one held): one insertion.
+    for (int p = 0; p < kPeriods; ++p) {
+        const auto inPeriod = [p](const NotificationViewItem& r) { return int(r.period) == p; };
+        const int count = int(std::count_if(rows.cbegin(), rows.cend(), inPeriod));
+        if (count == 0) continue;
+        Period& period = m_periods.at(size_t(p));
+        const int at = firstRowOf(p) + int(period.rows.size());
+        beginInsertRows({}, at, at + count - 1);
+        for (const NotificationViewItem& r : rows) {
+            if (!inPeriod(r)) continue;
+            m_places[r.id].append({p, int(period.rows.size())});
+            period.rows.append(r);
+            period.unread.append(isUnread(r));
+        }
+        m_count += count;
+        endInsertRows();
+    }
+}
+
+void NotificationListModel::refreshUnread(const QString& id, const IsUnread& isUnread) {
+    if (id.isEmpty()) {
+        int first = -1;
+        int last = -1;
+        for (int p = 0, start = 0; p < kPeriods; start += int(m_periods.at(size_t(p)).rows.size()), ++p) {
+            Period& period = m_periods.at(size_t(p));
+            for (int i = 0; i < period.rows.size(); ++i) {
+                const bool now = isUnread(period.rows.at(i));
+                if (now == period.unread.at(i)) continue;
+                period.unread[i] = now;
+                if (first < 0) first = start + i;
+                last = start + i;
+            }
+        }
+        if (first >= 0) emit dataChanged(index(first), index(last));
+        return;
+    }
+    for (const Place place : m_places.value(id)) {
+        const bool now = isUnread(m_periods.at(size_t(place.period)).rows.at(place.index));
+        if (now == m_periods.at(size_t(place.period)).unread.at(place.index)) continue;
+        m_periods.at(size_t(place.period)).unread[place.index] = now;
+        const QModelIndex changed = index(firstRowOf(place.period) + place.index);
+        emit dataChanged(changed, changed);
+    }
+}
+
+NotificationListModel::Place NotificationListModel::placeOf(int row) const {
+    for (int p = 0; p < kPeriods; ++p) {
+        const int size = int(m_periods.at(size_t(p)).rows.size());
+        if (row < size) return {p, row};
+        row -= size;
+    }
+    return {kPeriods, row};
+}
+
+int NotificationListModel::firstRowOf(int period) const {
+    int row = 0;
+    for (int p = 0; p < period; ++p) row += int(m_periods.at(size_t(p)).rows.size());
+    return row;
+}
+
+const NotificationViewItem& NotificationListModel::row(int i) const {
+    const Place place = placeOf(i);
+    return m_periods.at(size_t(place.period)).rows.at(place.index);
+}
+
+bool NotificationListModel::unread(int i) const {
+    const Place place = placeOf(i);
+    return m_periods.at(size_t(place.period)).unread.at(place.index);
+}
+
 QVariant NotificationListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return m_rows.at(index.row()).subject;
+    if (!index.isValid() || index.row() >= m_count) return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return row(index.row()).subject;
     return {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include <QAbstractListModel>
@@ -10,21 +11,46 @@
 
 namespace presentation {
 
-// The rows of one notifications tab, in display order, with the unread flag
-// each is shown with.
+// The rows of one notifications tab in display order: by period (today,
+// yesterday, this week, earlier), each period in load order, with the unread
+// flag each is shown with. Rows that follow in load order go to the end of
+// their period, so a page is an insertion per period it touches and no row
+// already held moves within its period; a mark changes its own rows in place.
 class NotificationListModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    using IsUnread = std::function<bool(const NotificationViewItem&)>;
+
     using QAbstractListModel::QAbstractListModel;
-    void setRows(QList<NotificationViewItem> rows, std::function<bool(const NotificationViewItem&)> isUnread);
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    // Replaces the rows, given in load order.
+    void setRows(const QList<NotificationViewItem>& rows, const IsUnread& isUnread);
+    // Adds rows that follow the held ones in load order.
+    void appendRows(const QList<NotificationViewItem>& rows, const IsUnread& isUnread);
+    // Reads the unread flag of the rows of `id` again (of every row for an
+    // empty id) and tells the rows whose flag changed.
+    void refreshUnread(const QString& id, const IsUnread& isUnread);
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_count; }
     QVariant data(const QModelIndex& index, int role) const override;
-    const NotificationViewItem& row(int i) const { return m_rows.at(i); }
-    bool unread(int i) const { return m_unread.at(i); }
+    const NotificationViewItem& row(int i) const;
+    bool unread(int i) const;
 
 private:
-    QList<NotificationViewItem> m_rows;
-    QList<bool> m_unread;
+    static constexpr int kPeriods = 4;
+    struct Period {
+        QList<NotificationViewItem> rows;
+        QList<bool> unread;
+    };
+    struct Place {
+        int period = 0;
+        int index = 0;  // within its period
+    };
+    Place placeOf(int row) const;
+    int firstRowOf(int period) const;
+
+    std::array<Period, kPeriods> m_periods;
+    QHash<QString, QList<Place>> m_places;  // the rows of each id
+    int m_count = 0;
 };
 
 // Where the parts of one notification row lie at a given width.

@@ -52,6 +52,10 @@ class NotificationTabPage : public QWidget {
 public:
     NotificationTabPage(NotificationsController* controller, std::optional<NotificationApp> app,
                         QWidget* parent = nullptr);
+    // Takes a change of the controller's rows into the list: a page or a
+    // mark touches only its own rows.
+    void take(const NotificationsChange& change);
+    // The loading, error and empty blocks.
     void refresh();
 
     QListView* list() const { return m_list; }
@@ -106,6 +110,7 @@ public:
 
 private:
     void refresh();
+    void refreshCounts();
     void showComingSoon();
 
     int m_selected = 0;
