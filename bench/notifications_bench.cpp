@@ -41,6 +41,7 @@
 #include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/motion.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
 #include "ui_thread_figures.h"
@@ -49,7 +50,8 @@ namespace {
 
 using namespace presentation;
 
-QList<notifications_domain::NotificationEntity> notifications(int count, int from = 0) {
+// `count` notifications from the `from`th newest, `apart` seconds apart.
+QList<notifications_domain::NotificationEntity> notifications(int count, int from = 0, int apart = 1800) {
     const char* const categories[] = {"crm_lead_status_changed", "chat_mention", "task_assigned", "hrm_recall",
                                       "crm_opportunity_won",     "system"};
     const char* const bodies[] = {
@@ -63,7 +65,7 @@ QList<notifications_domain::NotificationEntity> notifications(int count, int fro
     for (int i = from; i < from + count; ++i) {
         notifications_domain::NotificationEntity n;
         n.id = i + 1;
-        n.sentAt = common::DateTime::fromQDateTime(now.addSecs(-i * 1800));
+        n.sentAt = common::DateTime::fromQDateTime(now.addSecs(-qint64(i) * apart));
         n.isRead = i % 3 == 0;
         n.category = QString::fromLatin1(categories[i % 6]);
         n.subject = i % 4 == 0 ? QString() : QStringLiteral("Notification %1").arg(i);
@@ -119,23 +121,24 @@ BENCHMARK(BM_TwoThousandRowTabPaintsAFrame)->Unit(benchmark::kMillisecond);
 constexpr int kNotificationPage = 20;
 constexpr int kNotificationPages = 1'000;
 
-// The notification service: page n of 20, newest first, answered at once.
+// The notification service: page n of 20, newest first and a minute apart
+// (20,000 reach two weeks back), answered at once.
 class PagedNotifications : public notifications_domain::GetNotificationsUseCase {
 public:
     PagedNotifications() : notifications_domain::GetNotificationsUseCase(nullptr) {}
     QCoro::Task<common::Result<notifications_domain::NotificationsPageEntity>> call(
         notifications_domain::GetNotificationsParams params) override {
         notifications_domain::NotificationsPageEntity page;
-        page.items = notifications(kNotificationPage, int(params.page - 1) * kNotificationPage);
+        page.items = notifications(kNotificationPage, int(params.page - 1) * kNotificationPage, 60);
         if (params.page < kNotificationPages + 1) page.nextPage = params.page + 1;
         co_return page;
     }
 };
 
 // The notifications page paged deep: the real page, its controller and its
-// five tabs over a service that answers at once, the all tab scrolled to its
-// end before each page. The UI thread's CPU time from asking for a page to
-// the painted frame, the mean of the first ten pages and of the ten up to
+// five tabs over a service that answers at once. The UI thread's CPU time
+// from scrolling the all tab to its end (its footer asks for the next page)
+// to the page taken in and the tab painted, the mean of the first ten pages and of the ten up to
 // pages 100 and 1,000 (aim: flat within 2x).
 void BM_PagingTheNotificationsDeep(benchmark::State& state) {
     shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
@@ -143,30 +146,40 @@ void BM_PagingTheNotificationsDeep(benchmark::State& state) {
         std::make_shared<PagedNotifications>());
     auto* users = shared::Controllers::put(std::make_unique<CurrentUserController>(), {}, true);
     users->currentUser.set(super_domain::CurrentUserEntity{.ssoId = QStringLiteral("sso-me")});
+    // The spinners and fades stand still: only the pages' own work is counted.
+    shared::motion::setAnimationsDisabled(true);
     for (auto _ : state) {
         NotificationsPage page;
         page.resize(420, 860);
         page.show();
         NotificationsController* controller = page.controller();
         testing_support::processEventsUntil([&] { return !controller->isLoading.value(); });
-        QListView* list = page.tabPage(0)->list();
+        NotificationTabPage* all = page.tabPage(0);
+        auto* list = all->list();
         QScrollBar* bar = list->verticalScrollBar();
         std::vector<double> cpu;
         for (int paged = 0; paged < kNotificationPages; ++paged) {
-            QCoreApplication::processEvents();
-            bar->setValue(bar->maximum());
-            list->viewport()->repaint();
+            const int held = all->model()->rowCount();
             const double start = bench_support::cpuMs();
-            testing_support::await(controller->loadMore());
+            // As a person asks: the list scrolled to its end, its footer loads the next page.
+            bar->setValue(bar->maximum());
+            const bool taken = bench_support::waitUntil(
+                [&] {
+                    return all->model()->rowCount() > held &&
+                           all->refresher()->footerStatus() != shared::LoadStatus::loading;
+                },
+                std::chrono::seconds(5));
             QCoreApplication::processEvents();
             list->viewport()->repaint();
             cpu.push_back(bench_support::cpuMs() - start);
+            if (!taken) state.SkipWithError("a page did not arrive");
         }
         state.counters["page_ms_first_10"] = bench_support::meanBefore(cpu, 10);
         state.counters["page_ms_at_100"] = bench_support::meanBefore(cpu, 100);
         state.counters["page_ms_at_1000"] = bench_support::meanBefore(cpu, cpu.size());
         state.counters["rows_held"] = double(page.tabPage(0)->model()->rowCount());
     }
+    shared::motion::setAnimationsDisabled(std::nullopt);
 }
 BENCHMARK(BM_PagingTheNotificationsDeep)->Iterations(1)->Unit(benchmark::kMillisecond);
 

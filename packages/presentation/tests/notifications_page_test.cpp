@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include "notifications_fixture.h"
 #include "presentation/notifications/notifications_page.h"
@@ -217,6 +218,68 @@ TEST_F(NotificationsPageTest, APageAndATapTouchOnlyTheirRows) {
     EXPECT_EQ(resets, 0);
     testing_support::flushEvents();
     tasks_test::saveScreenshot(m_window.get(), QStringLiteral("notifications_page_paged"));
+}
+
+// Rows of two heights (every third one taller) that count what the list asks of them.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++measured;
+        const auto* model = static_cast<const NotificationListModel*>(index.model());
+        return {option.rect.width(), model->row(index.row()).subject.toInt() % 3 == 0 ? 90 : 40};
+    }
+    void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override { ++painted; }
+    mutable int measured = 0;
+    mutable int painted = 0;
+};
+
+// The list measures the rows a page brings, not the rows it holds; rows
+// above them stay where they were, a row re-read is measured alone, and a
+// frame paints only the rows in view.
+TEST(NotificationListViewTest, APageIsMeasuredAloneAndAFramePaintsWhatIsInView) {
+    NotificationListModel model;
+    CountingDelegate delegate;
+    NotificationListView view;
+    view.setItemDelegate(&delegate);
+    view.setModel(&model);
+    view.resize(400, 600);
+    const auto rows = [](int from, int count, NotificationPeriod period) {
+        QList<NotificationViewItem> out;
+        for (int i = from; i < from + count; ++i)
+            out << NotificationViewItem{.id = QString::number(i), .period = period, .subject = QString::number(i)};
+        return out;
+    };
+    const auto unread = [](const NotificationViewItem&) { return false; };
+    model.setRows(rows(0, 2000, NotificationPeriod::earlier), unread);
+    view.show();
+    testing_support::flushEvents();
+    // 667 rows of 90 and 1,333 of 40.
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 667 * 90 + 1333 * 40 - view.viewport()->height());
+    const QRect row1500 = view.visualRect(model.index(1500));
+
+    delegate.measured = 0;
+    model.appendRows(rows(2000, 20, NotificationPeriod::earlier), unread);
+    EXPECT_EQ(delegate.measured, 20);
+    EXPECT_EQ(view.visualRect(model.index(1500)), row1500);
+    // A row put in front of them (a newer period) moves them all down by its height.
+    delegate.measured = 0;
+    model.appendRows(rows(3000, 1, NotificationPeriod::today), unread);
+    EXPECT_EQ(delegate.measured, 1);
+    EXPECT_EQ(view.visualRect(model.index(1501)), row1500.translated(0, 90));
+    EXPECT_EQ(model.row(0).id, "3000");
+
+    view.verticalScrollBar()->setValue(view.visualRect(model.index(1501)).top());
+    EXPECT_EQ(view.indexAt(QPoint(10, 5)).row(), 1501);
+    EXPECT_EQ(view.indexAt(QPoint(10, row1500.height() + 5)).row(), 1502);
+    delegate.painted = 0;
+    view.viewport()->repaint();
+    EXPECT_GE(delegate.painted, 600 / 90);
+    EXPECT_LE(delegate.painted, 600 / 40 + 2);
+
+    delegate.measured = 0;
+    emit model.dataChanged(model.index(1501), model.index(1501));
+    EXPECT_EQ(delegate.measured, 1);
+    EXPECT_EQ(view.visualRect(model.index(1501)).top(), 0);
 }
 
 TEST_F(NotificationsPageTest, LoadingErrorAndEmptyStates) {

@@ -161,16 +161,13 @@ NotificationTabPage::NotificationTabPage(NotificationsController* controller, st
     m_loading->setObjectName(QStringLiteral("notificationsLoading"));
     column->addWidget(m_loading, 0, Qt::AlignCenter);
 
-    m_list = new QListView;
+    m_list = new NotificationListView;
     m_list->setObjectName(QStringLiteral("notificationsList"));
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setResizeMode(QListView::Adjust);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->setStyleSheet(QStringLiteral("QAbstractItemView { background: transparent; }"));
     m_model = new NotificationListModel(m_list);
     m_delegate = new NotificationRowDelegate(m_list);
     m_delegate->onTap = [this](const NotificationViewItem& item) {

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QListView>
 #include <QPointer>
 #include <QWidget>
 
@@ -58,7 +57,7 @@ public:
     // The loading, error and empty blocks.
     void refresh();
 
-    QListView* list() const { return m_list; }
+    NotificationListView* list() const { return m_list; }
     NotificationListModel* model() const { return m_model; }
     shared::SmartRefresher* refresher() const { return m_refresher; }
     shared::LoadingIndicatorWidget* loading() const { return m_loading; }
@@ -73,7 +72,7 @@ private:
 
     QPointer<NotificationsController> m_controller;
     std::optional<NotificationApp> m_app;
-    QListView* m_list = nullptr;
+    NotificationListView* m_list = nullptr;
     NotificationListModel* m_model = nullptr;
     NotificationRowDelegate* m_delegate = nullptr;
     shared::SmartRefresher* m_refresher = nullptr;
