@@ -22,6 +22,15 @@
 // Again at the end of the day's changes (load 9.7 to 10.2), by the clock and
 // CPU: mapping 7.6 ms (7.6), a tab frame 1.54 ms (1.54), a loop tick 2.1 ms
 // (2.1), a rings tick 0.58 ms (0.36); still nothing painted outside.
+//
+// The notifications paged 1,000 pages deep (20,000 rows), the UI thread's CPU
+// time a page, medians of three runs each, old and new in turn (load 29 to
+// 37, other builds beside it). Before: 10.6 ms over the first ten pages,
+// 14.0 ms at page 100 and 64.2 ms at page 1,000 (35.0 s in all): every page
+// built a set of all the ids held, and every tab filtered, sorted and reset
+// its whole list, which its list view then laid out again row by row. Now
+// 11.3 ms, 9.4 ms and 10.2 ms (10.2 s in all): a page is measured and
+// inserted alone, at the end of its period.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
