@@ -22,6 +22,15 @@
 // Again at the end of the day's changes (load 9.7 to 10.2), by the clock and
 // CPU: mapping 7.6 ms (7.6), a tab frame 1.54 ms (1.54), a loop tick 2.1 ms
 // (2.1), a rings tick 0.58 ms (0.36); still nothing painted outside.
+//
+// The notifications paged 1,000 pages deep (20,000 rows), the UI thread's CPU
+// time a page, medians of three runs each, old and new in turn (load 29 to
+// 37, other builds beside it). Before: 10.6 ms over the first ten pages,
+// 14.0 ms at page 100 and 64.2 ms at page 1,000 (35.0 s in all): every page
+// built a set of all the ids held, and every tab filtered, sorted and reset
+// its whole list, which its list view then laid out again row by row. Now
+// 11.3 ms, 9.4 ms and 10.2 ms (10.2 s in all): a page is measured and
+// inserted alone, at the end of its period.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,20 +39,28 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 
+#include "common/service_locator.h"
 #include "desktop_updater/desktop_update_banner.h"
+#include "notifications_domain/usecases/get_notifications_use_case.h"
 #include "presentation/home/home_page.h"
 #include "presentation/notifications/notification_rows.h"
 #include "presentation/notifications/notifications_controller.h"
+#include "presentation/notifications/notifications_page.h"
+#include "presentation/startup/current_user_controller.h"
+#include "shared/framework/controller.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/motion.h"
+#include "shared/widgets/refresh/smart_refresher.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
+#include "ui_thread_figures.h"
 
 namespace {
 
 using namespace presentation;
 
-QList<notifications_domain::NotificationEntity> notifications(int count) {
+// `count` notifications from the `from`th newest, `apart` seconds apart.
+QList<notifications_domain::NotificationEntity> notifications(int count, int from = 0, int apart = 1800) {
     const char* const categories[] = {"crm_lead_status_changed", "chat_mention", "task_assigned", "hrm_recall",
                                       "crm_opportunity_won",     "system"};
     const char* const bodies[] = {
@@ -54,10 +71,10 @@ QList<notifications_domain::NotificationEntity> notifications(int count) {
     const char* const redirects[] = {"/crm/opportunities/42/", "/app/leads/7", "/tms/tasks/9/", "crm/tasks"};
     QList<notifications_domain::NotificationEntity> out;
     const QDateTime now = QDateTime::currentDateTime();
-    for (int i = 0; i < count; ++i) {
+    for (int i = from; i < from + count; ++i) {
         notifications_domain::NotificationEntity n;
         n.id = i + 1;
-        n.sentAt = common::DateTime::fromQDateTime(now.addSecs(-i * 1800));
+        n.sentAt = common::DateTime::fromQDateTime(now.addSecs(-qint64(i) * apart));
         n.isRead = i % 3 == 0;
         n.category = QString::fromLatin1(categories[i % 6]);
         n.subject = i % 4 == 0 ? QString() : QStringLiteral("Notification %1").arg(i);
@@ -109,6 +126,71 @@ void BM_TwoThousandRowTabPaintsAFrame(benchmark::State& state) {
     state.counters["firstShown"] = view.indexAt(QPoint(10, 10)).row();
 }
 BENCHMARK(BM_TwoThousandRowTabPaintsAFrame)->Unit(benchmark::kMillisecond);
+
+constexpr int kNotificationPage = 20;
+constexpr int kNotificationPages = 1'000;
+
+// The notification service: page n of 20, newest first and a minute apart
+// (20,000 reach two weeks back), answered at once.
+class PagedNotifications : public notifications_domain::GetNotificationsUseCase {
+public:
+    PagedNotifications() : notifications_domain::GetNotificationsUseCase(nullptr) {}
+    QCoro::Task<common::Result<notifications_domain::NotificationsPageEntity>> call(
+        notifications_domain::GetNotificationsParams params) override {
+        notifications_domain::NotificationsPageEntity page;
+        page.items = notifications(kNotificationPage, int(params.page - 1) * kNotificationPage, 60);
+        if (params.page < kNotificationPages + 1) page.nextPage = params.page + 1;
+        co_return page;
+    }
+};
+
+// The notifications page paged deep: the real page, its controller and its
+// five tabs over a service that answers at once. The UI thread's CPU time
+// from scrolling the all tab to its end (its footer asks for the next page)
+// to the page taken in and the tab painted, the mean of the first ten pages and of the ten up to
+// pages 100 and 1,000 (aim: flat within 2x).
+void BM_PagingTheNotificationsDeep(benchmark::State& state) {
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    common::ServiceLocator::instance().registerSingleton<notifications_domain::GetNotificationsUseCase>(
+        std::make_shared<PagedNotifications>());
+    auto* users = shared::Controllers::put(std::make_unique<CurrentUserController>(), {}, true);
+    users->currentUser.set(super_domain::CurrentUserEntity{.ssoId = QStringLiteral("sso-me")});
+    // The spinners and fades stand still: only the pages' own work is counted.
+    shared::motion::setAnimationsDisabled(true);
+    for (auto _ : state) {
+        NotificationsPage page;
+        page.resize(420, 860);
+        page.show();
+        NotificationsController* controller = page.controller();
+        testing_support::processEventsUntil([&] { return !controller->isLoading.value(); });
+        NotificationTabPage* all = page.tabPage(0);
+        auto* list = all->list();
+        QScrollBar* bar = list->verticalScrollBar();
+        std::vector<double> cpu;
+        for (int paged = 0; paged < kNotificationPages; ++paged) {
+            const int held = all->model()->rowCount();
+            const double start = bench_support::cpuMs();
+            // As a person asks: the list scrolled to its end, its footer loads the next page.
+            bar->setValue(bar->maximum());
+            const bool taken = bench_support::waitUntil(
+                [&] {
+                    return all->model()->rowCount() > held &&
+                           all->refresher()->footerStatus() != shared::LoadStatus::loading;
+                },
+                std::chrono::seconds(5));
+            QCoreApplication::processEvents();
+            list->viewport()->repaint();
+            cpu.push_back(bench_support::cpuMs() - start);
+            if (!taken) state.SkipWithError("a page did not arrive");
+        }
+        state.counters["page_ms_first_10"] = bench_support::meanBefore(cpu, 10);
+        state.counters["page_ms_at_100"] = bench_support::meanBefore(cpu, 100);
+        state.counters["page_ms_at_1000"] = bench_support::meanBefore(cpu, cpu.size());
+        state.counters["rows_held"] = double(page.tabPage(0)->model()->rowCount());
+    }
+    shared::motion::setAnimationsDisabled(std::nullopt);
+}
+BENCHMARK(BM_PagingTheNotificationsDeep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Records what the paint events of every widget under a root cover, in the
 // root's coordinates (a parent that paints the background under a repainted

@@ -166,6 +166,23 @@ TEST_F(CrmRecordListTest, NextPagesFollowTheirRules) {
     EXPECT_EQ(asked().size(), requests);
 }
 
+// A first page again starts the rows over: a next page may bring back a row
+// the older pages held, and still not one the new first page shows.
+TEST_F(CrmRecordListTest, AReloadForgetsTheRowsOfTheOlderPages) {
+    answerWith([](const QString&, const QString& number) {
+        if (number.isEmpty()) return FakeReply::json(200, page(Json::array({contact(1, "A")}), 2, 2));
+        return FakeReply::json(200, page(Json::array({contact(1, "A"), contact(2, "B")}), 2));
+    });
+    crm::CrmPeopleList& list = controller.people();
+    await(list.load());
+    EXPECT_EQ(await(list.loadMore()), CrmLoadMore::noMore);
+    EXPECT_EQ(ids(), (QList<qint64>{1, 2}));
+    await(list.load());
+    EXPECT_EQ(ids(), (QList<qint64>{1}));
+    EXPECT_EQ(await(list.loadMore()), CrmLoadMore::noMore);
+    EXPECT_EQ(ids(), (QList<qint64>{1, 2}));
+}
+
 TEST_F(CrmRecordListTest, ANextPageOvertakenByAReloadIsDropped) {
     answerWith([](const QString&, const QString& number) {
         if (number.isEmpty()) return FakeReply::json(200, page(Json::array({contact(1, "A")}), 2, 2));

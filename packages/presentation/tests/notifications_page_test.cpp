@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include "notifications_fixture.h"
 #include "presentation/notifications/notifications_page.h"
@@ -155,6 +156,130 @@ TEST_F(NotificationsPageTest, TheEndOfTheListLoadsMoreAndTheFooterFollows) {
     }));
     ASSERT_TRUE(waitFor([&] { return all->refresher()->footerStatus() == shared::LoadStatus::noMore; }));
     EXPECT_EQ(server.requestsTo(kItems).size(), 2);
+}
+
+// The next page goes in below the rows held, in each tab it belongs to, with
+// the list where the user scrolled it and no tab rebuilt; a tap re-reads its
+// own row only.
+TEST_F(NotificationsPageTest, APageAndATapTouchOnlyTheirRows) {
+    Json many = Json::array();
+    for (int i = 1; i <= 12; ++i)
+        many.push_back(notificationJson(i, i % 2 ? "crm_lead" : "task_assigned", m_now.addSecs(-i * 60), false));
+    const Json more = Json::array({notificationJson(13, "chat_mention", m_now.addSecs(-800), false),
+                                   notificationJson(14, "crm_lead", m_now.addSecs(-900), false)});
+    server.on("GET", kItems, [&](const testing_support::RecordedRequest& r) {
+        if (r.query.queryItemValue("page") == "1") return FakeReply::json(200, notificationsPage(many, 2));
+        return FakeReply::json(200, notificationsPage(more, std::nullopt));
+    });
+    NotificationsPage* page = open();
+    NotificationTabPage* all = page->tabPage(0);
+    NotificationTabPage* crm = page->tabPage(2);
+    ASSERT_TRUE(waitFor([&] { return all->model()->rowCount() == 12; }));
+    int resets = 0;
+    for (int i = 0; i < NotificationsPage::kTabs; ++i)
+        QObject::connect(page->tabPage(i)->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QStringList inserted;
+    QObject::connect(all->model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        inserted << QString("%1-%2").arg(first).arg(last);
+    });
+    QScrollBar* bar = all->list()->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] {
+        bar->setValue(bar->maximum());
+        return all->model()->rowCount() == 14;
+    }));
+    QStringList expected;
+    for (int i = 1; i <= 14; ++i) expected << QString::number(i);
+    EXPECT_EQ(listed(all), expected);
+    EXPECT_EQ(listed(crm), (QStringList{"1", "3", "5", "7", "9", "11", "14"}));
+    EXPECT_EQ(listed(page->tabPage(1)), QStringList{"13"});
+    EXPECT_EQ(inserted, QStringList{"12-13"});
+    EXPECT_EQ(resets, 0);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(page->tabLabel(1)->unread(), 1);
+    EXPECT_EQ(page->tabLabel(2)->unread(), 7);
+
+    // A tap on the chat row, scrolled into view, re-reads that row in the tabs that list it.
+    QStringList changed;
+    QObject::connect(all->model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         changed << QString("%1-%2").arg(from.row()).arg(to.row());
+                     });
+    all->list()->scrollTo(all->model()->index(12));
+    testing_support::flushEvents();
+    const int scrolled = bar->value();
+    QTest::mouseClick(all->list()->viewport(), Qt::LeftButton, {}, rowPoint(all, 12));
+    ASSERT_TRUE(waitFor([&] { return page->tabLabel(1)->unread() == 0; }));
+    EXPECT_EQ(changed, QStringList{"12-12"});
+    EXPECT_FALSE(all->model()->unread(12));
+    EXPECT_TRUE(all->model()->unread(13));
+    EXPECT_FALSE(page->tabPage(1)->model()->unread(0));
+    EXPECT_EQ(page->tabLabel(2)->unread(), 7);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(resets, 0);
+    testing_support::flushEvents();
+    tasks_test::saveScreenshot(m_window.get(), QStringLiteral("notifications_page_paged"));
+}
+
+// Rows of two heights (every third one taller) that count what the list asks of them.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++measured;
+        const auto* model = static_cast<const NotificationListModel*>(index.model());
+        return {option.rect.width(), model->row(index.row()).subject.toInt() % 3 == 0 ? 90 : 40};
+    }
+    void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override { ++painted; }
+    mutable int measured = 0;
+    mutable int painted = 0;
+};
+
+// The list measures the rows a page brings, not the rows it holds; rows
+// above them stay where they were, a row re-read is measured alone, and a
+// frame paints only the rows in view.
+TEST(NotificationListViewTest, APageIsMeasuredAloneAndAFramePaintsWhatIsInView) {
+    NotificationListModel model;
+    CountingDelegate delegate;
+    NotificationListView view;
+    view.setItemDelegate(&delegate);
+    view.setModel(&model);
+    view.resize(400, 600);
+    const auto rows = [](int from, int count, NotificationPeriod period) {
+        QList<NotificationViewItem> out;
+        for (int i = from; i < from + count; ++i)
+            out << NotificationViewItem{.id = QString::number(i), .period = period, .subject = QString::number(i)};
+        return out;
+    };
+    const auto unread = [](const NotificationViewItem&) { return false; };
+    model.setRows(rows(0, 2000, NotificationPeriod::earlier), unread);
+    view.show();
+    testing_support::flushEvents();
+    // 667 rows of 90 and 1,333 of 40.
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 667 * 90 + 1333 * 40 - view.viewport()->height());
+    const QRect row1500 = view.visualRect(model.index(1500));
+
+    delegate.measured = 0;
+    model.appendRows(rows(2000, 20, NotificationPeriod::earlier), unread);
+    EXPECT_EQ(delegate.measured, 20);
+    EXPECT_EQ(view.visualRect(model.index(1500)), row1500);
+    // A row put in front of them (a newer period) moves them all down by its height.
+    delegate.measured = 0;
+    model.appendRows(rows(3000, 1, NotificationPeriod::today), unread);
+    EXPECT_EQ(delegate.measured, 1);
+    EXPECT_EQ(view.visualRect(model.index(1501)), row1500.translated(0, 90));
+    EXPECT_EQ(model.row(0).id, "3000");
+
+    view.verticalScrollBar()->setValue(view.visualRect(model.index(1501)).top());
+    EXPECT_EQ(view.indexAt(QPoint(10, 5)).row(), 1501);
+    EXPECT_EQ(view.indexAt(QPoint(10, row1500.height() + 5)).row(), 1502);
+    delegate.painted = 0;
+    view.viewport()->repaint();
+    EXPECT_GE(delegate.painted, 600 / 90);
+    EXPECT_LE(delegate.painted, 600 / 40 + 2);
+
+    delegate.measured = 0;
+    emit model.dataChanged(model.index(1501), model.index(1501));
+    EXPECT_EQ(delegate.measured, 1);
+    EXPECT_EQ(view.visualRect(model.index(1501)).top(), 0);
 }
 
 TEST_F(NotificationsPageTest, LoadingErrorAndEmptyStates) {

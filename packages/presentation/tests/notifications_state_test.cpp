@@ -4,6 +4,7 @@
 #include "notifications_data/dto/notification_dtos.h"
 #include "notifications_data/dto/notification_mappers.h"
 #include "notifications_fixture.h"
+#include "presentation/notifications/notification_rows.h"
 #include "standin/notification_items.h"
 #include "testing/layout_checks.h"
 
@@ -21,6 +22,27 @@ common::DateTime localTime(const QDate& date, const QTime& time) {
 QStringList idsOf(const QList<NotificationViewItem>& rows) {
     QStringList out;
     for (const auto& r : rows) out << r.id;
+    return out;
+}
+
+QStringList idsOf(const NotificationListModel& model) {
+    QStringList out;
+    for (int i = 0; i < model.rowCount(); ++i) out << model.row(i).id;
+    return out;
+}
+
+// The changes a controller tells, as "reset", "appended 2+2", "read 3" and "read all".
+QStringList told(const QList<NotificationsChange>& changes) {
+    QStringList out;
+    for (const auto& c : changes) switch (c.kind) {
+            case NotificationsChange::Kind::reset: out << QStringLiteral("reset"); break;
+            case NotificationsChange::Kind::appended:
+                out << QStringLiteral("appended %1+%2").arg(c.from).arg(c.count);
+                break;
+            case NotificationsChange::Kind::read:
+                out << (c.id.isEmpty() ? QStringLiteral("read all") : QStringLiteral("read ") + c.id);
+                break;
+        }
     return out;
 }
 
@@ -377,4 +399,142 @@ TEST(NotificationsOrderTest, RowsAreShownByPeriodInLoadOrder) {
                                                {"d", P::today},    {"e", P::yesterday}, {"f", P::today}};
     for (const auto& [id, period] : given) rows << NotificationViewItem{.id = id, .period = period};
     EXPECT_EQ(idsOf(NotificationsController::displayOrder(rows)), (QStringList{"d", "f", "b", "e", "a", "c"}));
+}
+
+namespace {
+
+// "a0": the row "a" of period 0 (today) … 3 (earlier).
+QList<NotificationViewItem> rowsNamed(const QStringList& names) {
+    QList<NotificationViewItem> out;
+    for (const QString& n : names)
+        out << NotificationViewItem{.id = n.left(1), .period = NotificationPeriod(n.mid(1).toInt()), .unread = true};
+    return out;
+}
+
+}  // namespace
+
+// Pages taken in one after another list what the whole load order sorted by
+// period lists, each as one insertion per period it touches and none a reset.
+TEST(NotificationsOrderTest, PagesGoToTheEndOfTheirPeriods) {
+    struct Case {
+        const char* name;
+        QList<QStringList> pages;
+        QStringList insertions;  // "first-last" of each insertion after the first page
+    };
+    const Case cases[] = {
+        {"each page older than the last", {{"a0", "b1"}, {"c2", "d2"}, {"e3"}}, {"2-3", "4-4"}},
+        {"a page within the last period", {{"a3", "b3"}, {"c3", "d3", "e3"}}, {"2-4"}},
+        {"a page reaching back into earlier periods", {{"a0", "b3"}, {"c0", "d3", "e1"}}, {"1-1", "2-2", "4-4"}},
+        {"a page onto nothing", {{}, {"a2", "b0"}}, {"0-0", "1-1"}},
+    };
+    for (const Case& c : cases) {
+        NotificationListModel model;
+        QStringList insertions;
+        int resets = 0;
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+            insertions << QStringLiteral("%1-%2").arg(first).arg(last);
+        });
+        const auto unread = [](const NotificationViewItem& r) { return r.unread; };
+        QList<NotificationViewItem> all = rowsNamed(c.pages.first());
+        model.setRows(all, unread);
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+        for (qsizetype p = 1; p < c.pages.size(); ++p) {
+            const QList<NotificationViewItem> page = rowsNamed(c.pages.at(p));
+            model.appendRows(page, unread);
+            all << page;
+        }
+        EXPECT_EQ(idsOf(model), idsOf(NotificationsController::displayOrder(all))) << c.name;
+        EXPECT_EQ(insertions, c.insertions) << c.name;
+        EXPECT_EQ(resets, 0) << c.name;
+        for (int i = 0; i < model.rowCount(); ++i) EXPECT_TRUE(model.unread(i)) << c.name;
+    }
+}
+
+// A mark tells only the rows whose flag changed, where they are shown; a
+// mark of everything tells one range from the first changed row to the last.
+TEST(NotificationsOrderTest, AMarkChangesItsRowsInPlace) {
+    NotificationListModel model;
+    QSet<QString> read;
+    const auto unread = [&read](const NotificationViewItem& r) { return r.unread && !read.contains(r.id); };
+    QList<NotificationViewItem> first = rowsNamed({"a3", "b0", "c1"});
+    first[0].unread = false;
+    model.setRows(first, unread);
+    model.appendRows(rowsNamed({"b3", "d3"}), unread);  // b listed twice, in two periods
+    ASSERT_EQ(idsOf(model), (QStringList{"b", "c", "a", "b", "d"}));
+    const QPersistentModelIndex kept = model.index(4);
+    QStringList changed;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+        changed << QStringLiteral("%1-%2").arg(from.row()).arg(to.row());
+    });
+
+    read << "b";
+    model.refreshUnread(QStringLiteral("b"), unread);
+    EXPECT_EQ(changed, (QStringList{"0-0", "3-3"}));
+    EXPECT_FALSE(model.unread(0));
+    EXPECT_FALSE(model.unread(3));
+    EXPECT_TRUE(model.unread(1));
+    // Marking it again, or a row already read, tells nothing.
+    changed.clear();
+    model.refreshUnread(QStringLiteral("b"), unread);
+    read << "a";
+    model.refreshUnread(QStringLiteral("a"), unread);
+    EXPECT_TRUE(changed.isEmpty());
+
+    read << "c"
+         << "d";
+    model.refreshUnread(QString(), unread);
+    EXPECT_EQ(changed, (QStringList{"1-4"}));
+    for (int i = 0; i < model.rowCount(); ++i) EXPECT_FALSE(model.unread(i)) << i;
+    EXPECT_EQ(kept.row(), 4);
+    EXPECT_EQ(model.row(4).id, "d");
+}
+
+// The controller tells each page as the rows it added and each mark as its
+// id, with its counts up to date when it tells; a row listed twice goes read
+// with its twin.
+TEST_F(NotificationsControllerTest, ChangesTellWhatAPageAddedAndAMarkChanged) {
+    server.on("GET", kItems, [this](const testing_support::RecordedRequest& r) {
+        if (r.query.queryItemValue(QStringLiteral("page")) == QLatin1String("1"))
+            return FakeReply::json(200,
+                                   notificationsPage(Json::array({notificationJson(1, "crm_lead", m_now, false),
+                                                                  notificationJson(2, "chat_mention", m_now, true)}),
+                                                     2));
+        return FakeReply::json(200, notificationsPage(Json::array({notificationJson(2, "chat_mention", m_now, false),
+                                                                   notificationJson(3, "chat_mention", m_now, false),
+                                                                   notificationJson(3, "chat_mention", m_now, false)}),
+                                                      std::nullopt));
+    });
+    NotificationsController* c = open();
+    QList<NotificationsChange> changes;
+    QList<int> unreadWhenTold;
+    const common::Subscription sub = c->changes().listen([&](const NotificationsChange& change) {
+        changes << change;
+        unreadWhenTold << c->unreadCount(std::nullopt);
+    });
+    waitLoaded(c);
+    EXPECT_EQ(told(changes), QStringList{"reset"});
+
+    EXPECT_EQ(await(c->loadMore()), std::optional<bool>(false));
+    EXPECT_EQ(told(changes), (QStringList{"reset", "appended 2+2"}));
+    EXPECT_EQ(idsOf(c->items.value()), (QStringList{"1", "2", "3", "3"}));
+    EXPECT_EQ(c->unreadCount(NotificationApp::chat), 2);
+
+    c->markAsRead(c->items.at(2));
+    EXPECT_EQ(c->unreadCount(NotificationApp::chat), 0);
+    EXPECT_EQ(c->unreadCount(std::nullopt), 1);
+    // A row already read is no change.
+    c->markAsRead(c->items.at(3));
+    c->markAsRead(c->items.at(1));
+    c->markAllAsRead();
+    EXPECT_EQ(told(changes), (QStringList{"reset", "appended 2+2", "read 3", "read all"}));
+    EXPECT_EQ(unreadWhenTold, (QList<int>{1, 3, 1, 0}));
+
+    // A first page again starts the counts over.
+    server.on("GET", kItems,
+              FakeReply::json(200, notificationsPage(Json::array({notificationJson(3, "chat_mention", m_now, false)}),
+                                                     std::nullopt)));
+    await(c->load());
+    EXPECT_EQ(told(changes).last(), "reset");
+    EXPECT_EQ(c->unreadCount(NotificationApp::chat), 1);
+    EXPECT_EQ(c->unreadCount(NotificationApp::crm), 0);
 }

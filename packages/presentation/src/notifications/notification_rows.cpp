@@ -1,8 +1,12 @@
 #include "presentation/notifications/notification_rows.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 #include "presentation/home/line_glyphs.h"
 #include "shared/framework/translations.h"
@@ -122,20 +126,244 @@ qreal wrappedHeight(const QFont& f, const QString& text, qreal width, qreal line
 
 }  // namespace notification_rows_parts
 
-void NotificationListModel::setRows(QList<NotificationViewItem> rows,
-                                    std::function<bool(const NotificationViewItem&)> isUnread) {
+void NotificationListModel::setRows(const QList<NotificationViewItem>& rows, const IsUnread& isUnread) {
     beginResetModel();
-    m_rows = std::move(rows);
-    m_unread.clear();
-    m_unread.reserve(m_rows.size());
-    for (const auto& r : m_rows) m_unread.append(isUnread(r));
+    for (Period& period : m_periods) {
+        period.rows.clear();
+        period.unread.clear();
+    }
+    m_places.clear();
+    m_count = 0;
+    for (const NotificationViewItem& r : rows) {
+        Period& period = m_periods.at(size_t(r.period));
+        m_places[r.id].append({int(r.period), int(period.rows.size())});
+        period.rows.append(r);
+        period.unread.append(isUnread(r));
+        ++m_count;
+    }
     endResetModel();
 }
 
+void NotificationListModel::appendRows(const QList<NotificationViewItem>& rows, const IsUnread& isUnread) {
+    // A page is mostly of one period (the last one held): one insertion.
+    for (int p = 0; p < kPeriods; ++p) {
+        const auto inPeriod = [p](const NotificationViewItem& r) { return int(r.period) == p; };
+        const int count = int(std::count_if(rows.cbegin(), rows.cend(), inPeriod));
+        if (count == 0) continue;
+        Period& period = m_periods.at(size_t(p));
+        const int at = firstRowOf(p) + int(period.rows.size());
+        beginInsertRows({}, at, at + count - 1);
+        for (const NotificationViewItem& r : rows) {
+            if (!inPeriod(r)) continue;
+            m_places[r.id].append({p, int(period.rows.size())});
+            period.rows.append(r);
+            period.unread.append(isUnread(r));
+        }
+        m_count += count;
+        endInsertRows();
+    }
+}
+
+void NotificationListModel::refreshUnread(const QString& id, const IsUnread& isUnread) {
+    if (id.isEmpty()) {
+        int first = -1;
+        int last = -1;
+        for (int p = 0, start = 0; p < kPeriods; start += int(m_periods.at(size_t(p)).rows.size()), ++p) {
+            Period& period = m_periods.at(size_t(p));
+            for (int i = 0; i < period.rows.size(); ++i) {
+                const bool now = isUnread(period.rows.at(i));
+                if (now == period.unread.at(i)) continue;
+                period.unread[i] = now;
+                if (first < 0) first = start + i;
+                last = start + i;
+            }
+        }
+        if (first >= 0) emit dataChanged(index(first), index(last));
+        return;
+    }
+    for (const Place place : m_places.value(id)) {
+        const bool now = isUnread(m_periods.at(size_t(place.period)).rows.at(place.index));
+        if (now == m_periods.at(size_t(place.period)).unread.at(place.index)) continue;
+        m_periods.at(size_t(place.period)).unread[place.index] = now;
+        const QModelIndex changed = index(firstRowOf(place.period) + place.index);
+        emit dataChanged(changed, changed);
+    }
+}
+
+NotificationListModel::Place NotificationListModel::placeOf(int row) const {
+    for (int p = 0; p < kPeriods; ++p) {
+        const int size = int(m_periods.at(size_t(p)).rows.size());
+        if (row < size) return {p, row};
+        row -= size;
+    }
+    return {kPeriods, row};
+}
+
+int NotificationListModel::firstRowOf(int period) const {
+    int row = 0;
+    for (int p = 0; p < period; ++p) row += int(m_periods.at(size_t(p)).rows.size());
+    return row;
+}
+
+const NotificationViewItem& NotificationListModel::row(int i) const {
+    const Place place = placeOf(i);
+    return m_periods.at(size_t(place.period)).rows.at(place.index);
+}
+
+bool NotificationListModel::unread(int i) const {
+    const Place place = placeOf(i);
+    return m_periods.at(size_t(place.period)).unread.at(place.index);
+}
+
 QVariant NotificationListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return m_rows.at(index.row()).subject;
+    if (!index.isValid() || index.row() >= m_count) return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return row(index.row()).subject;
     return {};
+}
+
+NotificationListView::NotificationListView(QWidget* parent) : QAbstractItemView(parent) {
+    setVerticalScrollMode(ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+int NotificationListView::measure(int row) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(0, 0, m_width, 0);
+    return std::max(0, itemDelegate()->sizeHint(option, model()->index(row, 0, rootIndex())).height());
+}
+
+void NotificationListView::placeFrom(int row) {
+    m_tops.resize(m_heights.size());
+    for (size_t i = size_t(std::max(0, row)); i < m_heights.size(); ++i)
+        m_tops[i] = i == 0 ? 0 : m_tops[i - 1] + m_heights[i - 1];
+}
+
+void NotificationListView::measureAll() {
+    m_width = viewport()->width();
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    m_heights.resize(size_t(rows));
+    for (int i = 0; i < rows; ++i) m_heights[size_t(i)] = measure(i);
+    placeFrom(0);
+    updateGeometries();
+    viewport()->update();
+}
+
+void NotificationListView::reset() {
+    QAbstractItemView::reset();
+    measureAll();
+}
+
+void NotificationListView::doItemsLayout() {
+    measureAll();
+    QAbstractItemView::doItemsLayout();
+}
+
+void NotificationListView::rowsInserted(const QModelIndex& parent, int first, int last) {
+    QAbstractItemView::rowsInserted(parent, first, last);
+    if (parent != rootIndex()) return;
+    std::vector<int> heights;
+    heights.reserve(size_t(last - first + 1));
+    for (int i = first; i <= last; ++i) heights.push_back(measure(i));
+    m_heights.insert(m_heights.begin() + first, heights.cbegin(), heights.cend());
+    placeFrom(first);
+    updateGeometries();
+    viewport()->update();
+}
+
+void NotificationListView::rowsAboutToBeRemoved(const QModelIndex& parent, int first, int last) {
+    QAbstractItemView::rowsAboutToBeRemoved(parent, first, last);
+    if (parent != rootIndex()) return;
+    m_heights.erase(m_heights.begin() + first, m_heights.begin() + last + 1);
+    placeFrom(first);
+    updateGeometries();
+    viewport()->update();
+}
+
+void NotificationListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                       const QList<int>& roles) {
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    int moved = -1;
+    for (int i = topLeft.row(); i <= bottomRight.row() && i < int(m_heights.size()); ++i) {
+        const int height = measure(i);
+        if (height == m_heights[size_t(i)]) continue;
+        m_heights[size_t(i)] = height;
+        if (moved < 0) moved = i + 1;
+    }
+    // Only a row whose height changed moves the rows below it.
+    if (moved >= 0) {
+        placeFrom(moved);
+        updateGeometries();
+    }
+    viewport()->update();
+}
+
+void NotificationListView::updateGeometries() {
+    const int content = m_tops.empty() ? 0 : m_tops.back() + m_heights.back();
+    verticalScrollBar()->setSingleStep(24);
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
+    QAbstractItemView::updateGeometries();
+}
+
+void NotificationListView::resizeEvent(QResizeEvent* event) {
+    QAbstractItemView::resizeEvent(event);
+    if (viewport()->width() != m_width)
+        measureAll();
+    else
+        updateGeometries();
+}
+
+int NotificationListView::verticalOffset() const { return verticalScrollBar()->value(); }
+
+int NotificationListView::lastRowFrom(int y) const {
+    const auto after = std::upper_bound(m_tops.cbegin(), m_tops.cend(), y);
+    return std::max(0, int(after - m_tops.cbegin()) - 1);
+}
+
+int NotificationListView::rowAtY(int y) const {
+    if (m_tops.empty() || y < 0) return -1;
+    const int row = lastRowFrom(y);
+    return y < m_tops[size_t(row)] + m_heights[size_t(row)] ? row : -1;
+}
+
+QRect NotificationListView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= int(m_tops.size())) return {};
+    return {0, m_tops[size_t(index.row())] - verticalOffset(), viewport()->width(), m_heights[size_t(index.row())]};
+}
+
+QModelIndex NotificationListView::indexAt(const QPoint& point) const {
+    const int row = rowAtY(point.y() + verticalOffset());
+    return row < 0 || !model() ? QModelIndex() : model()->index(row, 0, rootIndex());
+}
+
+void NotificationListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    const QRect rect = visualRect(index);
+    if (!rect.isValid()) return;
+    QScrollBar* bar = verticalScrollBar();
+    const int top = rect.top() + verticalOffset();
+    const int visible = viewport()->height();
+    if (hint == PositionAtTop || (hint == EnsureVisible && rect.top() < 0))
+        bar->setValue(top);
+    else if (hint == PositionAtBottom || (hint == EnsureVisible && rect.bottom() >= visible))
+        bar->setValue(top + rect.height() - visible);
+    else if (hint == PositionAtCenter)
+        bar->setValue(top - (visible - rect.height()) / 2);
+}
+
+void NotificationListView::paintEvent(QPaintEvent* event) {
+    if (!model() || m_tops.empty()) return;
+    QPainter painter(viewport());
+    const int offset = verticalOffset();
+    const QRect area = event->rect();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = lastRowFrom(area.top() + offset); row < int(m_tops.size()); ++row) {
+        const int top = m_tops[size_t(row)] - offset;
+        if (top > area.bottom()) break;
+        option.rect = QRect(0, top, viewport()->width(), m_heights[size_t(row)]);
+        itemDelegate()->paint(&painter, option, model()->index(row, 0, rootIndex()));
+    }
 }
 
 NotificationRowLayout NotificationRowLayout::of(const NotificationViewItem& item, bool unread, int width) {

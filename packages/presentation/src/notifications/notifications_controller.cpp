@@ -12,6 +12,9 @@ namespace presentation {
 using notifications_domain::NotificationsPageEntity;
 
 namespace {
+// Where a row's unread count is kept: by its application, rows of none last.
+size_t countSlot(const std::optional<NotificationApp>& app) { return app ? size_t(*app) : 4; }
+
 QString interfaceLanguage() {
     return shared::Controllers::isRegistered<shared::MainSuperAppController>()
                ? shared::mainSuperAppController().currentLanguage
@@ -56,6 +59,10 @@ QCoro::Task<> NotificationsController::load() {
         items.assignAll(rowsOf(page->items, interfaceLanguage()));
         nextPage.set(page->nextPage);
         readIds.set({});
+        m_rowsOf.clear();
+        m_unread.fill(0);
+        indexFrom(0);
+        m_changes.add({.kind = NotificationsChange::Kind::reset});
     }
     isLoading.set(false);
 }
@@ -69,15 +76,24 @@ QCoro::Task<std::optional<bool>> NotificationsController::loadMore() {
     if (!alive) co_return std::nullopt;
     isLoadingMore = false;
     if (!page) co_return std::nullopt;
-    QSet<QString> known;
-    known.reserve(items.size());
-    for (const auto& row : items.value()) known.insert(row.id);
     QList<NotificationViewItem> fresh;
     for (NotificationViewItem& row : rowsOf(page->items, interfaceLanguage()))
-        if (!known.contains(row.id)) fresh.append(std::move(row));
+        if (!m_rowsOf.contains(row.id)) fresh.append(std::move(row));
+    const qsizetype from = items.size();
     items.addAll(fresh);
+    indexFrom(from);
     nextPage.set(page->nextPage);
+    if (!fresh.isEmpty())
+        m_changes.add({.kind = NotificationsChange::Kind::appended, .from = from, .count = fresh.size()});
     co_return page->nextPage.has_value();
+}
+
+void NotificationsController::indexFrom(qsizetype from) {
+    const QList<NotificationViewItem>& rows = items.value();
+    for (qsizetype i = from; i < rows.size(); ++i) {
+        m_rowsOf[rows.at(i).id].append(i);
+        if (isUnread(rows.at(i))) ++m_unread[countSlot(rows.at(i).app)];
+    }
 }
 
 QList<NotificationViewItem> NotificationsController::itemsFor(std::optional<NotificationApp> app) const {
@@ -89,9 +105,9 @@ QList<NotificationViewItem> NotificationsController::itemsFor(std::optional<Noti
 }
 
 int NotificationsController::unreadCount(std::optional<NotificationApp> app) const {
+    if (app) return m_unread.at(countSlot(app));
     int count = 0;
-    for (const auto& row : items.value())
-        if ((!app || row.app == app) && isUnread(row)) ++count;
+    for (const int n : m_unread) count += n;
     return count;
 }
 
@@ -101,13 +117,21 @@ bool NotificationsController::isUnread(const NotificationViewItem& item) const {
 
 void NotificationsController::markAsRead(const NotificationViewItem& item) {
     if (!isUnread(item)) return;
+    // Every row of the id goes read with it (a page may list one twice).
+    for (const qsizetype i : m_rowsOf.value(item.id)) {
+        const NotificationViewItem& row = items.at(i);
+        if (isUnread(row)) --m_unread[countSlot(row.app)];
+    }
     readIds.update([&](QSet<QString>& ids) { ids.insert(item.id); });
+    m_changes.add({.kind = NotificationsChange::Kind::read, .id = item.id});
 }
 
 void NotificationsController::markAllAsRead() {
     readIds.update([&](QSet<QString>& ids) {
         for (const auto& row : items.value()) ids.insert(row.id);
     });
+    m_unread.fill(0);
+    m_changes.add({.kind = NotificationsChange::Kind::read});
 }
 
 void NotificationsController::toggleCalls(const NotificationViewItem& item) {

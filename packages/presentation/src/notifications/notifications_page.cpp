@@ -161,16 +161,13 @@ NotificationTabPage::NotificationTabPage(NotificationsController* controller, st
     m_loading->setObjectName(QStringLiteral("notificationsLoading"));
     column->addWidget(m_loading, 0, Qt::AlignCenter);
 
-    m_list = new QListView;
+    m_list = new NotificationListView;
     m_list->setObjectName(QStringLiteral("notificationsList"));
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setResizeMode(QListView::Adjust);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->setStyleSheet(QStringLiteral("QAbstractItemView { background: transparent; }"));
     m_model = new NotificationListModel(m_list);
     m_delegate = new NotificationRowDelegate(m_list);
     m_delegate->onTap = [this](const NotificationViewItem& item) {
@@ -205,6 +202,32 @@ NotificationTabPage::NotificationTabPage(NotificationsController* controller, st
         },
         m_list->viewport());
     m_tryAgain->setObjectName(QStringLiteral("notificationsTryAgain"));
+    take({.kind = NotificationsChange::Kind::reset});
+}
+
+void NotificationTabPage::take(const NotificationsChange& change) {
+    if (!m_controller) return;
+    const NotificationsController& c = *m_controller;
+    const auto isUnread = [&c](const NotificationViewItem& item) { return c.isUnread(item); };
+    const auto mine = [this](const QList<NotificationViewItem>& rows) {
+        if (!m_app) return rows;
+        QList<NotificationViewItem> out;
+        for (const auto& row : rows)
+            if (row.app == m_app) out.append(row);
+        return out;
+    };
+    switch (change.kind) {
+        case NotificationsChange::Kind::reset: {
+            const int scroll = m_list->verticalScrollBar()->value();
+            m_model->setRows(mine(c.items.value()), isUnread);
+            m_list->verticalScrollBar()->setValue(scroll);
+            break;
+        }
+        case NotificationsChange::Kind::appended:
+            m_model->appendRows(mine(c.items.value().mid(change.from, change.count)), isUnread);
+            break;
+        case NotificationsChange::Kind::read: m_model->refreshUnread(change.id, isUnread); break;
+    }
     refresh();
 }
 
@@ -215,12 +238,8 @@ void NotificationTabPage::refresh() {
     const bool loading = nothing && c.isLoading.value();
     m_loading->setVisible(loading);
     m_refresher->setVisible(!loading);
-    const QList<NotificationViewItem> rows = NotificationsController::displayOrder(c.itemsFor(m_app));
-    const int scroll = m_list->verticalScrollBar()->value();
-    m_model->setRows(rows, [&c](const NotificationViewItem& item) { return c.isUnread(item); });
-    m_list->verticalScrollBar()->setValue(scroll);
     const bool error = nothing && c.hasError.value();
-    const bool empty = !error && rows.isEmpty();
+    const bool empty = !error && m_model->rowCount() == 0;
     const int width = m_list->viewport()->width();
     m_error->setVisible(error);
     m_tryAgain->setVisible(error);
@@ -330,12 +349,18 @@ NotificationsPage::NotificationsPage(QWidget* parent)
     connect(m_tabs, &shared::FilterTabController::indexChanged, this, [this](int index) { selectTab(index); });
     connect(m_stack, &shared::SwipePages::swiped, this, [this](int index) { selectTab(index); });
 
-    const auto redraw = [self = QPointer(this)](const auto&) {
+    // A page or a mark goes to each tab as what changed; the counts are the controller's.
+    auto* holder = new shared::BindingHolder(this);
+    holder->keep(c->changes().listen(
+        [self = QPointer(this)](const NotificationsChange& change) {
+            if (!self) return;
+            for (NotificationTabPage* page : self->m_pages) page->take(change);
+            self->refreshCounts();
+        },
+        this));
+    const auto redraw = [self = QPointer(this)](const bool&) {
         if (self) self->refresh();
     };
-    auto* holder = new shared::BindingHolder(this);
-    holder->keep(c->items.listen(redraw, this));
-    holder->keep(c->readIds.listen(redraw, this));
     holder->keep(c->isLoading.listen(redraw, this));
     holder->keep(c->hasError.listen(redraw, this));
     refresh();
@@ -357,6 +382,11 @@ void NotificationsPage::selectTab(int index) {
 }
 
 void NotificationsPage::refresh() {
+    refreshCounts();
+    for (NotificationTabPage* page : m_pages) page->refresh();
+}
+
+void NotificationsPage::refreshCounts() {
     NotificationsController* c = controller();
     const int unread = c->unreadCount(std::nullopt);
     m_summary->setText(unread < 1
@@ -364,7 +394,6 @@ void NotificationsPage::refresh() {
                            : shared::tr(QStringLiteral("notifications_unread_count"), {QString::number(unread)}));
     for (int i = 0; i < kTabs; ++i) m_labels[i]->set(i == m_selected, c->unreadCount(tabApp(i)));
     m_tabBar->updateGeometry();
-    for (NotificationTabPage* page : m_pages) page->refresh();
 }
 
 }  // namespace presentation

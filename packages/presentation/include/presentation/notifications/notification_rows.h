@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
+#include <vector>
+
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QHash>
 #include <QStyledItemDelegate>
@@ -10,21 +14,91 @@
 
 namespace presentation {
 
-// The rows of one notifications tab, in display order, with the unread flag
-// each is shown with.
+// The rows of one notifications tab in display order: by period (today,
+// yesterday, this week, earlier), each period in load order, with the unread
+// flag each is shown with. Rows that follow in load order go to the end of
+// their period, so a page is an insertion per period it touches and no row
+// already held moves within its period; a mark changes its own rows in place.
 class NotificationListModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    using IsUnread = std::function<bool(const NotificationViewItem&)>;
+
     using QAbstractListModel::QAbstractListModel;
-    void setRows(QList<NotificationViewItem> rows, std::function<bool(const NotificationViewItem&)> isUnread);
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    // Replaces the rows, given in load order.
+    void setRows(const QList<NotificationViewItem>& rows, const IsUnread& isUnread);
+    // Adds rows that follow the held ones in load order.
+    void appendRows(const QList<NotificationViewItem>& rows, const IsUnread& isUnread);
+    // Reads the unread flag of the rows of `id` again (of every row for an
+    // empty id) and tells the rows whose flag changed.
+    void refreshUnread(const QString& id, const IsUnread& isUnread);
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_count; }
     QVariant data(const QModelIndex& index, int role) const override;
-    const NotificationViewItem& row(int i) const { return m_rows.at(i); }
-    bool unread(int i) const { return m_unread.at(i); }
+    const NotificationViewItem& row(int i) const;
+    bool unread(int i) const;
 
 private:
-    QList<NotificationViewItem> m_rows;
-    QList<bool> m_unread;
+    static constexpr int kPeriods = 4;
+    struct Period {
+        QList<NotificationViewItem> rows;
+        QList<bool> unread;
+    };
+    struct Place {
+        int period = 0;
+        int index = 0;  // within its period
+    };
+    Place placeOf(int row) const;
+    int firstRowOf(int period) const;
+
+    std::array<Period, kPeriods> m_periods;
+    QHash<QString, QList<Place>> m_places;  // the rows of each id
+    int m_count = 0;
+};
+
+// A list of rows of their own heights that keeps where each row starts:
+// rows inserted are measured alone and move only the rows below them, a row
+// changed is measured again alone, and a frame paints the rows in view. A
+// QListView lays every row out again after each insertion.
+class NotificationListView : public QAbstractItemView {
+    Q_OBJECT
+public:
+    explicit NotificationListView(QWidget* parent = nullptr);
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void reset() override;
+    void doItemsLayout() override;
+
+protected:
+    QModelIndex moveCursor(CursorAction, Qt::KeyboardModifiers) override { return currentIndex(); }
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex&) const override { return false; }
+    void setSelection(const QRect&, QItemSelectionModel::SelectionFlags) override {}
+    QRegion visualRegionForSelection(const QItemSelection&) const override { return {}; }
+    void rowsInserted(const QModelIndex& parent, int first, int last) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int first, int last) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int measure(int row) const;
+    // The tops of the rows from `row` on, from the heights held.
+    void placeFrom(int row);
+    void measureAll();
+    // The row under `y` of the content; none past the rows.
+    int rowAtY(int y) const;
+    // The last row that starts at or above `y` (0 above the first).
+    int lastRowFrom(int y) const;
+
+    std::vector<int> m_heights;
+    std::vector<int> m_tops;
+    int m_width = 0;
 };
 
 // Where the parts of one notification row lie at a given width.

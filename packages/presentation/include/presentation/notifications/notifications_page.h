@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QListView>
 #include <QPointer>
 #include <QWidget>
 
@@ -52,9 +51,13 @@ class NotificationTabPage : public QWidget {
 public:
     NotificationTabPage(NotificationsController* controller, std::optional<NotificationApp> app,
                         QWidget* parent = nullptr);
+    // Takes a change of the controller's rows into the list: a page or a
+    // mark touches only its own rows.
+    void take(const NotificationsChange& change);
+    // The loading, error and empty blocks.
     void refresh();
 
-    QListView* list() const { return m_list; }
+    NotificationListView* list() const { return m_list; }
     NotificationListModel* model() const { return m_model; }
     shared::SmartRefresher* refresher() const { return m_refresher; }
     shared::LoadingIndicatorWidget* loading() const { return m_loading; }
@@ -69,7 +72,7 @@ private:
 
     QPointer<NotificationsController> m_controller;
     std::optional<NotificationApp> m_app;
-    QListView* m_list = nullptr;
+    NotificationListView* m_list = nullptr;
     NotificationListModel* m_model = nullptr;
     NotificationRowDelegate* m_delegate = nullptr;
     shared::SmartRefresher* m_refresher = nullptr;
@@ -106,6 +109,7 @@ public:
 
 private:
     void refresh();
+    void refreshCounts();
     void showComingSoon();
 
     int m_selected = 0;

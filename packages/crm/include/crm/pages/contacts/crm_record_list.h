@@ -97,6 +97,8 @@ public:
         total.set(page.count);
         nextPage.set(page.nextPage);
         ++resets;
+        m_known.clear();
+        for (const T& row : page.items) m_known.insert(m_idOf(row));
         items.assignAll(page.items);
     }
 
@@ -113,13 +115,10 @@ public:
         if (generation != mine) co_return CrmLoadMore::success;
         if (answer.isLeft()) co_return CrmLoadMore::failed;
         nextPage.set(answer.right().nextPage);
-        QSet<qint64> known;
-        known.reserve(items.size() + answer.right().items.size());
-        for (const T& row : items.value()) known.insert(m_idOf(row));
         QList<T> added;
         for (const T& row : answer.right().items)
-            if (!known.contains(m_idOf(row))) {
-                known.insert(m_idOf(row));
+            if (!m_known.contains(m_idOf(row))) {
+                m_known.insert(m_idOf(row));
                 added << row;
             }
         items.addAll(added);
@@ -129,6 +128,8 @@ public:
 private:
     Fetch m_fetch;
     std::function<qint64(const T&)> m_idOf;
+    // The ids of `items`, kept as pages come, so that a page looks up only its own rows.
+    QSet<qint64> m_known;
 };
 
 }  // namespace crm
