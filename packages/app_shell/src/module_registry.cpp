@@ -63,7 +63,7 @@ struct RelationshipStoreFolder {
     QString folder;
 };
 
-QString& relationshipStoreFolder() { return conversation::registeredOrMade<RelationshipStoreFolder>()->folder; }
+QString& relationshipStoreFolder() { return common::wiringState<RelationshipStoreFolder>()->folder; }
 }  // namespace
 
 void setRelationshipStoreDirectory(QString directory) { relationshipStoreFolder() = std::move(directory); }

@@ -18,11 +18,7 @@ struct InstalledReader {
     CodeReader reader = readCodes;
 };
 
-CodeReader& installedReader() {
-    auto& locator = common::ServiceLocator::instance();
-    if (!locator.isRegistered<InstalledReader>()) locator.registerSingleton(std::make_shared<InstalledReader>());
-    return locator.get<InstalledReader>()->reader;
-}
+CodeReader& installedReader() { return common::wiringState<InstalledReader>()->reader; }
 }  // namespace
 
 void ShareUtils::setCodeReader(CodeReader reader) { installedReader() = reader ? std::move(reader) : readCodes; }

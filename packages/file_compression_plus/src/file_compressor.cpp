@@ -95,11 +95,7 @@ struct Output {
     QFuture<void> preparation;
 };
 
-std::shared_ptr<Output> output() {
-    auto& locator = common::ServiceLocator::instance();
-    if (!locator.isRegistered<Output>()) locator.registerSingleton(std::make_shared<Output>());
-    return locator.get<Output>();
-}
+std::shared_ptr<Output> output() { return common::wiringState<Output>(); }
 
 // On a worker: returns once the output folder is ready to be written to.
 void waitForPreparedOutput(const std::shared_ptr<Output>& output) {

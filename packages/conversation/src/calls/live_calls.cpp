@@ -35,7 +35,7 @@ struct LiveCallsState {
     Run run;
 };
 
-LiveCallsState& state() { return *registeredOrMade<LiveCallsState>(); }
+LiveCallsState& state() { return *common::wiringState<LiveCallsState>(); }
 
 Run& run() { return state().run; }
 

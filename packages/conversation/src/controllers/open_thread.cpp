@@ -4,9 +4,6 @@
 
 namespace conversation {
 
-OpenThread& OpenThread::of(common::ServiceLocator& locator) {
-    if (!locator.isRegistered<OpenThread>()) locator.registerSingleton(std::make_shared<OpenThread>());
-    return *locator.get<OpenThread>();
-}
+OpenThread& OpenThread::of(common::ServiceLocator& locator) { return *common::wiringState<OpenThread>(locator); }
 
 }  // namespace conversation

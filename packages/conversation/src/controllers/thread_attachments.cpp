@@ -47,11 +47,11 @@ QCoro::Task<QList<T>> pickThrough(std::function<QCoro::Task<QList<T>>()> hook) {
 
 }  // namespace
 
-std::shared_ptr<DocumentPicker> DocumentPicker::of() { return registeredOrMade<DocumentPicker>(); }
+std::shared_ptr<DocumentPicker> DocumentPicker::of() { return common::wiringState<DocumentPicker>(); }
 
 QCoro::Task<QList<PickedFile>> DocumentPicker::pick() { return pickThrough(of()->pickHook); }
 
-std::shared_ptr<GalleryPicker> GalleryPicker::of() { return registeredOrMade<GalleryPicker>(); }
+std::shared_ptr<GalleryPicker> GalleryPicker::of() { return common::wiringState<GalleryPicker>(); }
 
 QCoro::Task<QList<PickedMedia>> GalleryPicker::pick() { return pickThrough(of()->pickHook); }
 

@@ -12,7 +12,7 @@
 
 namespace conversation {
 
-std::shared_ptr<SupportController> SupportController::of() { return registeredOrMade<SupportController>(); }
+std::shared_ptr<SupportController> SupportController::of() { return common::wiringState<SupportController>(); }
 
 std::optional<common::Json> SupportController::pageContext() {
     const auto hook = of()->pageContextHook;
@@ -20,7 +20,7 @@ std::optional<common::Json> SupportController::pageContext() {
     return hook();
 }
 
-std::shared_ptr<ChatNotifications> ChatNotifications::of() { return registeredOrMade<ChatNotifications>(); }
+std::shared_ptr<ChatNotifications> ChatNotifications::of() { return common::wiringState<ChatNotifications>(); }
 
 QCoro::Task<> ChatNotifications::clear(QString conversationId, std::optional<qint64> upToSeq) {
     // A copy: the hook may be replaced while it runs.
@@ -44,7 +44,7 @@ bool callsUnavailable() {
 }
 }  // namespace
 
-std::shared_ptr<CallsAppRouter> CallsAppRouter::of() { return registeredOrMade<CallsAppRouter>(); }
+std::shared_ptr<CallsAppRouter> CallsAppRouter::of() { return common::wiringState<CallsAppRouter>(); }
 
 bool CallsAppRouter::openCallPage(const QString& conversationId, const QString& title, bool video) {
     const auto hook = of()->openCallPageHook;
@@ -60,10 +60,10 @@ bool CallsAppRouter::openJoinCallPage(const QString& callId, const QString& titl
     return true;
 }
 
-std::shared_ptr<VideoPlayerScreen> VideoPlayerScreen::of() { return registeredOrMade<VideoPlayerScreen>(); }
+std::shared_ptr<VideoPlayerScreen> VideoPlayerScreen::of() { return common::wiringState<VideoPlayerScreen>(); }
 
 std::shared_ptr<ConversationAgentHooks> ConversationAgentHooks::of(common::ServiceLocator& locator) {
-    return registeredOrMade<ConversationAgentHooks>(locator);
+    return common::wiringState<ConversationAgentHooks>(locator);
 }
 
 std::optional<QUrl> outsideAddress(const QString& source, bool ownUnsentFile) {

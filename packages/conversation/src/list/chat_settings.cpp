@@ -31,7 +31,7 @@ MyStatusSetting::MyStatusSetting() : m_expiry(new QTimer(QCoreApplication::insta
 
 MyStatusSetting::~MyStatusSetting() { delete m_expiry.data(); }
 
-std::shared_ptr<MyStatusSetting> MyStatusSetting::held() { return registeredOrMade<MyStatusSetting>(); }
+std::shared_ptr<MyStatusSetting> MyStatusSetting::held() { return common::wiringState<MyStatusSetting>(); }
 
 shared::Rx<std::optional<MemberStatusEntity>>& MyStatusSetting::status() { return held()->m_status; }
 
@@ -83,7 +83,7 @@ void MyStatusSetting::reset() {
     self->m_status.set(std::nullopt);
 }
 
-std::shared_ptr<AutoNotesSetting> AutoNotesSetting::held() { return registeredOrMade<AutoNotesSetting>(); }
+std::shared_ptr<AutoNotesSetting> AutoNotesSetting::held() { return common::wiringState<AutoNotesSetting>(); }
 
 shared::Rx<std::optional<AutoNotesMode>>& AutoNotesSetting::mode() { return held()->m_mode; }
 

@@ -51,7 +51,7 @@ ConversationsController& ConversationsController::kept() {
     return *shared::Controllers::put(std::make_unique<ConversationsController>(keptTimings()), kTag, true);
 }
 
-ConversationsController::Timings& ConversationsController::keptTimings() { return *registeredOrMade<Timings>(); }
+ConversationsController::Timings& ConversationsController::keptTimings() { return *common::wiringState<Timings>(); }
 
 std::optional<ConversationViewItem> ConversationsController::keptListedItem(const QString& conversationId) {
     if (!shared::Controllers::isRegistered<ConversationsController>(kTag)) return std::nullopt;
@@ -59,7 +59,7 @@ std::optional<ConversationViewItem> ConversationsController::keptListedItem(cons
 }
 
 shared::Rx<std::optional<UnreadSummaryEntity>>& ConversationsController::unreadSummary() {
-    return registeredOrMade<UnreadSummaryState>()->summary;
+    return common::wiringState<UnreadSummaryState>()->summary;
 }
 
 std::optional<qint64> ConversationsController::unreadWithMeetings() {

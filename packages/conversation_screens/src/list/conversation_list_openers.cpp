@@ -7,7 +7,7 @@
 namespace conversation {
 
 std::shared_ptr<ConversationListOpeners> ConversationListOpeners::of(common::ServiceLocator& locator) {
-    return registeredOrMade<ConversationListOpeners>(locator);
+    return common::wiringState<ConversationListOpeners>(locator);
 }
 
 void ConversationListOpeners::notYet(QWidget* context) {

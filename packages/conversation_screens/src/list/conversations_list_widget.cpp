@@ -524,10 +524,10 @@ void onRowCountChange(QAbstractItemModel* model, QObject* context, std::function
 qreal ConversationsListWidget::bounceScale(qreal progress) { return rowBounceScale(progress); }
 
 std::shared_ptr<ConversationListCalls> ConversationListCalls::of(common::ServiceLocator& locator) {
-    return registeredOrMade<ConversationListCalls>(locator);
+    return common::wiringState<ConversationListCalls>(locator);
 }
 
-void ConversationsListWidget::clearStoredOffsets() { registeredOrMade<StoredOffsets>()->byKey.clear(); }
+void ConversationsListWidget::clearStoredOffsets() { common::wiringState<StoredOffsets>()->byKey.clear(); }
 
 int ConversationsListWidget::rowHeight(bool desktop) { return qRound(h(46) + (desktop ? h(22) + 2 : h(24))); }
 
@@ -539,7 +539,7 @@ ConversationsListWidget::ConversationsListWidget(ConversationListModel* model, C
       m_pictures(new shared::ChatPictures(this)),
       m_calls(ConversationListCalls::of()) {
     if (m_options.storageKey) {
-        const auto stored = registeredOrMade<StoredOffsets>();
+        const auto stored = common::wiringState<StoredOffsets>();
         m_storedOffsets = std::shared_ptr<QHash<QString, int>>(stored, &stored->byKey);
     }
     setObjectName(QStringLiteral("conversationsList"));

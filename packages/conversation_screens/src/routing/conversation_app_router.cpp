@@ -71,7 +71,7 @@ shared::SheetOptions named(const char* name) {
 
 std::shared_ptr<ConversationAppRouter::DesktopChatPane> ConversationAppRouter::DesktopChatPane::of(
     common::ServiceLocator& locator) {
-    return registeredOrMade<DesktopChatPane>(locator);
+    return common::wiringState<DesktopChatPane>(locator);
 }
 
 void ConversationAppRouter::openMessagesPage(const QString& conversationId, std::optional<qint64> focusSeq) {

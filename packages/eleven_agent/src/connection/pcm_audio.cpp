@@ -1,7 +1,7 @@
 #include "eleven_agent/connection/pcm_audio.h"
 
 #include "common/on_demand_library.h"
-#include "wired.h"
+#include "common/service_locator.h"
 
 namespace eleven_agent {
 
@@ -15,7 +15,7 @@ struct Installed {
     PcmAudio::Permission permission;
 };
 
-std::shared_ptr<Installed> installed() { return wired<Installed>(); }
+std::shared_ptr<Installed> installed() { return common::wiringState<Installed>(); }
 
 common::OnDemandLibrary& module() {
     static common::OnDemandLibrary library(QStringLiteral("voice_agent_audio"));  // process-wide: opens once a run

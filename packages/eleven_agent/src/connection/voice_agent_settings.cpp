@@ -5,7 +5,7 @@
 #include <QUrlQuery>
 
 #include "common/http/api_hosts.h"
-#include "wired.h"
+#include "common/service_locator.h"
 
 namespace eleven_agent {
 
@@ -17,7 +17,7 @@ struct WiredSettings {
     std::optional<VoiceAgentSettings> settings;
 };
 
-std::optional<VoiceAgentSettings>& overridden() { return wired<WiredSettings>()->settings; }
+std::optional<VoiceAgentSettings>& overridden() { return common::wiringState<WiredSettings>()->settings; }
 
 struct Member {
     const char* key;

@@ -6,9 +6,9 @@
 #include "common/completer.h"
 #include "common/guard.h"
 #include "common/logger.h"
+#include "common/service_locator.h"
 #include "eleven_agent/connection/voice_agent_settings.h"
 #include "playback_feeder.h"
-#include "wired.h"
 
 namespace eleven_agent {
 
@@ -277,7 +277,7 @@ struct Recording {
 };
 
 // The capture of the service locator's wiring; a reset locator has none running.
-std::shared_ptr<Recording> recording() { return wired<Recording>(); }
+std::shared_ptr<Recording> recording() { return common::wiringState<Recording>(); }
 
 }  // namespace
 

@@ -8,11 +8,11 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "common/logger.h"
+#include "common/service_locator.h"
 #include "eleven_agent/connection/websocket_connect.h"
 #include "shared/framework/app_module.h"
 #include "shared/framework/app_router.h"
 #include "shared/widgets/chat/chat_row_store.h"
-#include "wired.h"
 
 namespace eleven_agent {
 
@@ -23,7 +23,7 @@ struct InstalledWait {
     ElevenAgentController::Wait wait;
 };
 
-ElevenAgentController::Wait& replayWait() { return wired<InstalledWait>()->wait; }
+ElevenAgentController::Wait& replayWait() { return common::wiringState<InstalledWait>()->wait; }
 
 QCoro::Task<> waitFor(std::chrono::milliseconds duration) {
     if (const auto wait = replayWait()) {

@@ -10,7 +10,6 @@
 #include "common/service_locator.h"
 #include "live_kit/calls/call_support.h"
 #include "live_kit/room/call_rooms.h"
-#include "live_kit/wired.h"
 #include "shared/framework/main_super_app_controller.h"
 #include "squad_domain/usecases/open_voice_session_use_case.h"
 
@@ -25,9 +24,11 @@ struct InstalledAgentHooks {
     std::function<QString()> timezoneReader;
 };
 
-AiAgentLiveKitController::SessionFactory& sessionFactory() { return wired<InstalledAgentHooks>()->sessionFactory; }
+AiAgentLiveKitController::SessionFactory& sessionFactory() {
+    return common::wiringState<InstalledAgentHooks>()->sessionFactory;
+}
 
-std::function<QString()>& timezoneReader() { return wired<InstalledAgentHooks>()->timezoneReader; }
+std::function<QString()>& timezoneReader() { return common::wiringState<InstalledAgentHooks>()->timezoneReader; }
 
 // The room of an agent conversation: the client's default audio processing,
 // DTX and RED, no encryption.

@@ -12,9 +12,9 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "common/logger.h"
+#include "common/service_locator.h"
 #include "live_kit/ai_agent/ai_agent_live_kit_controller.h"
 #include "live_kit/calls/widgets/room_round_button.h"
-#include "live_kit/wired.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
@@ -65,7 +65,7 @@ struct TalkLog {
     bool logged = false;
 };
 
-bool& talkLogged() { return wired<TalkLog>()->logged; }
+bool& talkLogged() { return common::wiringState<TalkLog>()->logged; }
 }  // namespace
 
 RoomAgentStatusKind roomAgentStatus(const AgentStatus& agent, const std::optional<RoomParticipant>& participant) {

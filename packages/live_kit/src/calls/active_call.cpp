@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "common/date_time.h"
-#include "live_kit/wired.h"
+#include "common/service_locator.h"
 
 namespace live_kit {
 
@@ -18,7 +18,7 @@ struct CallState {
     shared::Rx<std::shared_ptr<ActiveCall>> panel;
 };
 
-std::shared_ptr<CallState> state() { return wired<CallState>(); }
+std::shared_ptr<CallState> state() { return common::wiringState<CallState>(); }
 
 std::shared_ptr<ActiveCall>& currentCall() { return state()->call; }
 

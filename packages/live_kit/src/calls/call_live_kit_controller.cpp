@@ -11,7 +11,6 @@
 #include "common/service_locator.h"
 #include "live_kit/calls/call_support.h"
 #include "live_kit/room/call_rooms.h"
-#include "live_kit/wired.h"
 #include "shared/framework/app_router.h"
 #include "websocket/usecases/realtime_use_cases.h"
 
@@ -26,7 +25,7 @@ struct InstalledFactory {
     CallLiveKitController::Factory factory;
 };
 
-CallLiveKitController::Factory& controllerFactory() { return wired<InstalledFactory>()->factory; }
+CallLiveKitController::Factory& controllerFactory() { return common::wiringState<InstalledFactory>()->factory; }
 
 template <class T>
 std::shared_ptr<T> useCase() {

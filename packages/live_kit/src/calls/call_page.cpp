@@ -15,6 +15,7 @@
 #include "common/detach.h"
 #include "common/guard.h"
 #include "common/logger.h"
+#include "common/service_locator.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/call_support.h"
@@ -25,7 +26,6 @@
 #include "live_kit/calls/widgets/call_transcribing_indicator.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "live_kit/routing/calls_app_router.h"
-#include "live_kit/wired.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
@@ -44,7 +44,7 @@ struct CallPage::Pages {
 
 namespace {
 
-std::shared_ptr<CallPage::Pages> pages() { return wired<CallPage::Pages>(); }
+std::shared_ptr<CallPage::Pages> pages() { return common::wiringState<CallPage::Pages>(); }
 
 // The dark gradients that keep the bar and the controls legible over video.
 class CallShade : public QWidget {

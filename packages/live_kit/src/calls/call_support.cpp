@@ -9,7 +9,7 @@
 
 #include "common/assets.h"
 #include "common/logger.h"
-#include "live_kit/wired.h"
+#include "common/service_locator.h"
 #include "shared/sound/sound_player.h"
 
 namespace live_kit {
@@ -71,7 +71,7 @@ struct InstalledSupport {
     RingbackPlayer::Factory ring;
 };
 
-std::shared_ptr<InstalledSupport> installed() { return wired<InstalledSupport>(); }
+std::shared_ptr<InstalledSupport> installed() { return common::wiringState<InstalledSupport>(); }
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include "common/logger.h"
 #include "common/on_demand_library.h"
-#include "live_kit/wired.h"
+#include "common/service_locator.h"
 #include "room/call_room_entry.h"
 #include "shared/framework/translations.h"
 
@@ -18,7 +18,7 @@ struct Installed {
     std::shared_ptr<IDesktopCapturer> capturer;
 };
 
-std::shared_ptr<Installed> installed() { return wired<Installed>(); }
+std::shared_ptr<Installed> installed() { return common::wiringState<Installed>(); }
 
 common::OnDemandLibrary& mediaModule() {
     static common::OnDemandLibrary module(QStringLiteral("call_room"));  // process-wide: a library opens once a run

@@ -8,11 +8,11 @@
 #include "common/completer.h"
 #include "common/detach.h"
 #include "common/logger.h"
+#include "common/service_locator.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/call_page.h"
 #include "live_kit/calls/native/call_kit_service.h"
-#include "live_kit/wired.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
@@ -27,7 +27,7 @@ struct InstalledOpener {
     CallsAppRouter::RoomCallOpener opener;
 };
 
-CallsAppRouter::RoomCallOpener& roomCallOpener() { return wired<InstalledOpener>()->opener; }
+CallsAppRouter::RoomCallOpener& roomCallOpener() { return common::wiringState<InstalledOpener>()->opener; }
 
 const QString kCallWindow = QStringLiteral("call");
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "wired.h"
+#include "common/service_locator.h"
 
 namespace networking {
 
@@ -13,7 +13,7 @@ struct InstalledSource {
     SheetTimers::Source source;
 };
 
-SheetTimers::Source& installed() { return wired<InstalledSource>()->source; }
+SheetTimers::Source& installed() { return common::wiringState<InstalledSource>()->source; }
 }  // namespace
 
 void SheetTimers::start(std::chrono::milliseconds delay, QObject* context, std::function<void()> action) {

@@ -12,7 +12,6 @@
 #include "common/logger.h"
 #include "common/repository_guard.h"
 #include "common/service_locator.h"
-#include "live_kit/wired.h"
 #include "office/controllers/office_controller.h"
 #include "office_domain/usecases/office_use_cases.h"
 #include "shared/framework/app_lifecycle.h"
@@ -67,7 +66,7 @@ struct ClickListener {
 };
 
 void installClickListener() {
-    const auto listener = live_kit::wired<ClickListener>();
+    const auto listener = common::wiringState<ClickListener>();
     if (listener->clicks.isActive()) return;
     listener->clicks = shared::DesktopNotifications::clicks().listen([](const QString& text) {
         if (const auto action = DesktopKnockAlert::parse(text)) knockActions().add(*action);

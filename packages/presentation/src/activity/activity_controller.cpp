@@ -14,9 +14,7 @@ struct ActivityUnreadTotal {
 
 }  // namespace
 
-shared::Rx<int>& ActivityController::unreadTotal() {
-    return conversation::registeredOrMade<ActivityUnreadTotal>()->count;
-}
+shared::Rx<int>& ActivityController::unreadTotal() { return common::wiringState<ActivityUnreadTotal>()->count; }
 
 ActivityController::ActivityController() : items(sampleActivity()) {}
 

@@ -27,9 +27,7 @@ struct MachineAddressLister {
     DeviceManagerController::AddressLister lister;
 };
 
-DeviceManagerController::AddressLister& addressLister() {
-    return conversation::registeredOrMade<MachineAddressLister>()->lister;
-}
+DeviceManagerController::AddressLister& addressLister() { return common::wiringState<MachineAddressLister>()->lister; }
 
 QStringList listInterfaceAddresses() {
     QStringList addresses;

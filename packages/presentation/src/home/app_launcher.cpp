@@ -30,7 +30,7 @@ struct LauncherWiring {
     LauncherTimerSource timerSource;
 };
 
-LauncherWiring& wiring() { return *conversation::registeredOrMade<LauncherWiring>(); }
+LauncherWiring& wiring() { return *common::wiringState<LauncherWiring>(); }
 
 class QtLauncherTimer : public LauncherTimer {
 public:

@@ -43,7 +43,7 @@ struct AgentDirectoryState {
     const void* panelOwner = nullptr;
 };
 
-std::shared_ptr<AgentDirectoryState> state() { return conversation::registeredOrMade<AgentDirectoryState>(); }
+std::shared_ptr<AgentDirectoryState> state() { return common::wiringState<AgentDirectoryState>(); }
 
 DirectoryEntries& directory() { return state()->entries; }
 

@@ -93,7 +93,7 @@ QWidget* pickConversationPane(QWidget* parent) {
 }  // namespace desktop_shell_parts
 
 std::shared_ptr<WorkspaceSlots> workspaceSlots(common::ServiceLocator& locator) {
-    return conversation::registeredOrMade<WorkspaceSlots>(locator);
+    return common::wiringState<WorkspaceSlots>(locator);
 }
 
 DesktopShell::DesktopShell(bool chatEnabled, std::shared_ptr<const WorkspaceSlots> workspace, QWidget* parent)

@@ -210,7 +210,7 @@ struct DeepLinkRoutingState {
     DeepLinkRouting::Timings timings;
 };
 
-DeepLinkRoutingState& routingState() { return *conversation::registeredOrMade<DeepLinkRoutingState>(); }
+DeepLinkRoutingState& routingState() { return *common::wiringState<DeepLinkRoutingState>(); }
 
 bool signedIn() {
     return shared::Controllers::isRegistered<CurrentUserController>() &&

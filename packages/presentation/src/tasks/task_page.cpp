@@ -245,7 +245,7 @@ struct TaskSearchState {
 
 }  // namespace
 
-shared::Rx<bool>& TaskPage::isSearching() { return conversation::registeredOrMade<TaskSearchState>()->searching; }
+shared::Rx<bool>& TaskPage::isSearching() { return common::wiringState<TaskSearchState>()->searching; }
 
 TaskSearchToggle::TaskSearchToggle(QWidget* parent) : QPushButton(parent), m_switch(new QVariantAnimation(this)) {
     makeSquare(this, QStringLiteral("taskSearchToggle"));

@@ -5,7 +5,7 @@
 
 #include "common/guard.h"
 #include "common/logger.h"
-#include "framework/wiring_state.h"
+#include "common/service_locator.h"
 
 namespace shared {
 
@@ -67,7 +67,7 @@ struct BoundConnectionController {
 }  // namespace
 
 InternetConnectionController& internetConnectionController() {
-    QPointer<InternetConnectionController>& bound = wiringState<BoundConnectionController>()->controller;
+    QPointer<InternetConnectionController>& bound = common::wiringState<BoundConnectionController>()->controller;
     // A controller closed by the registry (deleted on the next loop turn) is no longer the registered one.
     if (!bound || bound->isClosed()) bound = &Controllers::find<InternetConnectionController>();
     return *bound;

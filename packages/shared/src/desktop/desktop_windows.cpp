@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/guard.h"
-#include "framework/wiring_state.h"
+#include "common/service_locator.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/navigator.h"
 
@@ -38,7 +38,7 @@ namespace {
 constexpr QSize kChatMinimumSize(480, 480);
 constexpr QSize kChatSize(900, 720);
 
-std::shared_ptr<DesktopWindowsState> heldState() { return wiringState<DesktopWindowsState>(); }
+std::shared_ptr<DesktopWindowsState> heldState() { return common::wiringState<DesktopWindowsState>(); }
 
 DesktopWindowsState& state() { return *heldState(); }
 

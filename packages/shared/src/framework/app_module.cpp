@@ -4,7 +4,7 @@
 #include <QInputMethod>
 
 #include "common/logger.h"
-#include "framework/wiring_state.h"
+#include "common/service_locator.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/app_popup.h"
 #include "shared/widgets/scroll/thin_scroll_bar_style.h"
@@ -54,7 +54,7 @@ struct AppModuleBindings {
 // The first instance stays bound while it lives; only once it has been
 // destroyed does the next read bind to the registration then current.
 ICurrentUserProvider& currentUserProvider() {
-    AppModuleBindings& bound = *wiringState<AppModuleBindings>();
+    AppModuleBindings& bound = *common::wiringState<AppModuleBindings>();
     if (!bound.user || !bound.userObject) {
         bound.user = &Controllers::find<ICurrentUserProvider>();
         bound.userObject = dynamic_cast<QObject*>(bound.user);
@@ -63,7 +63,7 @@ ICurrentUserProvider& currentUserProvider() {
 }
 
 MainSuperAppController& mainSuperAppController() {
-    AppModuleBindings& bound = *wiringState<AppModuleBindings>();
+    AppModuleBindings& bound = *common::wiringState<AppModuleBindings>();
     if (!bound.main) bound.main = &Controllers::find<MainSuperAppController>();
     return *bound.main;
 }

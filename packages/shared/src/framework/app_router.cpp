@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "framework/wiring_state.h"
+#include "common/service_locator.h"
 #include "shared/framework/snack_bar.h"
 #include "shared/framework/translations.h"
 #include "shared/popups/desktop_sheet_dialog.h"
@@ -18,9 +18,9 @@ struct AppNavigator {
 };
 }  // namespace
 
-Navigator* AppRouter::navigator() { return wiringState<AppNavigator>()->navigator; }
+Navigator* AppRouter::navigator() { return common::wiringState<AppNavigator>()->navigator; }
 
-void AppRouter::setNavigator(Navigator* navigator) { wiringState<AppNavigator>()->navigator = navigator; }
+void AppRouter::setNavigator(Navigator* navigator) { common::wiringState<AppNavigator>()->navigator = navigator; }
 
 QCoro::Task<std::any> AppRouter::showSheetAny(QWidget* content, SheetOptions options) {
     Navigator* nav = navigator();

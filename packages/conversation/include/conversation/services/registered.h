@@ -14,12 +14,4 @@ std::shared_ptr<T> registered() {
     return locator.isRegistered<T>() ? locator.get<T>() : nullptr;
 }
 
-// The locator's T, made and registered at the first ask: state that lives as
-// long as the locator's wiring, so that a reset locator starts anew.
-template <class T>
-std::shared_ptr<T> registeredOrMade(common::ServiceLocator& locator = common::ServiceLocator::instance()) {
-    if (!locator.isRegistered<T>()) locator.registerSingleton<T>(std::make_shared<T>());
-    return locator.get<T>();
-}
-
 }  // namespace conversation

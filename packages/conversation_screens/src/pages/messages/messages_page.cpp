@@ -13,7 +13,6 @@
 
 #include "common/detach.h"
 #include "common/logger.h"
-#include "conversation/calls/live_calls.h"
 #include "conversation/services/registered.h"
 #include "conversation_screens/pages/messages/window_drop_target.h"
 #include "conversation_screens/routing/chat_pages.h"
@@ -62,7 +61,7 @@ std::optional<shared::CurrentUserModel> currentUser() {
 }  // namespace
 
 std::shared_ptr<MessagesPageSlots> MessagesPageSlots::of(common::ServiceLocator& locator) {
-    return registeredOrMade<MessagesPageSlots>(locator);
+    return common::wiringState<MessagesPageSlots>(locator);
 }
 
 void MessagesPageSlots::inviteThroughRouter(QWidget*, const QString& conversationId, const QSet<QString>& memberIds,

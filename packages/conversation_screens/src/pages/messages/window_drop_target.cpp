@@ -52,7 +52,7 @@ WindowDropTarget::WindowDropTarget(QWidget* content, std::function<void(bool)> o
     : QWidget(parent),
       m_onDragging(std::move(onDragging)),
       m_onDrop(std::move(onDrop)),
-      m_drops(registeredOrMade<WindowDrops>()) {
+      m_drops(common::wiringState<WindowDrops>()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -64,11 +64,11 @@ WindowDropTarget::~WindowDropTarget() {
 }
 
 WindowDropTarget* WindowDropTarget::registeredFor(qint64 viewId) {
-    return registeredOrMade<WindowDrops>()->targets.value(viewId);
+    return common::wiringState<WindowDrops>()->targets.value(viewId);
 }
 
 void WindowDropTarget::setMessenger(engine::Messenger* messenger) {
-    registeredOrMade<WindowDrops>()->messenger = messenger;
+    common::wiringState<WindowDrops>()->messenger = messenger;
 }
 
 bool WindowDropTarget::event(QEvent* event) {

@@ -19,9 +19,9 @@
 #include "common/detach.h"
 #include "common/logger.h"
 #include "common/repository_guard.h"
+#include "common/service_locator.h"
 #include "live_kit/calls/call_support.h"
 #include "live_kit/calls/incoming/incoming_call_page.h"
-#include "live_kit/wired.h"
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/desktop_notifications.h"
@@ -63,7 +63,7 @@ struct ClickListener {
 };
 
 void installClickListener() {
-    const auto listener = wired<ClickListener>();
+    const auto listener = common::wiringState<ClickListener>();
     if (listener->clicks.isActive()) return;
     listener->clicks = shared::DesktopNotifications::clicks().listen([](const QString& text) {
         if (const auto action = DesktopCallAlert::parse(text)) callActions().add(*action);

@@ -11,11 +11,11 @@
 
 #include "calls/incoming/incoming_support.h"
 #include "calls/widgets/call_glyphs.h"
+#include "common/service_locator.h"
 #include "live_kit/calls/call_support.h"
 #include "live_kit/calls/incoming/desktop_incoming_call.h"
 #include "live_kit/calls/widgets/call_controls.h"
 #include "live_kit/calls/widgets/room_round_button.h"
-#include "live_kit/wired.h"
 #include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
@@ -36,7 +36,7 @@ struct ShownPage {
     QPointer<IncomingCallPage> page;
 };
 
-QPointer<IncomingCallPage>& shownPage() { return wired<ShownPage>()->page; }
+QPointer<IncomingCallPage>& shownPage() { return common::wiringState<ShownPage>()->page; }
 
 // The initials on their colour, a circle.
 class InitialsAvatar : public QWidget {

@@ -10,6 +10,7 @@
 
 #include "calls/widgets/call_glyphs.h"
 #include "common/detach.h"
+#include "common/service_locator.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/widgets/call_controls.h"
@@ -18,7 +19,6 @@
 #include "live_kit/calls/widgets/call_transcribing_indicator.h"
 #include "live_kit/calls/widgets/room_round_button.h"
 #include "live_kit/routing/calls_app_router.h"
-#include "live_kit/wired.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/motion.h"
@@ -121,7 +121,7 @@ struct KeptCorner {
 };
 }  // namespace
 
-std::optional<QPoint>& CallFloatingPanel::offset() { return wired<KeptCorner>()->corner; }
+std::optional<QPoint>& CallFloatingPanel::offset() { return common::wiringState<KeptCorner>()->corner; }
 
 QPoint CallFloatingPanel::clamp(QPoint corner, QSize area) {
     const int maxX = std::max(area.width() - kWidth - kMargin, kMargin);

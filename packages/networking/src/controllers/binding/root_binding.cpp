@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include "common/service_locator.h"
 #include "shared/framework/controller.h"
-#include "wired.h"
 
 namespace networking {
 
@@ -16,7 +16,7 @@ struct Registered {
     QStringList names;
 };
 
-QStringList& order() { return wired<Registered>()->names; }
+QStringList& order() { return common::wiringState<Registered>()->names; }
 
 // Makes the controller once, owned by the application object, and registers it.
 template <class T>
@@ -36,7 +36,7 @@ struct Kept {
 // The first instance found, kept for as long as the wiring.
 template <class T>
 T& found() {
-    QPointer<T>& kept = wired<Kept<T>>()->controller;
+    QPointer<T>& kept = common::wiringState<Kept<T>>()->controller;
     if (!kept) kept = &shared::Controllers::find<T>();
     return *kept;
 }

@@ -12,12 +12,12 @@
 #include "common/guard.h"
 #include "common/logger.h"
 #include "common/repository_guard.h"
+#include "common/service_locator.h"
 #include "networking/controllers/binding/root_binding.h"
 #include "networking/util/enums_icons.h"
 #include "networking/view_items/field_rows.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
-#include "wired.h"
 
 namespace networking {
 
@@ -83,7 +83,7 @@ struct AttachmentFolder {
 }  // namespace
 
 QString QRCodeController::attachmentPath() {
-    return wired<AttachmentFolder>()->folder.path() + QStringLiteral("/qr.png");
+    return common::wiringState<AttachmentFolder>()->folder.path() + QStringLiteral("/qr.png");
 }
 
 shared::Email QRCodeController::visitCardEmail(const QString& link, const QString& recipient,

@@ -15,7 +15,7 @@
 #include <QWheelEvent>
 
 #include "common/detach.h"
-#include "framework/wiring_state.h"
+#include "common/service_locator.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/translations.h"
 #include "shared/framework/url_launcher.h"
@@ -44,9 +44,9 @@ struct FullscreenImageWiring {
     QHash<QString, NotedThumbnail> thumbnails;
 };
 
-FullscreenChatImagePage::CopyImageHook& hookSlot() { return wiringState<FullscreenImageWiring>()->copyImage; }
+FullscreenChatImagePage::CopyImageHook& hookSlot() { return common::wiringState<FullscreenImageWiring>()->copyImage; }
 
-QHash<QString, NotedThumbnail>& thumbnails() { return wiringState<FullscreenImageWiring>()->thumbnails; }
+QHash<QString, NotedThumbnail>& thumbnails() { return common::wiringState<FullscreenImageWiring>()->thumbnails; }
 
 qreal largestScale(const QTransform& t) { return qMax(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())); }
 }  // namespace

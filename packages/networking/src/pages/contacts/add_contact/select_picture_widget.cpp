@@ -18,6 +18,7 @@
 
 #include "common/detach.h"
 #include "common/logger.h"
+#include "common/service_locator.h"
 #include "networking/pages/contacts/add_contact/square_crop_dialog.h"
 #include "networking/routing/app_popup.h"
 #include "networking/util/enums_icons.h"
@@ -28,7 +29,6 @@
 #include "shared/widgets/controls/buttons/bouncing_widget.h"
 #include "shared/widgets/images/custom_network_image_widget.h"
 #include "shared/widgets/images/user_avatar_widget.h"
-#include "wired.h"
 
 namespace networking {
 
@@ -45,7 +45,7 @@ struct InstalledCompressor {
     SelectPictureWidget::Compressor compressor;
 };
 
-SelectPictureWidget::Compressor& compressor() { return wired<InstalledCompressor>()->compressor; }
+SelectPictureWidget::Compressor& compressor() { return common::wiringState<InstalledCompressor>()->compressor; }
 
 // The folder the cropped pictures are written to: private to this user,
 // removed when the program ends.

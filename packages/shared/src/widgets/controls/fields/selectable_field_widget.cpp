@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "framework/wiring_state.h"
+#include "common/service_locator.h"
 #include "shared/icons/app_icons.h"
 #include "shared/widgets/controls/fields/edit_text_rounded_widget.h"
 
@@ -75,7 +75,7 @@ struct DefaultCalendarOpener {
     CalendarPopupOpener opener;
 };
 
-CalendarPopupOpener& defaultOpener() { return wiringState<DefaultCalendarOpener>()->opener; }
+CalendarPopupOpener& defaultOpener() { return common::wiringState<DefaultCalendarOpener>()->opener; }
 }  // namespace
 
 void SelectDateRoundedWidget::setDefaultCalendarOpener(CalendarPopupOpener opener) {

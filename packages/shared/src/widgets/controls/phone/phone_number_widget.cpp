@@ -14,9 +14,9 @@
 #include <QtConcurrent>
 
 #include "common/logger.h"
+#include "common/service_locator.h"
 #include "countries/phone_numbers_entry.h"
 #include "countries/phone_numbers_module.h"
-#include "framework/wiring_state.h"
 #include "shared/framework/translations.h"
 #include "shared/icons/app_icons.h"
 #include "shared/theme/screen_scale.h"
@@ -56,7 +56,7 @@ struct SetPhoneParser {
     PhoneParser parser;
 };
 
-PhoneParser& currentParser() { return wiringState<SetPhoneParser>()->parser; }
+PhoneParser& currentParser() { return common::wiringState<SetPhoneParser>()->parser; }
 
 // A white rounded box whose outline follows the number input's focus.
 class PhoneBox : public QWidget {
