@@ -37,7 +37,9 @@ bool WorkerThread::waitForJob(std::unique_lock<std::mutex>& lock) {
         std::this_thread::yield();
         lock.lock();
     }
+    m_asleep = true;
     m_wake.wait(lock, [this] { return !m_jobs.empty() || m_ending; });
+    m_asleep = false;
     return !m_jobs.empty();
 }
 

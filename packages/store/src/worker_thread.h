@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -28,6 +29,8 @@ public:
     WorkerThread& operator=(const WorkerThread&) = delete;
 
     void post(std::function<void()> job);
+    // True while the thread sleeps, waiting for a job.
+    bool asleep() const { return m_asleep.load(); }
 
 private:
     void run();
@@ -37,6 +40,7 @@ private:
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
     bool m_ending = false;
+    std::atomic<bool> m_asleep{false};
     QThread* m_thread = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include <QSemaphore>
 #include <QThread>
 
 #include "worker_thread.h"
@@ -13,21 +14,21 @@ using store::WorkerThread;
 namespace {
 
 // Jobs posted in a burst (the thread still looking for the next one) and
-// after pauses longer than the look (the thread asleep) all run, one at a
+// each once the thread has gone to sleep all run, one at a
 // time, in the order they were posted, on the worker's own thread; ending
 // the worker runs what was posted before.
 TEST(WorkerThreadTest, RunsEveryJobInOrderOnItsThreadWhetherItLooksOrSleeps) {
     const struct {
         const char* name;
-        std::chrono::microseconds pause;  // between two posts
+        bool asleep;  // the worker sleeps before each post
     } cases[] = {
-        {"burst", std::chrono::microseconds(0)},
-        {"asleep between jobs", WorkerThread::kLook * 20},
+        {"burst", false},
+        {"asleep between jobs", true},
     };
     for (const auto& c : cases) {
         std::vector<int> ran;
         std::atomic<int> running{0};
-        std::atomic<int> done{0};
+        QSemaphore done;
         bool overlapped = false;
         bool onCallerThread = false;
         QThread* const caller = QThread::currentThread();
@@ -39,15 +40,14 @@ TEST(WorkerThreadTest, RunsEveryJobInOrderOnItsThreadWhetherItLooksOrSleeps) {
                     onCallerThread = onCallerThread || QThread::currentThread() == caller;
                     ran.push_back(i);
                     running.fetch_sub(1);
-                    done.fetch_add(1);
+                    done.release();
                 });
-                if (c.pause.count() == 0) continue;
+                if (!c.asleep) continue;
                 // Each job runs while the worker lives: a sleeping worker wakes for it.
+                ASSERT_TRUE(done.tryAcquire(1, 5000)) << c.name;
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-                while (done.load() < i + 1 && std::chrono::steady_clock::now() < deadline)
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
-                ASSERT_EQ(done.load(), i + 1) << c.name;
-                std::this_thread::sleep_for(c.pause);
+                while (!worker.asleep() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+                ASSERT_TRUE(worker.asleep()) << c.name;
             }
         }  // ends the worker: what was posted has run
         ASSERT_EQ(ran.size(), 40u) << c.name;
