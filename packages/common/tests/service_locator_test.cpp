@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "common/service_locator.h"
 
 using common::ServiceLocator;
@@ -56,4 +59,42 @@ TEST(ServiceLocator, KeepsEveryRegistrationInTheOrderMade) {
     EXPECT_EQ(*locator.get<int>(), 5);
     locator.reset();
     EXPECT_TRUE(locator.registrations().empty());
+}
+
+namespace {
+// Asks the locator, as it goes, whether it is still registered there.
+struct Asking {
+    ServiceLocator* locator = nullptr;
+    std::optional<bool>* seen = nullptr;
+    ~Asking() {
+        if (!locator) return;
+        *seen = locator->isRegistered<Asking>();
+        // Made in the locator as it is then: kept by what is left.
+        common::wiringState<Counter>(*locator);
+    }
+};
+}  // namespace
+
+TEST(ServiceLocator, AServiceThatAsksTheLocatorAsItGoesFindsItGone) {
+    const std::vector<std::pair<const char*, std::function<void(ServiceLocator&)>>> endings = {
+        {"reset", [](ServiceLocator& l) { l.reset(); }},
+        {"unregister", [](ServiceLocator& l) { l.unregister<Asking>(); }},
+        {"replaced", [](ServiceLocator& l) { l.registerSingleton(std::make_shared<Asking>()); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        ServiceLocator locator;
+        std::optional<bool> seen;
+        locator.registerSingleton(std::make_shared<int>(1));
+        auto asking = std::make_shared<Asking>();
+        asking->locator = &locator;
+        asking->seen = &seen;
+        locator.registerSingleton(std::move(asking));
+        end(locator);
+        ASSERT_TRUE(seen.has_value());
+        // Replaced, the new one is there; otherwise nothing of it is.
+        EXPECT_EQ(*seen, std::string(name) == "replaced");
+        EXPECT_TRUE(locator.isRegistered<Counter>());
+        EXPECT_EQ(locator.isRegistered<int>(), std::string(name) != "reset");
+    }
 }

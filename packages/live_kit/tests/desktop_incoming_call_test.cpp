@@ -181,6 +181,28 @@ TEST(DesktopIncomingCall, ButtonsJoinWithOrWithoutCameraOrDecline) {
     }
 }
 
+// The ringing toast and the toasts' clicks are the wiring's: a reset locator
+// rings nothing, and a click reaches the listeners of the wiring that is.
+TEST(DesktopIncomingCall, AResetLocatorRingsNothingAndItsListenersGetTheClicks) {
+    if (!haveBus()) GTEST_SKIP() << "no session bus";
+    ToastFixture f;
+    f.ringAndWait({});
+    ASSERT_EQ(DesktopIncomingCall::ringingCallId(), QStringLiteral("c1"));
+    QList<DesktopCallToastAction> before;
+    const auto old = DesktopCallAlert::actions().listen([&](const DesktopCallToastAction& a) { before << a; });
+
+    common::ServiceLocator::instance().reset();
+    EXPECT_EQ(DesktopIncomingCall::ringingCallId(), std::nullopt);
+    EXPECT_FALSE(DesktopIncomingCall::ringPlaying());
+    QList<DesktopCallToastAction> after;
+    const auto fresh = DesktopCallAlert::actions().listen([&](const DesktopCallToastAction& a) { after << a; });
+    f.clickToast(0, QStringLiteral("action-2"));
+    ASSERT_TRUE(processEventsUntil([&] { return !after.isEmpty(); }));
+    EXPECT_EQ(after, (QList<DesktopCallToastAction>{{DesktopCallAction::decline, QStringLiteral("c1")}}));
+    flushEvents();
+    EXPECT_TRUE(before.isEmpty());
+}
+
 TEST(DesktopIncomingCall, TheBodyOpensTheIncomingCallPageAndOtherCallsActionsAreIgnored) {
     if (!haveBus()) GTEST_SKIP() << "no session bus";
     ToastFixture f;

@@ -240,6 +240,21 @@ TEST(OfficeKnocks, InTheBackgroundOneToastThenThePopUpOnReturn) {
     ASSERT_TRUE(processEventsUntil([&] { return OfficeKnocks::popup() != nullptr; }));
 }
 
+// The knock under way is the wiring's: a reset locator has none, and its sound stops.
+TEST(OfficeKnocks, AResetLocatorForgetsTheKnockAndStopsItsSound) {
+    KnockFixture k;
+    k.send(knock("room.knock", "k1", "o-me", "waiting", "bo"), [&] { return OfficeKnocks::popup(); });
+    ASSERT_TRUE(OfficeKnocks::soundPlaying());
+
+    common::ServiceLocator::instance().reset();
+    EXPECT_EQ(k.sounds, (QStringList{"loop", kPlay, "stop"}));
+    EXPECT_FALSE(OfficeKnocks::running());
+    EXPECT_FALSE(OfficeKnocks::currentKnock());
+    EXPECT_FALSE(OfficeKnocks::soundPlaying());
+    EXPECT_FALSE(OfficeKnocks::toastShown());
+    EXPECT_EQ(OfficeKnocks::popup(), nullptr);
+}
+
 TEST(OfficeKnocks, ToastActionsRoundTripThroughTheNotificationService) {
     if (!testing_support::haveBus()) GTEST_SKIP() << "no session bus";
     KnockFixture k;

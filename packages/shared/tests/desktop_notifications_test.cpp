@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "common/service_locator.h"
 #include "shared/framework/desktop_notifications.h"
+#include "shared/framework/toast_traffic.h"
 #include "testing/await.h"
 #include "testing/fake_notification_service.h"
 #include "testing/session_bus.h"
@@ -127,6 +129,69 @@ TEST_F(Toasts, ProgramClientStartsOnceAndPublishesClicks) {
     service.click(service.shown.last().id, "default");
     ASSERT_TRUE(processEventsUntil([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen, QStringList{"chat:thread-1"});
+}
+
+namespace {
+
+// A toast kind of the tests: payloads "wave:<id>".
+struct Wave {
+    QString id;
+    bool operator==(const Wave&) const = default;
+    static std::optional<Wave> parse(const QString& payload) {
+        if (!payload.startsWith(QStringLiteral("wave:"))) return std::nullopt;
+        return Wave{payload.mid(5)};
+    }
+};
+
+// Shows the toast `id` while marking the show, and ends early, as a show
+// that finds no service does.
+QCoro::Task<> showThatEndsEarly(QString id, common::Completer<bool> go) {
+    const auto showing = ToastTraffic<Wave>::of(&Wave::parse)->showStarts(id);
+    if (!co_await go.future()) co_return;
+}
+
+}  // namespace
+
+TEST(ToastTraffic, AHideWaitsForTheShowUnderWayHoweverItEnds) {
+    common::ServiceLocator::instance().reset();
+    const auto traffic = ToastTraffic<Wave>::of(&Wave::parse);
+    common::Completer<bool> firstGo;
+    auto first = showThatEndsEarly(QStringLiteral("w1"), firstGo);
+    ASSERT_TRUE(traffic->showUnderWay(QStringLiteral("w1")));
+    EXPECT_FALSE(traffic->showUnderWay(QStringLiteral("w2")));
+
+    // A newer show of the same toast takes the place: the older one's end leaves it.
+    std::optional<ToastTraffic<Wave>::Showing> second;
+    second.emplace(traffic, QStringLiteral("w1"));
+    const auto secondShow = traffic->showUnderWay(QStringLiteral("w1"));
+    firstGo.complete(false);
+    await(std::move(first));
+    ASSERT_TRUE(traffic->showUnderWay(QStringLiteral("w1")));
+    EXPECT_FALSE(traffic->showUnderWay(QStringLiteral("w1"))->isCompleted());
+    second.reset();
+    EXPECT_FALSE(traffic->showUnderWay(QStringLiteral("w1")));
+    EXPECT_TRUE(secondShow->isCompleted());
+}
+
+TEST_F(Toasts, ToastTrafficReadsTheClicksOfItsKindForTheWiringThatIs) {
+    ASSERT_TRUE(await(DesktopNotifications::initialize()));
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    QList<Wave> before;
+    const auto old = ToastTraffic<Wave>::of(&Wave::parse)->actions().listen([&](const Wave& w) { before << w; });
+    locator.reset();
+    QList<Wave> after;
+    const auto fresh = ToastTraffic<Wave>::of(&Wave::parse)->actions().listen([&](const Wave& w) { after << w; });
+
+    await(DesktopNotifications::plugin().show(DesktopNotifications::idFor("other"), "T", "B", {}, "chat:1"));
+    await(DesktopNotifications::plugin().show(DesktopNotifications::idFor("wave"), "T", "B", {}, "wave:w7"));
+    service.click(service.shown.at(0).id, "default");
+    service.click(service.shown.at(1).id, "default");
+    ASSERT_TRUE(processEventsUntil([&] { return !after.isEmpty(); }));
+    testing_support::flushEvents();
+    EXPECT_EQ(after, QList<Wave>{Wave{"w7"}});
+    EXPECT_TRUE(before.isEmpty());
+    locator.reset();
 }
 
 TEST(ToastIds, StableAndBelowTwoToThe31) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -86,9 +87,11 @@ public:
         m_entries.erase(Key{std::type_index(typeid(T)), name});
     }
 
-    // Forgets every registration (tests start from a clean locator).
+    // Forgets every registration (tests start from a clean locator). The
+    // services go once the locator is empty: one that asks the locator as it
+    // goes finds the fresh one, not a map half taken apart.
     void reset() {
-        m_entries.clear();
+        const std::map<Key, Entry> gone = std::exchange(m_entries, {});
         m_registrations.clear();
     }
 

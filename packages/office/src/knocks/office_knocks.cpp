@@ -18,6 +18,7 @@
 #include "shared/framework/app_router.h"
 #include "shared/framework/desktop_notifications.h"
 #include "shared/framework/navigator.h"
+#include "shared/framework/toast_traffic.h"
 #include "shared/framework/translations.h"
 #include "shared/sound/sound_player.h"
 #include "shared/theme/motion.h"
@@ -47,30 +48,8 @@ QString actionWord(DesktopKnockAction action) {
     return {};
 }
 
-common::StreamController<DesktopKnockToastAction>& knockActions() {
-    static auto* controller = new common::StreamController<DesktopKnockToastAction>();
-    return *controller;
-}
-
-// The toasts still on their way to the notification service, by knock id: a
-// hide waits for its toast's show, so that a toast hidden at once still goes.
-QHash<QString, common::Completer<>>& showsOnTheirWay() {
-    static auto* pending = new QHash<QString, common::Completer<>>();
-    return *pending;
-}
-
-// The toasts' clicks as the service locator's wiring listens to them: once,
-// from the first toast or listener of that wiring; a reset locator listens anew.
-struct ClickListener {
-    common::Subscription clicks;
-};
-
-void installClickListener() {
-    const auto listener = common::wiringState<ClickListener>();
-    if (listener->clicks.isActive()) return;
-    listener->clicks = shared::DesktopNotifications::clicks().listen([](const QString& text) {
-        if (const auto action = DesktopKnockAlert::parse(text)) knockActions().add(*action);
-    });
+std::shared_ptr<shared::ToastTraffic<DesktopKnockToastAction>> traffic() {
+    return shared::ToastTraffic<DesktopKnockToastAction>::of(&DesktopKnockAlert::parse);
 }
 
 }  // namespace
@@ -92,9 +71,7 @@ std::optional<DesktopKnockToastAction> DesktopKnockAlert::parse(const QString& t
 
 QCoro::Task<> DesktopKnockAlert::show(QString knockId, QString name, std::optional<QString> photo) {
     Q_UNUSED(photo);
-    installClickListener();
-    common::Completer<> shown;
-    showsOnTheirWay().insert(knockId, shown);
+    const auto showing = traffic()->showStarts(knockId);
     try {
         if (!co_await shared::DesktopNotifications::initialize()) co_return;
         shared::ToastDetails details;
@@ -113,16 +90,10 @@ QCoro::Task<> DesktopKnockAlert::show(QString knockId, QString name, std::option
         common::consoleLog(QStringLiteral("Office: knock notification failed ") +
                            common::exceptionText(std::current_exception()));
     }
-    shown.complete();
-    if (auto it = showsOnTheirWay().find(knockId); it != showsOnTheirWay().end() && it->isCompleted())
-        showsOnTheirWay().erase(it);
 }
 
 QCoro::Task<> DesktopKnockAlert::hide(QString knockId) {
-    if (const auto it = showsOnTheirWay().constFind(knockId); it != showsOnTheirWay().constEnd()) {
-        const common::Completer<> shown = *it;
-        co_await shown.future();
-    }
+    if (const auto shown = traffic()->showUnderWay(knockId)) co_await shown->future();
     try {
         if (!co_await shared::DesktopNotifications::initialize()) co_return;
         co_await shared::DesktopNotifications::plugin().cancel(
@@ -133,16 +104,13 @@ QCoro::Task<> DesktopKnockAlert::hide(QString knockId) {
     }
 }
 
-common::Stream<DesktopKnockToastAction> DesktopKnockAlert::actions() {
-    installClickListener();
-    return knockActions().stream();
-}
+common::Stream<DesktopKnockToastAction> DesktopKnockAlert::actions() { return traffic()->actions(); }
 
 // ---- the knock sound ----
 
 namespace {
 
-class ModuleKnockSound : public KnockSoundPlayer {
+class ModuleKnockSound final : public KnockSoundPlayer {
 public:
     void setLooping() override { m_sound.open(); }
     void play(const QString& asset) override { m_sound.loop(common::assetPath(asset)); }
@@ -154,8 +122,17 @@ private:
         [](const QString& error) { common::consoleLog(QStringLiteral("Office: knock sound failed ") + error); }};
 };
 
+// The knock sound the program plays, made at the first knock.
+KnockSoundPlayer& moduleKnockSound() {
+    static auto* made =
+        new ModuleKnockSound();  // process-wide: kept with its module, never deleted after the application object
+    return *made;
+}
+
 // ---- the service's state ----
 
+// The knocks as the service locator's wiring follows them; a reset locator
+// starts with none.
 struct KnockState {
     QString ownSsoId;
     bool running = false;
@@ -166,22 +143,34 @@ struct KnockState {
     QPointer<shared::Route> popup;
     QPointer<QWidget> popupCard;
     bool toastShown = false;
-    std::unique_ptr<KnockSoundPlayer> player;
+    // The player in use: the factory's, or else the program's own sound.
+    KnockSoundPlayer* player = nullptr;
+    std::unique_ptr<KnockSoundPlayer> madePlayer;
     std::function<std::unique_ptr<KnockSoundPlayer>()> playerFactory;
     bool soundPlaying = false;
+
+    ~KnockState() {
+        if (!soundPlaying || !player) return;
+        try {
+            player->stop();
+        } catch (...) {
+            common::consoleLog(QStringLiteral("Office: knock sound stop failed ") +
+                               common::exceptionText(std::current_exception()));
+        }
+    }
 };
 
-KnockState& state() {
-    static KnockState* made = new KnockState();
-    return *made;
-}
+KnockState& state() { return *common::wiringState<KnockState>(); }
 
 void startSound() {
     KnockState& s = state();
     if (s.soundPlaying) return;
     s.soundPlaying = true;
     try {
-        if (!s.player) s.player = s.playerFactory ? s.playerFactory() : std::make_unique<ModuleKnockSound>();
+        if (!s.player) {
+            if (s.playerFactory) s.madePlayer = s.playerFactory();
+            s.player = s.madePlayer ? s.madePlayer.get() : &moduleKnockSound();
+        }
         s.player->setLooping();
         // Stopped while the player was made: give up.
         if (!s.soundPlaying) return;
@@ -307,7 +296,8 @@ bool OfficeKnocks::soundPlaying() { return state().soundPlaying; }
 void OfficeKnocks::setPlayerFactory(std::function<std::unique_ptr<KnockSoundPlayer>()> factory) {
     KnockState& s = state();
     stopSound();
-    s.player.reset();
+    s.player = nullptr;
+    s.madePlayer.reset();
     s.playerFactory = std::move(factory);
 }
 

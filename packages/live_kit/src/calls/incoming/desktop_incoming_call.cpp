@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -25,6 +25,7 @@
 #include "shared/desktop/desktop_windows.h"
 #include "shared/framework/app_router.h"
 #include "shared/framework/desktop_notifications.h"
+#include "shared/framework/toast_traffic.h"
 #include "shared/framework/translations.h"
 
 namespace live_kit {
@@ -51,30 +52,8 @@ QString actionName(DesktopCallAction action) {
     return {};
 }
 
-common::StreamController<DesktopCallToastAction>& callActions() {
-    static auto* controller = new common::StreamController<DesktopCallToastAction>();
-    return *controller;
-}
-
-// The toasts' clicks as the service locator's wiring listens to them: once,
-// from the first toast or listener of that wiring; a reset locator listens anew.
-struct ClickListener {
-    common::Subscription clicks;
-};
-
-void installClickListener() {
-    const auto listener = common::wiringState<ClickListener>();
-    if (listener->clicks.isActive()) return;
-    listener->clicks = shared::DesktopNotifications::clicks().listen([](const QString& text) {
-        if (const auto action = DesktopCallAlert::parse(text)) callActions().add(*action);
-    });
-}
-
-// The toasts on their way to the notification service, by call id: a hide
-// waits for its toast's show, so that a toast hidden meanwhile still goes.
-QHash<QString, common::Completer<>>& showsOnTheirWay() {
-    static auto* pending = new QHash<QString, common::Completer<>>();
-    return *pending;
+std::shared_ptr<shared::ToastTraffic<DesktopCallToastAction>> traffic() {
+    return shared::ToastTraffic<DesktopCallToastAction>::of(&DesktopCallAlert::parse);
 }
 
 // Waits until `done` says so or `timeout` passes; false on the time-out or
@@ -124,10 +103,7 @@ std::optional<DesktopCallToastAction> DesktopCallAlert::parse(const QString& pay
     return std::nullopt;
 }
 
-common::Stream<DesktopCallToastAction> DesktopCallAlert::actions() {
-    installClickListener();
-    return callActions().stream();
-}
+common::Stream<DesktopCallToastAction> DesktopCallAlert::actions() { return traffic()->actions(); }
 
 QString DesktopCallAlert::photoFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/caller_photos");
@@ -202,9 +178,7 @@ QCoro::Task<std::optional<QString>> DesktopCallAlert::downloadPhoto(std::optiona
 QCoro::Task<> DesktopCallAlert::show(QString acceptAudioLabel, QString acceptVideoLabel, QString callId,
                                      QString declineLabel, std::optional<QString> photoUrl, QString body,
                                      QString title) {
-    installClickListener();
-    common::Completer<> shown;
-    showsOnTheirWay().insert(callId, shown);
+    const auto showing = traffic()->showStarts(callId);
     try {
         if (co_await shared::DesktopNotifications::initialize()) {
             const std::optional<QString> photo = co_await downloadPhoto(photoUrl);
@@ -229,16 +203,10 @@ QCoro::Task<> DesktopCallAlert::show(QString acceptAudioLabel, QString acceptVid
         common::consoleLog(QStringLiteral("Call: incoming call notification failed ") +
                            common::exceptionText(std::current_exception()));
     }
-    shown.complete();
-    if (auto it = showsOnTheirWay().find(callId); it != showsOnTheirWay().end() && it->isCompleted())
-        showsOnTheirWay().erase(it);
 }
 
 QCoro::Task<> DesktopCallAlert::hide(QString callId) {
-    if (const auto it = showsOnTheirWay().constFind(callId); it != showsOnTheirWay().constEnd()) {
-        const common::Completer<> shown = *it;
-        co_await shown.future();
-    }
+    if (const auto shown = traffic()->showUnderWay(callId)) co_await shown->future();
     try {
         if (!co_await shared::DesktopNotifications::initialize()) co_return;
         co_await shared::DesktopNotifications::plugin().cancel(shared::DesktopNotifications::idFor(callId));
@@ -252,19 +220,24 @@ QCoro::Task<> DesktopCallAlert::hide(QString callId) {
 
 namespace {
 
+// The toast that rings now, as the service locator's wiring keeps it; a
+// reset locator rings nothing.
 struct RingingToast {
     std::optional<QString> callId;
     common::Subscription updates;
     common::Subscription actions;
     std::shared_ptr<void> timer;
-    // Each ring has its own, made when it starts.
+    // Each ring has its own, made when it starts and let go when it ends.
     std::unique_ptr<IncomingRing> ring;
+
+    ~RingingToast() {
+        // Past the application object the sound module may be gone: a ring
+        // still playing at the very end is let go, not deleted.
+        if (ring && !QCoreApplication::instance()) (void)ring.release();
+    }
 };
 
-RingingToast& toast() {
-    static auto* made = new RingingToast();
-    return *made;
-}
+RingingToast& toast() { return *common::wiringState<RingingToast>(); }
 
 // Ends the bookkeeping of the ringing toast; the toast itself stays.
 void stopToast() {
@@ -273,7 +246,7 @@ void stopToast() {
     t.updates.cancel();
     t.actions.cancel();
     t.timer.reset();
-    if (t.ring) t.ring->stop();
+    t.ring.reset();
 }
 
 void endToast(const QString& callId) {
