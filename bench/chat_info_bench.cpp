@@ -2,14 +2,46 @@
 // 5,000-member channel sorted (≤ 10 ms), filtered for one keystroke (≤ 2 ms)
 // and one list frame painted (≤ 8 ms); 2,000 shared items grouped by month
 // (≤ 5 ms).
+//
+// Beside them, a conversation's files paged deep: the real chat info page
+// and controller over the real chat data (HTTP client, wire records,
+// repository) against a fake chat service on a thread of its own, 50 files
+// a page, newest first, a file every two hours (a page mostly extends the
+// last month and now and then opens the next). Before each page the page is
+// scrolled to its end, as a person does, which asks for the next page.
+// Measured: the UI thread's CPU time from that scroll to the painted frame
+// that shows the page, the mean of the first ten pages and of the ten up to
+// pages 100, 1,000 and the last (aim: flat within 2x); then the time a change
+// of the members takes while every page is held.
+// QUORVEL_BENCH_PAGES sets the number of pages (1,000 by default).
+//
+// 1,000 pages (50,000 files), old and new programs in turn, three runs each,
+// medians, the UI thread's CPU time (load average 14.5 to 19.1, other builds
+// beside them). Before: 10.4 ms a page over the first ten pages, 18.5 ms at
+// page 100 and 104.4 ms at the last (p99 115.0 ms, 57.4 s in all), and a
+// change of the members 29.7 ms: every page copied the tab's items, and every
+// change of any value the page shows grouped all the items again and
+// compared them with those shown; the list placed every item again after each
+// page and walked all of them to paint and to find a click. Now 9.1 ms, 8.1 ms
+// and 9.6 ms (p99 12.5 ms, 9.3 s in all), and a change of the members 0.02 ms:
+// the page is appended in place and grouped alone, the list places only its
+// items, and frames and clicks look up the rows in view. Resident memory at
+// the end: 151 MiB before, 103 MiB now.
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include "chat_data.h"
 #include "conversation_screens/pages/chat_info/chat_info_items.h"
+#include "conversation_screens/pages/chat_info/chat_info_page.h"
 #include "conversation_screens/pages/chat_info/chat_info_views.h"
+#include "service_thread.h"
+#include "shared/framework/translations.h"
 #include "testing/benchmark_main.h"
+#include "ui_thread_figures.h"
 
 namespace {
 
@@ -82,6 +114,119 @@ void BM_GroupTwoThousandItems(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(conversation::groupAttachments(items, QString()));
 }
 BENCHMARK(BM_GroupTwoThousandItems)->Unit(benchmark::kMillisecond);
+
+// ---- paging deep
+
+using common::Json;
+using conversation::ChatInfoTab;
+
+constexpr qint64 kPage = conversation::ChatInfoController::kPageSize;
+const QString kDeepChat = QStringLiteral("c-deep");
+
+int pagesToRun() {
+    const int asked = qEnvironmentVariableIntValue("QUORVEL_BENCH_PAGES");
+    return asked > 0 ? asked : 1'000;
+}
+
+// The file `i` of the conversation, two hours older than the one before.
+Json wireFile(qint64 i) {
+    const QDateTime sent = QDateTime(QDate(2026, 3, 5), QTime(9, 30), Qt::UTC).addSecs(-i * 7200);
+    const std::string at = sent.toString(Qt::ISODate).toStdString();
+    const std::string n = std::to_string(i);
+    return Json{
+        {"message_id", "m" + n},
+        {"seq", 100000 - i},
+        {"sender", {{"sso_id", "u" + std::to_string(i % 7)}, {"display_name", "Person " + std::to_string(i % 7)}}},
+        {"created_at", at},
+        {"attachment",
+         {{"id", "a" + n},
+          {"filename", "Report " + n + (i % 3 ? ".pdf" : ".xlsx")},
+          {"url", "https://files.quorvel.test/a" + n},
+          {"size", 1000 + i * 37},
+          {"created_at", at}}}};
+}
+
+// The chat data over a chat service whose conversation holds `pages` pages
+// of files and no other shared item, the chat info page on its files tab.
+struct DeepFiles {
+    explicit DeepFiles(int pages)
+        : service([total = qint64(pages) * kPage](testing_support::FakeHttpServer& http) {
+              http.on("GET", QStringLiteral("/chat/api/conversations/%1/").arg(kDeepChat),
+                      [](const testing_support::RecordedRequest&) {
+                          return testing_support::FakeReply::json(
+                              200, {{"id", kDeepChat.toStdString()}, {"kind", "group"}, {"name", "Deep files"}});
+                      });
+              http.on(
+                  "GET", QStringLiteral("/chat/api/conversations/%1/shared/").arg(kDeepChat),
+                  [total](const testing_support::RecordedRequest& r) {
+                      Json list = Json::array();
+                      if (r.query.queryItemValue("tab") != QLatin1String("files"))
+                          return testing_support::FakeReply::json(200, {{"results", list}, {"next_cursor", nullptr}});
+                      const qint64 from = r.query.queryItemValue("cursor").toLongLong();
+                      const qint64 limit = r.query.queryItemValue("limit").toLongLong();
+                      for (qint64 i = from; i < std::min(total, from + limit); ++i) list.push_back(wireFile(i));
+                      const Json next = from + limit < total ? Json(std::to_string(from + limit)) : Json(nullptr);
+                      return testing_support::FakeReply::json(200, {{"results", list}, {"next_cursor", next}});
+                  });
+          }) {
+        page = std::make_unique<conversation::ChatInfoPage>(kDeepChat);
+        page->resize(420, 860);
+        page->show();
+        page->controller_().selectTab(ChatInfoTab::files);
+        bench_support::waitUntil([&] { return page->controller_().nextCursors.contains(ChatInfoTab::files); },
+                                 std::chrono::seconds(10));
+        QCoreApplication::processEvents();
+    }
+    ~DeepFiles() {
+        page.reset();
+        QCoreApplication::processEvents();
+    }
+    qsizetype held() const { return page->controller_().items.value().value(ChatInfoTab::files).size(); }
+
+    bench_support::ServiceThread service;
+    bench_support::ChatData data{service.baseUrl()};
+    std::unique_ptr<conversation::ChatInfoPage> page;
+};
+
+void BM_PagingTheSharedFilesDeep(benchmark::State& state) {
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    const int pages = pagesToRun();
+    for (auto _ : state) {
+        DeepFiles deep(pages);
+        conversation::ChatInfoController& controller = deep.page->controller_();
+        QScrollBar& bar = *deep.page->scrollArea()->verticalScrollBar();
+        std::vector<double> cpu;
+        // The first page came with the tab.
+        for (int paged = 1; paged < pages; ++paged) {
+            const qsizetype held = deep.held();
+            const double start = bench_support::cpuMs();
+            bar.setValue(bar.maximum());
+            if (!bench_support::waitUntil(
+                    [&] { return deep.held() > held && !controller.isLoading(ChatInfoTab::files); },
+                    std::chrono::seconds(10))) {
+                state.SkipWithError("the files stopped paging");
+                break;
+            }
+            QCoreApplication::processEvents();
+            deep.page->scrollArea()->viewport()->repaint();
+            cpu.push_back(bench_support::cpuMs() - start);
+        }
+        state.counters["pages"] = double(cpu.size() + 1);
+        bench_support::reportPageTimes(state, cpu);
+        state.counters["items_held"] = double(deep.held());
+        // A change of a value the items do not show, with every page held.
+        std::vector<double> members;
+        for (int i = 0; i < 20; ++i) {
+            const double start = bench_support::cpuMs();
+            controller.members.assignAll({});
+            QCoreApplication::processEvents();
+            members.push_back(bench_support::cpuMs() - start);
+        }
+        state.counters["members_change_ms"] = bench_support::percentile(members, 0.5);
+        state.counters["rss_mib_end"] = bench_support::residentMiB();
+    }
+}
+BENCHMARK(BM_PagingTheSharedFilesDeep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

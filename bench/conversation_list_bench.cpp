@@ -250,12 +250,7 @@ void BM_PagingTheListDeep(benchmark::State& state) {
             cpu.push_back(bench_support::cpuMs() - start);
         }
         state.counters["pages"] = double(cpu.size());
-        state.counters["page_ms_first_10"] = bench_support::meanBefore(cpu, std::min<size_t>(10, cpu.size()));
-        for (const int mark : {100, 1000})
-            if (size_t(mark) <= cpu.size())
-                state.counters["page_ms_at_" + std::to_string(mark)] = bench_support::meanBefore(cpu, size_t(mark));
-        state.counters["page_ms_last_10"] = bench_support::meanBefore(cpu, cpu.size());
-        state.counters["page_ms_p99"] = bench_support::percentile(cpu, 0.99);
+        bench_support::reportPageTimes(state, cpu);
         state.counters["rows_held"] = double(controller.conversations.size());
         state.counters["rss_mib_end"] = bench_support::residentMiB();
         state.counters["heap_mib_end"] = bench_support::heapInUseMiB();

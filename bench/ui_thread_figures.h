@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -61,6 +63,18 @@ inline double meanBefore(const std::vector<double>& values, size_t end, size_t c
     double sum = 0;
     for (size_t i = from; i < end; ++i) sum += values[i];
     return end > from ? sum / double(end - from) : 0;
+}
+
+// The figures of a list paged deep, from the UI thread's time of each page:
+// the mean of the first ten pages, of the ten up to pages 100 and 1,000 where
+// it went that far and of the last ten, and the 99th percentile.
+inline void reportPageTimes(benchmark::State& state, const std::vector<double>& cpu) {
+    state.counters["page_ms_first_10"] = meanBefore(cpu, std::min<size_t>(10, cpu.size()));
+    for (const int mark : {100, 1000})
+        if (size_t(mark) <= cpu.size())
+            state.counters["page_ms_at_" + std::to_string(mark)] = meanBefore(cpu, size_t(mark));
+    state.counters["page_ms_last_10"] = meanBefore(cpu, cpu.size());
+    state.counters["page_ms_p99"] = percentile(cpu, 0.99);
 }
 
 }  // namespace bench_support

@@ -75,6 +75,62 @@ TEST(ChatInfoRules, MonthGroupsKeepFirstAppearanceAndSearchIgnoresCaseAndBlanks)
     }
 }
 
+// Pages grouped as they come give the groups of everything grouped at once:
+// a page that extends the last month, one that opens a new month, and items
+// that go back to a month shown earlier or have no time.
+TEST(ChatInfoRules, PagesJoinTheirMonthsInOrderAndSayTheFirstGroupTheyChanged) {
+    testing_support::TimeZoneScope zone("UTC0");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct {
+        QList<ChatAttachmentViewItem> page;
+        std::optional<qsizetype> changed;
+        QStringList labels;
+        QList<qsizetype> sizes;
+    } pages[] = {
+        {{item("Plan.pdf", DateTime::local(2025, 3, 20, 10, 0)), item("Review.pdf", DateTime::local(2025, 3, 2, 8, 0))},
+         0,
+         {"March 2025"},
+         {2}},
+        {{item("Budget.xlsx", DateTime::local(2025, 2, 28, 23, 59))}, 1, {"March 2025", "February 2025"}, {2, 1}},
+        {{item("Brief.docx", DateTime::local(2025, 2, 1, 0, 0))}, 1, {"March 2025", "February 2025"}, {2, 2}},
+        {{item("notes.txt", std::nullopt), item("Late.pdf", DateTime::local(2025, 3, 31, 23, 0))},
+         0,
+         {"March 2025", "February 2025", ""},
+         {3, 2, 1}},
+        {{item("Old.fig", DateTime::local(2024, 12, 24, 9, 0))},
+         3,
+         {"March 2025", "February 2025", "", "December 2024"},
+         {3, 2, 1, 1}},
+    };
+    conversation::ChatAttachmentGrouper grouper;
+    QList<ChatAttachmentViewItem> all;
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page.first().title.toStdString());
+        const qsizetype from = all.size();
+        all += p.page;
+        EXPECT_EQ(grouper.add(all, from), p.changed);
+        QStringList labels;
+        QList<qsizetype> sizes;
+        for (const auto& g : grouper.groups()) {
+            labels << g.label;
+            sizes << g.items.size();
+        }
+        EXPECT_EQ(labels, p.labels);
+        EXPECT_EQ(sizes, p.sizes);
+        EXPECT_EQ(grouper.groups(), conversation::groupAttachments(all, QString())) << "order and content";
+    }
+    EXPECT_EQ(grouper.groups()[0].items[2].title, "Late.pdf") << "a late item goes to the end of its month";
+
+    // Under a query a page without a match changes nothing.
+    conversation::ChatAttachmentGrouper searching(QStringLiteral(" PLAN "));
+    EXPECT_EQ(searching.add(all, 1), std::nullopt);
+    EXPECT_TRUE(searching.groups().isEmpty());
+    const QList<ChatAttachmentViewItem> more = all.mid(1) << item("Plan B.pdf", DateTime::local(2024, 12, 2, 9, 0));
+    EXPECT_EQ(searching.add(more, more.size() - 1), 0);
+    EXPECT_EQ(searching.groups(), conversation::groupAttachments(more, QStringLiteral("plan")));
+    EXPECT_EQ(searching.groups().value(0).label, "December 2024");
+}
+
 TEST(ChatInfoRules, FileSizesDurationsAndBadges) {
     const struct {
         qint64 bytes;
@@ -239,6 +295,77 @@ TEST(ChatInfoController, PagesAppendUntilTheEndAndAFailedFirstPageIsAskedAgain) 
     c->loadMore();
     testing_support::flushEvents();
     EXPECT_EQ(f.requests("GET", QStringLiteral("/chat/api/conversations/%1/members/").arg(crit)), memberReads);
+}
+
+// The controller's groups follow the pages as they come: each page is told
+// as the first group it changed, a search groups everything again, and a
+// change of the members leaves the groups alone.
+TEST(ChatInfoController, PagesExtendTheGroupsAndOnlyTheTabOrTheQueryRegroups) {
+    testing_support::TimeZoneScope zone("UTC0");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ChatInfoFixture f;
+    const QString crit = f.idOf(QStringLiteral("Design crit"));
+    f.serveFiles(crit, {
+                           {{"Plan.pdf", "2026-11-20T10:00:00Z"}, {"Budget.xlsx", "2026-11-12T10:00:00Z"}},
+                           {{"Brief.docx", "2026-11-03T10:00:00Z"}},
+                           {{"Budget-v2.xlsx", "2026-11-01T00:00:00Z"}, {"Frames.fig", "2026-10-31T23:59:00Z"}},
+                           {{"Notes.pdf", "2026-10-02T10:00:00Z"}},
+                       });
+    ChatInfoController* c = f.start(crit);
+    QList<conversation::ChatAttachmentGroupsChange> changes;
+    auto heard = c->groupsChanges().listen([&](const auto& change) { changes << change; }, &f.context);
+    auto shown = [&] {
+        QStringList out;
+        for (const auto& g : c->groups()) {
+            QStringList titles;
+            for (const auto& i : g.items) titles << i.title;
+            out << g.label + u':' + titles.join(u',');
+        }
+        return out;
+    };
+    c->selectTab(ChatInfoTab::files);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return c->nextCursors.contains(ChatInfoTab::files); }));
+    ASSERT_EQ(changes.size(), 2) << "the new tab, then its first page";
+    EXPECT_TRUE(changes[1].regrouped);
+    EXPECT_EQ(shown(), QStringList({"November 2026:Plan.pdf,Budget.xlsx"}));
+
+    const struct {
+        qsizetype fromGroup;
+        QStringList groups;
+    } pages[] = {
+        {0, {"November 2026:Plan.pdf,Budget.xlsx,Brief.docx"}},
+        {0, {"November 2026:Plan.pdf,Budget.xlsx,Brief.docx,Budget-v2.xlsx", "October 2026:Frames.fig"}},
+        {1, {"November 2026:Plan.pdf,Budget.xlsx,Brief.docx,Budget-v2.xlsx", "October 2026:Frames.fig,Notes.pdf"}},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.groups.join(u' ').toStdString());
+        changes.clear();
+        const qsizetype held = c->items.value().value(ChatInfoTab::files).size();
+        c->loadMore();
+        ASSERT_TRUE(testing_support::processEventsUntil(
+            [&] { return c->items.value().value(ChatInfoTab::files).size() > held && !c->isLoadingSelectedTab(); }));
+        ASSERT_EQ(changes.size(), 1);
+        EXPECT_FALSE(changes[0].regrouped);
+        EXPECT_EQ(changes[0].fromGroup, p.fromGroup);
+        EXPECT_EQ(shown(), p.groups);
+        EXPECT_EQ(c->groups(), conversation::groupAttachments(c->items.value().value(ChatInfoTab::files), QString()));
+    }
+
+    changes.clear();
+    c->members.assignAll({});
+    c->isEditingName.set(true);
+    EXPECT_TRUE(changes.isEmpty()) << "other values leave the groups alone";
+
+    c->onQueryChanged(QStringLiteral("budget"));
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_TRUE(changes[0].regrouped);
+    EXPECT_EQ(shown(), QStringList({"November 2026:Budget.xlsx,Budget-v2.xlsx"}));
+    c->cancelSearch();
+    EXPECT_EQ(changes.size(), 2);
+    EXPECT_EQ(shown().size(), 2);
+    c->selectTab(ChatInfoTab::media);
+    EXPECT_EQ(changes.size(), 3);
+    EXPECT_EQ(c->groups(), conversation::groupAttachments(c->items.value().value(ChatInfoTab::media), QString()));
 }
 
 TEST(ChatInfoController, VoiceItemsKnowTheirLengthAndSearchReportsNoMatch) {

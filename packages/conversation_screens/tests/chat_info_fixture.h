@@ -54,6 +54,30 @@ struct ChatInfoFixture : PeopleFixture {
         return n;
     }
 
+    // One file of a conversation's shared items: its name and when it was sent (ISO 8601).
+    struct SharedFile {
+        QString name;
+        QString sentAt;
+    };
+    // Serves the files tab of `id` as these pages, by their number as the
+    // cursor; the stand-in answers the other tabs.
+    void serveFiles(const QString& id, QList<QList<SharedFile>> pages) {
+        const QString path = QStringLiteral("/chat/api/conversations/%1/shared/").arg(id);
+        services.server().on("GET", path, [this, path, pages](const testing_support::RecordedRequest& r) {
+            if (r.query.queryItemValue("tab") != "files") return standinReply(path, r);
+            const int page = r.query.queryItemValue("cursor").toInt();
+            Json results = Json::array();
+            for (const SharedFile& file : pages.value(page)) {
+                const std::string name = file.name.toStdString();
+                results.push_back(Json{{"message_id", "m-" + name},
+                                       {"created_at", file.sentAt.toStdString()},
+                                       {"attachment", Json{{"id", "a-" + name}, {"filename", name}, {"size", 2048}}}});
+            }
+            const Json next = page + 1 < pages.size() ? Json(std::to_string(page + 1)) : Json(nullptr);
+            return FakeReply::json(200, Json{{"results", results}, {"next_cursor", next}});
+        });
+    }
+
     SnackRecorder snacks;
     QObject context;
     common::Subscription events;

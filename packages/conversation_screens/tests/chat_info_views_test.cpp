@@ -28,8 +28,10 @@
 #include "shared/framework/translations.h"
 #include "shared/popups/action_popup_widget.h"
 #include "testing/layout_checks.h"
+#include "testing/time_zone.h"
 #include "widgets/painted_card.h"
 
+using conversation::ChatInfoController;
 using conversation::ChatInfoPage;
 using conversation::ChatInfoTab;
 using conversation::ChatMembersListWidget;
@@ -315,6 +317,189 @@ TEST(ChatInfoPage, WheelScrollingAsksTheNextPageWithin400OfTheEnd) {
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.sharedReads(crit, "links") == 2; }));
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return page->controller_().items.value().value(ChatInfoTab::links).size() == 60; }));
+}
+
+namespace {
+
+// The places of every item of the list, by id.
+QHash<QString, QRect> placesOf(const conversation::ChatSharedItemsList& list) {
+    QHash<QString, QRect> places;
+    for (const auto& group : list.groups())
+        for (const auto& item : group.items) places.insert(item.id, list.itemRect(item.id).value_or(QRect()));
+    return places;
+}
+
+conversation::ChatAttachmentViewItem sharedItem(const QString& id, const common::DateTime& sentAt) {
+    conversation::ChatAttachmentViewItem item;
+    item.id = id;
+    item.title = id + QStringLiteral(".pdf");
+    item.sentAt = sentAt;
+    return item;
+}
+
+}  // namespace
+
+// A page taken in places its own items (and the groups below them, which it
+// moves) where a layout of everything puts them, in the grid of media (a
+// page that goes on in a row begun before) as in the cards of rows.
+TEST(ChatSharedItemsList, APageIsPlacedAloneWhereALayoutOfEverythingPutsIt) {
+    testing_support::TimeZoneScope zone("UTC0");
+    using common::DateTime;
+    auto march = [](int day) { return DateTime::local(2026, 3, day, 10, 0); };
+    auto february = [](int day) { return DateTime::local(2026, 2, day, 10, 0); };
+    const struct {
+        QList<conversation::ChatAttachmentViewItem> page;
+        int placed;
+    } pages[] = {
+        {{sharedItem("a1", march(30)), sharedItem("a2", march(28)), sharedItem("a3", march(20)),
+          sharedItem("a4", march(18))},
+         4},
+        {{sharedItem("a5", march(10)), sharedItem("a6", march(2)), sharedItem("b1", february(27))}, 3},
+        {{sharedItem("b2", february(20)), sharedItem("b3", february(2))}, 2},
+        // A late item of March: the February group below moves with it.
+        {{sharedItem("a7", march(1))}, 1 + 3},
+    };
+    for (const ChatInfoTab tab : {ChatInfoTab::media, ChatInfoTab::files, ChatInfoTab::voice}) {
+        SCOPED_TRACE(int(tab));
+        conversation::ChatSharedItemsList list(nullptr, {});
+        list.resize(360, 10);
+        conversation::ChatAttachmentGrouper grouper;
+        QList<conversation::ChatAttachmentViewItem> all;
+        for (const auto& p : pages) {
+            const qsizetype from = all.size();
+            all += p.page;
+            const auto changed = grouper.add(all, from);
+            ASSERT_TRUE(changed);
+            if (from == 0)
+                list.setGroups(tab, grouper.groups());
+            else
+                list.extendGroups(grouper.groups(), *changed);
+            EXPECT_EQ(list.lastPlacedItems(), p.placed) << p.page.first().id.toStdString();
+            conversation::ChatSharedItemsList whole(nullptr, {});
+            whole.resize(360, 10);
+            whole.setGroups(tab, grouper.groups());
+            EXPECT_EQ(list.groups(), whole.groups());
+            EXPECT_EQ(placesOf(list), placesOf(whole)) << p.page.first().id.toStdString();
+            EXPECT_EQ(list.height(), whole.height());
+            EXPECT_EQ(list.height(), list.heightAt(360));
+        }
+    }
+}
+
+// Hundreds of rows: a frame paints the rows in view, and a click finds its row.
+TEST(ChatSharedItemsList, AFramePaintsWhatIsInViewAndAClickOpensItsRow) {
+    testing_support::TimeZoneScope zone("UTC0");
+    QStringList opened;
+    auto* list = new conversation::ChatSharedItemsList(
+        nullptr, [&](const conversation::ChatAttachmentViewItem& item) { opened << item.id; });
+    QScrollArea scroll;
+    scroll.setWidgetResizable(false);
+    scroll.setWidget(list);
+    scroll.resize(380, 600);
+    list->resize(360, 10);
+    scroll.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+    conversation::ChatAttachmentGrouper grouper;
+    QList<conversation::ChatAttachmentViewItem> all;
+    const common::DateTime newest = common::DateTime::local(2026, 11, 30, 12, 0);
+    for (int page = 0; page < 12; ++page) {
+        const qsizetype from = all.size();
+        for (int i = 0; i < 50; ++i)
+            all << sharedItem(QStringLiteral("f%1").arg(from + i), newest.addSeconds(-(from + i) * 6 * 3600));
+        const auto changed = grouper.add(all, from);
+        ASSERT_TRUE(changed);
+        if (from == 0)
+            list->setGroups(ChatInfoTab::files, grouper.groups());
+        else
+            list->extendGroups(grouper.groups(), *changed);
+        EXPECT_EQ(list->lastPlacedItems(), 50);
+    }
+    ASSERT_GT(list->height(), 600 * 50);
+    scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
+    scroll.viewport()->repaint();
+    EXPECT_GT(list->lastPaintedItems(), 0);
+    EXPECT_LE(list->lastPaintedItems(), 600 / 60 + 2);
+    const QRect last = list->itemRect(QStringLiteral("f599")).value_or(QRect());
+    ASSERT_FALSE(last.isEmpty());
+    QTest::mouseClick(list, Qt::LeftButton, {}, last.center());
+    const QRect earlier = list->itemRect(QStringLiteral("f597")).value_or(QRect());
+    QTest::mouseClick(list, Qt::LeftButton, {}, earlier.center());
+    EXPECT_EQ(opened, QStringList({"f599", "f597"}));
+}
+
+// The chat info page pages its files: each page is placed alone and every
+// row already shown stays where it was; a change of the members or of the
+// loading moves nothing, and a search regroups.
+TEST(ChatInfoPage, PagedFilesArePlacedOnceAndOtherValuesMoveNothing) {
+    testing_support::TimeZoneScope zone("UTC0");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ChatInfoFixture f;
+    const QString crit = f.idOf("Design crit");
+    // Six pages of 30 files, one every 20 hours: most pages open a month.
+    QList<QList<ChatInfoFixture::SharedFile>> pages;
+    const QDateTime newest(QDate(2026, 11, 30), QTime(12, 0), Qt::UTC);
+    for (int page = 0; page < 6; ++page) {
+        pages.append(QList<ChatInfoFixture::SharedFile>());
+        for (int i = 0; i < 30; ++i) {
+            const int n = page * 30 + i;
+            pages.last().append({QStringLiteral("Report %1.pdf").arg(n, 3, 10, QLatin1Char('0')),
+                                 newest.addSecs(-qint64(n) * 20 * 3600).toString(Qt::ISODate)});
+        }
+    }
+    f.serveFiles(crit, pages);
+    ChatInfoPage* page = openPage(f, crit);
+    ASSERT_TRUE(page);
+    ChatInfoController& c = page->controller_();
+    click(page->tabsBar(), page->tabsBar()->tabRect(ChatInfoTab::files).center());
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return c.nextCursors.contains(ChatInfoTab::files); }));
+    testing_support::flushEvents();
+    auto* list = page->itemsList();
+    QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+    for (int next = 1; next < 6; ++next) {
+        SCOPED_TRACE(next);
+        const QHash<QString, QRect> before = placesOf(*list);
+        ASSERT_EQ(before.size(), next * 30);
+        bar->setValue(bar->maximum());
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            return c.items.value().value(ChatInfoTab::files).size() == (next + 1) * 30 && !c.isLoadingSelectedTab();
+        }));
+        testing_support::flushEvents();
+        EXPECT_EQ(list->lastPlacedItems(), 30);
+        const QHash<QString, QRect> after = placesOf(*list);
+        EXPECT_EQ(after.size(), (next + 1) * 30);
+        for (auto at = before.cbegin(); at != before.cend(); ++at)
+            EXPECT_EQ(after.value(at.key()), at.value()) << at.key().toStdString();
+        EXPECT_EQ(list->groups(), conversation::groupAttachments(c.items.value().value(ChatInfoTab::files), QString()));
+    }
+    EXPECT_EQ(list->groups().size(), 5) << "November back to July";
+    EXPECT_EQ(list->groups().first().items.first().title, "Report 000.pdf");
+    EXPECT_EQ(list->groups().last().items.last().title, "Report 179.pdf");
+
+    // A month's start in the middle of the view, for a person to look at.
+    const QString octoberFirst = list->groups()[1].items.first().id;
+    bar->setValue(list->mapTo(page->scrollArea()->widget(), list->itemRect(octoberFirst)->topLeft()).y() - 300);
+    page->scrollArea()->viewport()->repaint();
+    EXPECT_GT(list->lastPaintedItems(), 0);
+    EXPECT_LE(list->lastPaintedItems(), page->scrollArea()->viewport()->height() / 60 + 2);
+    f.screenshot("chat_info_page_files_paged");
+
+    const QHash<QString, QRect> shown = placesOf(*list);
+    const int placed = list->lastPlacedItems();
+    c.members.assignAll({});
+    c.loadingTabs.set({ChatInfoTab::members});
+    c.loadingTabs.set({});
+    testing_support::flushEvents();
+    EXPECT_EQ(placesOf(*list), shown);
+    EXPECT_EQ(list->lastPlacedItems(), placed) << "nothing placed again";
+    EXPECT_TRUE(list->isVisible());
+
+    click(page->action("search")->tapTarget());
+    QTest::keyClicks(page->searchField(), "report 17");
+    EXPECT_EQ(list->groups(), conversation::groupAttachments(c.items.value().value(ChatInfoTab::files), "report 17"));
+    EXPECT_EQ(list->lastPlacedItems(), 10) << "Report 170 to 179";
+    click(page->searchCancel());
+    EXPECT_EQ(list->lastPlacedItems(), 180);
+    EXPECT_EQ(placesOf(*list), shown);
 }
 
 TEST(ChatInfoPage, ThePhoneOpensItsTelAddressAndALongPressCopiesIt) {

@@ -31,6 +31,9 @@ ChatInfoController::ChatInfoController() : voicePlayer(new VoicePlayer(this)) {
     QMap<ChatInfoTab, QList<ChatAttachmentViewItem>> empty;
     for (const ChatInfoTab tab : kAllChatInfoTabs) empty.insert(tab, {});
     items.set(std::move(empty));
+    // First among the listeners: the screens find the groups of the new tab or query.
+    m_tabWatch = selectedTab.listen([this](const ChatInfoTab&) { regroup(); });
+    m_queryWatch = query.listen([this](const QString&) { regroup(); });
 }
 
 ChatInfoController::~ChatInfoController() = default;
@@ -87,17 +90,37 @@ void ChatInfoController::_loadPage(ChatInfoTab tab) {
             setLoading(tab, false);
             if (!result.isRight()) return;
             const SharedItemsPageEntity& page = result.right();
-            QList<ChatAttachmentViewItem> rows = cursor ? items.value().value(tab) : QList<ChatAttachmentViewItem>();
+            QList<ChatAttachmentViewItem> taken;
             QHash<QString, std::chrono::milliseconds> known;
             for (const SharedItemEntity& item : page.items) {
-                rows.append(ChatAttachmentViewItem::fromEntity(tab, item));
+                taken.append(ChatAttachmentViewItem::fromEntity(tab, item));
                 if (tab == ChatInfoTab::voice && item.attachment && item.attachment->duration)
-                    known.insert(rows.last().id, *item.attachment->duration);
+                    known.insert(taken.last().id, *item.attachment->duration);
             }
             if (!known.isEmpty()) voicePlayer->durations.update([&](auto& durations) { durations.insert(known); });
             nextCursors.insert(tab, page.nextCursor);
-            items.update([&](auto& all) { all.insert(tab, std::move(rows)); });
+            // The page goes at the end of the tab's items in place, and into the
+            // groups before anyone hears of the items.
+            items.update([&](QMap<ChatInfoTab, QList<ChatAttachmentViewItem>>& all) {
+                QList<ChatAttachmentViewItem>& rows = all[tab];
+                if (!cursor) rows.clear();
+                const qsizetype from = rows.size();
+                rows.append(std::move(taken));
+                if (tab != selectedTab.value()) return;
+                if (!cursor) {
+                    regroup();
+                } else if (const auto changed = m_grouper.add(rows, from)) {
+                    m_groupsChanges.add({.regrouped = false, .fromGroup = *changed});
+                }
+            });
         });
+}
+
+void ChatInfoController::regroup() {
+    m_grouper = ChatAttachmentGrouper(query.value());
+    const auto rows = items.value().constFind(selectedTab.value());
+    if (rows != items.value().constEnd()) m_grouper.add(*rows);
+    m_groupsChanges.add({});
 }
 
 void ChatInfoController::_loadMembers() {
@@ -292,10 +315,6 @@ void ChatInfoController::onLeft() {
 QList<ChatInfoTab> ChatInfoController::tabs() const {
     const auto& c = conversation.value();
     return c && c->kind == ConversationKind::dm ? kSharedChatInfoTabs : kAllChatInfoTabs;
-}
-
-QList<ChatAttachmentGroupViewItem> ChatInfoController::groups() const {
-    return groupAttachments(items.value().value(selectedTab.value()), query.value());
 }
 
 QString ChatInfoController::emptyText() const {

@@ -98,57 +98,48 @@ ChatAttachmentViewItem ChatAttachmentViewItem::fromEntity(ChatInfoTab tab,
     return row;
 }
 
-namespace {
-// The local month an instant falls in, as its label. Items come mostly in
-// time order, so the month found last (its start and end as instants) answers
-// most of them without any time-zone conversion.
-class MonthLabels {
-public:
-    QString labelOf(qint64 ms) {
-        if (m_last >= 0 && m_months[m_last].contains(ms)) return m_months[m_last].label;
-        for (qsizetype i = 0; i < m_months.size(); ++i)
-            if (m_months[i].contains(ms)) return m_months[(m_last = i)].label;
-        const QDate day = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).date();
-        const QDate first(day.year(), day.month(), 1);
-        m_months.append({QDateTime(first, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch(),
-                         QDateTime(first.addMonths(1), QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch(),
-                         m_locale.toString(first, QStringLiteral("MMMM yyyy"))});
-        m_last = m_months.size() - 1;
-        return m_months.last().label;
-    }
-
-private:
-    struct Month {
-        qint64 from;
-        qint64 to;
-        QString label;
-        bool contains(qint64 ms) const { return ms >= from && ms < to; }
-    };
-    QList<Month> m_months;
-    qsizetype m_last = -1;
-    QLocale m_locale;
-};
-}  // namespace
-
 QList<ChatAttachmentGroupViewItem> groupAttachments(const QList<ChatAttachmentViewItem>& items, const QString& query) {
-    const QString needle = query.trimmed().toLower();
-    QList<ChatAttachmentGroupViewItem> groups;
-    QHash<QString, qsizetype> groupOf;
-    MonthLabels months;
-    for (const ChatAttachmentViewItem& item : items) {
-        if (!needle.isEmpty()) {
+    ChatAttachmentGrouper grouper(query);
+    grouper.add(items);
+    return grouper.groups();
+}
+
+ChatAttachmentGrouper::ChatAttachmentGrouper(const QString& query) : m_needle(query.trimmed().toLower()) {}
+
+std::optional<qsizetype> ChatAttachmentGrouper::add(const QList<ChatAttachmentViewItem>& items, qsizetype from) {
+    std::optional<qsizetype> first;
+    for (qsizetype i = std::max<qsizetype>(0, from); i < items.size(); ++i) {
+        const ChatAttachmentViewItem& item = items[i];
+        if (!m_needle.isEmpty()) {
             const QString haystack = (item.title + u' ' + item.subtitle.value_or(QString())).toLower();
-            if (!haystack.contains(needle)) continue;
+            if (!haystack.contains(m_needle)) continue;
         }
-        const QString label = item.sentAt ? months.labelOf(item.sentAt->millisecondsSinceEpoch()) : QString();
-        auto at = groupOf.constFind(label);
-        if (at == groupOf.constEnd()) {
-            at = groupOf.insert(label, groups.size());
-            groups.append({label, {}});
-        }
-        groups[*at].items.append(item);
+        const qsizetype group = item.sentAt ? monthGroup(item.sentAt->millisecondsSinceEpoch()) : labelGroup(QString());
+        m_groups[group].items.append(item);
+        if (!first || group < *first) first = group;
     }
-    return groups;
+    return first;
+}
+
+qsizetype ChatAttachmentGrouper::monthGroup(qint64 ms) {
+    if (m_lastMonth >= 0 && m_months[m_lastMonth].contains(ms)) return m_months[m_lastMonth].group;
+    for (qsizetype i = 0; i < m_months.size(); ++i)
+        if (m_months[i].contains(ms)) return m_months[(m_lastMonth = i)].group;
+    const QDate day = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).date();
+    const QDate first(day.year(), day.month(), 1);
+    m_months.append({QDateTime(first, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch(),
+                     QDateTime(first.addMonths(1), QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch(),
+                     labelGroup(QLocale().toString(first, QStringLiteral("MMMM yyyy")))});
+    m_lastMonth = m_months.size() - 1;
+    return m_months.last().group;
+}
+
+qsizetype ChatAttachmentGrouper::labelGroup(const QString& label) {
+    const auto at = m_groupOf.constFind(label);
+    if (at != m_groupOf.constEnd()) return *at;
+    m_groupOf.insert(label, m_groups.size());
+    m_groups.append({label, {}});
+    return m_groups.size() - 1;
 }
 
 MemberViewItem MemberViewItem::fromEntity(const conversation_domain::ConversationMemberEntity& member,

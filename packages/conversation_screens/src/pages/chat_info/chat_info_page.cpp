@@ -186,6 +186,7 @@ ChatInfoPage::ChatInfoPage(QString conversationId, QWidget* parent)
         [c](const ChatAttachmentViewItem& item) { common::detach(c->open(item), QStringLiteral("open shared item")); },
         content);
     column->addWidget(m_items);
+    chat_info::followGroups(c, m_items);
     m_membersBox = new QWidget(content);
     auto* membersColumn = new QVBoxLayout(m_membersBox);
     membersColumn->setContentsMargins(0, 0, 0, 0);
@@ -264,7 +265,8 @@ void ChatInfoPage::refresh() {
 
     const ChatInfoTab tab = c->selectedTab.value();
     const bool membersTab = tab == ChatInfoTab::members;
-    m_items->setVisible(false);
+    // The list follows its groups by itself (chat_info::followGroups): here it only shows or hides.
+    m_items->setVisible(!membersTab && !c->groups().isEmpty());
     m_membersBox->setVisible(membersTab);
     if (membersTab) {
         if (c->canAddMember() != m_members->hasAddRow())
@@ -277,11 +279,9 @@ void ChatInfoPage::refresh() {
         m_loading->setVisible(rows.isEmpty() && c->isLoading(ChatInfoTab::members));
         m_empty->setVisible(rows.isEmpty() && !c->isLoading(ChatInfoTab::members));
     } else {
-        const auto groups = c->groups();
-        m_items->setGroups(tab, groups);
-        m_items->setVisible(!groups.isEmpty());
-        m_loading->setVisible(groups.isEmpty() && c->isLoadingSelectedTab());
-        m_empty->setVisible(groups.isEmpty() && !c->isLoadingSelectedTab());
+        const bool none = c->groups().isEmpty();
+        m_loading->setVisible(none && c->isLoadingSelectedTab());
+        m_empty->setVisible(none && !c->isLoadingSelectedTab());
     }
     if (m_empty->isVisible()) m_empty->setText(c->emptyText());
     placeTabs();

@@ -152,6 +152,19 @@ void followController(ChatInfoController* c, QWidget* owner, std::function<void(
     holder->keep(LiveCalls::changes().listen(again, owner));
 }
 
+void followGroups(ChatInfoController* c, ChatSharedItemsList* list) {
+    list->setGroups(c->selectedTab.value(), c->groups());
+    auto* holder = new shared::BindingHolder(list);
+    holder->keep(c->groupsChanges().listen(
+        [c, list](const ChatAttachmentGroupsChange& change) {
+            if (change.regrouped)
+                list->setGroups(c->selectedTab.value(), c->groups());
+            else
+                list->extendGroups(c->groups(), change.fromGroup);
+        },
+        list));
+}
+
 QPalette greyGround(QWidget* widget) {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();

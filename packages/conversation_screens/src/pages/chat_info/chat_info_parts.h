@@ -20,6 +20,7 @@ class ChatPictures;
 namespace conversation {
 
 class ChatInfoController;
+class ChatSharedItemsList;
 
 namespace chat_info {
 
@@ -58,6 +59,10 @@ ActionCard* findAction(const QList<ActionCard*>& cards, const QString& labelKey)
 // Runs `refresh` after every change of the controller's observables and of
 // the live calls, while `owner` lives.
 void followController(ChatInfoController* controller, QWidget* owner, std::function<void()> refresh);
+
+// Keeps `list` showing the groups of the controller's selected tab while
+// both live: all of them again after a regrouping, else only what a page added.
+void followGroups(ChatInfoController* controller, ChatSharedItemsList* list);
 
 // Gives `widget` the light grey ground of the details; returns its palette.
 QPalette greyGround(QWidget* widget);

@@ -261,7 +261,6 @@ void ChatSharedItemsList::setGroups(ChatInfoTab tab, QList<ChatAttachmentGroupVi
     m_tab = tab;
     m_groups = std::move(groups);
     relayout();
-    update();
 }
 
 int ChatSharedItemsList::rowHeight() const { return m_tab == ChatInfoTab::voice ? kVoiceRow : kListRow; }
@@ -283,20 +282,49 @@ int ChatSharedItemsList::heightAt(int width) const {
     return y;
 }
 
-void ChatSharedItemsList::relayout() {
-    m_placed.clear();
-    m_labels.clear();
-    m_cards.clear();
+void ChatSharedItemsList::extendGroups(const QList<ChatAttachmentGroupViewItem>& groups, qsizetype fromGroup) {
+    bool fits = fromGroup >= 0 && fromGroup <= m_groups.size() && groups.size() >= m_groups.size();
+    for (qsizetype g = fromGroup; fits && g < m_groups.size(); ++g)
+        fits = groups[g].label == m_groups[g].label && groups[g].items.size() >= m_groups[g].items.size();
+    if (!fits) {
+        setGroups(m_tab, groups);
+        return;
+    }
+    const qsizetype held = fromGroup < m_groups.size() ? m_groups[fromGroup].items.size() : 0;
+    // Item by item: the list's groups share nothing with the caller's, which go on growing.
+    for (qsizetype g = fromGroup; g < groups.size(); ++g) {
+        if (g == m_groups.size()) m_groups.append({groups[g].label, {}});
+        QList<ChatAttachmentViewItem>& mine = m_groups[g].items;
+        const QList<ChatAttachmentViewItem>& theirs = groups[g].items;
+        for (qsizetype i = mine.size(); i < theirs.size(); ++i) mine.append(theirs[i]);
+    }
+    placeFrom(fromGroup, held);
+}
+
+void ChatSharedItemsList::placeFrom(qsizetype group, qsizetype index) {
+    // What comes before the item keeps its place; its group's label and card are placed again.
+    size_t g = std::min(size_t(group), m_labels.size());
+    if (g < size_t(group)) index = 0;
+    const size_t start = g < m_groupStart.size() ? m_groupStart[g] : m_placed.size();
+    const size_t end = g + 1 < m_groupStart.size() ? m_groupStart[g + 1] : m_placed.size();
+    m_placed.resize(std::min(end, start + size_t(index)));
+    index = qsizetype(m_placed.size() - start);
+    m_groupStart.resize(g);
+    m_labels.resize(g);
+    m_cards.resize(g);
+    const size_t placedBefore = m_placed.size();
     const int w = width();
     const int cell = std::max(1, (w - 2 * kCellGap) / 3);
-    int y = 0;
-    for (qsizetype g = 0; g < m_groups.size(); ++g) {
+    int y = g == 0 ? 0 : m_cards.back().bottom() + 1;
+    const int changedFrom = y;
+    for (; g < size_t(m_groups.size()); ++g, index = 0) {
         if (g > 0) y += kGroupGap;
         m_labels.emplace_back(0, y, w, kLabelHeight);
         y += kLabelHeight + kLabelGap;
-        const auto& items = m_groups[g].items;
+        m_groupStart.push_back(m_placed.size() - size_t(index));
+        const auto& items = m_groups[qsizetype(g)].items;
         if (m_tab == ChatInfoTab::media) {
-            for (qsizetype i = 0; i < items.size(); ++i)
+            for (qsizetype i = index; i < items.size(); ++i)
                 m_placed.push_back(
                     {int(g), int(i),
                      QRect(int(i % 3) * (cell + kCellGap), y + int(i / 3) * (cell + kCellGap), cell, cell)});
@@ -305,18 +333,31 @@ void ChatSharedItemsList::relayout() {
         } else {
             const QRect card(0, y, w, int(items.size()) * rowHeight() + 2);
             m_cards.push_back(card);
-            for (qsizetype i = 0; i < items.size(); ++i)
+            for (qsizetype i = index; i < items.size(); ++i)
                 m_placed.push_back({int(g), int(i), QRect(0, y + 1 + int(i) * rowHeight(), w, rowHeight())});
         }
         y = m_cards.back().bottom() + 1;
     }
+    m_lastPlaced = int(m_placed.size() - placedBefore);
     m_height = y;
     if (height() != m_height) setFixedHeight(m_height);
+    update(0, changedFrom, width(), std::max(0, m_height - changedFrom));
+}
+
+std::pair<std::vector<ChatSharedItemsList::Placed>::const_iterator,
+          std::vector<ChatSharedItemsList::Placed>::const_iterator>
+ChatSharedItemsList::placedIn(const QRect& area) const {
+    const auto first = std::lower_bound(m_placed.cbegin(), m_placed.cend(), area.top(),
+                                        [](const Placed& place, int top) { return place.rect.bottom() < top; });
+    const auto last = std::upper_bound(first, m_placed.cend(), area.bottom(),
+                                       [](int bottom, const Placed& place) { return bottom < place.rect.top(); });
+    return {first, last};
 }
 
 void ChatSharedItemsList::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    relayout();
+    // The places follow the width; a new height is what they already took.
+    if (event->size().width() != event->oldSize().width()) relayout();
 }
 
 std::optional<QRect> ChatSharedItemsList::itemRect(const QString& id) const {
@@ -360,8 +401,12 @@ void ChatSharedItemsList::paintEvent(QPaintEvent* event) {
     if (m_tab == ChatInfoTab::voice && m_player)
         state = {m_player->currentId.value(), m_player->isPlaying.value(), m_player->position.value(),
                  m_player->durations.value()};
-    for (const Placed& place : m_placed) {
+    m_lastPainted = 0;
+    const auto [first, last] = placedIn(exposed);
+    for (auto at = first; at != last; ++at) {
+        const Placed& place = *at;
         if (!place.rect.intersects(exposed)) continue;
+        ++m_lastPainted;
         const ChatAttachmentViewItem& item = m_groups[place.group].items[place.index];
         const QRectF box = place.rect;
         if (m_tab == ChatInfoTab::media) {
@@ -430,7 +475,9 @@ void ChatSharedItemsList::paintEvent(QPaintEvent* event) {
 void ChatSharedItemsList::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
-    for (const Placed& place : m_placed) {
+    const auto [first, last] = placedIn(QRect(at, QSize(1, 1)));
+    for (auto hit = first; hit != last; ++hit) {
+        const Placed& place = *hit;
         if (!place.rect.contains(at)) continue;
         const ChatAttachmentViewItem item = m_groups[place.group].items[place.index];
         if (m_tab == ChatInfoTab::voice && m_player && item.url) {

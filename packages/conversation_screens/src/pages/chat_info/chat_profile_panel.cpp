@@ -83,6 +83,7 @@ ChatSharedItemsView::ChatSharedItemsView(QString conversationId, ChatInfoTab tab
         content);
     m_list->setMaximumWidth(kMaxWidth);
     column->addWidget(m_list, 0, Qt::AlignHCenter | Qt::AlignTop);
+    chat_info::followGroups(c, m_list);
     m_loading = new shared::LoadingIndicatorWidget(24, cards::kAccent, content);
     column->addWidget(m_loading, 0, Qt::AlignHCenter);
     m_empty = chat_info::textLabel(QString(), 400, 14, cards::kGrey, content);
@@ -130,12 +131,12 @@ void ChatSharedItemsView::setTab(ChatInfoTab tab) {
 
 void ChatSharedItemsView::refresh() {
     ChatInfoController* c = controller();
-    const auto groups = c->groups();
-    m_list->setGroups(c->selectedTab.value(), groups);
+    // The list follows its groups by itself (chat_info::followGroups).
+    const bool none = c->groups().isEmpty();
     fitWidth();
-    m_list->setVisible(!groups.isEmpty());
-    m_loading->setVisible(groups.isEmpty() && c->isLoadingSelectedTab());
-    m_empty->setVisible(groups.isEmpty() && !c->isLoadingSelectedTab());
+    m_list->setVisible(!none);
+    m_loading->setVisible(none && c->isLoadingSelectedTab());
+    m_empty->setVisible(none && !c->isLoadingSelectedTab());
     m_empty->setText(c->emptyText());
 }
 

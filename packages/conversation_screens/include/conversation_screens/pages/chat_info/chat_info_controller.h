@@ -20,11 +20,25 @@ namespace conversation {
 
 class VoicePlayer;
 
+// What changed in the groups of a controller's selected tab, for the lists
+// that show them.
+struct ChatAttachmentGroupsChange {
+    // Grouped again: another tab or query, or a first page in place of the items.
+    bool regrouped = true;
+    // Else a page came: the groups from this one on grew at their ends or are new.
+    qsizetype fromGroup = 0;
+};
+
 // The details of one conversation: the conversation (watched in the chat
 // cache and fetched once), its shared items per tab, paged by cursor, its
 // members in order, a direct chat's contact phone, and the in-place rename.
 // The chat info page and the profile panel own one each, and every
 // shared-items view one more.
+//
+// A tab's items are kept whole, with no window: the service pages them by
+// cursor from the newest item and cannot page back, so items let go could
+// only come back by paging the tab again from its start, and an item is a
+// few lines of text.
 class ChatInfoController : public shared::BaseGetXController, public ConversationMuteMixin {
     Q_OBJECT
 public:
@@ -71,7 +85,12 @@ public:
     void onLeft();
 
     QList<ChatInfoTab> tabs() const;
-    QList<ChatAttachmentGroupViewItem> groups() const;
+    // The selected tab's items that match the query, by month: a page joins
+    // them as it comes, and they are grouped again when the tab or the query
+    // changes.
+    const QList<ChatAttachmentGroupViewItem>& groups() const { return m_grouper.groups(); }
+    // Told after every change of the groups, before the items' listeners.
+    common::Stream<ChatAttachmentGroupsChange> groupsChanges() const { return m_groupsChanges.stream(); }
     bool isLoadingSelectedTab() const { return loadingTabs.value().contains(selectedTab.value()); }
     bool isLoading(ChatInfoTab tab) const { return loadingTabs.value().contains(tab); }
     QString emptyText() const;
@@ -107,7 +126,14 @@ protected:
 
 private:
     void setLoading(ChatInfoTab tab, bool loading);
+    // Groups the selected tab's items again.
+    void regroup();
     QList<shared::FullscreenChatImage> galleryImages() const;
+
+    ChatAttachmentGrouper m_grouper;
+    common::StreamController<ChatAttachmentGroupsChange> m_groupsChanges{common::StreamDelivery::Sync};
+    common::Subscription m_tabWatch;
+    common::Subscription m_queryWatch;
 };
 
 }  // namespace conversation

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -63,6 +64,39 @@ struct ChatAttachmentGroupViewItem {
 // subtitle), grouped by the month they were shared in, groups in the order
 // their months first appear.
 QList<ChatAttachmentGroupViewItem> groupAttachments(const QList<ChatAttachmentViewItem>& items, const QString& query);
+
+// The same groups, kept as a list grows at its end: an item that comes later
+// joins its month's group at that group's end or opens a group after the
+// others, so a page of items changes only the groups it adds to, and costs
+// what the page holds.
+class ChatAttachmentGrouper {
+public:
+    explicit ChatAttachmentGrouper(const QString& query = {});
+
+    // Groups items [from, end) of `items`, which come after every item grouped
+    // so far; returns the first group they changed, none when none matched.
+    std::optional<qsizetype> add(const QList<ChatAttachmentViewItem>& items, qsizetype from = 0);
+    const QList<ChatAttachmentGroupViewItem>& groups() const { return m_groups; }
+
+private:
+    // One local month as the instants it starts and ends at, and its group.
+    struct Month {
+        qint64 from;
+        qint64 to;
+        qsizetype group;
+        bool contains(qint64 ms) const { return ms >= from && ms < to; }
+    };
+    qsizetype monthGroup(qint64 ms);
+    qsizetype labelGroup(const QString& label);
+
+    QString m_needle;
+    QList<ChatAttachmentGroupViewItem> m_groups;
+    QHash<QString, qsizetype> m_groupOf;
+    // Items come mostly in time order, so the month found last answers most
+    // of them without any time-zone conversion.
+    QList<Month> m_months;
+    qsizetype m_lastMonth = -1;
+};
 
 // The length of a video or note: whole minutes, ":" and two-digit seconds.
 QString formatDuration(std::chrono::milliseconds duration);

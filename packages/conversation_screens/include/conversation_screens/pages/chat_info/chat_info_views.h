@@ -91,7 +91,10 @@ private:
 
 // The shared items of one tab as month groups 18 apart: a label, then a grid
 // of three square cells for media or a white card of rows for the others.
-// Painted: only what is in view is drawn, and the layout is cached per width.
+// Painted: only what is in view is drawn, and the layout is cached per width;
+// a page that extends the groups places only its own items and the groups
+// below them. It holds every item its controller holds (no window: see
+// ChatInfoController).
 class ChatSharedItemsList : public QWidget {
     Q_OBJECT
 public:
@@ -99,6 +102,10 @@ public:
                         QWidget* parent = nullptr);
 
     void setGroups(ChatInfoTab tab, QList<ChatAttachmentGroupViewItem> groups);
+    // `groups` are the ones shown with items added at the ends of the groups
+    // from `fromGroup` on, and maybe new groups after them: the list takes and
+    // places only those items (all the groups again when they do not fit).
+    void extendGroups(const QList<ChatAttachmentGroupViewItem>& groups, qsizetype fromGroup);
     ChatInfoTab tab() const { return m_tab; }
     const QList<ChatAttachmentGroupViewItem>& groups() const { return m_groups; }
     // Where an item stands, by its id; none when it is not listed.
@@ -107,6 +114,9 @@ public:
     int heightAt(int width) const;
     // The texts of the painted rows (titles, subtitles, badges), for tests.
     QStringList rowTexts(const QString& id) const;
+    // The items the last layout placed and the last frame painted, for the tests of long lists.
+    int lastPlacedItems() const { return m_lastPlaced; }
+    int lastPaintedItems() const { return m_lastPainted; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -119,18 +129,26 @@ private:
         int index = 0;
         QRect rect;
     };
-    void relayout();
+    void relayout() { placeFrom(0, 0); }
+    // Places item `index` of group `group` and everything after it again.
+    void placeFrom(qsizetype group, qsizetype index);
+    // The places that meet `area` (places go down the list in order).
+    std::pair<std::vector<Placed>::const_iterator, std::vector<Placed>::const_iterator> placedIn(
+        const QRect& area) const;
     int rowHeight() const;
-    const std::vector<Placed>& placed() const { return m_placed; }
 
     VoicePlayer* m_player;
     std::function<void(const ChatAttachmentViewItem&)> m_onOpen;
     ChatInfoTab m_tab = ChatInfoTab::media;
     QList<ChatAttachmentGroupViewItem> m_groups;
     std::vector<Placed> m_placed;
+    // Per group: its first place in m_placed, its label and its card.
+    std::vector<size_t> m_groupStart;
     std::vector<QRect> m_labels;
     std::vector<QRect> m_cards;
     int m_height = 0;
+    int m_lastPlaced = 0;
+    int m_lastPainted = 0;
     shared::ChatPictures* m_pictures;
     std::vector<common::Subscription> m_subscriptions;
 };
