@@ -2,6 +2,7 @@
 
 #include "call_controller_fixture.h"
 #include "live_kit/calls/active_call.h"
+#include "live_kit/calls/answered_call.h"
 #include "live_kit/calls/call_live_kit_controller.h"
 #include "live_kit/calls/call_page.h"
 #include "live_kit/calls/call_support.h"
@@ -115,4 +116,20 @@ TEST(CallsWiring, AResetLocatorHasNoCallPanelCornerOrPicker) {
     EXPECT_NE(first->controller(), nullptr);
     shared::Controllers::reset();
     testing_support::flushEvents();
+}
+
+// The bridge from the call UI's answers is the wiring's: a reset locator has
+// started none, and starting it there leaves nothing of the last one.
+TEST(CallsWiring, AResetLocatorHasNotStartedTheAnsweredCallBridge) {
+    auto& locator = common::ServiceLocator::instance();
+    locator.reset();
+    AnsweredCall::start();
+    EXPECT_TRUE(AnsweredCall::isStarted());
+    locator.reset();
+    EXPECT_FALSE(AnsweredCall::isStarted());
+    AnsweredCall::start();
+    EXPECT_TRUE(AnsweredCall::isStarted());
+    AnsweredCall::stop();
+    testing_support::flushEvents();
+    locator.reset();
 }

@@ -5,6 +5,7 @@
 
 #include "common/detach.h"
 #include "common/logger.h"
+#include "common/service_locator.h"
 #include "live_kit/calls/active_call.h"
 #include "live_kit/calls/call_page.h"
 #include "live_kit/calls/native/call_kit_service.h"
@@ -15,6 +16,8 @@ namespace live_kit {
 
 namespace {
 
+// The bridge from the call UI's answers as the service locator's wiring keeps
+// it; a reset locator has started none.
 struct Bridge {
     common::Subscription events;
     // The answered call id of each call it began, read while the call's
@@ -25,10 +28,10 @@ struct Bridge {
     std::map<std::weak_ptr<ActiveCall>, common::Subscription, std::owner_less<std::weak_ptr<ActiveCall>>> watches;
 };
 
-Bridge& bridge() {
-    static auto* made = new Bridge();
-    return *made;
-}
+// Hold it across an await: a reset in between leaves it to the one who holds it.
+std::shared_ptr<Bridge> heldBridge() { return common::wiringState<Bridge>(); }
+
+Bridge& bridge() { return *heldBridge(); }
 
 void forgetGone() {
     std::erase_if(bridge().answeredIds, [](const auto& entry) { return entry.first.expired(); });
@@ -113,7 +116,8 @@ QCoro::Task<> AnsweredCall::joinAnsweredBeforeStart() {
 
 QCoro::Task<> AnsweredCall::joinAnswered(CallKitParams params) {
     const QString id = params.id;
-    Bridge& b = bridge();
+    const auto held = heldBridge();
+    Bridge& b = *held;
     forgetGone();
     if (b.switchingTo == id) co_return;
     if (const auto active = ActiveCall::current()) {

@@ -29,8 +29,8 @@ public:
     static std::shared_ptr<ToastTraffic> of(Parser parse) {
         const auto traffic = common::wiringState<ToastTraffic>();
         if (!traffic->m_clicks.isActive())
-            traffic->m_clicks =
-                DesktopNotifications::clicks().listen([actions = traffic->m_actions, parse](const QString& payload) mutable {
+            traffic->m_clicks = DesktopNotifications::clicks().listen(
+                [actions = traffic->m_actions, parse](const QString& payload) mutable {
                     if (const auto action = parse(payload)) actions.add(*action);
                 });
         return traffic;
