@@ -232,10 +232,14 @@ TEST(ColleaguePicker, TheNextPageComesWithin300OfTheEndAndAFailedOneIsAskedAgain
         EXPECT_EQ(c->isLoadingMore.value(), remaining() < conversation::ColleaguePickerBody::kLoadMoreExtent);
         testing_support::flushEvents();
     }
+    // At the very end, the loader's row going with the failure shortens the list under the view.
+    bar->setValue(bar->maximum());
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return f.userReads().size() == 2; }));
     EXPECT_EQ(f.userReads()[1].query.queryItemValue("page"), "2");
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !body->moreLoader()->isVisible(); }));
     EXPECT_EQ(f.snack(), "The directory is resting.");
+    testing_support::flushEvents();
+    EXPECT_EQ(f.userReads().size(), 2) << "a failed page is asked again at the next scroll, not by itself";
     EXPECT_EQ(body->list()->rowCount(), 20 - 1) << "the first page, less the user";
     // The next scroll near the end asks for the same page again, and its rows follow.
     wheelDown(body);

@@ -432,7 +432,14 @@ ColleaguePickerBody::ColleaguePickerBody(ColleaguePickerBodyArgs args, QWidget* 
     watchValue(controller->selection, this, changed);
     watchValue(controller->isLoading, this, changed);
     watchValue(controller->isLoadingMore, this, changed);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { nearEnd(); });
+    // A scroll towards the end asks; the list getting shorter under the view
+    // (the loader's row going when a page failed) moves it back and asks
+    // nothing, so that a failing page is not asked for again and again.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        const bool towardsTheEnd = value > m_lastScroll;
+        m_lastScroll = value;
+        if (towardsTheEnd) nearEnd();
+    });
     m_scroll->viewport()->installEventFilter(this);
     refresh();
 }

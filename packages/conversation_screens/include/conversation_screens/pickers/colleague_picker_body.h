@@ -178,6 +178,7 @@ private:
     PickerLoader* m_moreLoader = nullptr;
     QLabel* m_empty = nullptr;
     bool m_focused = false;
+    int m_lastScroll = 0;
 };
 
 }  // namespace conversation
