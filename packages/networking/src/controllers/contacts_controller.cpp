@@ -46,8 +46,8 @@ SectionPtr subgroupSection(const domain::GroupEntity& sub, bool open) {
     group.parent = sub.parent;
     group.expandableController = std::make_shared<shared::Rx<bool>>(false);
     section->group = std::move(group);
-    for (const ContactViewItem& item : viewItemsOf(sub.contacts)) section->children.append(item);
-    if (sub.contactsCount.value_or(0) > kFirstContacts) section->children.append(loadMoreOf(sub.id));
+    section->appendContacts(viewItemsOf(sub.contacts));
+    if (sub.contactsCount.value_or(0) > kFirstContacts) section->setLoadMore(loadMoreOf(sub.id));
     section->setOpen(open);
     return section;
 }
@@ -59,8 +59,8 @@ SectionPtr groupSection(const domain::GroupEntity& entity, std::optional<qint64>
     section->title = entity.title;
     section->groupTitle = entity.title;
     section->count = entity.contactsCount.value_or(0);
-    for (const ContactViewItem& item : viewItemsOf(entity.contacts)) section->children.append(item);
-    if (entity.contactsCount.value_or(0) > kFirstContacts) section->children.append(loadMoreOf(entity.id));
+    section->appendContacts(viewItemsOf(entity.contacts));
+    if (entity.contactsCount.value_or(0) > kFirstContacts) section->setLoadMore(loadMoreOf(entity.id));
     GroupViewItem group;
     group.title = entity.title;
     group.parent = entity.parent;
@@ -75,7 +75,7 @@ SectionPtr groupSection(const domain::GroupEntity& entity, std::optional<qint64>
         entry.title = subSection->title;
         entry.expandableController = std::make_shared<shared::Rx<bool>>(false);
         group.subgroups.append(std::move(entry));
-        section->children.append(std::move(subSection));
+        section->appendSubsection(std::move(subSection));
     }
     section->group = std::move(group);
     section->setOpen(isRequested);
@@ -238,7 +238,8 @@ void ContactsController::findGroup(const GroupViewItem& group) {
             } else {
                 section->group.reset();
             }
-            self->groupSections.refresh();
+            // Only the section's own row shows what changed.
+            self->m_sectionChanges.add({SectionChange::Kind::header, section});
         },
         this);
 }
@@ -347,13 +348,41 @@ void ContactsController::loadMoreContacts(CTAPtr item) {
 }
 
 void ContactsController::clearPageItem() {
-    if (m_pageItem) m_pageItem->isLoading = false;
+    if (m_pageItem) {
+        m_pageItem->isLoading = false;
+        showLoadMoreRow(m_pageItem);
+    }
     m_pageItem.reset();
 }
 
+void ContactsController::showLoadMoreRow(const CTAPtr& item) {
+    const SectionPtr section = item->section.lock();
+    if (section && section->loadMore() == item)
+        m_sectionChanges.add({SectionChange::Kind::changed, section, section->contactCount(), 1});
+}
+
+void ContactsController::takeGroupPage(const SectionPtr& section, const QList<ContactViewItem>& page, qint64 groupId) {
+    // The page goes after the contacts already shown, before the load-more
+    // row and the sub-groups; the row stays while the group has more.
+    const qsizetype at = section->contactCount();
+    const bool more = at + page.size() < section->count;
+    section->appendContacts(page);
+    m_sectionChanges.add({SectionChange::Kind::inserted, section, at, page.size()});
+    const qsizetype row = section->contactCount();
+    if (!more && section->loadMore()) {
+        section->setLoadMore(nullptr);
+        m_sectionChanges.add({SectionChange::Kind::removed, section, row, 1});
+    } else if (more && !section->loadMore()) {
+        section->setLoadMore(loadMoreOf(groupId));
+        m_sectionChanges.add({SectionChange::Kind::inserted, section, row, 1});
+    }
+}
+
 void ContactsController::streamPaginateContacts(CTAPtr item) {
-    // The group's section at whatever depth it lies: sub-groups page too.
-    const SectionPtr section = findSectionOfGroup(groupSections.value(), item->groupId);
+    // The group's section at whatever depth it lies: sub-groups page too. A
+    // row of the tree knows its section; another is looked for by its group.
+    SectionPtr section = item->section.lock();
+    if (!section) section = findSectionOfGroup(groupSections.value(), item->groupId);
     const qint64 offset = section ? section->contactCount() : 0;
     groupContactsOffset.set(offset);
     // A page still under way is superseded: its row is no longer busy.
@@ -361,7 +390,7 @@ void ContactsController::streamPaginateContacts(CTAPtr item) {
     if (m_pageItem != item) clearPageItem();
     m_pageItem = item;
     item->isLoading = true;
-    groupSections.refresh();
+    showLoadMoreRow(item);
     auto firstPage = std::make_shared<bool>(true);
     auto last = std::make_shared<std::optional<QList<domain::ContactEntity>>>();
     const std::weak_ptr<GroupParentViewItem> weakSection = section;
@@ -373,7 +402,6 @@ void ContactsController::streamPaginateContacts(CTAPtr item) {
                              // A failed page leaves its row ready to be tapped again.
                              if (!self || success || !answered) return;
                              if (self->m_pageItem == item) self->clearPageItem();
-                             self->groupSections.refresh();
                          })
             .listen(
                 [this, item, firstPage, last, weakSection](const QList<domain::ContactEntity>& page) {
@@ -382,22 +410,10 @@ void ContactsController::streamPaginateContacts(CTAPtr item) {
                     const SectionPtr target = weakSection.lock();
                     if (!page.isEmpty() && *firstPage && target) {
                         *firstPage = false;
-                        target->children.removeIf(
-                            [](const SectionChild& child) { return std::holds_alternative<CTAPtr>(child); });
-                        // The page goes after the contacts already shown, before the sub-groups.
-                        qsizetype at = 0;
-                        while (at < target->children.size() &&
-                               !std::holds_alternative<SectionPtr>(target->children[at]))
-                            ++at;
-                        QList<SectionChild> added;
-                        for (const ContactViewItem& contact : viewItemsOf(page)) added.append(contact);
-                        if (target->contactCount() + page.size() < target->count)
-                            added.append(loadMoreOf(item->groupId));
-                        for (qsizetype i = 0; i < added.size(); ++i) target->children.insert(at + i, added[i]);
+                        takeGroupPage(target, viewItemsOf(page), item->groupId);
                     }
                     if (m_pageItem == item) clearPageItem();
                     item->isLoading = false;
-                    groupSections.refresh();
                 },
                 this);
 }

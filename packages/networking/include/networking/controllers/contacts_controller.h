@@ -62,6 +62,8 @@ public:
     shared::RxList<ContactViewItem> crmContactsList;
     shared::RxList<ContactViewModel> myNetworkingModels;
     // The section tree the contacts page shows: the sections of groupParents.
+    // A new list (or a refresh) is a tree made anew; what changes in place,
+    // a group's page of contacts, its load-more row, comes as sectionChanges.
     shared::RxList<SectionPtr> groupSections;
     shared::Rx<std::optional<ContactViewItem>> selectedContact;
     shared::Rx<SectionHeaderViewItem> headerViewItem;
@@ -156,8 +158,15 @@ public:
     // Back to the constructed state, at sign-out and when the organisation changes.
     void reset();
 
+    // Told of each change made in place in groupSections' sections, after it is made.
+    common::Stream<SectionChange> sectionChanges() const { return m_sectionChanges.stream(); }
+
 private:
     void clearPageItem();
+    // Tells that the busy state of `item` changed, when it is a section's row.
+    void showLoadMoreRow(const CTAPtr& item);
+    // Puts `page` into `section` in place, and its load-more row as the group's count says.
+    void takeGroupPage(const SectionPtr& section, const QList<ContactViewItem>& page, qint64 groupId);
     // My network's sections from `groups`, in place.
     void showGroups(const QList<domain::GroupEntity>& groups, std::optional<qint64> requested, bool parentExpandable);
     // Follows the user's stored groups into the sections until the service
@@ -181,8 +190,9 @@ private:
     struct StoredRequest {
         std::optional<qint64> requested;
         bool parentExpandable = false;
-    } m_storedRequest;              // what the stored groups are shown for
-    CTAPtr m_pageItem;              // the load-more row of the running page
+    } m_storedRequest;  // what the stored groups are shown for
+    CTAPtr m_pageItem;  // the load-more row of the running page
+    common::StreamController<SectionChange> m_sectionChanges{common::StreamDelivery::Sync};
     bool m_groupsAnswered = false;  // the service's groups came since the start
 };
 
