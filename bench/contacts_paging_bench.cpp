@@ -77,17 +77,19 @@ void serve(testing_support::FakeHttpServer& server) {
                      {"contacts_count", kMembers},
                      {"contacts", contactsFrom(0)},
                      {"subgroups", Json::array()}};
-    server.on("GET", QStringLiteral("/relationship/groups/"),
-              testing_support::FakeReply::json(
-                  200, Json{{"id", nullptr}, {"count", 1}, {"next", nullptr}, {"previous", nullptr}, {"results", {group}}}));
+    server.on(
+        "GET", QStringLiteral("/relationship/groups/"),
+        testing_support::FakeReply::json(
+            200, Json{{"id", nullptr}, {"count", 1}, {"next", nullptr}, {"previous", nullptr}, {"results", {group}}}));
     server.on("GET", QStringLiteral("/relationship/groups/%1/contacts/").arg(kGroupId),
               [](const testing_support::RecordedRequest& request) {
                   const qint64 offset = request.query.queryItemValue(QStringLiteral("offset")).toLongLong();
                   const bool more = offset + kPage < kMembers;
-                  return testing_support::FakeReply::json(200, Json{{"id", nullptr},
-                                                                    {"count", kMembers},
-                                                                    {"next", more ? Json(offset + kPage) : Json(nullptr)},
-                                                                    {"results", contactsFrom(offset)}});
+                  return testing_support::FakeReply::json(200,
+                                                          Json{{"id", nullptr},
+                                                               {"count", kMembers},
+                                                               {"next", more ? Json(offset + kPage) : Json(nullptr)},
+                                                               {"results", contactsFrom(offset)}});
               });
 }
 
@@ -149,8 +151,8 @@ void BM_PagingAGroupOfTheContactsDeep(benchmark::State& state) {
             // As a person asks: the list scrolled to the row, the row clicked.
             tree->scrollTo(more);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(more).center());
-            const bool taken = bench_support::waitUntil(
-                [&] { return model.rowCount(groupHeader(model)) > held; }, std::chrono::seconds(5));
+            const bool taken = bench_support::waitUntil([&] { return model.rowCount(groupHeader(model)) > held; },
+                                                        std::chrono::seconds(5));
             QCoreApplication::processEvents();
             tree->viewport()->repaint();
             cpu.push_back(bench_support::cpuMs() - start);

@@ -105,6 +105,9 @@ struct ContactsTab {
     void settle() const {
         EXPECT_TRUE(processEventsUntil([this] { return tree()->isResting(); })) << "rows that never come to rest";
     }
+    // Ends the tour (the rows in their own colours) and closes every block,
+    // then waits as tap does: where the tests of the blocks start.
+    void closeTourAndBlocks() const;
     QWidget window;
     ContactsPage* page = nullptr;
     int resets = 0;
@@ -132,6 +135,13 @@ void closeEveryBlock(const QList<SectionPtr>& sections) {
         closeEveryBlock(inner);
         section->setOpen(false);
     }
+}
+
+void ContactsTab::closeTourAndBlocks() const {
+    page->finishTutorial();
+    EXPECT_TRUE(processEventsUntil([&] { return !page->tour() || !page->tour()->isVisible(); }));
+    closeEveryBlock(contactsController().groupSections.value());
+    settle();
 }
 
 // The group menu on show; with `known`, only one that is not among them
@@ -226,11 +236,7 @@ TEST(RelationshipContactsPage, HeadersAnswerKeysAndTapsAndTheGroupsOpen) {
 // animations disabled the rows are there at once.
 TEST(RelationshipContactsPage, ABlocksRowsGrowAndFadeInAsItOpensAndGoAsItCloses) {
     ContactsTab tab;
-    // The rows' own colours, not dimmed by a tour.
-    tab.page->finishTutorial();
-    ASSERT_TRUE(processEventsUntil([&] { return !tab.page->tour() || !tab.page->tour()->isVisible(); }));
-    closeEveryBlock(contactsController().groupSections.value());
-    tab.settle();
+    tab.closeTourAndBlocks();  // the rows' own colours, not dimmed by a tour
     SectionTreeView* tree = tab.tree();
     const auto mine = [&tab] { return tab.headerOf(GroupParentViewItem::kMyNetworking); };
     const auto family = [&] { return tree->model()->index(0, 0, mine()); };
@@ -384,10 +390,7 @@ TEST(RelationshipContactsPage, AGroupsPagesGoInPlaceAndTheTreeKeepsItsState) {
     shared::motion::setAnimationsDisabled(true);
     const auto restore = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
     ContactsTab tab(420, 600);
-    tab.page->finishTutorial();
-    ASSERT_TRUE(processEventsUntil([&] { return !tab.page->tour() || !tab.page->tour()->isVisible(); }));
-    closeEveryBlock(contactsController().groupSections.value());
-    tab.settle();
+    tab.closeTourAndBlocks();
     SectionTreeView* tree = tab.tree();
     QAbstractItemModel* model = tree->model();
     for (const QString& key : {GroupParentViewItem::kMyNetworking, QStringLiteral("Family"),
@@ -488,6 +491,48 @@ TEST(RelationshipContactsPage, AGroupsPagesGoInPlaceAndTheTreeKeepsItsState) {
     testing_support::flushEvents();
     layout_checks::expectTidy(tab.page);
     saveScreenshot(&tab.window, QStringLiteral("networking_contacts_after_pages"));
+    closeEveryBlock(contactsController().groupSections.value());
+}
+
+// Closing a group and following its stored record change the tree in
+// place: the group's block closes with its rows kept, the header shows the
+// record again, and the other blocks and the current row stay as they were.
+TEST(RelationshipContactsPage, ClosingAGroupAndFollowingItsRecordChangeTheTreeInPlace) {
+    shared::motion::setAnimationsDisabled(true);
+    const auto restore = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
+    ContactsTab tab;
+    tab.closeTourAndBlocks();
+    SectionTreeView* tree = tab.tree();
+    QAbstractItemModel* model = tree->model();
+    for (const QString& key :
+         {GroupParentViewItem::kMyNetworking, QStringLiteral("Family"), QStringLiteral("Close friends")})
+        tab.tap(tab.headerOf(key));
+    const QPersistentModelIndex family(tab.headerOf(QStringLiteral("Family")));
+    const QPersistentModelIndex friends(tab.headerOf(QStringLiteral("Close friends")));
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+    tab.press(family, Qt::Key_Space);  // the header current, closed with the keyboard
+    const QPersistentModelIndex current(tree->currentIndex());
+    EXPECT_EQ(current, family);
+    EXPECT_FALSE(tree->isExpanded(family));
+    EXPECT_EQ(model->rowCount(family), 5);
+    EXPECT_TRUE(tree->isExpanded(friends));
+
+    const SectionPtr section = SectionTreeModel::nodeOf(friends)->section;
+    ASSERT_TRUE(section->group);
+    contactsController().findGroup(*section->group);
+    const auto headerChanged = [&] {
+        for (const QList<QVariant>& signal : changed)
+            if (signal.at(0).toModelIndex() == QModelIndex(friends)) return true;
+        return false;
+    };
+    ASSERT_TRUE(processEventsUntil(headerChanged));
+    EXPECT_EQ(section->title, QStringLiteral("Close friends"));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_TRUE(tree->isExpanded(friends));
+    EXPECT_FALSE(tree->isExpanded(family));
+    EXPECT_EQ(tree->currentIndex(), QModelIndex(current));
     closeEveryBlock(contactsController().groupSections.value());
 }
 

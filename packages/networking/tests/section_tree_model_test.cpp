@@ -155,8 +155,10 @@ TEST(SectionEntries, TheModelTakesEachChangeInPlace) {
          },
          "1 2 3 4 5 m School", 0, 0, 0},
         {"rows past the end",
-         [](Tree& t) { return SectionChange{SectionChange::Kind::removed, t.group, 6, 4}; }, "1 2 3 4 5 m School", 0,
-         0, 0},
+         [](Tree& t) {
+             return SectionChange{SectionChange::Kind::removed, t.group, 6, 4};
+         },
+         "1 2 3 4 5 m School", 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,12 @@
 #include "networking/controllers/contacts_controller.h"
 
+#include <tuple>
+#include <utility>
+
+#include <qcoro/qcorofuture.h>
 #include <QHash>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include "common/detach.h"
 #include "common/guard.h"
@@ -109,33 +115,78 @@ void ContactsController::getGroups(std::function<void()> onSuccess, bool reset) 
     streamContacts();
 }
 
+namespace {
+
+// What the merged contacts make: every contact as a row, and the user's own
+// (`me`, or those of no user without one) as rows and models.
+struct ContactLists {
+    QList<ContactViewItem> all;
+    QList<ContactViewItem> own;
+    QList<ContactViewModel> models;
+};
+
+ContactLists listsOf(const domain::MergedContacts& value, const QString& me) {
+    ContactLists lists;
+    lists.all = viewItemsOf(value.merged);
+    const common::DateTime now = common::DateTime::now();
+    for (const domain::ContactEntity& contact : value.server) {
+        const bool mine = me.isEmpty() ? !contact.userId : contact.userId == me;
+        if (!mine) continue;
+        ContactViewModel model = ContactModelExtension::entityToModel(contact, now);
+        lists.own.append(ContactViewItemExtension::modelToViewItem(model, now));
+        lists.models.append(std::move(model));
+    }
+    return lists;
+}
+
+}  // namespace
+
 void ContactsController::streamContacts() {
     m_contactsSubscription.cancel();
+    // The store gives the whole list again after every change of its contacts
+    // (a group's page stored is one): it is compared and mapped on a worker,
+    // and the lists it replaces are let go there, so that the UI thread only
+    // takes the newest result.
     auto last = std::make_shared<std::optional<domain::MergedContacts>>();
+    auto latest = std::make_shared<quint64>(0);
     m_contactsSubscription = getUseCase<domain::StreamContactsUseCase>()->callStream().listen(
-        [this, last](const domain::MergedContacts& value) {
-            if (*last && (*last)->merged == value.merged && (*last)->server == value.server) return;
-            *last = value;
-            contactsPageLoader.onLoadComplete(false, false);
-            allContacts.assignAll(viewItemsOf(value.merged));
-            // The All section counts the list it opens, also when the list comes after the groups.
-            getAllContacts();
+        [this, last, latest](const domain::MergedContacts& value) {
             const auto id = currentCoreUserId();
-            const QString me = id ? QString::number(*id) : QString();
-            QList<ContactViewItem> own;
-            QList<ContactViewModel> models;
-            const common::DateTime now = common::DateTime::now();
-            for (const domain::ContactEntity& contact : value.server) {
-                const bool mine = me.isEmpty() ? !contact.userId : contact.userId == me;
-                if (!mine) continue;
-                ContactViewModel model = ContactModelExtension::entityToModel(contact, now);
-                own.append(ContactViewItemExtension::modelToViewItem(model, now));
-                models.append(std::move(model));
-            }
-            myNetworkingContacts.assignAll(std::move(own));
-            myNetworkingModels.assignAll(std::move(models));
+            std::optional<domain::MergedContacts> before = std::exchange(*last, value);
+            common::detach(
+                [](QPointer<ContactsController> self, std::shared_ptr<quint64> latest, quint64 delivery,
+                   std::optional<domain::MergedContacts> before, domain::MergedContacts value,
+                   QString me) -> QCoro::Task<> {
+                    std::optional<ContactLists> lists = co_await QtConcurrent::run(
+                        [before = std::move(before), value = std::move(value), me]() -> std::optional<ContactLists> {
+                            if (before && before->merged == value.merged && before->server == value.server)
+                                return std::nullopt;
+                            return listsOf(value, me);
+                        });
+                    if (!self || delivery != *latest || !lists) co_return;
+                    self->takeContactLists(std::move(lists->all), std::move(lists->own), std::move(lists->models));
+                }(QPointer<ContactsController>(this), latest, ++*latest, std::move(before), value,
+                               id ? QString::number(*id) : QString()),
+                QStringLiteral("map the contacts"));
         },
         this);
+}
+
+void ContactsController::takeContactLists(QList<ContactViewItem> all, QList<ContactViewItem> own,
+                                          QList<ContactViewModel> models) {
+    contactsPageLoader.onLoadComplete(false, false);
+    // The lists replaced go to a worker to be let go.
+    QList<ContactViewItem> oldAll = allContacts.value();
+    QList<ContactViewItem> oldOwn = myNetworkingContacts.value();
+    QList<ContactViewModel> oldModels = myNetworkingModels.value();
+    allContacts.assignAll(std::move(all));
+    // The All section counts the list it opens, also when the list comes after the groups.
+    getAllContacts();
+    myNetworkingContacts.assignAll(std::move(own));
+    myNetworkingModels.assignAll(std::move(models));
+    QThreadPool::globalInstance()->start(
+        [lists = std::make_shared<std::tuple<QList<ContactViewItem>, QList<ContactViewItem>, QList<ContactViewModel>>>(
+             std::move(oldAll), std::move(oldOwn), std::move(oldModels))]() mutable { lists.reset(); });
 }
 
 void ContactsController::getGroupContacts(std::optional<GroupViewItem> group, std::function<void()> onSuccess,

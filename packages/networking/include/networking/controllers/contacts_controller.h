@@ -163,6 +163,8 @@ public:
 
 private:
     void clearPageItem();
+    // The lists of the merged contacts, mapped: allContacts, myNetworkingContacts, myNetworkingModels.
+    void takeContactLists(QList<ContactViewItem> all, QList<ContactViewItem> own, QList<ContactViewModel> models);
     // Tells that the busy state of `item` changed, when it is a section's row.
     void showLoadMoreRow(const CTAPtr& item);
     // Puts `page` into `section` in place, and its load-more row as the group's count says.
