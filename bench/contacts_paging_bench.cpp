@@ -7,6 +7,20 @@
 // clicked. The UI thread's CPU time from the click to the page taken in and
 // the tree painted, the mean of the first ten pages and of the ten up to
 // pages 100 and 1,000 (aim: flat within 2x).
+//
+// RelWithDebInfo, the old and new programs in turn, three runs each, at
+// load 10.4 to 13.7; medians (first ten / at 100 / at 1,000): before, when
+// each page and its row's busy state made the whole tree anew and the
+// merged contacts were mapped on the UI thread, 10.3 / 9.9 / 30.9 ms (the
+// runs: 13.2 / 12.3 / 30.9, 9.8 / 8.7 / 30.0, 10.3 / 9.9 / 31.2); after,
+// 8.1 / 7.1 / 16.0 ms (7.2 / 7.1 / 13.6, 8.1 / 6.9 / 16.1, 8.1 / 8.0 /
+// 16.0). With the page taken in place alone (the contacts still mapped on
+// the UI thread), one run at load 18: 7.3 / 8.1 / 23.0 ms. What still grows
+// with the group (profiled with perf at the end of the run): the tree
+// view's own layout of every shown row after an insertion (QTreeView lays
+// out all its rows again, about a third of what grows) and the merge of the
+// server's and the device's contacts, which the contacts' use case runs on
+// the UI thread whenever the store gives the list again.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

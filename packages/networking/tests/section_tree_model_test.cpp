@@ -140,6 +140,12 @@ TEST(SectionEntries, TheModelTakesEachChangeInPlace) {
              return SectionChange{SectionChange::Kind::changed, t.group, 5, 1};
          },
          "1 2 3 4 5 m School", 0, 0, 1},
+        {"a section's own row",
+         [](Tree& t) {
+             t.group->count = 20;
+             return SectionChange{SectionChange::Kind::header, t.group};
+         },
+         "1 2 3 4 5 m School", 0, 0, 1},
         {"a sub-section that comes",
          [](Tree& t) {
              auto late = std::make_shared<GroupParentViewItem>();

@@ -297,8 +297,11 @@ void ContactsController::findGroup(const GroupViewItem& group) {
 
 void ContactsController::getAllContacts() {
     if (const SectionPtr all = sectionByKey(groupParents.value(), GroupParentViewItem::kAll)) {
+        const bool counted = all->count != allContacts.size();
         all->count = allContacts.size();
         groupParents.refresh();
+        // The header shows the new count without the tree made anew.
+        if (counted) m_sectionChanges.add({SectionChange::Kind::header, all});
     }
 }
 
