@@ -18,7 +18,7 @@
 // the UI thread), one run at load 18: 7.3 / 8.1 / 23.0 ms. What still grows
 // with the group (profiled with perf at the end of the run): the tree
 // view's own layout of every shown row after an insertion (QTreeView lays
-// out all its rows again, about a third of what grows) and the merge of the
+// out all its rows again, about half of what grows) and the merge of the
 // server's and the device's contacts, which the contacts' use case runs on
 // the UI thread whenever the store gives the list again.
 #include <benchmark/benchmark.h>

@@ -452,6 +452,9 @@ TEST(RelationshipContactsPage, AGroupsPagesGoInPlaceAndTheTreeKeepsItsState) {
     EXPECT_GT(scrolled, 0);
     EXPECT_EQ(tree->verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(tree->indexAt(QPoint(10, 2)), top);
+    // The page above the load-more row, as a person scrolls down to it.
+    tree->scrollTo(model->index(10, 0, friends));
+    testing_support::flushEvents();
     saveScreenshot(&tab.window, QStringLiteral("networking_contacts_after_a_page"));
     EXPECT_EQ(shape(friends), "ccccccccccms");
     ASSERT_EQ(inserted.count(), 1);
@@ -488,6 +491,8 @@ TEST(RelationshipContactsPage, AGroupsPagesGoInPlaceAndTheTreeKeepsItsState) {
 
     for (const QPersistentModelIndex& open : {mine, family, friends, school}) EXPECT_TRUE(tree->isExpanded(open));
     EXPECT_FALSE(tree->isExpanded(conference));
+    // The group's last contacts and its sub-group after them.
+    tree->scrollTo(school, QAbstractItemView::PositionAtCenter);
     testing_support::flushEvents();
     layout_checks::expectTidy(tab.page);
     saveScreenshot(&tab.window, QStringLiteral("networking_contacts_after_pages"));
@@ -512,11 +517,13 @@ TEST(RelationshipContactsPage, ClosingAGroupAndFollowingItsRecordChangeTheTreeIn
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
 
+    const int familyRows = model->rowCount(family);
+    ASSERT_GT(familyRows, 0);
     tab.press(family, Qt::Key_Space);  // the header current, closed with the keyboard
     const QPersistentModelIndex current(tree->currentIndex());
     EXPECT_EQ(current, family);
     EXPECT_FALSE(tree->isExpanded(family));
-    EXPECT_EQ(model->rowCount(family), 5);
+    EXPECT_EQ(model->rowCount(family), familyRows);
     EXPECT_TRUE(tree->isExpanded(friends));
 
     const SectionPtr section = SectionTreeModel::nodeOf(friends)->section;

@@ -1,6 +1,5 @@
 #include "networking/controllers/contacts_controller.h"
 
-#include <tuple>
 #include <utility>
 
 #include <qcoro/qcorofuture.h>
@@ -119,12 +118,6 @@ namespace {
 
 // What the merged contacts make: every contact as a row, and the user's own
 // (`me`, or those of no user without one) as rows and models.
-struct ContactLists {
-    QList<ContactViewItem> all;
-    QList<ContactViewItem> own;
-    QList<ContactViewModel> models;
-};
-
 ContactLists listsOf(const domain::MergedContacts& value, const QString& me) {
     ContactLists lists;
     lists.all = viewItemsOf(value.merged);
@@ -144,49 +137,46 @@ ContactLists listsOf(const domain::MergedContacts& value, const QString& me) {
 void ContactsController::streamContacts() {
     m_contactsSubscription.cancel();
     // The store gives the whole list again after every change of its contacts
-    // (a group's page stored is one): it is compared and mapped on a worker,
-    // and the lists it replaces are let go there, so that the UI thread only
-    // takes the newest result.
-    auto last = std::make_shared<std::optional<domain::MergedContacts>>();
-    auto latest = std::make_shared<quint64>(0);
+    // (a group's page stored is one): it is compared with the list shown and
+    // mapped on a worker, and the lists it replaces are let go there, so that
+    // the UI thread only takes the newest result.
+    ++m_contactsDelivery;  // what an older subscription still maps is dropped
+    auto shown = std::make_shared<std::optional<domain::MergedContacts>>();
     m_contactsSubscription = getUseCase<domain::StreamContactsUseCase>()->callStream().listen(
-        [this, last, latest](const domain::MergedContacts& value) {
+        [this, shown](const domain::MergedContacts& value) {
             const auto id = currentCoreUserId();
-            std::optional<domain::MergedContacts> before = std::exchange(*last, value);
             common::detach(
-                [](QPointer<ContactsController> self, std::shared_ptr<quint64> latest, quint64 delivery,
-                   std::optional<domain::MergedContacts> before, domain::MergedContacts value,
+                [](QPointer<ContactsController> self, quint64 delivery,
+                   std::shared_ptr<std::optional<domain::MergedContacts>> shown, domain::MergedContacts value,
                    QString me) -> QCoro::Task<> {
-                    std::optional<ContactLists> lists = co_await QtConcurrent::run(
-                        [before = std::move(before), value = std::move(value), me]() -> std::optional<ContactLists> {
+                    std::optional<ContactLists> lists =
+                        co_await QtConcurrent::run([before = *shown, value, me]() -> std::optional<ContactLists> {
                             if (before && before->merged == value.merged && before->server == value.server)
                                 return std::nullopt;
                             return listsOf(value, me);
                         });
-                    if (!self || delivery != *latest || !lists) co_return;
-                    self->takeContactLists(std::move(lists->all), std::move(lists->own), std::move(lists->models));
-                }(QPointer<ContactsController>(this), latest, ++*latest, std::move(before), value,
+                    if (!self || delivery != self->m_contactsDelivery || !lists) co_return;
+                    std::optional<domain::MergedContacts> replaced = std::exchange(*shown, std::move(value));
+                    self->takeContactLists(std::move(*lists), std::move(replaced));
+                }(QPointer<ContactsController>(this), ++m_contactsDelivery, shown, value,
                                id ? QString::number(*id) : QString()),
                 QStringLiteral("map the contacts"));
         },
         this);
 }
 
-void ContactsController::takeContactLists(QList<ContactViewItem> all, QList<ContactViewItem> own,
-                                          QList<ContactViewModel> models) {
+void ContactsController::takeContactLists(ContactLists lists, std::optional<domain::MergedContacts> replaced) {
     contactsPageLoader.onLoadComplete(false, false);
-    // The lists replaced go to a worker to be let go.
-    QList<ContactViewItem> oldAll = allContacts.value();
-    QList<ContactViewItem> oldOwn = myNetworkingContacts.value();
-    QList<ContactViewModel> oldModels = myNetworkingModels.value();
-    allContacts.assignAll(std::move(all));
+    // What is replaced goes to a worker to be let go.
+    auto old = std::make_shared<std::pair<ContactLists, std::optional<domain::MergedContacts>>>(
+        ContactLists{allContacts.value(), myNetworkingContacts.value(), myNetworkingModels.value()},
+        std::move(replaced));
+    allContacts.assignAll(std::move(lists.all));
     // The All section counts the list it opens, also when the list comes after the groups.
     getAllContacts();
-    myNetworkingContacts.assignAll(std::move(own));
-    myNetworkingModels.assignAll(std::move(models));
-    QThreadPool::globalInstance()->start(
-        [lists = std::make_shared<std::tuple<QList<ContactViewItem>, QList<ContactViewItem>, QList<ContactViewModel>>>(
-             std::move(oldAll), std::move(oldOwn), std::move(oldModels))]() mutable { lists.reset(); });
+    myNetworkingContacts.assignAll(std::move(lists.own));
+    myNetworkingModels.assignAll(std::move(lists.models));
+    QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
 }
 
 void ContactsController::getGroupContacts(std::optional<GroupViewItem> group, std::function<void()> onSuccess,
@@ -666,6 +656,7 @@ void ContactsController::deleteContact(qint64 id, std::function<void()> onDone) 
 
 void ContactsController::reset() {
     m_contactsSubscription.cancel();
+    ++m_contactsDelivery;
     m_crmSubscription.cancel();
     m_groupPageSubscription.cancel();
     m_foundGroupSubscription.cancel();

@@ -12,6 +12,7 @@
 
 #include "common/stream.h"
 #include "domain/modules/contacts/entities/contact_entity.h"
+#include "domain/modules/contacts/usecases/contact_use_cases.h"
 #include "networking/controllers/pending_holds.h"
 #include "networking/device/device_contacts.h"
 #include "networking/view_items/form_items.h"
@@ -39,6 +40,14 @@ struct StructuredName {
     QString first;
     QString last;
     bool operator==(const StructuredName&) const = default;
+};
+
+// The contacts lists made from the merged contacts: allContacts, then
+// myNetworkingContacts and myNetworkingModels.
+struct ContactLists {
+    QList<ContactViewItem> all;
+    QList<ContactViewItem> own;
+    QList<ContactViewModel> models;
 };
 
 // The user's group sections and the count of the section that holds them.
@@ -163,8 +172,8 @@ public:
 
 private:
     void clearPageItem();
-    // The lists of the merged contacts, mapped: allContacts, myNetworkingContacts, myNetworkingModels.
-    void takeContactLists(QList<ContactViewItem> all, QList<ContactViewItem> own, QList<ContactViewModel> models);
+    // Shows the lists mapped from the merged contacts, which replace `replaced`.
+    void takeContactLists(ContactLists lists, std::optional<domain::MergedContacts> replaced);
     // Tells that the busy state of `item` changed, when it is a section's row.
     void showLoadMoreRow(const CTAPtr& item);
     // Puts `page` into `section` in place, and its load-more row as the group's count says.
@@ -183,6 +192,8 @@ private:
     // "getContacts", held by each groups load and each sync under way.
     PendingHolds m_holds{*this};
     common::Subscription m_contactsSubscription;
+    // The newest delivery of the merged contacts: the lists mapped for an older one are dropped.
+    quint64 m_contactsDelivery = 0;
     common::Subscription m_crmSubscription;
     common::Subscription m_groupPageSubscription;
     common::Subscription m_foundGroupSubscription;  // the shown section's group, see findGroup
