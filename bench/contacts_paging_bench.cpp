@@ -14,8 +14,11 @@
 // merged contacts were mapped on the UI thread, 10.3 / 9.9 / 30.9 ms (the
 // runs: 13.2 / 12.3 / 30.9, 9.8 / 8.7 / 30.0, 10.3 / 9.9 / 31.2); after,
 // 8.1 / 7.1 / 16.0 ms (7.2 / 7.1 / 13.6, 8.1 / 6.9 / 16.1, 8.1 / 8.0 /
-// 16.0). With the page taken in place alone (the contacts still mapped on
-// the UI thread), one run at load 18: 7.3 / 8.1 / 23.0 ms. What still grows
+// 16.0). Two more rounds in turn with the lists compared against those
+// shown, at load 4.5 to 13.6: before 10.7 / 10.3 / 32.2 and 12.0 / 10.5 /
+// 33.9 ms, after 8.9 / 7.9 / 15.2 and 9.2 / 9.5 / 22.9 ms. With the page
+// taken in place alone (the contacts still mapped on the UI thread), one
+// run at load 18: 7.3 / 8.1 / 23.0 ms. What still grows
 // with the group (profiled with perf at the end of the run): the tree
 // view's own layout of every shown row after an insertion (QTreeView lays
 // out all its rows again, about half of what grows) and the merge of the
