@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGraphicsEffect>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -102,6 +105,9 @@ struct ContactsTab {
     void settle() const {
         EXPECT_TRUE(processEventsUntil([this] { return tree()->isResting(); })) << "rows that never come to rest";
     }
+    // Ends the tour (the rows in their own colours) and closes every block,
+    // then waits as tap does: where the tests of the blocks start.
+    void closeTourAndBlocks() const;
     QWidget window;
     ContactsPage* page = nullptr;
     int resets = 0;
@@ -129,6 +135,13 @@ void closeEveryBlock(const QList<SectionPtr>& sections) {
         closeEveryBlock(inner);
         section->setOpen(false);
     }
+}
+
+void ContactsTab::closeTourAndBlocks() const {
+    page->finishTutorial();
+    EXPECT_TRUE(processEventsUntil([&] { return !page->tour() || !page->tour()->isVisible(); }));
+    closeEveryBlock(contactsController().groupSections.value());
+    settle();
 }
 
 // The group menu on show; with `known`, only one that is not among them
@@ -223,11 +236,7 @@ TEST(RelationshipContactsPage, HeadersAnswerKeysAndTapsAndTheGroupsOpen) {
 // animations disabled the rows are there at once.
 TEST(RelationshipContactsPage, ABlocksRowsGrowAndFadeInAsItOpensAndGoAsItCloses) {
     ContactsTab tab;
-    // The rows' own colours, not dimmed by a tour.
-    tab.page->finishTutorial();
-    ASSERT_TRUE(processEventsUntil([&] { return !tab.page->tour() || !tab.page->tour()->isVisible(); }));
-    closeEveryBlock(contactsController().groupSections.value());
-    tab.settle();
+    tab.closeTourAndBlocks();  // the rows' own colours, not dimmed by a tour
     SectionTreeView* tree = tab.tree();
     const auto mine = [&tab] { return tab.headerOf(GroupParentViewItem::kMyNetworking); };
     const auto family = [&] { return tree->model()->index(0, 0, mine()); };
@@ -370,6 +379,168 @@ TEST(RelationshipContactsPage, TheLoadMoreRowLoadsTheNextPage) {
     EXPECT_EQ(tab.tree()->model()->rowCount(tab.headerOf(QStringLiteral("Conference 2024"))), 6);
     tab.tap(tab.headerOf(QStringLiteral("Conference 2024")));
     tab.tap(tab.headerOf(GroupParentViewItem::kMyNetworking));
+}
+
+// A group's page goes into the group in place: after the contacts shown, in
+// the service's order, with the load-more row last of the contacts (before
+// the sub-group) until the group is complete. The tree is not made anew:
+// the open sections stay open and the closed ones closed, the current row
+// stays current (and the keys go on from it), and the scroll stays where it was.
+TEST(RelationshipContactsPage, AGroupsPagesGoInPlaceAndTheTreeKeepsItsState) {
+    shared::motion::setAnimationsDisabled(true);
+    const auto restore = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
+    ContactsTab tab(420, 600);
+    tab.closeTourAndBlocks();
+    SectionTreeView* tree = tab.tree();
+    QAbstractItemModel* model = tree->model();
+    for (const QString& key : {GroupParentViewItem::kMyNetworking, QStringLiteral("Family"),
+                               QStringLiteral("Close friends"), QStringLiteral("School friends")})
+        tab.tap(tab.headerOf(key));
+    const QPersistentModelIndex mine(tab.headerOf(GroupParentViewItem::kMyNetworking));
+    const QPersistentModelIndex friends(tab.headerOf(QStringLiteral("Close friends")));
+    const QPersistentModelIndex school(tab.headerOf(QStringLiteral("School friends")));
+    const QPersistentModelIndex family(tab.headerOf(QStringLiteral("Family")));
+    const QPersistentModelIndex conference(tab.headerOf(QStringLiteral("Conference 2024")));
+    // The group's rows as a person reads them: 'c' contact, 'm' load-more, 's' sub-group.
+    const auto shape = [&](const QModelIndex& parent) {
+        QString out;
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            switch (SectionTreeModel::nodeOf(model->index(row, 0, parent))->kind) {
+                case SectionNode::Kind::contact: out += u'c'; break;
+                case SectionNode::Kind::loadMore: out += u'm'; break;
+                case SectionNode::Kind::section: out += u's'; break;
+            }
+        return out;
+    };
+    const auto ids = [&](const QModelIndex& parent) {
+        QList<qint64> out;
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            if (const SectionNode* node = SectionTreeModel::nodeOf(model->index(row, 0, parent));
+                node->kind == SectionNode::Kind::contact)
+                out << node->contact().id.value_or(0);
+        return out;
+    };
+    ASSERT_EQ(shape(friends), "cccccms");
+    const QList<qint64> shown = ids(friends);
+    const QString schoolShape = shape(school);
+
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    // The group's load-more row at `moreRow` asked for its page by `ask`.
+    const auto nextPage = [&](int moreRow, const std::function<void(const QModelIndex&)>& ask) {
+        const QModelIndex more = model->index(moreRow, 0, friends);
+        ASSERT_EQ(SectionTreeModel::nodeOf(more)->kind, SectionNode::Kind::loadMore);
+        const CTAPtr row = SectionTreeModel::nodeOf(more)->loadMore;
+        const int rows = model->rowCount(friends);
+        ask(more);
+        EXPECT_TRUE(row->isLoading);
+        ASSERT_TRUE(processEventsUntil([&] { return model->rowCount(friends) > rows && !row->isLoading; }));
+        testing_support::flushEvents();
+    };
+
+    // Scrolled to and clicked, as a person asks with the mouse: the rows in
+    // view stay where they were, the page comes below them.
+    int scrolled = 0;
+    QModelIndex top;
+    nextPage(5, [&](const QModelIndex& more) {
+        tree->scrollTo(more, QAbstractItemView::PositionAtCenter);
+        scrolled = tree->verticalScrollBar()->value();
+        top = tree->indexAt(QPoint(10, 2));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(more).center());
+    });
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(tree->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(tree->indexAt(QPoint(10, 2)), top);
+    // The page above the load-more row, as a person scrolls down to it.
+    tree->scrollTo(model->index(10, 0, friends));
+    testing_support::flushEvents();
+    saveScreenshot(&tab.window, QStringLiteral("networking_contacts_after_a_page"));
+    EXPECT_EQ(shape(friends), "ccccccccccms");
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(0).toModelIndex(), QModelIndex(friends));
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 5);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 9);
+    EXPECT_EQ(ids(friends).mid(0, 5), shown);
+    // The clicked row stays current where it went, after the page: the keys go on from it.
+    EXPECT_EQ(tree->currentIndex(), model->index(10, 0, friends));
+    QTest::keyClick(tree, Qt::Key_Up);
+    EXPECT_EQ(tree->currentIndex(), model->index(9, 0, friends));
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentIndex(), model->index(10, 0, friends));
+
+    // The next one with the keyboard, from the row that is still current.
+    nextPage(10, [&](const QModelIndex&) { QTest::keyClick(tree, Qt::Key_Return); });
+    EXPECT_EQ(shape(friends), "ccccccccccccccs");  // complete: the row went
+    ASSERT_EQ(inserted.count(), 2);
+    EXPECT_EQ(inserted.at(1).at(1).toInt(), 10);
+    EXPECT_EQ(inserted.at(1).at(2).toInt(), 13);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 14);
+    // Every contact of the group once, in the service's order, the first ones where they were.
+    const QList<qint64> all = ids(friends);
+    EXPECT_EQ(all.mid(0, 5), shown);
+    EXPECT_EQ(QSet<qint64>(all.cbegin(), all.cend()).size(), 14);
+    EXPECT_TRUE(std::is_sorted(all.cbegin(), all.cend()));
+    EXPECT_EQ(shape(school), schoolShape);
+    EXPECT_EQ(resets.count(), 0);
+    // The row that went leaves the current row on the group's last contact, kept in view.
+    EXPECT_EQ(tree->currentIndex().parent(), QModelIndex(friends));
+    EXPECT_EQ(SectionTreeModel::nodeOf(tree->currentIndex())->kind, SectionNode::Kind::contact);
+    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())));
+
+    for (const QPersistentModelIndex& open : {mine, family, friends, school}) EXPECT_TRUE(tree->isExpanded(open));
+    EXPECT_FALSE(tree->isExpanded(conference));
+    // The group's last contacts and its sub-group after them.
+    tree->scrollTo(school, QAbstractItemView::PositionAtCenter);
+    testing_support::flushEvents();
+    layout_checks::expectTidy(tab.page);
+    saveScreenshot(&tab.window, QStringLiteral("networking_contacts_after_pages"));
+    closeEveryBlock(contactsController().groupSections.value());
+}
+
+// Closing a group and following its stored record change the tree in
+// place: the group's block closes with its rows kept, the header shows the
+// record again, and the other blocks and the current row stay as they were.
+TEST(RelationshipContactsPage, ClosingAGroupAndFollowingItsRecordChangeTheTreeInPlace) {
+    shared::motion::setAnimationsDisabled(true);
+    const auto restore = qScopeGuard([] { shared::motion::setAnimationsDisabled(std::nullopt); });
+    ContactsTab tab;
+    tab.closeTourAndBlocks();
+    SectionTreeView* tree = tab.tree();
+    QAbstractItemModel* model = tree->model();
+    for (const QString& key :
+         {GroupParentViewItem::kMyNetworking, QStringLiteral("Family"), QStringLiteral("Close friends")})
+        tab.tap(tab.headerOf(key));
+    const QPersistentModelIndex family(tab.headerOf(QStringLiteral("Family")));
+    const QPersistentModelIndex friends(tab.headerOf(QStringLiteral("Close friends")));
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+    const int familyRows = model->rowCount(family);
+    ASSERT_GT(familyRows, 0);
+    tab.press(family, Qt::Key_Space);  // the header current, closed with the keyboard
+    const QPersistentModelIndex current(tree->currentIndex());
+    EXPECT_EQ(current, family);
+    EXPECT_FALSE(tree->isExpanded(family));
+    EXPECT_EQ(model->rowCount(family), familyRows);
+    EXPECT_TRUE(tree->isExpanded(friends));
+
+    const SectionPtr section = SectionTreeModel::nodeOf(friends)->section;
+    ASSERT_TRUE(section->group);
+    contactsController().findGroup(*section->group);
+    const auto headerChanged = [&] {
+        for (const QList<QVariant>& signal : changed)
+            if (signal.at(0).toModelIndex() == QModelIndex(friends)) return true;
+        return false;
+    };
+    ASSERT_TRUE(processEventsUntil(headerChanged));
+    EXPECT_EQ(section->title, QStringLiteral("Close friends"));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_TRUE(tree->isExpanded(friends));
+    EXPECT_FALSE(tree->isExpanded(family));
+    EXPECT_EQ(tree->currentIndex(), QModelIndex(current));
+    closeEveryBlock(contactsController().groupSections.value());
 }
 
 // Found contacts replace the sections and hide the support row; the header's

@@ -1,6 +1,11 @@
 #include "networking/controllers/contacts_controller.h"
 
+#include <utility>
+
+#include <qcoro/qcorofuture.h>
 #include <QHash>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include "common/detach.h"
 #include "common/guard.h"
@@ -46,8 +51,8 @@ SectionPtr subgroupSection(const domain::GroupEntity& sub, bool open) {
     group.parent = sub.parent;
     group.expandableController = std::make_shared<shared::Rx<bool>>(false);
     section->group = std::move(group);
-    for (const ContactViewItem& item : viewItemsOf(sub.contacts)) section->children.append(item);
-    if (sub.contactsCount.value_or(0) > kFirstContacts) section->children.append(loadMoreOf(sub.id));
+    section->appendContacts(viewItemsOf(sub.contacts));
+    if (sub.contactsCount.value_or(0) > kFirstContacts) section->setLoadMore(loadMoreOf(sub.id));
     section->setOpen(open);
     return section;
 }
@@ -59,8 +64,8 @@ SectionPtr groupSection(const domain::GroupEntity& entity, std::optional<qint64>
     section->title = entity.title;
     section->groupTitle = entity.title;
     section->count = entity.contactsCount.value_or(0);
-    for (const ContactViewItem& item : viewItemsOf(entity.contacts)) section->children.append(item);
-    if (entity.contactsCount.value_or(0) > kFirstContacts) section->children.append(loadMoreOf(entity.id));
+    section->appendContacts(viewItemsOf(entity.contacts));
+    if (entity.contactsCount.value_or(0) > kFirstContacts) section->setLoadMore(loadMoreOf(entity.id));
     GroupViewItem group;
     group.title = entity.title;
     group.parent = entity.parent;
@@ -75,7 +80,7 @@ SectionPtr groupSection(const domain::GroupEntity& entity, std::optional<qint64>
         entry.title = subSection->title;
         entry.expandableController = std::make_shared<shared::Rx<bool>>(false);
         group.subgroups.append(std::move(entry));
-        section->children.append(std::move(subSection));
+        section->appendSubsection(std::move(subSection));
     }
     section->group = std::move(group);
     section->setOpen(isRequested);
@@ -109,33 +114,69 @@ void ContactsController::getGroups(std::function<void()> onSuccess, bool reset) 
     streamContacts();
 }
 
+namespace {
+
+// What the merged contacts make: every contact as a row, and the user's own
+// (`me`, or those of no user without one) as rows and models.
+ContactLists listsOf(const domain::MergedContacts& value, const QString& me) {
+    ContactLists lists;
+    lists.all = viewItemsOf(value.merged);
+    const common::DateTime now = common::DateTime::now();
+    for (const domain::ContactEntity& contact : value.server) {
+        const bool mine = me.isEmpty() ? !contact.userId : contact.userId == me;
+        if (!mine) continue;
+        ContactViewModel model = ContactModelExtension::entityToModel(contact, now);
+        lists.own.append(ContactViewItemExtension::modelToViewItem(model, now));
+        lists.models.append(std::move(model));
+    }
+    return lists;
+}
+
+}  // namespace
+
 void ContactsController::streamContacts() {
     m_contactsSubscription.cancel();
-    auto last = std::make_shared<std::optional<domain::MergedContacts>>();
+    // The store gives the whole list again after every change of its contacts
+    // (a group's page stored is one): it is compared with the list shown and
+    // mapped on a worker, and the lists it replaces are let go there, so that
+    // the UI thread only takes the newest result.
+    ++m_contactsDelivery;  // what an older subscription still maps is dropped
+    auto shown = std::make_shared<std::optional<domain::MergedContacts>>();
     m_contactsSubscription = getUseCase<domain::StreamContactsUseCase>()->callStream().listen(
-        [this, last](const domain::MergedContacts& value) {
-            if (*last && (*last)->merged == value.merged && (*last)->server == value.server) return;
-            *last = value;
-            contactsPageLoader.onLoadComplete(false, false);
-            allContacts.assignAll(viewItemsOf(value.merged));
-            // The All section counts the list it opens, also when the list comes after the groups.
-            getAllContacts();
+        [this, shown](const domain::MergedContacts& value) {
             const auto id = currentCoreUserId();
-            const QString me = id ? QString::number(*id) : QString();
-            QList<ContactViewItem> own;
-            QList<ContactViewModel> models;
-            const common::DateTime now = common::DateTime::now();
-            for (const domain::ContactEntity& contact : value.server) {
-                const bool mine = me.isEmpty() ? !contact.userId : contact.userId == me;
-                if (!mine) continue;
-                ContactViewModel model = ContactModelExtension::entityToModel(contact, now);
-                own.append(ContactViewItemExtension::modelToViewItem(model, now));
-                models.append(std::move(model));
-            }
-            myNetworkingContacts.assignAll(std::move(own));
-            myNetworkingModels.assignAll(std::move(models));
+            common::detach(
+                [](QPointer<ContactsController> self, quint64 delivery,
+                   std::shared_ptr<std::optional<domain::MergedContacts>> shown, domain::MergedContacts value,
+                   QString me) -> QCoro::Task<> {
+                    std::optional<ContactLists> lists =
+                        co_await QtConcurrent::run([before = *shown, value, me]() -> std::optional<ContactLists> {
+                            if (before && before->merged == value.merged && before->server == value.server)
+                                return std::nullopt;
+                            return listsOf(value, me);
+                        });
+                    if (!self || delivery != self->m_contactsDelivery || !lists) co_return;
+                    std::optional<domain::MergedContacts> replaced = std::exchange(*shown, std::move(value));
+                    self->takeContactLists(std::move(*lists), std::move(replaced));
+                }(QPointer<ContactsController>(this), ++m_contactsDelivery, shown, value,
+                               id ? QString::number(*id) : QString()),
+                QStringLiteral("map the contacts"));
         },
         this);
+}
+
+void ContactsController::takeContactLists(ContactLists lists, std::optional<domain::MergedContacts> replaced) {
+    contactsPageLoader.onLoadComplete(false, false);
+    // What is replaced goes to a worker to be let go.
+    auto old = std::make_shared<std::pair<ContactLists, std::optional<domain::MergedContacts>>>(
+        ContactLists{allContacts.value(), myNetworkingContacts.value(), myNetworkingModels.value()},
+        std::move(replaced));
+    allContacts.assignAll(std::move(lists.all));
+    // The All section counts the list it opens, also when the list comes after the groups.
+    getAllContacts();
+    myNetworkingContacts.assignAll(std::move(lists.own));
+    myNetworkingModels.assignAll(std::move(lists.models));
+    QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
 }
 
 void ContactsController::getGroupContacts(std::optional<GroupViewItem> group, std::function<void()> onSuccess,
@@ -238,15 +279,19 @@ void ContactsController::findGroup(const GroupViewItem& group) {
             } else {
                 section->group.reset();
             }
-            self->groupSections.refresh();
+            // Only the section's own row shows what changed.
+            self->m_sectionChanges.add({SectionChange::Kind::header, section});
         },
         this);
 }
 
 void ContactsController::getAllContacts() {
     if (const SectionPtr all = sectionByKey(groupParents.value(), GroupParentViewItem::kAll)) {
+        const bool counted = all->count != allContacts.size();
         all->count = allContacts.size();
         groupParents.refresh();
+        // The header shows the new count without the tree made anew.
+        if (counted) m_sectionChanges.add({SectionChange::Kind::header, all});
     }
 }
 
@@ -347,13 +392,41 @@ void ContactsController::loadMoreContacts(CTAPtr item) {
 }
 
 void ContactsController::clearPageItem() {
-    if (m_pageItem) m_pageItem->isLoading = false;
+    if (m_pageItem) {
+        m_pageItem->isLoading = false;
+        showLoadMoreRow(m_pageItem);
+    }
     m_pageItem.reset();
 }
 
+void ContactsController::showLoadMoreRow(const CTAPtr& item) {
+    const SectionPtr section = item->section.lock();
+    if (section && section->loadMore() == item)
+        m_sectionChanges.add({SectionChange::Kind::changed, section, section->contactCount(), 1});
+}
+
+void ContactsController::takeGroupPage(const SectionPtr& section, const QList<ContactViewItem>& page, qint64 groupId) {
+    // The page goes after the contacts already shown, before the load-more
+    // row and the sub-groups; the row stays while the group has more.
+    const qsizetype at = section->contactCount();
+    const bool more = at + page.size() < section->count;
+    section->appendContacts(page);
+    m_sectionChanges.add({SectionChange::Kind::inserted, section, at, page.size()});
+    const qsizetype row = section->contactCount();
+    if (!more && section->loadMore()) {
+        section->setLoadMore(nullptr);
+        m_sectionChanges.add({SectionChange::Kind::removed, section, row, 1});
+    } else if (more && !section->loadMore()) {
+        section->setLoadMore(loadMoreOf(groupId));
+        m_sectionChanges.add({SectionChange::Kind::inserted, section, row, 1});
+    }
+}
+
 void ContactsController::streamPaginateContacts(CTAPtr item) {
-    // The group's section at whatever depth it lies: sub-groups page too.
-    const SectionPtr section = findSectionOfGroup(groupSections.value(), item->groupId);
+    // The group's section at whatever depth it lies: sub-groups page too. A
+    // row of the tree knows its section; another is looked for by its group.
+    SectionPtr section = item->section.lock();
+    if (!section) section = findSectionOfGroup(groupSections.value(), item->groupId);
     const qint64 offset = section ? section->contactCount() : 0;
     groupContactsOffset.set(offset);
     // A page still under way is superseded: its row is no longer busy.
@@ -361,7 +434,7 @@ void ContactsController::streamPaginateContacts(CTAPtr item) {
     if (m_pageItem != item) clearPageItem();
     m_pageItem = item;
     item->isLoading = true;
-    groupSections.refresh();
+    showLoadMoreRow(item);
     auto firstPage = std::make_shared<bool>(true);
     auto last = std::make_shared<std::optional<QList<domain::ContactEntity>>>();
     const std::weak_ptr<GroupParentViewItem> weakSection = section;
@@ -373,7 +446,6 @@ void ContactsController::streamPaginateContacts(CTAPtr item) {
                              // A failed page leaves its row ready to be tapped again.
                              if (!self || success || !answered) return;
                              if (self->m_pageItem == item) self->clearPageItem();
-                             self->groupSections.refresh();
                          })
             .listen(
                 [this, item, firstPage, last, weakSection](const QList<domain::ContactEntity>& page) {
@@ -382,22 +454,10 @@ void ContactsController::streamPaginateContacts(CTAPtr item) {
                     const SectionPtr target = weakSection.lock();
                     if (!page.isEmpty() && *firstPage && target) {
                         *firstPage = false;
-                        target->children.removeIf(
-                            [](const SectionChild& child) { return std::holds_alternative<CTAPtr>(child); });
-                        // The page goes after the contacts already shown, before the sub-groups.
-                        qsizetype at = 0;
-                        while (at < target->children.size() &&
-                               !std::holds_alternative<SectionPtr>(target->children[at]))
-                            ++at;
-                        QList<SectionChild> added;
-                        for (const ContactViewItem& contact : viewItemsOf(page)) added.append(contact);
-                        if (target->contactCount() + page.size() < target->count)
-                            added.append(loadMoreOf(item->groupId));
-                        for (qsizetype i = 0; i < added.size(); ++i) target->children.insert(at + i, added[i]);
+                        takeGroupPage(target, viewItemsOf(page), item->groupId);
                     }
                     if (m_pageItem == item) clearPageItem();
                     item->isLoading = false;
-                    groupSections.refresh();
                 },
                 this);
 }
@@ -596,6 +656,7 @@ void ContactsController::deleteContact(qint64 id, std::function<void()> onDone) 
 
 void ContactsController::reset() {
     m_contactsSubscription.cancel();
+    ++m_contactsDelivery;
     m_crmSubscription.cancel();
     m_groupPageSubscription.cancel();
     m_foundGroupSubscription.cancel();

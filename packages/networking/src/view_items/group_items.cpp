@@ -1,14 +1,27 @@
 #include "networking/view_items/group_items.h"
 
+#include <algorithm>
+
 #include "shared/icons/app_icons.h"
 
 namespace networking {
 
-qsizetype GroupParentViewItem::contactCount() const {
-    qsizetype n = 0;
-    for (const SectionChild& child : children)
-        if (std::holds_alternative<ContactViewItem>(child)) ++n;
-    return n;
+void GroupParentViewItem::appendContacts(const QList<ContactViewItem>& contacts) {
+    // Room made once at the end of the run: only the entries after it move.
+    children.insert(m_contacts, contacts.size(), SectionChild());
+    std::copy(contacts.cbegin(), contacts.cend(), children.begin() + m_contacts);
+    m_contacts += contacts.size();
+}
+
+void GroupParentViewItem::setLoadMore(CTAPtr row) {
+    if (row) row->section = weak_from_this();
+    if (m_loadMore && row)
+        children[m_contacts] = row;
+    else if (m_loadMore)
+        children.removeAt(m_contacts);
+    else if (row)
+        children.insert(m_contacts, row);
+    m_loadMore = std::move(row);
 }
 
 void GroupParentViewItem::setOpen(bool open) {
@@ -52,8 +65,8 @@ void forEachSection(const QList<SectionPtr>& sections, const std::function<void(
     for (const SectionPtr& s : sections) {
         visit(s);
         QList<SectionPtr> inner;
-        for (const SectionChild& child : s->children)
-            if (const auto* sub = std::get_if<SectionPtr>(&child)) inner.append(*sub);
+        for (qsizetype i = s->subsectionsFrom(); i < s->children.size(); ++i)
+            if (const auto* sub = std::get_if<SectionPtr>(&s->children.at(i))) inner.append(*sub);
         if (!inner.isEmpty()) forEachSection(inner, visit);
     }
 }

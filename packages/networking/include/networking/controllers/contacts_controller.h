@@ -12,6 +12,7 @@
 
 #include "common/stream.h"
 #include "domain/modules/contacts/entities/contact_entity.h"
+#include "domain/modules/contacts/usecases/contact_use_cases.h"
 #include "networking/controllers/pending_holds.h"
 #include "networking/device/device_contacts.h"
 #include "networking/view_items/form_items.h"
@@ -41,6 +42,14 @@ struct StructuredName {
     bool operator==(const StructuredName&) const = default;
 };
 
+// The contacts lists made from the merged contacts: allContacts, then
+// myNetworkingContacts and myNetworkingModels.
+struct ContactLists {
+    QList<ContactViewItem> all;
+    QList<ContactViewItem> own;
+    QList<ContactViewModel> models;
+};
+
 // The user's group sections and the count of the section that holds them.
 struct GroupSections {
     QList<SectionChild> sections;
@@ -62,6 +71,8 @@ public:
     shared::RxList<ContactViewItem> crmContactsList;
     shared::RxList<ContactViewModel> myNetworkingModels;
     // The section tree the contacts page shows: the sections of groupParents.
+    // A new list (or a refresh) is a tree made anew; what changes in place,
+    // a group's page of contacts, its load-more row, comes as sectionChanges.
     shared::RxList<SectionPtr> groupSections;
     shared::Rx<std::optional<ContactViewItem>> selectedContact;
     shared::Rx<SectionHeaderViewItem> headerViewItem;
@@ -156,8 +167,17 @@ public:
     // Back to the constructed state, at sign-out and when the organisation changes.
     void reset();
 
+    // Told of each change made in place in groupSections' sections, after it is made.
+    common::Stream<SectionChange> sectionChanges() const { return m_sectionChanges.stream(); }
+
 private:
     void clearPageItem();
+    // Shows the lists mapped from the merged contacts, which replace `replaced`.
+    void takeContactLists(ContactLists lists, std::optional<domain::MergedContacts> replaced);
+    // Tells that the busy state of `item` changed, when it is a section's row.
+    void showLoadMoreRow(const CTAPtr& item);
+    // Puts `page` into `section` in place, and its load-more row as the group's count says.
+    void takeGroupPage(const SectionPtr& section, const QList<ContactViewItem>& page, qint64 groupId);
     // My network's sections from `groups`, in place.
     void showGroups(const QList<domain::GroupEntity>& groups, std::optional<qint64> requested, bool parentExpandable);
     // Follows the user's stored groups into the sections until the service
@@ -172,6 +192,8 @@ private:
     // "getContacts", held by each groups load and each sync under way.
     PendingHolds m_holds{*this};
     common::Subscription m_contactsSubscription;
+    // The newest delivery of the merged contacts: the lists mapped for an older one are dropped.
+    quint64 m_contactsDelivery = 0;
     common::Subscription m_crmSubscription;
     common::Subscription m_groupPageSubscription;
     common::Subscription m_foundGroupSubscription;  // the shown section's group, see findGroup
@@ -181,8 +203,9 @@ private:
     struct StoredRequest {
         std::optional<qint64> requested;
         bool parentExpandable = false;
-    } m_storedRequest;              // what the stored groups are shown for
-    CTAPtr m_pageItem;              // the load-more row of the running page
+    } m_storedRequest;  // what the stored groups are shown for
+    CTAPtr m_pageItem;  // the load-more row of the running page
+    common::StreamController<SectionChange> m_sectionChanges{common::StreamDelivery::Sync};
     bool m_groupsAnswered = false;  // the service's groups came since the start
 };
 

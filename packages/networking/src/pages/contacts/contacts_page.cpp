@@ -203,19 +203,44 @@ void SectionTreeView::showOpen(const SectionPtr& section, bool open) {
 
 void SectionTreeView::followControllers() {
     m_open.clear();
-    for (const QModelIndex& index : m_model->sectionIndexes()) {
-        const SectionPtr section = SectionTreeModel::nodeOf(index)->section;
-        setExpanded(index, section->isOpen());
-        const std::weak_ptr<GroupParentViewItem> weak = section;
-        m_open.push_back(section->expandableController->listen(
-            [this, weak](const bool& open) {
-                const SectionPtr s = weak.lock();
-                if (!s) return;
-                s->isExpanded = open;
-                showOpen(s, open);
-                viewport()->update();
-            },
-            this));
+    for (const QModelIndex& index : m_model->sectionIndexes()) follow(index);
+}
+
+void SectionTreeView::follow(const QModelIndex& index) {
+    const SectionPtr section = SectionTreeModel::nodeOf(index)->section;
+    setExpanded(index, section->isOpen());
+    const std::weak_ptr<GroupParentViewItem> weak = section;
+    m_open.push_back(section->expandableController->listen(
+        [this, weak](const bool& open) {
+            const SectionPtr s = weak.lock();
+            if (!s) return;
+            s->isExpanded = open;
+            showOpen(s, open);
+            viewport()->update();
+        },
+        this));
+}
+
+void SectionTreeView::take(const SectionChange& change) {
+    m_model->take(change);
+    if (change.kind != SectionChange::Kind::inserted) return;
+    const QModelIndex parent = m_model->indexOf(change.section);
+    if (!parent.isValid()) return;
+    const int ms = motionMs(this);
+    const QString& open = openKey(*SectionTreeModel::nodeOf(parent));
+    for (int row = int(change.from); row < int(change.from + change.count); ++row) {
+        const QModelIndex index = m_model->index(row, 0, parent);
+        const SectionNode& node = *SectionTreeModel::nodeOf(index);
+        // A section that comes is followed (with the sections inside it).
+        if (node.kind == SectionNode::Kind::section) {
+            follow(index);
+            for (const QModelIndex& inner : m_model->sectionIndexes(index)) follow(inner);
+        }
+        // The rows that come into an open section come in.
+        if (ms > 0 && isExpanded(parent)) {
+            m_movingParents.insert(open);
+            m_presence->run(rowKey(node), 1, ms);
+        }
     }
 }
 
@@ -387,6 +412,13 @@ ContactsPage::ContactsPage(std::function<void()> onReset, QWidget* parent)
         m_tree->setSections(s);
         showList();
     });
+    // A page of a group and a row's busy state change the rows in place.
+    auto* changes = new shared::BindingHolder(m_tree);
+    changes->keep(contactsController().sectionChanges().listen(
+        [tree = QPointer<SectionTreeView>(m_tree)](const SectionChange& change) {
+            if (tree) tree->take(change);
+        },
+        m_tree));
     shared::bind<QList<ContactViewItem>>(searchContactsController().searchResults, m_filtered,
                                          [this](const QList<ContactViewItem>& found) {
                                              m_filteredModel->setContacts(found);

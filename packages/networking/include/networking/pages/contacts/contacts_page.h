@@ -33,6 +33,12 @@ class SectionHeaderWidget;
 // The section tree's view: one painted row per entry, open blocks as the
 // sections' controllers say. A tap (or Enter or Space on the current row)
 // activates a row; a long press on a group's header asks for its menu.
+//
+// It has no window: every contact a group paged in stays a row until the
+// sections are loaded again. A group pages from an offset, the number of its
+// contacts shown, so rows let go in the middle of a group would shift every
+// later page; a row is a small node over its section's entry, and a group
+// grows by five rows per tap of its load-more row.
 class SectionTreeView : public QTreeView {
     Q_OBJECT
 public:
@@ -47,6 +53,10 @@ public:
     SectionTreeModel* sectionModel() const { return m_model; }
     // Rebuilds the rows from `sections`, keeping the scroll position.
     void setSections(const QList<SectionPtr>& sections);
+    // Follows one change made in place (a page of a group, a row's state):
+    // only the rows it names change, and what is open, current and scrolled
+    // to stays; rows that come into an open section come in as a page does.
+    void take(const SectionChange& change);
     // The visual rectangle of the header of `section` (empty when not shown).
     QRect rectOf(const SectionPtr& section) const;
     // How present the row of `node` is: below 1 while it comes or goes.
@@ -68,6 +78,8 @@ protected:
 
 private:
     void followControllers();
+    // Opens the section of `index` as its controller says, and follows it.
+    void follow(const QModelIndex& index);
     // Opens or closes the rows of `section`, animated while the tree is shown.
     void showOpen(const SectionPtr& section, bool open);
     // The keys of the rows shown under open sections, by the sections' identity.
