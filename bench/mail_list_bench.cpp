@@ -25,6 +25,7 @@
 #include <QScrollBar>
 
 #include "auth_domain/usecases/login_use_case.h"
+#include "common/service_locator.h"
 #include "jmap/cyrus_peer.h"
 #include "jmap/smtp_sink.h"
 #include "mail/pages/mail_controller.h"
@@ -33,11 +34,13 @@
 #include "mail_di/mail_di.h"
 #include "mail_domain/usecases/get_mail_messages_use_case.h"
 #include "mail_domain/usecases/get_mailbox_use_case.h"
+#include "paging_by_scrolling.h"
 #include "shared/fakes/manual_timer.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/motion.h"
 #include "standin/mail_service.h"
 #include "standin_fixture.h"
+#include "testing/await.h"
 #include "testing/benchmark_main.h"
 
 namespace {
@@ -57,11 +60,11 @@ mail_domain::MailboxEntity mailbox() {
 }
 
 // Newest first, one every 17 minutes back from now: a few hundred days.
-QList<MailMessageEntity> messages(int count, const QString& prefix = QStringLiteral("m")) {
+QList<MailMessageEntity> messages(int count, const QString& prefix = QStringLiteral("m"), int from = 0) {
     QList<MailMessageEntity> out;
     out.reserve(count);
     const QDateTime now = QDateTime::currentDateTime();
-    for (int i = 0; i < count; ++i) {
+    for (int i = from; i < from + count; ++i) {
         MailMessageEntity m;
         m.id = prefix + QString::number(i);
         m.threadId = QStringLiteral("T") + m.id;
@@ -187,6 +190,49 @@ void BM_MemoryOfTheList(benchmark::State& state) {
     state.counters["MiB"] = mib;
 }
 BENCHMARK(BM_MemoryOfTheList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kPages = 1'000;
+
+// The folder's service: page after page of 30 from a position, newest first,
+// answered at once; the last page is the 1,000th.
+class PagedMessages : public mail_domain::GetMailMessagesUseCase {
+public:
+    PagedMessages() : mail_domain::GetMailMessagesUseCase(nullptr) {}
+    QCoro::Task<common::Result<QList<MailMessageEntity>>> call(mail_domain::GetMailMessagesParams params) override {
+        const int size = mail::MailController::kPageSize;
+        const int count = params.position >= kPages * size ? 0 : size;
+        co_return messages(count, QStringLiteral("m"), params.position);
+    }
+};
+
+// The mail list paged deep: the real controller, list pane, model and view
+// over a service that answers at once. The UI thread's CPU time from the
+// list scrolled to its end (which asks for the next page) to the page taken
+// in and the list painted: the mean of the first ten pages and of the ten up
+// to pages 100 and 1,000 (aim: flat within 2x).
+void BM_PagingTheMailDeep(benchmark::State& state) {
+    prepare();
+    common::ServiceLocator::instance().registerSingleton<mail_domain::GetMailMessagesUseCase>(
+        std::make_shared<PagedMessages>());
+    for (auto _ : state) {
+        Screen screen;
+        screen.build();
+        mail::MailController& c = *screen.controller;
+        testing_support::await(c.loadMessages());
+        QCoreApplication::processEvents();
+        mail::MailListView* view = screen.list->view();
+        const bench_support::ScrolledPages paged = bench_support::pageByScrolling(
+            view, kPages - 1, [&] { return c.messages.size(); }, [&] { return !c.loadingMore.value(); });
+        if (!paged.complete) state.SkipWithError("a page did not arrive");
+        const std::vector<double>& cpu = paged.cpuMs;
+        state.counters["page_ms_first_10"] = bench_support::meanBefore(cpu, 10);
+        state.counters["page_ms_at_100"] = bench_support::meanBefore(cpu, 100);
+        state.counters["page_ms_at_1000"] = bench_support::meanBefore(cpu, cpu.size());
+        state.counters["rows_held"] = double(view->listModel()->rowCount());
+    }
+    common::ServiceLocator::instance().unregister<mail_domain::GetMailMessagesUseCase>();
+}
+BENCHMARK(BM_PagingTheMailDeep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kSearchedMessages = 10'000;
 const QStringList kSearchWords = {QStringLiteral("roadmap"), QStringLiteral("harbor"), QStringLiteral("invoice")};

@@ -42,6 +42,7 @@
 #include "common/service_locator.h"
 #include "desktop_updater/desktop_update_banner.h"
 #include "notifications_domain/usecases/get_notifications_use_case.h"
+#include "paging_by_scrolling.h"
 #include "presentation/home/home_page.h"
 #include "presentation/notifications/notification_rows.h"
 #include "presentation/notifications/notifications_controller.h"
@@ -53,7 +54,6 @@
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
-#include "ui_thread_figures.h"
 
 namespace {
 
@@ -164,25 +164,12 @@ void BM_PagingTheNotificationsDeep(benchmark::State& state) {
         NotificationsController* controller = page.controller();
         testing_support::processEventsUntil([&] { return !controller->isLoading.value(); });
         NotificationTabPage* all = page.tabPage(0);
-        auto* list = all->list();
-        QScrollBar* bar = list->verticalScrollBar();
-        std::vector<double> cpu;
-        for (int paged = 0; paged < kNotificationPages; ++paged) {
-            const int held = all->model()->rowCount();
-            const double start = bench_support::cpuMs();
-            // As a person asks: the list scrolled to its end, its footer loads the next page.
-            bar->setValue(bar->maximum());
-            const bool taken = bench_support::waitUntil(
-                [&] {
-                    return all->model()->rowCount() > held &&
-                           all->refresher()->footerStatus() != shared::LoadStatus::loading;
-                },
-                std::chrono::seconds(5));
-            QCoreApplication::processEvents();
-            list->viewport()->repaint();
-            cpu.push_back(bench_support::cpuMs() - start);
-            if (!taken) state.SkipWithError("a page did not arrive");
-        }
+        // As a person asks: the list scrolled to its end, its footer loads the next page.
+        const bench_support::ScrolledPages paged = bench_support::pageByScrolling(
+            all->list(), kNotificationPages, [&] { return all->model()->rowCount(); },
+            [&] { return all->refresher()->footerStatus() != shared::LoadStatus::loading; });
+        if (!paged.complete) state.SkipWithError("a page did not arrive");
+        const std::vector<double>& cpu = paged.cpuMs;
         state.counters["page_ms_first_10"] = bench_support::meanBefore(cpu, 10);
         state.counters["page_ms_at_100"] = bench_support::meanBefore(cpu, 100);
         state.counters["page_ms_at_1000"] = bench_support::meanBefore(cpu, cpu.size());
