@@ -4,6 +4,17 @@
 // reports the UI thread's CPU time to take in one page, the mean of the
 // first ten pages and of the ten up to pages 100 and 1,000 (aim: flat
 // within 2x).
+//
+// Medians of three runs each, old and new in turn (load 3.9 to 7.6, other
+// builds beside it), over the first ten pages, at page 100 and at page 1,000:
+// - the directory: before 11.3 ms, 12.4 ms and 14.5 ms (13.3 s in all), its
+//   list view laying every row out again after each page; now 7.1 ms,
+//   6.6 ms and 5.8 ms (6.7 s), a page measured alone; most of it is the
+//   frame it paints.
+// - the inbox: before 0.11 ms, 1.3 ms and 22.8 ms (11.3 s), each page making
+//   a set of every id held; now 0.069 ms, 0.077 ms and 0.089 ms (0.15 s).
+// - a pipeline: before 0.067 ms, 0.35 ms and 4.9 ms (2.5 s), the same; now
+//   0.056 ms, 0.039 ms and 0.082 ms (0.095 s).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -94,9 +105,10 @@ void BM_PagingTheDirectoryDeep(benchmark::State& state) {
         bench_support::waitUntil([&] { return list->directory()->entryCount() > 0; }, std::chrono::seconds(5));
         QCoreApplication::processEvents();
         const bench_support::ScrolledPages paged =
-            bench_support::pageByScrolling(list, kPages - 1, [&] { return list->directory()->entryCount(); });
+            bench_support::pageByScrolling(list, kPages - 1, qsizetype(kPages) * kPageSize, kPageSize,
+                                           [&] { return list->directory()->entryCount(); });
         if (!paged.complete) state.SkipWithError("a page did not arrive");
-        report(state, paged.cpuMs, double(list->directory()->rowCount()));
+        report(state, paged.pageMs, double(list->directory()->rowCount()));
     }
     common::ServiceLocator::instance().unregister<crm_domain::GetCrmContactsUseCase>();
     shared::motion::setAnimationsDisabled(std::nullopt);

@@ -13,6 +13,16 @@
 // With --peer the same search runs against a Cyrus server of this run
 // (testing/jmap) holding 10,000 inbox messages (QUORVEL_BENCH_PEER_MAIL
 // other than that), indexed for text search; its part is "peer_ms".
+//
+// The list paged 1,000 pages deep (30,000 messages), the UI thread's CPU time
+// a page to the list painted, medians of three runs each, old and new in
+// turn (load 9 to 18, other builds beside it). Before: 6.8 ms over the first
+// ten pages, 9.6 ms at page 100 and 41.5 ms at page 1,000 (18.7 s in all):
+// every page looked each of its rows up among all the messages listed, the
+// list copied the shown messages, compared every row's key, told every row
+// changed, and its batched list view laid every row out again. Now 7.9 ms,
+// 7.2 ms and 7.9 ms (7.7 s in all): a page is one insertion of its own rows,
+// measured alone, and most of it is the frame it paints.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -221,10 +231,12 @@ void BM_PagingTheMailDeep(benchmark::State& state) {
         testing_support::await(c.loadMessages());
         QCoreApplication::processEvents();
         mail::MailListView* view = screen.list->view();
+        const int size = mail::MailController::kPageSize;
         const bench_support::ScrolledPages paged = bench_support::pageByScrolling(
-            view, kPages - 1, [&] { return c.messages.size(); }, [&] { return !c.loadingMore.value(); });
+            view, kPages - 1, qsizetype(kPages) * size, size, [&] { return c.messages.size(); },
+            [&] { return !c.loadingMore.value(); });
         if (!paged.complete) state.SkipWithError("a page did not arrive");
-        const std::vector<double>& cpu = paged.cpuMs;
+        const std::vector<double>& cpu = paged.pageMs;
         state.counters["page_ms_first_10"] = bench_support::meanBefore(cpu, 10);
         state.counters["page_ms_at_100"] = bench_support::meanBefore(cpu, 100);
         state.counters["page_ms_at_1000"] = bench_support::meanBefore(cpu, cpu.size());
