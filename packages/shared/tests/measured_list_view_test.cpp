@@ -95,4 +95,34 @@ TEST_F(MeasuredListViewTest, TheRowUnderTheMousePaintsHoveredAndALookChangeIsNot
     EXPECT_EQ(view.hoveredRow(), -1);
 }
 
+// Rows whose heights do not follow the width are measured once when the list
+// is shown, and not again when its width changes (the scroll bar coming).
+TEST(MeasuredListViewShown, AListNotShownYetMeasuresItsRowsOnceWhenShown) {
+    QStandardItemModel model;
+    for (int i = 0; i < 299; ++i) model.appendRow(new QStandardItem(QString::number(i)));
+    RowsDelegate delegate;
+    MeasuredListView view;
+    view.setItemDelegate(&delegate);
+    view.setHeightsFollowWidth(false);
+    view.setModel(&model);
+    view.resize(300, 400);
+    model.appendRow(new QStandardItem(QStringLiteral("299")));
+    testing_support::flushEvents();
+    EXPECT_EQ(delegate.measured, 0);
+    view.show();
+    testing_support::flushEvents();
+    EXPECT_EQ(delegate.measured, 300);
+    // 100 rows of 80 and 200 of 50.
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 100 * 80 + 200 * 50 - view.viewport()->height());
+    EXPECT_EQ(view.visualRect(model.index(5, 0)), QRect(0, 280, view.viewport()->width(), 80));
+    view.resize(360, 400);
+    testing_support::flushEvents();
+    EXPECT_EQ(delegate.measured, 300);
+    // Heights that follow the width: a new width measures them all again.
+    view.setHeightsFollowWidth(true);
+    view.resize(320, 400);
+    testing_support::flushEvents();
+    EXPECT_EQ(delegate.measured, 600);
+}
+
 }  // namespace

@@ -389,6 +389,8 @@ CrmDirectoryList::CrmDirectoryList(bool grouped, std::function<void(const CrmDir
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::StrongFocus);
+    // Rows and headers have heights of their own kind.
+    setHeightsFollowWidth(false);
     viewport()->setAutoFillBackground(true);
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Base, CrmColors::page);

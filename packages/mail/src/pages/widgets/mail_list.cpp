@@ -156,6 +156,8 @@ MailListView::MailListView(MailController* controller, std::function<void(const 
     setModel(m_model);
     setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::NoSelection);
+    // A row's height comes from its kind alone.
+    setHeightsFollowWidth(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);

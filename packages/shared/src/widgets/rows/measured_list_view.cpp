@@ -14,10 +14,14 @@ MeasuredListView::MeasuredListView(QWidget* parent) : QAbstractItemView(parent) 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-int MeasuredListView::measure(int row) const {
+QStyleOptionViewItem MeasuredListView::measuring() const {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.rect = QRect(0, 0, m_width, 0);
+    return option;
+}
+
+int MeasuredListView::measure(const QStyleOptionViewItem& option, int row) const {
     return std::max(0, itemDelegate()->sizeHint(option, model()->index(row, 0, rootIndex())).height());
 }
 
@@ -30,8 +34,13 @@ void MeasuredListView::placeFrom(int row) {
 void MeasuredListView::measureAll() {
     m_width = viewport()->width();
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
-    m_heights.resize(size_t(rows));
-    for (int i = 0; i < rows; ++i) m_heights[size_t(i)] = measure(i);
+    m_heights.assign(size_t(rows), 0);
+    // Hidden, the rows wait to be measured until the list is shown.
+    m_measured = isVisible();
+    if (m_measured) {
+        const QStyleOptionViewItem option = measuring();
+        for (int i = 0; i < rows; ++i) m_heights[size_t(i)] = measure(option, i);
+    }
     placeFrom(0);
     if (m_hovered >= rows) m_hovered = -1;
     updateGeometries();
@@ -45,16 +54,36 @@ void MeasuredListView::reset() {
 }
 
 void MeasuredListView::doItemsLayout() {
-    measureAll();
+    // Rows are measured as they change: again only when something else did.
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    if (!m_measured || (m_followWidth && viewport()->width() != m_width) || size_t(rows) != m_heights.size()) {
+        measureAll();
+    } else {
+        updateGeometries();
+        viewport()->update();
+    }
     QAbstractItemView::doItemsLayout();
+}
+
+void MeasuredListView::showEvent(QShowEvent* event) {
+    QAbstractItemView::showEvent(event);
+    if (!m_measured) measureAll();
+}
+
+void MeasuredListView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) m_measured = false;
+    QAbstractItemView::changeEvent(event);
 }
 
 void MeasuredListView::rowsInserted(const QModelIndex& parent, int first, int last) {
     QAbstractItemView::rowsInserted(parent, first, last);
     if (parent != rootIndex()) return;
     std::vector<int> heights;
-    heights.reserve(size_t(last - first + 1));
-    for (int i = first; i <= last; ++i) heights.push_back(measure(i));
+    heights.assign(size_t(last - first + 1), 0);
+    if (m_measured) {
+        const QStyleOptionViewItem option = measuring();
+        for (int i = first; i <= last; ++i) heights[size_t(i - first)] = measure(option, i);
+    }
     m_heights.insert(m_heights.begin() + first, heights.cbegin(), heights.cend());
     placeFrom(first);
     if (m_hovered >= first) m_hovered += last - first + 1;
@@ -78,10 +107,12 @@ void MeasuredListView::rowsAboutToBeRemoved(const QModelIndex& parent, int first
 void MeasuredListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                    const QList<int>& roles) {
     QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-    const bool sizes = roles.isEmpty() || roles.contains(Qt::SizeHintRole) || roles.contains(Qt::DisplayRole);
+    const bool sizes =
+        m_measured && (roles.isEmpty() || roles.contains(Qt::SizeHintRole) || roles.contains(Qt::DisplayRole));
     int moved = -1;
+    const QStyleOptionViewItem option = sizes ? measuring() : QStyleOptionViewItem();
     for (int i = topLeft.row(); sizes && i <= bottomRight.row() && i < int(m_heights.size()); ++i) {
-        const int height = measure(i);
+        const int height = measure(option, i);
         if (height == m_heights[size_t(i)]) continue;
         m_heights[size_t(i)] = height;
         if (moved < 0) moved = i + 1;
@@ -104,7 +135,7 @@ void MeasuredListView::updateGeometries() {
 
 void MeasuredListView::resizeEvent(QResizeEvent* event) {
     QAbstractItemView::resizeEvent(event);
-    if (viewport()->width() != m_width)
+    if (!m_measured || (m_followWidth && viewport()->width() != m_width))
         measureAll();
     else
         updateGeometries();

@@ -10,7 +10,8 @@ namespace shared {
 // where each row starts: rows inserted are measured alone and move only the
 // rows below them, a row changed is measured again alone, and a frame paints
 // the rows in view. A QListView lays every row out again after each
-// insertion, so a list that pages that way costs more with every page.
+// insertion, so a list that pages that way costs more with every page. A
+// list not shown yet measures its rows once, when it is shown.
 //
 // A change that names its roles without Qt::SizeHintRole or
 // Qt::DisplayRole (a look: a highlight, a check mark) is painted again
@@ -29,6 +30,9 @@ public:
     void doItemsLayout() override;
     // The row under the mouse; -1 for none.
     int hoveredRow() const { return m_hovered; }
+    // Whether a row's height follows the width (wrapped text), so that a new
+    // width measures every row again; it does unless told otherwise.
+    void setHeightsFollowWidth(bool follow) { m_followWidth = follow; }
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -44,10 +48,14 @@ protected:
     void updateGeometries() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
-    int measure(int row) const;
+    // The option rows are measured with (made once for many rows: it is not light).
+    QStyleOptionViewItem measuring() const;
+    int measure(const QStyleOptionViewItem& option, int row) const;
     // The tops of the rows from `row` on, from the heights held.
     void placeFrom(int row);
     void measureAll();
@@ -62,6 +70,8 @@ private:
     std::vector<int> m_heights;
     std::vector<int> m_tops;
     int m_width = 0;
+    bool m_measured = false;  // every height is the delegate's at m_width
+    bool m_followWidth = true;
     int m_hovered = -1;
 };
 
