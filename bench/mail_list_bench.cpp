@@ -13,6 +13,16 @@
 // With --peer the same search runs against a Cyrus server of this run
 // (testing/jmap) holding 10,000 inbox messages (QUORVEL_BENCH_PEER_MAIL
 // other than that), indexed for text search; its part is "peer_ms".
+//
+// The list paged 1,000 pages deep (30,000 messages), the UI thread's CPU time
+// a page to the list painted, medians of three runs each, old and new in
+// turn (load 9 to 18, other builds beside it). Before: 6.8 ms over the first
+// ten pages, 9.6 ms at page 100 and 41.5 ms at page 1,000 (18.7 s in all):
+// every page looked each of its rows up among all the messages listed, the
+// list copied the shown messages, compared every row's key, told every row
+// changed, and its batched list view laid every row out again. Now 7.9 ms,
+// 7.2 ms and 7.9 ms (7.7 s in all): a page is one insertion of its own rows,
+// measured alone, and most of it is the frame it paints.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -25,6 +35,7 @@
 #include <QScrollBar>
 
 #include "auth_domain/usecases/login_use_case.h"
+#include "common/service_locator.h"
 #include "jmap/cyrus_peer.h"
 #include "jmap/smtp_sink.h"
 #include "mail/pages/mail_controller.h"
@@ -33,11 +44,13 @@
 #include "mail_di/mail_di.h"
 #include "mail_domain/usecases/get_mail_messages_use_case.h"
 #include "mail_domain/usecases/get_mailbox_use_case.h"
+#include "paging_by_scrolling.h"
 #include "shared/fakes/manual_timer.h"
 #include "shared/framework/translations.h"
 #include "shared/theme/motion.h"
 #include "standin/mail_service.h"
 #include "standin_fixture.h"
+#include "testing/await.h"
 #include "testing/benchmark_main.h"
 
 namespace {
@@ -57,11 +70,11 @@ mail_domain::MailboxEntity mailbox() {
 }
 
 // Newest first, one every 17 minutes back from now: a few hundred days.
-QList<MailMessageEntity> messages(int count, const QString& prefix = QStringLiteral("m")) {
+QList<MailMessageEntity> messages(int count, const QString& prefix = QStringLiteral("m"), int from = 0) {
     QList<MailMessageEntity> out;
     out.reserve(count);
     const QDateTime now = QDateTime::currentDateTime();
-    for (int i = 0; i < count; ++i) {
+    for (int i = from; i < from + count; ++i) {
         MailMessageEntity m;
         m.id = prefix + QString::number(i);
         m.threadId = QStringLiteral("T") + m.id;
@@ -187,6 +200,51 @@ void BM_MemoryOfTheList(benchmark::State& state) {
     state.counters["MiB"] = mib;
 }
 BENCHMARK(BM_MemoryOfTheList)->Arg(1000)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kPages = 1'000;
+
+// The folder's service: page after page of 30 from a position, newest first,
+// answered at once; the last page is the 1,000th.
+class PagedMessages : public mail_domain::GetMailMessagesUseCase {
+public:
+    PagedMessages() : mail_domain::GetMailMessagesUseCase(nullptr) {}
+    QCoro::Task<common::Result<QList<MailMessageEntity>>> call(mail_domain::GetMailMessagesParams params) override {
+        const int size = mail::MailController::kPageSize;
+        const int count = params.position >= kPages * size ? 0 : size;
+        co_return messages(count, QStringLiteral("m"), params.position);
+    }
+};
+
+// The mail list paged deep: the real controller, list pane, model and view
+// over a service that answers at once. The UI thread's CPU time from the
+// list scrolled to its end (which asks for the next page) to the page taken
+// in and the list painted: the mean of the first ten pages and of the ten up
+// to pages 100 and 1,000 (aim: flat within 2x).
+void BM_PagingTheMailDeep(benchmark::State& state) {
+    prepare();
+    common::ServiceLocator::instance().registerSingleton<mail_domain::GetMailMessagesUseCase>(
+        std::make_shared<PagedMessages>());
+    for (auto _ : state) {
+        Screen screen;
+        screen.build();
+        mail::MailController& c = *screen.controller;
+        testing_support::await(c.loadMessages());
+        QCoreApplication::processEvents();
+        mail::MailListView* view = screen.list->view();
+        const int size = mail::MailController::kPageSize;
+        const bench_support::ScrolledPages paged = bench_support::pageByScrolling(
+            view, kPages - 1, qsizetype(kPages) * size, size, [&] { return c.messages.size(); },
+            [&] { return !c.loadingMore.value(); });
+        if (!paged.complete) state.SkipWithError("a page did not arrive");
+        const std::vector<double>& cpu = paged.pageMs;
+        state.counters["page_ms_first_10"] = bench_support::meanBefore(cpu, 10);
+        state.counters["page_ms_at_100"] = bench_support::meanBefore(cpu, 100);
+        state.counters["page_ms_at_1000"] = bench_support::meanBefore(cpu, cpu.size());
+        state.counters["rows_held"] = double(view->listModel()->rowCount());
+    }
+    common::ServiceLocator::instance().unregister<mail_domain::GetMailMessagesUseCase>();
+}
+BENCHMARK(BM_PagingTheMailDeep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kSearchedMessages = 10'000;
 const QStringList kSearchWords = {QStringLiteral("roadmap"), QStringLiteral("harbor"), QStringLiteral("invoice")};

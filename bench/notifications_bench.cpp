@@ -30,8 +30,13 @@
 // built a set of all the ids held, and every tab filtered, sorted and reset
 // its whole list, which its list view then laid out again row by row. Now
 // 11.3 ms, 9.4 ms and 10.2 ms (10.2 s in all): a page is measured and
-// inserted alone, at the end of its period.
+// inserted alone, at the end of its period. With the list painted as the
+// event loop paints it rather than painted once more by force, on shared's
+// MeasuredListView (two runs, load 2.9): 9.3 and 12.4 ms, 7.6 and 10.1 ms,
+// 8.5 and 11.1 ms (9.4 and 9.9 s).
 #include <benchmark/benchmark.h>
+
+#include <limits>
 
 #include <QApplication>
 #include <QImage>
@@ -42,6 +47,7 @@
 #include "common/service_locator.h"
 #include "desktop_updater/desktop_update_banner.h"
 #include "notifications_domain/usecases/get_notifications_use_case.h"
+#include "paging_by_scrolling.h"
 #include "presentation/home/home_page.h"
 #include "presentation/notifications/notification_rows.h"
 #include "presentation/notifications/notifications_controller.h"
@@ -53,7 +59,6 @@
 #include "shared/widgets/refresh/smart_refresher.h"
 #include "testing/await.h"
 #include "testing/benchmark_main.h"
-#include "ui_thread_figures.h"
 
 namespace {
 
@@ -164,25 +169,13 @@ void BM_PagingTheNotificationsDeep(benchmark::State& state) {
         NotificationsController* controller = page.controller();
         testing_support::processEventsUntil([&] { return !controller->isLoading.value(); });
         NotificationTabPage* all = page.tabPage(0);
-        auto* list = all->list();
-        QScrollBar* bar = list->verticalScrollBar();
-        std::vector<double> cpu;
-        for (int paged = 0; paged < kNotificationPages; ++paged) {
-            const int held = all->model()->rowCount();
-            const double start = bench_support::cpuMs();
-            // As a person asks: the list scrolled to its end, its footer loads the next page.
-            bar->setValue(bar->maximum());
-            const bool taken = bench_support::waitUntil(
-                [&] {
-                    return all->model()->rowCount() > held &&
-                           all->refresher()->footerStatus() != shared::LoadStatus::loading;
-                },
-                std::chrono::seconds(5));
-            QCoreApplication::processEvents();
-            list->viewport()->repaint();
-            cpu.push_back(bench_support::cpuMs() - start);
-            if (!taken) state.SkipWithError("a page did not arrive");
-        }
+        // As a person asks: the list scrolled to its end, its footer loads the next page.
+        const bench_support::ScrolledPages paged = bench_support::pageByScrolling(
+            all->list(), kNotificationPages, std::numeric_limits<qsizetype>::max(), kNotificationPage,
+            [&] { return all->model()->rowCount(); },
+            [&] { return all->refresher()->footerStatus() != shared::LoadStatus::loading; });
+        if (!paged.complete) state.SkipWithError("a page did not arrive");
+        const std::vector<double>& cpu = paged.pageMs;
         state.counters["page_ms_first_10"] = bench_support::meanBefore(cpu, 10);
         state.counters["page_ms_at_100"] = bench_support::meanBefore(cpu, 100);
         state.counters["page_ms_at_1000"] = bench_support::meanBefore(cpu, cpu.size());

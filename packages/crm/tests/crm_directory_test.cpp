@@ -1,4 +1,8 @@
+#include <algorithm>
+
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include "common/detach.h"
@@ -405,6 +409,54 @@ TEST_F(CrmDirectoryPageTest, ScrollingToTheEndAsksForTheNextPage) {
     waitUntil([&] { return people->directory()->entryCount() == 100; });
     EXPECT_EQ(asked("/crm/contacts").last().query.queryItemValue(QStringLiteral("page")), "2");
     EXPECT_EQ(people->directory()->headerAt(51), "B");
+}
+
+// Pages of 50 whose names go through the alphabet: each page joins the
+// groups in place, the rows above stay where they were, and the list ends as
+// a list made of every row at once would show it.
+TEST_F(CrmDirectoryPageTest, PagesJoinTheirGroupsInPlaceAndKeepTheRowsAboveWhereTheyWere) {
+    const char* const first[] = {"Ana", "Bogdan", "Ana", "Carmen", "Bogdan"};
+    pipelines.server.on("GET", QStringLiteral("/crm/contacts"), [first](const testing_support::RecordedRequest& r) {
+        const int number = std::max(1, r.query.queryItemValue(QStringLiteral("page")).toInt());
+        common::Json rows = common::Json::array();
+        for (int i = 0; i < 50; ++i)
+            rows.push_back(contactJson(number * 100 + i, first[number - 1], std::to_string(number * 100 + i).c_str(),
+                                       i % 2 ? "+40721555014" : nullptr));
+        // Each page after the first repeats the last row of the one before.
+        if (number > 1)
+            rows[0] = contactJson((number - 1) * 100 + 49, first[number - 2],
+                                  std::to_string((number - 1) * 100 + 49).c_str());
+        return FakeReply::json(
+            200, CrmPipelineServer::page(rows, 250, number < 5 ? std::optional<qint64>(number + 1) : std::nullopt));
+    });
+    crm::CrmContactsPage* page = openPage();
+    crm::CrmDirectoryList* people = page->list(CrmRecordType::people);
+    waitUntil([&] { return people->directory()->entryCount() == 50; });
+    const QRect ana10 = people->visualRect(people->model()->index(people->rowOf(110), 0));
+    QSignalSpy resets(people->model(), &QAbstractItemModel::modelReset);
+    for (int pages = 2; pages <= 5; ++pages) {
+        people->scrollToBottom();
+        waitUntil([&] { return people->directory()->entryCount() == qsizetype(pages) * 49 + 1; });
+    }
+    EXPECT_EQ(resets.size(), 0);
+    // Scrolled back to the top: the rows of the first page are where they were.
+    people->verticalScrollBar()->setValue(0);
+    EXPECT_EQ(people->visualRect(people->model()->index(people->rowOf(110), 0)), ana10);
+
+    QList<crm::CrmDirectoryEntry> all;
+    for (int row = 0; row < people->directory()->rowCount(); ++row)
+        if (!people->directory()->isHeader(row)) all << people->directory()->entryAt(row);
+    crm::CrmDirectoryModel atOnce(true);
+    QList<crm::CrmDirectoryEntry> inOrder = all;
+    std::sort(inOrder.begin(), inOrder.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    atOnce.setEntries(inOrder);
+    EXPECT_EQ(people->directory()->lines(), atOnce.lines());
+    EXPECT_EQ(people->directory()->lines().filter(QRegularExpression("^[A-Z]$")), (QStringList{"A", "B", "C"}));
+    // Where the last page's rows, joined to B, meet the C of the fourth page.
+    const int letterC = int(people->directory()->lines().indexOf(QStringLiteral("C")));
+    people->scrollTo(people->model()->index(letterC, 0), QAbstractItemView::PositionAtCenter);
+    settle();
+    look(QStringLiteral("directory_paged"));
 }
 
 }  // namespace

@@ -129,6 +129,42 @@ TEST_F(CrmPipelinesControllerTest, NextPagesAddNewIdsAndOneOvertakenByARefreshIs
     EXPECT_EQ(controller->recordsOf(10).nextPage.value(), 2);
 }
 
+// The ids a page is looked up among follow the cards put in by hand: a card
+// created here and one moved in from another cache are not listed twice
+// when a later page brings them.
+TEST_F(CrmPipelinesControllerTest, APageAfterANewCardOrAMoveListsThemOnce) {
+    api.server.on("GET", "/crm/opportunities", [](const RecordedRequest& r) {
+        if (queryValue(r, "page") == "2")
+            return FakeReply::json(200, CrmPipelineServer::page(Json::array({CrmPipelineServer::row(7, "Created", 101),
+                                                                             CrmPipelineServer::row(8, "Moved", 103),
+                                                                             CrmPipelineServer::row(3, "Deal 3", 101)}),
+                                                                5));
+        return FakeReply::json(200, CrmPipelineServer::page(Json::array({CrmPipelineServer::row(1, "Deal 1", 101),
+                                                                         CrmPipelineServer::row(2, "Deal 2", 102)}),
+                                                            5, 2));
+    });
+    controller = shared::Controllers::put(std::make_unique<CrmPipelinesController>(false), QStringLiteral("t"));
+    until([&] { return controller->visible(10).size() == 2; });
+    CrmOpportunityEntity created;
+    created.id = 7;
+    created.name = QStringLiteral("Created");
+    created.pipelineId = 10;
+    controller->addCreated(created, 10);
+    CrmOpportunityEntity moved;
+    moved.id = 8;
+    moved.name = QStringLiteral("Moved");
+    moved.pipelineId = 10;
+    controller->moveLocally(moved, 103);
+    EXPECT_EQ(shown(), (QStringList{"Moved", "Created", "Deal 1", "Deal 2"}));
+    EXPECT_EQ(await(controller->loadMoreRecords(10)), CrmLoadMore::noMore);
+    EXPECT_EQ(shown(), (QStringList{"Moved", "Created", "Deal 1", "Deal 2", "Deal 3"}));
+    // Rows put in without the controller are looked up too.
+    controller->recordsOf(10).items.assignAll({controller->visible(10)[4]});
+    controller->recordsOf(10).nextPage.set(2);
+    EXPECT_EQ(await(controller->loadMoreRecords(10)), CrmLoadMore::noMore);
+    EXPECT_EQ(shown(), (QStringList{"Deal 3", "Created", "Moved"}));
+}
+
 TEST_F(CrmPipelinesControllerTest, TheSearchWaitsForTheTypingAndClearingItBringsThePlainRowsBack) {
     start(Json::array({CrmPipelineServer::row(1, "Alpha", 101), CrmPipelineServer::row(2, "Beta", 102)}));
     api.server.clearRequests();

@@ -161,6 +161,38 @@ TEST_F(MailControllerTest, OnlyTheLatestFirstPageIsShownAndThirtyMeansMore) {
     EXPECT_FALSE(c->hasMore.value());
 }
 
+// What the list is told of each change, and the repeats a page drops: rows
+// of earlier pages, and rows put in the list without the controller.
+TEST_F(MailControllerTest, APageOrAFlagIsToldAsWhatChangedAndRepeatsOfAnyListedRowAreDropped) {
+    using Kind = MailMessagesChange::Kind;
+    MailController* c = loaded(messages(30, "a"));
+    EXPECT_EQ(c->messagesChange().kind, Kind::replaced);
+    c->messages.add(message("x"));
+    EXPECT_EQ(c->messagesChange().kind, Kind::replaced);
+
+    common::detach(c->loadMore(), "more");
+    waitUntil([&] { return repository->pages.size() == 2; });
+    EXPECT_EQ(repository->pages[1]->asked.position, 31);
+    repository->pages[1]->succeed({message("a29"), message("x"), message("c0"), message("c0"), message("c1")});
+    waitUntil([&] { return !c->loadingMore.value(); });
+    EXPECT_EQ(idsOf(c->messages.value()).mid(29), (QList<QString>{"a29", "x", "c0", "c1"}));
+    MailMessagesChange change = c->messagesChange();
+    EXPECT_EQ(change.kind, Kind::appended);
+    EXPECT_EQ(change.from, 31);
+
+    // A star confirmed: its row alone, as it is now.
+    common::detach(c->toggleStar(c->messages.at(31)), "star");
+    waitUntil([&] { return repository->updates.size() == 1; });
+    repository->updates[0]->succeed(starred(message("c0")));
+    waitUntil([&] { return c->messages.at(31).isStarred; });
+    change = c->messagesChange();
+    EXPECT_EQ(change.kind, Kind::updated);
+    ASSERT_EQ(change.messages.size(), 1);
+    EXPECT_EQ(change.messages[0].id, "c0");
+    EXPECT_TRUE(change.messages[0].isStarred);
+    EXPECT_EQ(c->messages.size(), 33);
+}
+
 TEST_F(MailControllerTest, TypingReloadsOnceAfterThePauseWithTheTextAsTyped) {
     MailController* c = loaded(messages(3));
     c->search("i");

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolTip>
 #include <QWidgetAction>
@@ -241,6 +242,62 @@ TEST_F(MailListTest, RowsUpdateInPlaceAndTheNextPageComesNearTheEnd) {
     c->selectFolder("archive");
     waitUntil([&] { return c->messages.size() == 3 && !c->loading.value(); });
     EXPECT_EQ(view->listModel()->resets(), resets + 1);
+}
+
+// Pages of an inbox whose messages lie five hours apart, the service
+// listing the last row of the first page again at the start of the second.
+TEST_F(MailListTest, APageIsOneInsertionOfItsOwnRowsAndAStarChangesItsRowAlone) {
+    QList<MailMessageEntity> inbox;
+    for (int i = 0; i < 80; ++i)
+        inbox << message(QStringLiteral("m%1").arg(i), {}, at(2024, 3, 6, 8).addSecs(-qint64(i) * 5 * 3600));
+    inbox.insert(30, inbox[29]);
+    repository->folders.insert("inbox", inbox);
+    MailController* c = startController();
+    MailList* list = listOver(c);
+    MailListView* view = list->view();
+    const MailListModel* model = view->listModel();
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    const int spinner = model->rowCount() - 1;
+    ASSERT_EQ(items(list).last(), "spinner");
+
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    waitUntil([&] { return c->messages.size() == 59 && !c->loadingMore.value(); });
+    // One insertion before the spinner: the page's new rows and the day headers they start.
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), spinner);
+    EXPECT_EQ(removed.size() + resets.size() + changed.size(), 0);
+    // The same items a list made afresh over the same messages shows, the repeat once.
+    MailList* fresh = listOver(c);
+    EXPECT_EQ(items(list), items(fresh));
+    EXPECT_EQ(items(list).count("m29"), 1);
+    EXPECT_EQ(items(list).last(), "spinner");
+
+    // A star changes its own row, told alone and in place.
+    changed.clear();
+    const QString id = c->messages.at(40).id;
+    const QRect before = rowRect(list, id);
+    common::detach(c->toggleStar(c->messages.at(40)), "star");
+    waitUntil([&] { return c->messages.at(40).isStarred && model->messageAt(model->rowOf(id))->isStarred; });
+    QList<int> rowsTold;
+    for (const QList<QVariant>& args : changed)
+        if (args[2].value<QList<int>>().isEmpty())
+            rowsTold << args[0].toModelIndex().row() << args[1].toModelIndex().row();
+    EXPECT_EQ(rowsTold, (QList<int>{model->rowOf(id), model->rowOf(id)}));
+    EXPECT_EQ(rowRect(list, id), before);
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(removed.size() + resets.size(), 0);
+
+    // The last page ends the list without the spinner.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    waitUntil([&] { return c->messages.size() == 80 && !c->loadingMore.value(); });
+    EXPECT_EQ(items(list), items(listOver(c)));
+    EXPECT_EQ(items(list).last(), "m79");
+    view->verticalScrollBar()->setValue(rowRect(list, "m44").top() + view->verticalScrollBar()->value() - 60);
+    settle();
+    saveScreenshot(list, "mail_list_paged");
 }
 
 TEST_F(MailListTest, ADragCarriesTheRowOrTheCheckedOnesAndItsCardFollows) {

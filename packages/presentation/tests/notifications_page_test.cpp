@@ -239,7 +239,7 @@ public:
 TEST(NotificationListViewTest, APageIsMeasuredAloneAndAFramePaintsWhatIsInView) {
     NotificationListModel model;
     CountingDelegate delegate;
-    NotificationListView view;
+    shared::MeasuredListView view;
     view.setItemDelegate(&delegate);
     view.setModel(&model);
     view.resize(400, 600);

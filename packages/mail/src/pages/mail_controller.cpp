@@ -34,10 +34,6 @@ std::optional<MailAccessError> accessErrorOf(const common::FailurePtr& failure) 
     return mail_domain::mailAccessErrorFromName(QString::fromStdString(server->errorObject()->get<std::string>()));
 }
 
-bool listsId(const QList<MailMessageEntity>& list, const QString& id) {
-    return std::any_of(list.begin(), list.end(), [&](const MailMessageEntity& m) { return m.id == id; });
-}
-
 }  // namespace
 
 MailController::MailController(std::unique_ptr<shared::OneShotTimer> searchTimer, Clock clock, FrameEnd frameEnd,
@@ -48,7 +44,9 @@ MailController::MailController(std::unique_ptr<shared::OneShotTimer> searchTimer
       m_frameEnd(frameEnd ? std::move(frameEnd) : FrameEnd([](QObject* context, std::function<void()> task) {
           // A zero timer runs after the events posted now, the repaint among them.
           QTimer::singleShot(0, context, std::move(task));
-      })) {}
+      })),
+      // The first to hear of a change: whether it is one the controller describes.
+      m_messagesWatch(messages.listen([this](const QList<MailMessageEntity>&) { m_described = m_changing; })) {}
 
 MailController::~MailController() = default;
 
@@ -97,13 +95,13 @@ QCoro::Task<> MailController::loadMessages() {
     loading.set(false);
     loadingMore.set(false);
     if (result.isRight()) {
-        messages.assignAll(result.right());
+        changeMessages({}, [&] { m_held.assign(result.right()); });
         hasMore.set(result.right().size() >= kPageSize);
     } else {
         messages.clear();
         hasMore.set(false);
     }
-    if (openMessage.value() && !listsId(messages.value(), openMessage.value()->id)) openMessage.set(std::nullopt);
+    if (openMessage.value() && !m_held.contains(openMessage.value()->id)) openMessage.set(std::nullopt);
 }
 
 QCoro::Task<> MailController::loadMore() {
@@ -119,11 +117,19 @@ QCoro::Task<> MailController::loadMore() {
         hasMore.set(false);
         co_return;
     }
-    QList<MailMessageEntity> added;
-    for (const MailMessageEntity& m : result.right())
-        if (!listsId(messages.value(), m.id) && !listsId(added, m.id)) added.append(m);
-    messages.addAll(added);
+    // One insertion of the page's own rows, repeats of rows held dropped.
+    changeMessages({.kind = MailMessagesChange::Kind::appended, .from = messages.size()},
+                   [&] { m_held.addNew(result.right()); });
     hasMore.set(result.right().size() >= kPageSize);
+}
+
+MailMessagesChange MailController::messagesChange() const { return m_described ? m_change : MailMessagesChange{}; }
+
+void MailController::changeMessages(MailMessagesChange change, const std::function<void()>& apply) {
+    m_change = std::move(change);
+    m_changing = true;
+    apply();
+    m_changing = false;
 }
 
 void MailController::search(const QString& text) {

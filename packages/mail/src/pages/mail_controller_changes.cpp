@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include "common/detach.h"
@@ -28,16 +29,18 @@ QCoro::Task<> MailController::update(MailMessageEntity message, std::optional<bo
         co_return;
     }
     const MailMessageEntity& updated = result.right();
+    const auto isUpdated = [&](const MailMessageEntity& m) { return m.id == updated.id; };
     if (folderId.value() == mail_domain::kStarredFolderId && !updated.isStarred) {
-        messages.removeWhere([&](const MailMessageEntity& m) { return m.id == updated.id; });
+        changeMessages({}, [&] { m_held.removeWhere(isUpdated); });
     } else {
-        QList<MailMessageEntity> list = messages.value();
-        for (MailMessageEntity& m : list)
-            if (m.id == updated.id) {
-                m = m.copyWith(std::nullopt, updated.isRead, updated.isStarred);
-                messages.assignAll(list);
-                break;
-            }
+        const QList<MailMessageEntity>& list = messages.value();
+        const qsizetype at = std::find_if(list.cbegin(), list.cend(), isUpdated) - list.cbegin();
+        if (at < list.size()) {
+            // The row changes in place: only it is shown again.
+            const MailMessageEntity changed = list[at].copyWith(std::nullopt, updated.isRead, updated.isStarred);
+            changeMessages({.kind = MailMessagesChange::Kind::updated, .messages = {changed}},
+                           [&] { m_held.update([&](QList<MailMessageEntity>& rows) { rows[at] = changed; }); });
+        }
     }
     if (openMessage.value() && openMessage.value()->id == updated.id)
         openMessage.set(openMessage.value()->copyWith(std::nullopt, updated.isRead, updated.isStarred));
@@ -93,7 +96,7 @@ QCoro::Task<int> MailController::moveMessages(QList<MailMessageEntity> dropped, 
     auto alive = common::guard(this);
     QList<QString> ids;
     for (const MailMessageEntity& m : dropped) ids.append(m.id);
-    messages.removeWhere([&](const MailMessageEntity& m) { return ids.contains(m.id); });
+    changeMessages({}, [&] { m_held.removeWhere([&](const MailMessageEntity& m) { return ids.contains(m.id); }); });
     if (openMessage.value() && ids.contains(openMessage.value()->id)) closeMessage();
     removeChecked(ids);
     const int refused = co_await moveEach(ids, target);

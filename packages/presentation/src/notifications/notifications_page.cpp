@@ -161,7 +161,7 @@ NotificationTabPage::NotificationTabPage(NotificationsController* controller, st
     m_loading->setObjectName(QStringLiteral("notificationsLoading"));
     column->addWidget(m_loading, 0, Qt::AlignCenter);
 
-    m_list = new NotificationListView;
+    m_list = new shared::MeasuredListView;
     m_list->setObjectName(QStringLiteral("notificationsList"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);

@@ -1,7 +1,5 @@
 #include "crm/pages/chats/crm_chats_controller.h"
 
-#include <QSet>
-
 #include "common/detach.h"
 
 namespace crm {
@@ -119,7 +117,7 @@ QCoro::Task<> CrmChatsController::load(CrmChatsFilter filter) {
     if (answer.isRight()) {
         list->failed.set(false);
         list->nextPage.set(answer.right().next);
-        list->items.assignAll(answer.right().conversations);
+        list->held.assign(answer.right().conversations);
     } else {
         list->failed.set(list->items.isEmpty());
     }
@@ -141,15 +139,7 @@ QCoro::Task<CrmLoadMore> CrmChatsController::loadMore(CrmChatsFilter filter) {
     if (list->generation != generation) co_return CrmLoadMore::success;
     if (answer.isLeft()) co_return CrmLoadMore::failed;
     list->nextPage.set(answer.right().next);
-    QSet<QString> known;
-    for (const CrmConversationEntity& c : list->items.value()) known.insert(c.id);
-    QList<CrmConversationEntity> added;
-    for (const CrmConversationEntity& c : answer.right().conversations)
-        if (!known.contains(c.id)) {
-            known.insert(c.id);
-            added << c;
-        }
-    list->items.addAll(added);
+    list->held.addNew(answer.right().conversations);
     co_return list->hasMore() ? CrmLoadMore::success : CrmLoadMore::noMore;
 }
 

@@ -381,7 +381,7 @@ void CrmDirectoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
 // The list.
 
 CrmDirectoryList::CrmDirectoryList(bool grouped, std::function<void(const CrmDirectoryEntry&)> onOpen, QWidget* parent)
-    : QListView(parent), m_onOpen(std::move(onOpen)) {
+    : shared::MeasuredListView(parent), m_onOpen(std::move(onOpen)) {
     setObjectName(QStringLiteral("crmDirectoryList"));
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
@@ -389,6 +389,8 @@ CrmDirectoryList::CrmDirectoryList(bool grouped, std::function<void(const CrmDir
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::StrongFocus);
+    // Rows and headers have heights of their own kind.
+    setHeightsFollowWidth(false);
     viewport()->setAutoFillBackground(true);
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Base, CrmColors::page);
@@ -409,12 +411,12 @@ int CrmDirectoryList::rowOf(qint64 id) const {
 }
 
 void CrmDirectoryList::mousePressEvent(QMouseEvent* event) {
-    QListView::mousePressEvent(event);
+    shared::MeasuredListView::mousePressEvent(event);
     m_pressedRow = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
 }
 
 void CrmDirectoryList::mouseReleaseEvent(QMouseEvent* event) {
-    QListView::mouseReleaseEvent(event);
+    shared::MeasuredListView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
     const QModelIndex index = indexAt(event->position().toPoint());
     const int pressed = std::exchange(m_pressedRow, -1);
@@ -436,7 +438,7 @@ void CrmDirectoryList::keyPressEvent(QKeyEvent* event) {
         if (m_onOpen) m_onOpen(m_model->entryAt(index.row()));
         return;
     }
-    QListView::keyPressEvent(event);
+    shared::MeasuredListView::keyPressEvent(event);
 }
 
 }  // namespace crm

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QSet>
-
 #include "common/detach.h"
 #include "crm_domain/modules/lifecycle/usecases/get_crm_lifecycle_domains_use_case.h"
 #include "crm_domain/modules/opportunities/entities/crm_change_not_reloaded_failure.h"
@@ -18,6 +16,8 @@ using crm_domain::CrmLifecycleDomainEntity;
 using crm_domain::CrmOpportunityEntity;
 using crm_domain::CrmPipelineEntity;
 using crm_domain::CrmStageEntity;
+
+void CrmPipelineRecords::setRows(QList<CrmOpportunityEntity> rows) { held.assign(std::move(rows)); }
 
 std::optional<QColor> crmHexColor(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
@@ -180,7 +180,7 @@ QCoro::Task<> CrmPipelinesController::loadRecords(qint64 pipeline) {
     entry->failed.set(false);
     entry->count.set(answer.right().count);
     entry->nextPage.set(answer.right().next);
-    entry->items.assignAll(answer.right().opportunities);
+    entry->setRows(answer.right().opportunities);
 }
 
 QCoro::Task<CrmLoadMore> CrmPipelinesController::loadMoreRecords(qint64 pipeline) {
@@ -206,15 +206,7 @@ QCoro::Task<CrmLoadMore> CrmPipelinesController::loadMoreRecords(qint64 pipeline
     if (answer.isLeft()) co_return CrmLoadMore::failed;
     entry->count.set(answer.right().count);
     entry->nextPage.set(answer.right().next);
-    QSet<qint64> known;
-    for (const CrmOpportunityEntity& o : entry->items.value()) known.insert(o.id);
-    QList<CrmOpportunityEntity> added;
-    for (const CrmOpportunityEntity& o : answer.right().opportunities)
-        if (!known.contains(o.id)) {
-            known.insert(o.id);
-            added << o;
-        }
-    entry->items.addAll(added);
+    entry->held.addNew(answer.right().opportunities);
     co_return answer.right().next ? CrmLoadMore::success : CrmLoadMore::noMore;
 }
 
@@ -337,7 +329,7 @@ void CrmPipelinesController::moveLocally(const CrmOpportunityEntity& opportunity
         const qsizetype removed = rows.removeIf([&](const CrmOpportunityEntity& o) { return o.id == opportunity.id; });
         if (removed == 0 && entry != shown) continue;
         rows.prepend(moved);
-        entry->items.assignAll(std::move(rows));
+        entry->setRows(std::move(rows));
     }
 }
 
@@ -346,7 +338,7 @@ void CrmPipelinesController::addCreated(const CrmOpportunityEntity& opportunity,
     QList<CrmOpportunityEntity> rows = entry.items.value();
     rows.removeIf([&](const CrmOpportunityEntity& o) { return o.id == opportunity.id; });
     rows.prepend(opportunity);
-    entry.items.assignAll(std::move(rows));
+    entry.setRows(std::move(rows));
     entry.count.set(entry.count.value() + 1);
 }
 
@@ -391,7 +383,7 @@ QCoro::Task<CrmMoveOutcome> CrmPipelinesController::drop(CrmOpportunityEntity op
             if (const auto entry = cache->value(*pipeline)) {
                 QList<CrmOpportunityEntity> rows = entry->items.value();
                 change(rows);
-                entry->items.assignAll(std::move(rows));
+                entry->setRows(std::move(rows));
             }
     };
     if (answer.isRight()) {
@@ -413,7 +405,7 @@ QCoro::Task<CrmMoveOutcome> CrmPipelinesController::drop(CrmOpportunityEntity op
         QList<CrmOpportunityEntity> rows = entry->items.value();
         rows.removeIf([&](const CrmOpportunityEntity& o) { return o.id == opportunity.id; });
         if (stood.index >= 0) rows.insert(std::min(stood.index, rows.size()), stood.row);
-        entry->items.assignAll(std::move(rows));
+        entry->setRows(std::move(rows));
     }
     std::optional<QString> message;
     if (const auto* server = answer.left()->as<common::ServerFailure>()) {

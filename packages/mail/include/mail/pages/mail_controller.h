@@ -14,10 +14,22 @@
 #include "mail_domain/entities/mail_message_entity.h"
 #include "mail_domain/entities/mailbox_entity.h"
 #include "shared/framework/base_getx_controller.h"
+#include "shared/framework/held_ids.h"
 #include "shared/framework/one_shot_timer.h"
 #include "shared/framework/rx.h"
 
 namespace mail {
+
+// What the latest change of the listed messages was, for the list that shows
+// them: a page taken in, or messages whose flags changed in place; anything
+// else (a first page, messages taken out, a change made elsewhere) is told as
+// replaced.
+struct MailMessagesChange {
+    enum class Kind { replaced, appended, updated };
+    Kind kind = Kind::replaced;
+    qsizetype from = 0;                              // appended: the first message added
+    QList<mail_domain::MailMessageEntity> messages;  // updated: each as it is now
+};
 
 // The mail client's one controller: the mailbox, the selected folder or tag,
 // the listed messages and their paging, search and filter, the checked
@@ -29,6 +41,11 @@ namespace mail {
 // Replies of loads are told apart by generation: only the latest first page
 // is applied, a next page only when no first page started after it, and a
 // thread only while its message is still open.
+//
+// The listed messages have no window: every page taken in stays listed until
+// the next first page. The service pages by position from the newest
+// message, so rows let go could not be asked for again as they were once new
+// mail has come, and a row is a few texts.
 class MailController : public shared::BaseGetXController {
     Q_OBJECT
 public:
@@ -94,6 +111,8 @@ public:
     std::optional<QString> idOf(mail_domain::MailFolderKind kind) const;
     std::optional<mail_domain::MailAddressEntity> me() const;
     int loadGeneration() const { return m_loadGeneration; }
+    // The latest change of `messages`, read by their listeners.
+    MailMessagesChange messagesChange() const;
     QDateTime now() const { return m_clock(); }
 
     // Changes.
@@ -136,11 +155,20 @@ private:
     QCoro::Task<int> moveEach(QList<QString> ids, QString folderId);
     void drop(MailDraftPtr draft);
     void removeChecked(const QList<QString>& ids);
+    static QString messageId(const mail_domain::MailMessageEntity& m) { return m.id; }
+    // Runs `apply`, a change of `messages`, as `change`.
+    void changeMessages(MailMessagesChange change, const std::function<void()>& apply);
 
     std::unique_ptr<shared::OneShotTimer> m_searchTimer;
     Clock m_clock;
     FrameEnd m_frameEnd;
     int m_loadGeneration = 0;
+    // The ids of `messages`, so that a page looks up only its own.
+    shared::HeldIds<mail_domain::MailMessageEntity, QString> m_held{messages, messageId};
+    MailMessagesChange m_change;
+    bool m_changing = false;   // while a change described by m_change runs
+    bool m_described = false;  // whether m_change describes the latest change
+    common::Subscription m_messagesWatch;
 };
 
 }  // namespace mail

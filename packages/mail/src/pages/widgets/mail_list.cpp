@@ -145,7 +145,7 @@ private:
 
 MailListView::MailListView(MailController* controller, std::function<void(const MailMessageEntity&)> onOpen,
                            bool draggable, QWidget* parent)
-    : QListView(parent),
+    : shared::MeasuredListView(parent),
       m_controller(controller),
       m_onOpen(std::move(onOpen)),
       m_draggable(draggable),
@@ -155,10 +155,9 @@ MailListView::MailListView(MailController* controller, std::function<void(const 
     setObjectName(QStringLiteral("mailListView"));
     setModel(m_model);
     setItemDelegate(m_delegate);
-    setUniformItemSizes(false);
-    setLayoutMode(QListView::Batched);
-    setBatchSize(200);
     setSelectionMode(QAbstractItemView::NoSelection);
+    // A row's height comes from its kind alone.
+    setHeightsFollowWidth(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
@@ -220,7 +219,7 @@ void MailListView::setHovered(int row) {
 }
 
 void MailListView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QListView::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return shared::MeasuredListView::mousePressEvent(event);
     setFocus(Qt::MouseFocusReason);
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressedRow = index.isValid() && m_model->messageAt(index.row()) ? index.row() : -1;
@@ -246,7 +245,7 @@ void MailListView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MailListView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return shared::MeasuredListView::mouseReleaseEvent(event);
     if (m_dragging) {
         endDrag(true);
         m_pressedRow = -1;
@@ -286,7 +285,7 @@ void MailListView::mouseReleaseEvent(QMouseEvent* event) {
 
 void MailListView::leaveEvent(QEvent* event) {
     if (!m_dragging) setHovered(-1);
-    QListView::leaveEvent(event);
+    shared::MeasuredListView::leaveEvent(event);
 }
 
 void MailListView::keyPressEvent(QKeyEvent* event) {
@@ -303,7 +302,7 @@ void MailListView::keyPressEvent(QKeyEvent* event) {
         m_controller->toggleChecked(*current);
         return;
     }
-    QListView::keyPressEvent(event);
+    shared::MeasuredListView::keyPressEvent(event);
 }
 
 void MailListView::beginRowDrag(int row, const QPoint& globalPos) {
@@ -398,9 +397,9 @@ MailList::MailList(Args args, QWidget* parent) : QWidget(parent), m_args(std::mo
 
     MailController* c = m_args.controller;
     const auto again = [this](const auto&) { rebuild(); };
-    shared::bind<QList<MailMessageEntity>>(c->messages, this, again);
+    shared::bind<QList<MailMessageEntity>>(c->messages, this, [this](const auto&) { takeMessages(); });
     shared::bind<std::optional<QString>>(c->tagId, this, again);
-    shared::bind<bool>(c->hasMore, this, again);
+    shared::bind<bool>(c->hasMore, this, [this](const bool&) { takeHasMore(); });
     shared::bind<bool>(c->loading, this, again);
     shared::bind<QString>(c->query, this, again);
     shared::bind<MailFilter>(c->filter, this, again);
@@ -670,12 +669,51 @@ void MailList::updateContext() {
 void MailList::rebuild() {
     MailController* c = m_args.controller;
     updateContext();
-    const QList<MailMessageEntity> shown = c->shownMessages();
-    m_view->listModel()->setBuild({shown, c->isSearching(), c->hasMore.value(), c->now()});
+    m_view->listModel()->setBuild({c->shownMessages(), c->isSearching(), c->hasMore.value(), c->now()});
+    showState();
+    restyle();
+}
+
+void MailList::takeMessages() {
+    MailController* c = m_args.controller;
+    MailListModel* model = m_view->listModel();
+    // The list hears of every change after its first build: one described
+    // is taken in alone.
+    const bool next = model->built();
+    const MailMessagesChange change = c->messagesChange();
+    if (next && change.kind == MailMessagesChange::Kind::appended) {
+        QList<MailMessageEntity> added = c->messages.value().mid(change.from);
+        if (const auto& tag = c->tagId.value())
+            added.removeIf([&](const MailMessageEntity& m) { return !m.tags.contains(*tag); });
+        if (model->appendMessages(added, c->now())) {
+            showState();
+            restyle();
+            return;
+        }
+    }
+    if (next && change.kind == MailMessagesChange::Kind::updated) {
+        model->updateMessages(change.messages);
+        restyle();
+        return;
+    }
+    rebuild();
+}
+
+void MailList::takeHasMore() {
+    MailListModel* model = m_view->listModel();
+    if (!model->built()) return rebuild();
+    model->setHasMore(m_args.controller->hasMore.value());
+    showState();
+    restyle();
+}
+
+void MailList::showState() {
+    MailController* c = m_args.controller;
+    const bool nothing = m_view->listModel()->messages().isEmpty();
     if (c->accessError.value() || c->failed.value()) {
         m_unavailable->setError(c->accessError.value());
         m_area->setCurrentWidget(m_unavailable);
-    } else if (shown.isEmpty()) {
+    } else if (nothing) {
         if (c->loading.value()) {
             m_area->setCurrentWidget(m_spinnerBox);
         } else {
@@ -690,15 +728,14 @@ void MailList::rebuild() {
     } else {
         m_area->setCurrentWidget(m_view);
     }
-    restyle();
 }
 
 void MailList::restyle() {
     MailController* c = m_args.controller;
     const QList<QString>& checked = c->checkedIds.value();
     m_top->setCurrentWidget(checked.isEmpty() ? m_searchBar : m_bulkBar);
-    const QList<MailMessageEntity> shown = c->shownMessages();
-    const std::optional<bool> all = mailCheckAllState(shown, checked);
+    // The model lists the shown messages.
+    const std::optional<bool> all = mailCheckAllState(m_view->listModel()->messages(), checked);
     m_checkAll->setState(all);
     m_bulkCheckAll->setState(all);
     m_selected->setText(shared::tr(QStringLiteral("mail_selected"), {QString::number(checked.size())}));

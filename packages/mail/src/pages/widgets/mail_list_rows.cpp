@@ -66,38 +66,45 @@ std::optional<bool> mailCheckAllState(const QList<MailMessageEntity>& shown, con
 
 MailListModel::MailListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-QList<MailListItem> MailListModel::itemsFor(const Build& build) const {
+MailListItem MailListModel::resultsHeader(int count, bool hasMore) {
+    const QString number = QString::number(count) + (hasMore ? QStringLiteral("+") : QString());
+    const bool one = count == 1 && !hasMore;
+    return {MailListItem::Kind::header, -1,
+            shared::tr(one ? QStringLiteral("mail_results_one") : QStringLiteral("mail_results_other"), {number})};
+}
+
+void MailListModel::groupInto(QList<MailListItem>& items, const QList<MailMessageEntity>& messages, int from,
+                              const QDateTime& now, Grouping& g) {
+    // Messages come newest first: the local day is worked out again only
+    // when a message leaves the day of the one before it.
+    for (int i = from; i < int(messages.size()); ++i) {
+        const qint64 ms = messages[i].date.millisecondsSinceEpoch();
+        if (!g.started || ms < g.dayStart || ms >= g.dayEnd) {
+            const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+            const QDate day = local.date();
+            g.dayStart = day.startOfDay().toMSecsSinceEpoch();
+            g.dayEnd = day.addDays(1).startOfDay().toMSecsSinceEpoch();
+            g.label = mailDateGroup(local, now);
+            g.started = true;
+        }
+        if (g.label != g.shown) {
+            items.append({MailListItem::Kind::header, -1, g.label});
+            g.shown = g.label;
+        }
+        items.append({MailListItem::Kind::message, i, {}});
+    }
+}
+
+QList<MailListItem> MailListModel::itemsFor(const Build& build, Grouping& grouping) const {
     QList<MailListItem> items;
     items.reserve(build.messages.size() + 2);
     const int count = int(build.messages.size());
+    grouping = {};
     if (build.searching) {
-        const QString number = QString::number(count) + (build.hasMore ? QStringLiteral("+") : QString());
-        const bool one = count == 1 && !build.hasMore;
-        items.append(
-            {MailListItem::Kind::header, -1,
-             shared::tr(one ? QStringLiteral("mail_results_one") : QStringLiteral("mail_results_other"), {number})});
+        items.append(resultsHeader(count, build.hasMore));
         for (int i = 0; i < count; ++i) items.append({MailListItem::Kind::message, i, {}});
     } else {
-        // Messages come newest first: the local day is worked out again only
-        // when a message leaves the day of the one before it.
-        QString last;
-        qint64 dayStart = 0, dayEnd = 0;
-        QString label;
-        for (int i = 0; i < count; ++i) {
-            const qint64 ms = build.messages[i].date.millisecondsSinceEpoch();
-            if (i == 0 || ms < dayStart || ms >= dayEnd) {
-                const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
-                const QDate day = local.date();
-                dayStart = day.startOfDay().toMSecsSinceEpoch();
-                dayEnd = day.addDays(1).startOfDay().toMSecsSinceEpoch();
-                label = mailDateGroup(local, build.now);
-            }
-            if (label != last) {
-                items.append({MailListItem::Kind::header, -1, label});
-                last = label;
-            }
-            items.append({MailListItem::Kind::message, i, {}});
-        }
+        groupInto(items, build.messages, 0, build.now, grouping);
     }
     if (build.hasMore) items.append({MailListItem::Kind::spinner, -1, {}});
     return items;
@@ -157,7 +164,8 @@ void MailListModel::setBuild(Build build) {
     m_searching = build.searching;
     m_hasMore = build.hasMore;
     m_day = build.now.date();
-    QList<MailListItem> items = itemsFor(build);
+    m_now = build.now;
+    QList<MailListItem> items = itemsFor(build, m_grouping);
     const Keys oldKeys = keysOf(m_items, m_messages);
     const Keys newKeys = keysOf(items, build.messages);
     const auto take = [&] {
@@ -222,9 +230,64 @@ void MailListModel::setBuild(Build build) {
     endResetModel();
 }
 
+bool MailListModel::appendMessages(const QList<MailMessageEntity>& added, const QDateTime& now) {
+    if (!m_built || now.date() != m_day) return false;
+    if (added.isEmpty()) return true;
+    const int from = int(m_messages.size());
+    m_messages.append(added);
+    QList<MailListItem> rows;
+    rows.reserve(added.size() + 1);
+    if (m_searching)
+        for (int i = from; i < int(m_messages.size()); ++i) rows.append({MailListItem::Kind::message, i, {}});
+    else
+        groupInto(rows, m_messages, from, m_now, m_grouping);
+    // Before the spinner, which stays while more pages come.
+    const int at = int(m_items.size()) - (m_hasMore ? 1 : 0);
+    beginInsertRows({}, at, at + int(rows.size()) - 1);
+    m_items.insert(at, rows.size(), MailListItem{});
+    std::copy(rows.cbegin(), rows.cend(), m_items.begin() + at);
+    if (!m_rowById.isEmpty())
+        for (int r = at; r < at + int(rows.size()); ++r)
+            if (m_items[r].kind == MailListItem::Kind::message) m_rowById.insert(m_messages[m_items[r].message].id, r);
+    endInsertRows();
+    if (m_searching) {
+        m_items[0] = resultsHeader(int(m_messages.size()), m_hasMore);
+        emit dataChanged(index(0), index(0));
+    }
+    return true;
+}
+
+void MailListModel::updateMessages(const QList<MailMessageEntity>& changed) {
+    for (const MailMessageEntity& m : changed) {
+        const int row = rowOf(m.id);
+        if (row < 0) continue;
+        m_messages[m_items[row].message] = m;
+        emit dataChanged(index(row), index(row));
+    }
+}
+
+void MailListModel::setHasMore(bool hasMore) {
+    if (hasMore == m_hasMore) return;
+    m_hasMore = hasMore;
+    const int end = int(m_items.size());
+    if (hasMore) {
+        beginInsertRows({}, end, end);
+        m_items.append({MailListItem::Kind::spinner, -1, {}});
+        endInsertRows();
+    } else if (end > 0 && m_items.last().kind == MailListItem::Kind::spinner) {
+        beginRemoveRows({}, end - 1, end - 1);
+        m_items.removeLast();
+        endRemoveRows();
+    }
+    if (m_searching && !m_items.isEmpty()) {
+        m_items[0] = resultsHeader(int(m_messages.size()), m_hasMore);
+        emit dataChanged(index(0), index(0));
+    }
+}
+
 void MailListModel::setContext(MailRowContext context) {
     m_context = std::move(context);
-    if (!m_items.isEmpty()) emit dataChanged(index(0), index(int(m_items.size()) - 1));
+    if (!m_items.isEmpty()) emit dataChanged(index(0), index(int(m_items.size()) - 1), {Qt::DecorationRole});
 }
 
 int MailListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_items.size()); }

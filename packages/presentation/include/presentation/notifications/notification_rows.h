@@ -3,9 +3,6 @@
 #include <array>
 #include <functional>
 
-#include <vector>
-
-#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QHash>
 #include <QStyledItemDelegate>
@@ -54,51 +51,6 @@ private:
     std::array<Period, kPeriods> m_periods;
     QHash<QString, QList<Place>> m_places;  // the rows of each id
     int m_count = 0;
-};
-
-// A list of rows of their own heights that keeps where each row starts:
-// rows inserted are measured alone and move only the rows below them, a row
-// changed is measured again alone, and a frame paints the rows in view. A
-// QListView lays every row out again after each insertion.
-class NotificationListView : public QAbstractItemView {
-    Q_OBJECT
-public:
-    explicit NotificationListView(QWidget* parent = nullptr);
-
-    QRect visualRect(const QModelIndex& index) const override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
-    QModelIndex indexAt(const QPoint& point) const override;
-    void reset() override;
-    void doItemsLayout() override;
-
-protected:
-    QModelIndex moveCursor(CursorAction, Qt::KeyboardModifiers) override { return currentIndex(); }
-    int horizontalOffset() const override { return 0; }
-    int verticalOffset() const override;
-    bool isIndexHidden(const QModelIndex&) const override { return false; }
-    void setSelection(const QRect&, QItemSelectionModel::SelectionFlags) override {}
-    QRegion visualRegionForSelection(const QItemSelection&) const override { return {}; }
-    void rowsInserted(const QModelIndex& parent, int first, int last) override;
-    void rowsAboutToBeRemoved(const QModelIndex& parent, int first, int last) override;
-    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                     const QList<int>& roles = QList<int>()) override;
-    void updateGeometries() override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    int measure(int row) const;
-    // The tops of the rows from `row` on, from the heights held.
-    void placeFrom(int row);
-    void measureAll();
-    // The row under `y` of the content; none past the rows.
-    int rowAtY(int y) const;
-    // The last row that starts at or above `y` (0 above the first).
-    int lastRowFrom(int y) const;
-
-    std::vector<int> m_heights;
-    std::vector<int> m_tops;
-    int m_width = 0;
 };
 
 // Where the parts of one notification row lie at a given width.

@@ -8,6 +8,7 @@
 #include "presentation/notifications/notification_rows.h"
 #include "presentation/notifications/notifications_controller.h"
 #include "shared/screens/base_state.h"
+#include "shared/widgets/rows/measured_list_view.h"
 
 class QLabel;
 class QPushButton;
@@ -57,7 +58,7 @@ public:
     // The loading, error and empty blocks.
     void refresh();
 
-    NotificationListView* list() const { return m_list; }
+    shared::MeasuredListView* list() const { return m_list; }
     NotificationListModel* model() const { return m_model; }
     shared::SmartRefresher* refresher() const { return m_refresher; }
     shared::LoadingIndicatorWidget* loading() const { return m_loading; }
@@ -72,7 +73,7 @@ private:
 
     QPointer<NotificationsController> m_controller;
     std::optional<NotificationApp> m_app;
-    NotificationListView* m_list = nullptr;
+    shared::MeasuredListView* m_list = nullptr;
     NotificationListModel* m_model = nullptr;
     NotificationRowDelegate* m_delegate = nullptr;
     shared::SmartRefresher* m_refresher = nullptr;

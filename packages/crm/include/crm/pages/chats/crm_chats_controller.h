@@ -11,6 +11,7 @@
 #include "crm_domain/modules/conversations/entities/crm_conversation_entities.h"
 #include "crm_domain/modules/conversations/usecases/get_crm_conversations_use_case.h"
 #include "shared/framework/base_getx_controller.h"
+#include "shared/framework/held_ids.h"
 #include "shared/framework/rx.h"
 
 namespace crm {
@@ -24,9 +25,14 @@ QString crmChatsLabel(CrmChatsFilter filter);
 QString crmChatsScope(CrmChatsFilter filter);
 std::optional<QString> crmChatsState(CrmChatsFilter filter);
 
-// The loaded rows of one view, plain or for one search text.
+// The loaded rows of one view, plain or for one search text. It has no
+// window: every page stays until the next first page, as the service pages
+// by number over an inbox whose order moves with every new message.
 struct CrmChatsList {
     shared::RxList<crm_domain::CrmConversationEntity> items;
+    // The ids of `items`, so that a page looks up only its own rows.
+    shared::HeldIds<crm_domain::CrmConversationEntity, QString> held{
+        items, [](const crm_domain::CrmConversationEntity& c) { return c.id; }};
     shared::Rx<bool> loading{false};
     shared::Rx<bool> loadingMore{false};
     shared::Rx<bool> failed{false};

@@ -5,10 +5,10 @@
 
 #include <QAbstractListModel>
 #include <QHash>
-#include <QListView>
 #include <QStyledItemDelegate>
 
 #include "crm_domain/modules/contacts/entities/crm_directory_entities.h"
+#include "shared/widgets/rows/measured_list_view.h"
 #include "shared/widgets/scaffolds/mini_app_theme.h"
 
 namespace shared {
@@ -120,8 +120,14 @@ private:
 };
 
 // A directory tab's list: a tap on a row opens its record, a tap on a quick
-// action runs it (and opens nothing); Enter opens the current row.
-class CrmDirectoryList : public QListView {
+// action runs it (and opens nothing); Enter opens the current row. It keeps
+// where each row starts, so that a page lays out only its own rows.
+//
+// The list has no window: it keeps every row paged in until the next first
+// page. A row is a few texts (its photo is decoded only while it is shown),
+// and the service pages by number over a directory that may change between
+// pages, so rows let go could not be asked for again as they were.
+class CrmDirectoryList : public shared::MeasuredListView {
     Q_OBJECT
 public:
     CrmDirectoryList(bool grouped, std::function<void(const CrmDirectoryEntry&)> onOpen, QWidget* parent = nullptr);

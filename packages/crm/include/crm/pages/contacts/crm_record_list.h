@@ -6,13 +6,13 @@
 #include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 
 #include "common/result.h"
 #include "crm/pages/chats/crm_chats_controller.h"
 #include "crm_domain/modules/contacts/entities/crm_directory_entities.h"
 #include "crm_domain/modules/contacts/usecases/crm_records_page_use_case_params.h"
+#include "shared/framework/held_ids.h"
 #include "shared/framework/rx.h"
 
 namespace crm {
@@ -97,9 +97,7 @@ public:
         total.set(page.count);
         nextPage.set(page.nextPage);
         ++resets;
-        m_known.clear();
-        for (const T& row : page.items) m_known.insert(m_idOf(row));
-        items.assignAll(page.items);
+        m_held.assign(page.items);
     }
 
     QCoro::Task<CrmLoadMore> loadMore() override {
@@ -115,13 +113,7 @@ public:
         if (generation != mine) co_return CrmLoadMore::success;
         if (answer.isLeft()) co_return CrmLoadMore::failed;
         nextPage.set(answer.right().nextPage);
-        QList<T> added;
-        for (const T& row : answer.right().items)
-            if (!m_known.contains(m_idOf(row))) {
-                m_known.insert(m_idOf(row));
-                added << row;
-            }
-        items.addAll(added);
+        m_held.addNew(answer.right().items);
         co_return nextPage.value() ? CrmLoadMore::success : CrmLoadMore::noMore;
     }
 
@@ -129,7 +121,7 @@ private:
     Fetch m_fetch;
     std::function<qint64(const T&)> m_idOf;
     // The ids of `items`, kept as pages come, so that a page looks up only its own rows.
-    QSet<qint64> m_known;
+    shared::HeldIds<T, qint64> m_held{items, m_idOf};
 };
 
 }  // namespace crm

@@ -14,6 +14,7 @@
 #include "crm_domain/modules/lifecycle/entities/crm_lifecycle_entities.h"
 #include "crm_domain/modules/opportunities/entities/crm_opportunity_entity.h"
 #include "shared/framework/base_getx_controller.h"
+#include "shared/framework/held_ids.h"
 #include "shared/framework/rx.h"
 
 namespace crm {
@@ -23,8 +24,16 @@ namespace crm {
 std::optional<QColor> crmHexColor(const std::optional<QString>& text);
 
 // The loaded rows of one pipeline in one cache (plain, or for the search).
+// It has no window: every page stays until the next first page, as the board
+// shows every stage of the pipeline at once and a move puts its card first.
 struct CrmPipelineRecords {
     shared::RxList<crm_domain::CrmOpportunityEntity> items;
+    // The ids of `items`, kept through pages, moves and new cards, so that a
+    // page looks up only its own rows.
+    shared::HeldIds<crm_domain::CrmOpportunityEntity, qint64> held{
+        items, [](const crm_domain::CrmOpportunityEntity& o) { return o.id; }};
+    // Replaces the rows (a first page, a card moved or added).
+    void setRows(QList<crm_domain::CrmOpportunityEntity> rows);
     shared::Rx<qint64> count{0};
     shared::Rx<bool> loading{false};
     shared::Rx<bool> failed{false};

@@ -2,13 +2,13 @@
 
 #include <functional>
 
-#include <QListView>
 #include <QPointer>
 #include <QWidget>
 
 #include "mail/pages/mail_draft.h"
 #include "mail_domain/entities/mail_filter.h"
 #include "mail_domain/entities/mail_message_entity.h"
+#include "shared/widgets/rows/measured_list_view.h"
 
 class QLabel;
 class QLineEdit;
@@ -29,10 +29,11 @@ class MailRowDelegate;
 class MailSpinner;
 class MailUnavailableView;
 
-// The list view of the mail list: one QListView over MailListModel, its rows,
-// hover bar and check boxes painted by MailRowDelegate. It turns clicks into
-// the row's actions and runs the drag of rows onto the sidebar's folders.
-class MailListView : public QListView {
+// The list view of the mail list: one list over MailListModel that keeps
+// where each row starts, so that a page more lays out only its own rows; its
+// rows, hover bar and check boxes painted by MailRowDelegate. It turns clicks
+// into the row's actions and runs the drag of rows onto the sidebar's folders.
+class MailListView : public shared::MeasuredListView {
     Q_OBJECT
 public:
     MailListView(MailController* controller, std::function<void(const mail_domain::MailMessageEntity&)> onOpen,
@@ -120,6 +121,11 @@ private:
     QWidget* buildBulkBar();
     QWidget* buildFilterPanel();
     void rebuild();
+    // Takes the latest change of the messages in: a page or a flag in place, else a rebuild.
+    void takeMessages();
+    void takeHasMore();
+    // The unavailable view, the spinner, the empty state or the list.
+    void showState();
     void restyle();
     void updateContext();
     void maybeLoadMore();

@@ -54,10 +54,12 @@ struct MailRowContext {
     bool draggable = true;
 };
 
-// The list's items over the controller's messages. A new build that only
-// adds at the end inserts those rows, one that only removes takes them out,
-// one with the same rows tells which changed; anything else resets, so focus
-// and scroll position stay through stars, read marks and pages.
+// The list's items over the controller's messages. A page more is one
+// insertion of its own rows (and the day headers they start) and a flag
+// changed tells its row alone; a new build that only adds at the end inserts
+// those rows, one that only removes takes them out, one with the same rows
+// tells which changed; anything else resets, so focus and scroll position
+// stay through stars, read marks and pages.
 class MailListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -75,8 +77,18 @@ public:
         QDateTime now;
     };
     void setBuild(Build build);
+    // Messages shown after the held ones (a page more), as of `now`: false,
+    // and nothing done, once the day has changed since the build (the day
+    // headers are made again then).
+    bool appendMessages(const QList<mail_domain::MailMessageEntity>& added, const QDateTime& now);
+    // Messages whose flags changed, each as it is now; those not listed are passed over.
+    void updateMessages(const QList<mail_domain::MailMessageEntity>& changed);
+    // Whether more pages come: the spinner that ends the list, and a search's count.
+    void setHasMore(bool hasMore);
+    bool built() const { return m_built; }
     // The next build is made anew even for the same messages (the language changed).
     void forgetBuild() { m_built = false; }
+    // The context changes how rows look, never their heights.
     void setContext(MailRowContext context);
     const MailRowContext& context() const { return m_context; }
 
@@ -93,7 +105,19 @@ public:
     int resets() const { return m_resets; }
 
 private:
-    QList<MailListItem> itemsFor(const Build& build) const;
+    // Where the day groups stand after the last message grouped.
+    struct Grouping {
+        bool started = false;
+        qint64 dayStart = 0;
+        qint64 dayEnd = 0;
+        QString label;  // the day's group
+        QString shown;  // the last header
+    };
+    QList<MailListItem> itemsFor(const Build& build, Grouping& grouping) const;
+    // Items for messages [from, end) of `messages`, in the groups that follow `grouping`.
+    static void groupInto(QList<MailListItem>& items, const QList<mail_domain::MailMessageEntity>& messages, int from,
+                          const QDateTime& now, Grouping& grouping);
+    static MailListItem resultsHeader(int count, bool hasMore);
 
     QList<mail_domain::MailMessageEntity> m_messages;
     QList<MailListItem> m_items;
@@ -103,6 +127,8 @@ private:
     bool m_searching = false;
     bool m_hasMore = false;
     QDate m_day;
+    QDateTime m_now;
+    Grouping m_grouping;
     int m_resets = 0;
 };
 
