@@ -70,6 +70,29 @@ TEST_F(MeasuredListViewTest, TheKeysMoveTheCurrentRowOverTheEnabledRows) {
     EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
 }
 
+// Scrolled into view, a row comes to the nearer edge; one taller than the
+// list comes with its top in view, where a click on its middle still lands.
+TEST_F(MeasuredListViewTest, ARowScrolledIntoViewShowsItsTopWhenTallerThanTheList) {
+    QScrollBar* bar = view.verticalScrollBar();
+    // Row 8 (80 high) spans 460 to 540, below the 400 shown; row 1 spans 50 to 100.
+    view.scrollTo(model.index(8, 0));
+    EXPECT_EQ(view.visualRect(model.index(8, 0)).bottom() + 1, view.viewport()->height());
+    view.scrollTo(model.index(1, 0));
+    EXPECT_EQ(view.visualRect(model.index(1, 0)).top(), 0);
+
+    view.resize(300, 60 + view.height() - view.viewport()->height());
+    testing_support::flushEvents();
+    ASSERT_EQ(view.viewport()->height(), 60);
+    bar->setValue(0);
+    view.scrollTo(model.index(8, 0));
+    const QRect tall = view.visualRect(model.index(8, 0));
+    EXPECT_EQ(tall.top(), 0);
+    EXPECT_EQ(tall.height(), 80);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, tall.center());
+    EXPECT_EQ(current(), 8);
+    EXPECT_EQ(view.visualRect(model.index(8, 0)).top(), 0) << "a press on it does not scroll it";
+}
+
 TEST_F(MeasuredListViewTest, TheRowUnderTheMousePaintsHoveredAndALookChangeIsNotMeasured) {
     // Rows 0 and 1 are 50 high, row 2 80: y = 120 is in row 2.
     QTest::mouseMove(view.viewport(), QPoint(40, 120));

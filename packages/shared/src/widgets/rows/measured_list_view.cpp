@@ -173,7 +173,8 @@ void MeasuredListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     if (hint == PositionAtTop || (hint == EnsureVisible && rect.top() < 0))
         bar->setValue(top);
     else if (hint == PositionAtBottom || (hint == EnsureVisible && rect.bottom() >= visible))
-        bar->setValue(top + rect.height() - visible);
+        // A row taller than the list shows its top.
+        bar->setValue(std::min(top, top + rect.height() - visible));
     else if (hint == PositionAtCenter)
         bar->setValue(top - (visible - rect.height()) / 2);
 }
