@@ -48,9 +48,7 @@ TEST(AppCurrentUser, AShareLinkThatComesBeforeTheStoredUserIsKeptForIt) {
         await(controller.getUserShareLink());
         EXPECT_FALSE(controller.user.value()) << "no stored user yet";
 
-        const auto jobTitle = [&] {
-            return controller.user.value() ? controller.user.value()->jobTitle : std::nullopt;
-        };
+        const auto jobTitle = [&] { return controller.user.value() ? controller.user.value()->jobTitle : std::nullopt; };
         repository->stored.add(user("Buyer"));
         ASSERT_TRUE(processEventsUntil([&] { return jobTitle() == QStringLiteral("Buyer"); }));
         EXPECT_EQ(controller.user.value()->shareLink, QByteArray("qr"));
