@@ -18,12 +18,9 @@ QCoro::Task<> AppCurrentUserController::syncAppUser() {
 QCoro::Task<> AppCurrentUserController::getUserShareLink() {
     auto alive = common::guard(this);
     const auto result = co_await getUseCase<domain::GetShareLinkUseCase>()->call();
-    if (!alive || result.isLeft()) co_return;
-    // Kept for the stored user when it has not come yet.
-    m_shareLink = result.right();
-    if (!user.value()) co_return;
+    if (!alive || result.isLeft() || !user.value()) co_return;
     AppUserViewModel changed = *user.value();
-    changed.shareLink = m_shareLink;
+    changed.shareLink = result.right();
     user.set(std::move(changed));
 }
 
@@ -39,8 +36,8 @@ void AppCurrentUserController::streamCurrentUser() {
             }
             AppUserViewModel next = userOf(stored, core);
             // The share link is fetched apart and may come before the stored
-            // user, or before its next change: either keeps it.
-            next.shareLink = user.value() ? user.value()->shareLink : m_shareLink;
+            // user's next change: that change keeps it.
+            if (user.value()) next.shareLink = user.value()->shareLink;
             user.set(std::move(next));
         },
         this);
@@ -60,7 +57,6 @@ const shared::Rx<std::optional<shared::CurrentUserModel>>& AppCurrentUserControl
 
 void AppCurrentUserController::reset() {
     m_subscription.cancel();
-    m_shareLink.reset();
     user.set(std::nullopt);
 }
 

@@ -27,7 +27,7 @@ public:
     // Reads the service's user into the store (a failure is dropped), then
     // fetches the share link without waiting for it.
     QCoro::Task<> syncAppUser();
-    // The share link's picture into the user, or into the stored user once it comes.
+    // The share link's picture into the user; dropped while there is none.
     QCoro::Task<> getUserShareLink();
     // Follows the stored user; a second call replaces the subscription.
     void streamCurrentUser();
@@ -48,7 +48,6 @@ public:
 
 private:
     common::Subscription m_subscription;
-    std::optional<QByteArray> m_shareLink;
 };
 
 }  // namespace networking
