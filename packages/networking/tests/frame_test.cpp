@@ -199,6 +199,23 @@ TEST(RelationshipFrame, TheStoredUserBeforeTheWorkspaceUserHasNoCoreUserAndAnEar
     EXPECT_FALSE(controller.user.value());
 }
 
+TEST(RelationshipFrame, ASyncWhosePictureComesBeforeTheStoredUserAsksForItAgainWhenTheUserComes) {
+    const auto pictureAsks = [] {
+        return Frame::get().services.server().requestsTo("/relationship/users/qr-code-link/").size();
+    };
+    const qsizetype before = pictureAsks();
+    AppCurrentUserController controller;
+    await(controller.syncAppUser());
+    ASSERT_TRUE(processEventsUntil([&] { return pictureAsks() > before; }));
+    ASSERT_FALSE(controller.user.value());  // the picture came and found no user
+    controller.streamCurrentUser();
+    EXPECT_TRUE(processEventsUntil([&] {
+        const auto& user = controller.user.value();
+        return user && user->shareLink && !user->shareLink->isEmpty();
+    }));
+    controller.reset();
+}
+
 TEST(RelationshipFrame, AFailedImportKeepsTheContactsItHad) {
     CrmController& crm = crmController();
     bool done = false;

@@ -1,5 +1,7 @@
 #include "networking/controllers/app_current_user_controller.h"
 
+#include <utility>
+
 #include "common/detach.h"
 #include "common/guard.h"
 #include "domain/modules/app_user/usecases/app_user_use_cases.h"
@@ -12,7 +14,11 @@ QCoro::Task<> AppCurrentUserController::syncAppUser() {
     auto alive = common::guard(this);
     co_await getUseCase<domain::SyncAppUserUseCase>()->call();
     if (!alive) co_return;
-    common::detach(getUserShareLink(), QStringLiteral("the share link"));
+    m_shareLinkOnNextUser = false;
+    co_await common::logFailure(getUserShareLink(), QStringLiteral("the share link"));
+    // The store tells its followers of the synced user a moment later, and the
+    // picture may have come first: it is asked for again with that user.
+    if (alive && !user.value()) m_shareLinkOnNextUser = true;
 }
 
 QCoro::Task<> AppCurrentUserController::getUserShareLink() {
@@ -39,6 +45,8 @@ void AppCurrentUserController::streamCurrentUser() {
             // user's next change: that change keeps it.
             if (user.value()) next.shareLink = user.value()->shareLink;
             user.set(std::move(next));
+            if (std::exchange(m_shareLinkOnNextUser, false))
+                common::detach(getUserShareLink(), QStringLiteral("the share link"));
         },
         this);
 }
@@ -57,6 +65,7 @@ const shared::Rx<std::optional<shared::CurrentUserModel>>& AppCurrentUserControl
 
 void AppCurrentUserController::reset() {
     m_subscription.cancel();
+    m_shareLinkOnNextUser = false;
     user.set(std::nullopt);
 }
 

@@ -25,7 +25,8 @@ public:
     shared::Rx<std::optional<AppUserViewModel>> user;
 
     // Reads the service's user into the store (a failure is dropped), then
-    // fetches the share link without waiting for it.
+    // the share link's picture; a picture that comes before the stored user is
+    // asked for again when the user comes.
     QCoro::Task<> syncAppUser();
     // The share link's picture into the user; dropped while there is none.
     QCoro::Task<> getUserShareLink();
@@ -48,6 +49,7 @@ public:
 
 private:
     common::Subscription m_subscription;
+    bool m_shareLinkOnNextUser = false;
 };
 
 }  // namespace networking
