@@ -1,6 +1,7 @@
 // The CRM's paged lists taken 1,000 pages deep over services that answer at
 // once: the directory's people (the real page, its controller, model and
-// view), the chats inbox's controller and a pipeline's controller. Each
+// view), the chats inbox's controller and page, and a pipeline's controller
+// and list form. Each
 // reports the UI thread's CPU time to take in one page, the mean of the
 // first ten pages and of the ten up to pages 100 and 1,000 (aim: flat
 // within 2x).
@@ -15,6 +16,15 @@
 //   a set of every id held; now 0.069 ms, 0.077 ms and 0.089 ms (0.15 s).
 // - a pipeline: before 0.067 ms, 0.35 ms and 4.9 ms (2.5 s), the same; now
 //   0.056 ms, 0.039 ms and 0.082 ms (0.095 s).
+// The inbox's page and the pipeline's list form through the real screens, one
+// run each (load 8 to 14, a sanitizer run beside it):
+// - the inbox page: before 8.8 ms, 8.0 ms and 32.1 ms, its model keeping a
+//   copy that shared the held rows (each page then copied all of them) and
+//   comparing every row, and the header summing every unread count; now
+//   8.7 ms, 7.7 ms and 9.7 ms, the model following the held list's stamp.
+// - the pipeline's list: before 1.9 ms, 2.3 ms and 28.7 ms, the same copy in
+//   the model and in the controller's cache of what it shows; now 2.7 ms,
+//   1.3 ms and 5.2 ms. The board groups only a page's own cards.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -23,11 +33,15 @@
 
 #include "common/service_locator.h"
 #include "crm/pages/chats/crm_chats_controller.h"
+#include "crm/pages/chats/crm_chats_page.h"
 #include "crm/pages/contacts/crm_contacts_page.h"
 #include "crm/pages/contacts/crm_directory_rows.h"
+#include "crm/pages/pipeline/crm_pipeline_cards.h"
+#include "crm/pages/pipeline/crm_pipeline_page.h"
 #include "crm/pages/pipeline/crm_pipelines_controller.h"
 #include "crm_domain/modules/contacts/usecases/get_crm_contacts_use_case.h"
 #include "crm_domain/modules/conversations/usecases/get_crm_conversations_use_case.h"
+#include "crm_domain/modules/lifecycle/usecases/get_crm_lifecycle_domains_use_case.h"
 #include "crm_domain/modules/opportunities/usecases/get_crm_opportunities_use_case.h"
 #include "paging_by_scrolling.h"
 #include "shared/theme/motion.h"
@@ -155,6 +169,35 @@ void BM_PagingTheInboxDeep(benchmark::State& state) {
 }
 BENCHMARK(BM_PagingTheInboxDeep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The inbox's "all" view paged as a person scrolls it: the real page over
+// its controller, timed to the page taken in and painted.
+void BM_PagingTheInboxPageDeep(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    shared::motion::setAnimationsDisabled(true);
+    common::ServiceLocator::instance().registerSingleton<crm_domain::GetCrmConversationsUseCase>(
+        std::make_shared<PagedConversations>());
+    for (auto _ : state) {
+        crm::CrmChatsController controller;
+        crm::CrmChatsPage page(
+            {.controller = &controller, .now = [] { return common::DateTime::local(2026, 3, 5, 10, 0); }});
+        QWidget& shown = page;  // the page's own show() picks a view
+        shown.resize(420, 820);
+        shown.show();
+        controller.open(crm::CrmChatsFilter::all);
+        crm::CrmChatsModel* model = page.model(crm::CrmChatsFilter::all);
+        bench_support::waitUntil([&] { return model->rowCount() > 0; }, std::chrono::seconds(5));
+        QCoreApplication::processEvents();
+        const bench_support::ScrolledPages paged =
+            bench_support::pageByScrolling(page.list(crm::CrmChatsFilter::all), kPages - 1,
+                                           qsizetype(kPages) * kPageSize, kPageSize, [&] { return model->rowCount(); });
+        if (!paged.complete) state.SkipWithError("a page did not arrive");
+        report(state, paged.pageMs, double(model->rowCount()));
+    }
+    common::ServiceLocator::instance().unregister<crm_domain::GetCrmConversationsUseCase>();
+    shared::motion::setAnimationsDisabled(std::nullopt);
+}
+BENCHMARK(BM_PagingTheInboxPageDeep)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // ---- A pipeline ----
 
 class PagedOpportunities : public crm_domain::GetCrmOpportunitiesUseCase {
@@ -198,6 +241,59 @@ void BM_PagingAPipelineDeep(benchmark::State& state) {
     common::ServiceLocator::instance().unregister<crm_domain::GetCrmOpportunitiesUseCase>();
 }
 BENCHMARK(BM_PagingAPipelineDeep)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One domain with the pipeline the pages come from, of six stages.
+class OnePipeline : public crm_domain::GetCrmLifecycleDomainsUseCase {
+public:
+    OnePipeline() : crm_domain::GetCrmLifecycleDomainsUseCase(nullptr) {}
+    QCoro::Task<common::Result<QList<crm_domain::CrmLifecycleDomainEntity>>> call() override {
+        crm_domain::CrmPipelineEntity pipeline;
+        pipeline.id = 10;
+        pipeline.name = QStringLiteral("Sales");
+        pipeline.isDefault = true;
+        for (int i = 0; i < 6; ++i) {
+            crm_domain::CrmStageEntity stage;
+            stage.id = 101 + i;
+            stage.name = QStringLiteral("Stage %1").arg(i + 1);
+            stage.order = i;
+            pipeline.stages << stage;
+        }
+        crm_domain::CrmLifecycleDomainEntity domain;
+        domain.id = 1;
+        domain.label = QStringLiteral("Opportunities");
+        domain.recordName = QStringLiteral("Opportunity");
+        domain.recordNamePlural = QStringLiteral("Opportunities");
+        domain.pipelines << pipeline;
+        co_return QList<crm_domain::CrmLifecycleDomainEntity>{domain};
+    }
+};
+
+// The pipeline's list form paged as a person scrolls it: the real page, its
+// controller and list, timed to the page taken in and painted.
+void BM_PagingAPipelineListDeep(benchmark::State& state) {
+    shared::ScreenScale::instance().setViewSize(QSizeF(420, 820));
+    shared::motion::setAnimationsDisabled(true);
+    auto& locator = common::ServiceLocator::instance();
+    locator.registerSingleton<crm_domain::GetCrmOpportunitiesUseCase>(std::make_shared<PagedOpportunities>());
+    locator.registerSingleton<crm_domain::GetCrmLifecycleDomainsUseCase>(std::make_shared<OnePipeline>());
+    for (auto _ : state) {
+        crm::CrmPipelinePage page({.asList = true, .now = [] { return common::DateTime::local(2026, 3, 5, 10, 0); }});
+        page.resize(420, 820);
+        page.show();
+        crm::CrmPipelineCardModel* model = page.listForm()->model();
+        const auto held = [&] { return qsizetype(model->rows().size()); };
+        bench_support::waitUntil([&] { return held() > 0; }, std::chrono::seconds(5));
+        QCoreApplication::processEvents();
+        const bench_support::ScrolledPages paged = bench_support::pageByScrolling(
+            page.listForm()->list(), kPages - 1, qsizetype(kPages) * kPageSize, kPageSize, held);
+        if (!paged.complete) state.SkipWithError("a page did not arrive");
+        report(state, paged.pageMs, double(held()));
+    }
+    locator.unregister<crm_domain::GetCrmOpportunitiesUseCase>();
+    locator.unregister<crm_domain::GetCrmLifecycleDomainsUseCase>();
+    shared::motion::setAnimationsDisabled(std::nullopt);
+}
+BENCHMARK(BM_PagingAPipelineListDeep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

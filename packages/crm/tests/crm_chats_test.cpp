@@ -177,9 +177,19 @@ TEST_F(CrmChatsTest, PagesAddOnlyNewRowsAndAPullDownDropsARunningNextPage) {
         QStringLiteral("more"));
     ASSERT_EQ(conversations->inbox.size(), 2);
     EXPECT_EQ(lastInbox()->asked.page, 2);
+    // The view's rows and the header's unread total follow the held rows.
+    const auto followsTheHeldRows = [&] {
+        const QList<CrmConversationEntity>& held = controller->listOf(CrmChatsFilter::all).items.value();
+        qint64 unread = 0;
+        for (const CrmConversationEntity& c : held) unread += c.unreadCount;
+        EXPECT_EQ(m_page->model(CrmChatsFilter::all)->rows(), held);
+        EXPECT_EQ(controller->unreadTotal(), unread);
+    };
+    followsTheHeldRows();
     lastInbox()->succeed({.next = 3, .conversations = chats(10, 5)});
     waitUntil([&] { return m_page->model(CrmChatsFilter::all)->rowCount() == 14; });
     EXPECT_EQ(m_more, CrmLoadMore::success);
+    followsTheHeldRows();
     // A next page on its way, then a pull-down: the next page's answer is dropped.
     common::detach(
         [](CrmChatsController* c, CrmLoadMore& out) -> QCoro::Task<> {
@@ -199,6 +209,7 @@ TEST_F(CrmChatsTest, PagesAddOnlyNewRowsAndAPullDownDropsARunningNextPage) {
     lastInbox()->succeed({.conversations = chats(1, 3)});
     waitUntil([&] { return m_page->model(CrmChatsFilter::all)->rowCount() == 3; });
     EXPECT_EQ(m_page->countOf(CrmChatsFilter::all), QStringLiteral("3"));
+    followsTheHeldRows();
 }
 
 TEST_F(CrmChatsTest, AFailedFirstPageOffersTryAgainOnlyWithoutRows) {

@@ -503,6 +503,45 @@ TEST_F(CrmPipelinePageTest, ASearchWithoutMatchesSaysSoInEveryColumn) {
     EXPECT_EQ(m_page->column(102)->countBadge()->text(), "0+");
 }
 
+// A next page puts its cards at the end of their stages' columns, in the
+// list form at the end of the list; a first page again shows the columns anew.
+TEST_F(CrmPipelinePageTest, ANextPageAddsItsCardsToTheirColumnsAndAFirstPageShowsThemAnew) {
+    pipelines.server.on("GET", "/crm/opportunities", [](const RecordedRequest& r) {
+        const QString page = r.query.queryItemValue(QStringLiteral("page"));
+        if (page == "2")
+            return FakeReply::json(
+                200,
+                CrmPipelineServer::page(Json::array({deal(5, "Shop fit-out", 102), deal(6, "Menu boards", 101)}), 6));
+        return FakeReply::json(200, CrmPipelineServer::page(dealsOf(r)["results"], 6, 2));
+    });
+    for (const bool asList : {false, true}) {
+        SCOPED_TRACE(asList ? "the list" : "the board");
+        openPage(kNarrow, asList);
+        CrmPipelinesController* controller = m_page->controller();
+        const auto names = [&] {
+            if (asList) {
+                QStringList all;
+                for (const auto& o : m_page->listForm()->model()->rows()) all << o.name;
+                return all.join(u',');
+            }
+            return columnNames(m_page->column(101)).join(u',') + u'|' + columnNames(m_page->column(102)).join(u',');
+        };
+        const QString first = asList ? "Website relaunch,Brand refresh,Signage,Kiosk app"
+                                     : "Website relaunch,Brand refresh,Signage|Kiosk app";
+        EXPECT_EQ(names(), first);
+        testing_support::await(controller->loadMoreRecords(10));
+        settle();
+        EXPECT_EQ(names(), asList ? "Website relaunch,Brand refresh,Signage,Kiosk app,Shop fit-out,Menu boards"
+                                  : "Website relaunch,Brand refresh,Signage,Menu boards|Kiosk app,Shop fit-out");
+        if (!asList) EXPECT_EQ(m_page->column(102)->countBadge()->text(), "2");
+        testing_support::await(controller->loadRecords(10));
+        settle();
+        EXPECT_EQ(names(), first);
+        delete m_page;
+        m_page = nullptr;
+    }
+}
+
 TEST_F(CrmPipelinePageTest, AColumnsLastItemAddsAnOpportunity) {
     for (const Layout& layout : {kNarrow, kWide}) {
         SCOPED_TRACE(layout.name);

@@ -62,3 +62,44 @@ TEST(HeldIds, RowsTakenOutOrChangedElsewhereAreFollowed) {
     EXPECT_EQ(idsOf(rows.held.addNew({{5, "e"}, {9, "i"}, {7, "g"}})), (QList<int>{9}));
     EXPECT_EQ(idsOf(rows.items.value()), (QList<int>{5, 7, 8, 1, 9}));
 }
+
+TEST(HeldIds, TheStampStaysWhileRowsComeAtTheEndAndChangesWithEveryOtherChange) {
+    Rows other;
+    const struct {
+        const char* name;
+        std::function<void(Rows&)> change;
+        bool stays;
+    } cases[] = {
+        {"a page more",
+         [](Rows& r) {
+             r.held.addNew({{3, "c"}});
+         },
+         true},
+        {"a page of repeats",
+         [](Rows& r) {
+             r.held.addNew({{1, "again"}});
+         },
+         true},
+        {"nothing taken out", [](Rows& r) { r.held.removeWhere([](const Row& row) { return row.id == 9; }); }, true},
+        {"the same first page again",
+         [](Rows& r) {
+             r.held.assign({{1, "a"}, {2, "b"}});
+         },
+         false},
+        {"a row changed in place", [](Rows& r) { r.held.update([](QList<Row>& list) { list[0].text = "A"; }); }, false},
+        {"a row taken out", [](Rows& r) { r.held.removeWhere([](const Row& row) { return row.id == 2; }); }, false},
+        {"a row added elsewhere",
+         [](Rows& r) {
+             r.items.add({5, "e"});
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        Rows rows;
+        rows.held.assign({{1, "a"}, {2, "b"}});
+        const quint64 before = rows.held.stamp();
+        EXPECT_NE(before, other.held.stamp()) << c.name;  // no two lists share one
+        c.change(rows);
+        EXPECT_EQ(rows.held.stamp() == before, c.stays) << c.name;
+    }
+}

@@ -10,12 +10,15 @@ namespace crm {
 
 // A list model over plain rows that takes new rows in place: rows added at
 // the end are inserted, anything else resets, the same rows change nothing.
+// A model that follows a held list finds the added rows by the list's stamp
+// instead of comparing the rows it holds.
 template <class Row>
 class CrmRowsModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     void setRows(QList<Row> rows) {
+        m_stamp.reset();
         if (rows == m_rows) return;
         const qsizetype old = m_rows.size();
         // Read through const iterators: a list shared with its source must not be copied to be compared.
@@ -29,11 +32,33 @@ public:
         m_rows = std::move(rows);
         endResetModel();
     }
+    // Follows a held list by its stamp (see shared::HeldIds): while the
+    // stamp stays, only the rows after those shown are copied in. The model
+    // keeps rows of its own, so that neither list is copied whole when the
+    // other grows.
+    void follow(const QList<Row>& rows, quint64 stamp) {
+        if (m_stamp && stamp == *m_stamp && rows.size() >= m_rows.size()) {
+            append(rows.sliced(m_rows.size()));
+            return;
+        }
+        setRows(QList<Row>(rows.cbegin(), rows.cend()));
+        m_stamp = stamp;
+    }
+    // Rows after those shown.
+    void append(const QList<Row>& more) {
+        if (more.isEmpty()) return;
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + more.size()) - 1);
+        m_rows.append(more);
+        endInsertRows();
+    }
     const QList<Row>& rows() const { return m_rows; }
     const Row& at(int row) const { return m_rows[row]; }
 
 protected:
     QList<Row> m_rows;
+
+private:
+    std::optional<quint64> m_stamp;  // of the held list followed
 };
 
 // The cards of a board's column, by their ids: the one being dragged away

@@ -170,9 +170,13 @@ QList<CrmConversationEntity> CrmChatsController::visible(CrmChatsFilter filter) 
 }
 
 qint64 CrmChatsController::unreadTotal() const {
-    qint64 total = 0;
-    for (const CrmConversationEntity& c : m_lists[int(CrmChatsFilter::all)]->items.value()) total += c.unreadCount;
-    return total;
+    const CrmChatsList& all = *m_lists[int(CrmChatsFilter::all)];
+    const QList<CrmConversationEntity>& rows = all.items.value();
+    if (m_unread.stamp != all.held.stamp() || rows.size() < m_unread.counted)
+        m_unread = UnreadSum{.stamp = all.held.stamp()};
+    for (qsizetype i = m_unread.counted; i < rows.size(); ++i) m_unread.total += rows[i].unreadCount;
+    m_unread.counted = rows.size();
+    return m_unread.total;
 }
 
 }  // namespace crm

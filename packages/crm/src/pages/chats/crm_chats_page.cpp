@@ -294,7 +294,11 @@ void CrmChatsPage::refresh() {
         View& view = m_views[int(filter)];
         CrmChatsList& list = m_controller->listOf(filter);
         const QList<CrmConversationEntity> rows = m_controller->visible(filter);
-        view.model->setRows(rows);
+        // Without a search the view shows the held list as it is, and takes a page more alone.
+        if (m_controller->query.value().isEmpty())
+            view.model->follow(rows, list.held.stamp());
+        else
+            view.model->setRows(rows);
         const bool settled = list.requested && !list.loading.value() && !list.loadingMore.value();
         const bool empty = rows.isEmpty();
         view.refresher->setVisible(!empty);

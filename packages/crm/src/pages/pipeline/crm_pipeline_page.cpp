@@ -1,5 +1,7 @@
 #include "crm/pages/pipeline/crm_pipeline_page.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,10 +101,23 @@ CrmPipelineCardList::CrmPipelineCardList(shared::ChatPictures* pictures, std::fu
     stack->addWidget(m_state, 1);
 }
 
-void CrmPipelineCardList::showRows(QList<CrmOpportunityEntity> rows, bool busy, bool failed, const QString& title,
-                                   const QString& text) {
-    const bool empty = rows.isEmpty();
-    m_model->setRows(std::move(rows));
+void CrmPipelineCardList::showRows(const QList<CrmOpportunityEntity>& rows, bool busy, bool failed,
+                                   const QString& title, const QString& text, std::optional<quint64> stamp) {
+    if (stamp)
+        m_model->follow(rows, *stamp);
+    else
+        m_model->setRows(rows);
+    showState(busy, failed, title, text);
+}
+
+void CrmPipelineCardList::addRows(const QList<CrmOpportunityEntity>& more, bool busy, bool failed, const QString& title,
+                                  const QString& text) {
+    m_model->append(more);
+    showState(busy, failed, title, text);
+}
+
+void CrmPipelineCardList::showState(bool busy, bool failed, const QString& title, const QString& text) {
+    const bool empty = m_model->rows().isEmpty();
     m_refresher->setVisible(!empty);
     m_state->setVisible(empty);
     if (empty) m_state->showState(busy, failed, title, text);
@@ -500,7 +515,8 @@ void CrmPipelinePage::refreshList(const CrmPipelineEntity& pipeline) {
                          : entry.hasMore()    ? QStringLiteral("More may be on the next pages: pull up to load them.")
                          : searching          ? QStringLiteral("Try another name, number or contact.")
                                               : QString();
-    m_list->showRows(rows, busy, entry.failed.value(), title, text);
+    m_list->showRows(rows, busy, entry.failed.value(), title, text,
+                     m_controller->narrowed() ? std::nullopt : std::optional(entry.held.stamp()));
 }
 
 CrmPipelinePage::Board& CrmPipelinePage::boardOf(const CrmPipelineEntity& pipeline) {
@@ -554,14 +570,24 @@ void CrmPipelinePage::refreshBoard(const CrmPipelineEntity& pipeline) {
     m_boardStack->setCurrentWidget(board.widget);
     CrmPipelineRecords& entry = m_controller->recordsOf(pipeline.id);
     const QList<CrmOpportunityEntity>& visible = m_controller->visible(pipeline.id);
-    // The same rows as last time (a change of state only): the columns keep theirs.
-    const bool sameRows =
-        visible.size() == board.groupedFrom.size() && visible.constData() == board.groupedFrom.constData();
-    board.groupedFrom = visible;
+    // The rows the columns show already, if any, and the first row after them:
+    // the rows as loaded are followed by their stamp and grow in place, and
+    // narrowed rows are the same as last time only on a change of state.
+    const std::optional<quint64> stamp = m_controller->narrowed() ? std::nullopt : std::optional(entry.held.stamp());
+    qsizetype from = -1;  // none: the columns are shown anew
+    if (stamp && stamp == board.stamp && visible.size() >= board.grouped)
+        from = board.grouped;
+    else if (!stamp && !board.stamp && visible.size() == board.groupedFrom.size() &&
+             visible.constData() == board.groupedFrom.constData())
+        from = visible.size();
+    const bool regroup = from < 0;
+    board.stamp = stamp;
+    board.grouped = visible.size();
+    // Narrowed rows are held, so that a later list cannot come at their address.
+    board.groupedFrom = stamp ? QList<CrmOpportunityEntity>() : visible;
     QHash<qint64, QList<CrmOpportunityEntity>> byStage;
-    if (!sameRows)
-        for (const CrmOpportunityEntity& o : visible)
-            if (o.stageId) byStage[*o.stageId] << o;
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < visible.size(); ++i)
+        if (visible[i].stageId) byStage[*visible[i].stageId] << visible[i];
     const bool busy = entry.loading.value() || !entry.requested;
     const auto domain = m_controller->selectedDomain();
     const QString plural = lowerPlural(domain);
@@ -569,8 +595,9 @@ void CrmPipelinePage::refreshBoard(const CrmPipelineEntity& pipeline) {
     const bool searching = !m_controller->query.value().isEmpty();
     for (CrmPipelineColumn* column : board.columns) {
         const CrmStageEntity& s = column->stage();
-        const QList<CrmOpportunityEntity> rows = sameRows ? column->cards()->model()->rows() : byStage.value(s.id);
-        column->setCount(QString::number(rows.size()) + (entry.hasMore() ? QStringLiteral("+") : QString()));
+        const QList<CrmOpportunityEntity> rows = byStage.value(s.id);
+        const qsizetype shown = (regroup ? 0 : column->cards()->model()->rows().size()) + rows.size();
+        column->setCount(QString::number(shown) + (entry.hasMore() ? QStringLiteral("+") : QString()));
         column->setAddItem(QStringLiteral("Add ") + single, [this, stage = s] { newOpportunity(stage); });
         const QString title = entry.failed.value() ? QStringLiteral("Couldn't load the ") + plural
                               : searching          ? QStringLiteral("No matches in ") + s.name
@@ -579,7 +606,10 @@ void CrmPipelinePage::refreshBoard(const CrmPipelineEntity& pipeline) {
                              : entry.hasMore() ? QStringLiteral("More may be on the next pages: pull up to load them.")
                              : searching       ? QStringLiteral("Try another name, number or contact.")
                                                : QStringLiteral("Add one here or drag a card from another stage.");
-        column->cards()->showRows(rows, busy, entry.failed.value(), title, text);
+        if (regroup)
+            column->cards()->showRows(rows, busy, entry.failed.value(), title, text);
+        else
+            column->cards()->addRows(rows, busy, entry.failed.value(), title, text);
     }
 }
 

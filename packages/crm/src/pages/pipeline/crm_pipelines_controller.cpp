@@ -225,14 +225,19 @@ void CrmPipelinesController::search(const QString& text) {
     if (pipelineId.value()) openRecords(*pipelineId.value());
 }
 
+bool CrmPipelinesController::narrowed() const {
+    return !filter.value()->isEmpty() || !query.value().isEmpty() || sort.value().has_value();
+}
+
 const QList<CrmOpportunityEntity>& CrmPipelinesController::visible(qint64 pipeline) {
+    const QList<CrmOpportunityEntity>& rows = recordsOf(pipeline).items.value();
+    // Nothing to narrow or order: the loaded rows themselves. No copy of them
+    // is kept, so that a page more grows them in place.
+    if (!narrowed()) return rows;
     const auto cached = m_visible.constFind(pipeline);
     if (cached != m_visible.constEnd()) return *cached;
-    const QList<CrmOpportunityEntity>& rows = recordsOf(pipeline).items.value();
     const CrmOpportunityFilter& f = *filter.value();
     const QString& q = query.value();
-    // Nothing to narrow or order: the loaded rows themselves, shared.
-    if (f.isEmpty() && q.isEmpty() && !sort.value()) return *m_visible.insert(pipeline, rows);
     const auto hit = [&q](const std::optional<QString>& text) {
         return text && text->contains(q, Qt::CaseInsensitive);
     };

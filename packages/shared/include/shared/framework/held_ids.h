@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -10,12 +11,22 @@
 
 namespace shared {
 
+namespace detail {
+// A number no held list had before, for every list of the program.
+inline quint64 nextHeldStamp() {
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+}  // namespace detail
+
 // The ids of the rows an RxList holds, kept beside it so that a page looks
 // up only its own rows. The owner changes the list through it (a first
 // page, a page more, rows changed in place or taken out); a change made
 // elsewhere is seen as it is told, and the ids are taken again from the
 // list once, when they are next needed. Declare it after its list: it
-// listens to the list while it lives.
+// listens to the list while it lives. Its stamp tells a follower, such as
+// a list model, whether the list changed other than by rows added at its
+// end.
 //
 //     RxList<Row> items;
 //     HeldIds<Row, QString> held{items, [](const Row& r) { return r.id; }};
@@ -26,7 +37,9 @@ class HeldIds {
 public:
     HeldIds(RxList<T>& list, std::function<Id(const T&)> idOf)
         : m_list(list), m_idOf(std::move(idOf)), m_watch(list.listen([this](const QList<T>&) {
-              if (!m_changing) m_stale = true;
+              if (m_changing) return;
+              m_stale = true;
+              m_stamp = detail::nextHeldStamp();
           })) {}
     HeldIds(const HeldIds&) = delete;
     HeldIds& operator=(const HeldIds&) = delete;
@@ -37,6 +50,7 @@ public:
         m_ids.reserve(rows.size());
         for (const T& row : rows) m_ids.insert(m_idOf(row));
         m_stale = false;
+        m_stamp = detail::nextHeldStamp();
         own([&] { m_list.assignAll(std::move(rows)); });
     }
 
@@ -58,6 +72,7 @@ public:
     // Changes rows of the list in place without changing their ids.
     template <class Change>
     void update(Change&& change) {
+        m_stamp = detail::nextHeldStamp();
         own([&] { m_list.update(std::forward<Change>(change)); });
     }
 
@@ -70,6 +85,7 @@ public:
             if (pred(row)) gone.append(m_idOf(row));
         if (gone.isEmpty()) return 0;
         for (const Id& id : gone) m_ids.remove(id);
+        m_stamp = detail::nextHeldStamp();
         qsizetype removed = 0;
         own([&] { removed = m_list.removeWhere(pred); });
         return removed;
@@ -79,6 +95,11 @@ public:
         follow();
         return m_ids.contains(id);
     }
+
+    // Changes, to a number no list of the program had, whenever the list
+    // changes other than by rows added at its end: a follower that saw this
+    // stamp has only to take the rows after those it holds.
+    quint64 stamp() const { return m_stamp; }
 
 private:
     // Takes the ids from the list again if it changed elsewhere.
@@ -101,6 +122,7 @@ private:
     QSet<Id> m_ids;
     bool m_stale = true;  // the list changed elsewhere since the ids were taken
     bool m_changing = false;
+    quint64 m_stamp = detail::nextHeldStamp();
     common::Subscription m_watch;
 };
 

@@ -68,7 +68,8 @@ public:
     // Applies `text` 350 ms after the last change; an empty text at once.
     void search(const QString& text, std::function<CrmChatsFilter()> shown);
     QList<crm_domain::CrmConversationEntity> visible(CrmChatsFilter filter);
-    // The unread counts of the plain "all" view's loaded rows.
+    // The unread counts of the plain "all" view's loaded rows; a page more
+    // adds only its own.
     qint64 unreadTotal() const;
     static crm_domain::GetCrmConversationsUseCaseParams params(CrmChatsFilter filter, const QString& search,
                                                                std::optional<qint64> page = std::nullopt);
@@ -87,6 +88,14 @@ private:
     std::function<CrmChatsFilter()> m_shown;
     std::vector<common::Subscription> m_watching;
     std::vector<common::Subscription> m_searchWatching;
+    // The unread counts of the first `counted` rows of the plain "all" list,
+    // summed while its stamp was `stamp`.
+    struct UnreadSum {
+        quint64 stamp = 0;
+        qsizetype counted = 0;
+        qint64 total = 0;
+    };
+    mutable UnreadSum m_unread;
 };
 
 }  // namespace crm

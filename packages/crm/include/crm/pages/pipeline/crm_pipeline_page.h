@@ -74,8 +74,13 @@ public:
     shared::SmartRefresher* refresher() const { return m_refresher; }
     QWidget* retryButton() const { return m_state->retryButton(); }
     // Shows the rows, or the spinner (busy) or the empty card's title and text.
-    void showRows(QList<crm_domain::CrmOpportunityEntity> rows, bool busy, bool failed, const QString& title,
-                  const QString& text);
+    // With a stamp the rows are a held list's, followed by it (see
+    // CrmRowsModel::follow).
+    void showRows(const QList<crm_domain::CrmOpportunityEntity>& rows, bool busy, bool failed, const QString& title,
+                  const QString& text, std::optional<quint64> stamp = std::nullopt);
+    // As showRows, with `more` after the rows shown.
+    void addRows(const QList<crm_domain::CrmOpportunityEntity>& more, bool busy, bool failed, const QString& title,
+                 const QString& text);
     // "", "loading", or the empty card's title and text joined by " / ".
     QString emptyState() const;
     // The last item, after the cards or under the empty card: `label`, which
@@ -84,6 +89,8 @@ public:
     QAbstractButton* emptyAddButton() const { return m_state->actionButton(); }
 
 private:
+    void showState(bool busy, bool failed, const QString& title, const QString& text);
+
     std::function<void()> m_onAdd;
     QListView* m_list;
     CrmPipelineCardModel* m_model;
@@ -174,7 +181,12 @@ private:
         shared::MiniAppPagedView* pager = nullptr;
         shared::MiniAppPageController* pages = nullptr;
         QList<CrmPipelineColumn*> columns;
-        QList<crm_domain::CrmOpportunityEntity> groupedFrom;  // the rows the columns show
+        // The rows the columns show: while the pipeline's rows are shown as
+        // loaded, the held list's stamp and how many of its rows are grouped;
+        // else the narrowed rows themselves.
+        std::optional<quint64> stamp;
+        qsizetype grouped = 0;
+        QList<crm_domain::CrmOpportunityEntity> groupedFrom;
     };
     QWidget* buildPlaceholder();
     Board& boardOf(const crm_domain::CrmPipelineEntity& pipeline);

@@ -100,6 +100,9 @@ public:
     // The active rows after the local filter, search and sort; worked out
     // again only after a change of rows, filter, sort or query.
     const QList<crm_domain::CrmOpportunityEntity>& visible(qint64 pipeline);
+    // Whether the filter, the search or the sort make visible() other than
+    // the loaded rows themselves.
+    bool narrowed() const;
     void sortBy(std::optional<CrmOpportunitySort> sort, bool descending);
     void filterBy(CrmOpportunityFilterPtr filter);
     void select(const crm_domain::CrmPipelineEntity& pipeline);
