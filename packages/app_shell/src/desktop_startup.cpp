@@ -138,7 +138,8 @@ QCoro::Task<> DesktopStartupSteps::initializeRemoteConfig() { co_await presentat
 bool DesktopStartupSteps::mayHaveStoredUser() { return super_data::sessionStoreExists(m_config.storeDirectory); }
 
 QCoro::Task<> DesktopStartupSteps::initTranslations() {
-    co_await shared::Translations::instance().loadFirst(QStringLiteral("en"), QStringLiteral("en"));
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    co_return;
 }
 
 // The session holder, the credential store and the network pieces every

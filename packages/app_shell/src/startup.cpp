@@ -174,17 +174,15 @@ QCoro::Task<> runSteps(StartupSteps& steps, common::ServiceLocator& locator, com
     {
         auto orientation = steps.setPreferredOrientation();
         auto remoteConfig = steps.initializeRemoteConfig();
-        // The texts are read on a worker while the session and the shared
-        // framework are wired; no page is built before they are in.
         auto translations = steps.initTranslations();
         co_await std::move(orientation);
         co_await std::move(remoteConfig);
-        steps.registerSession(locator);
-        co_await steps.initShared(locator);
         co_await std::move(translations);
     }
     common::StartupTrace::mark(QStringLiteral("remote config and translations"));
 
+    steps.registerSession(locator);
+    co_await steps.initShared(locator);
     steps.registerAuthData(locator);
     steps.registerAuthDomain(locator);
     steps.registerRealtime(locator);

@@ -140,17 +140,15 @@ const QStringList kWorkspaceWiring = {"registerUserData",      "registerAgents",
 const QStringList kProcessWide = {"ensureToolkit",        "registerPermissionHandler", "keepSplash",
                                   "installHttpOverrides", "setSystemUiStyle",          "mayHaveStoredUser"};
 
-// The wiring the first page needs, once the orientation and the remote
-// configuration are in: the translations are read while the session and
-// the shared framework are wired, and awaited before the rest.
-const QStringList kSharedWiring = {"registerSession",  "initShared",         "/initTranslations", "/initShared",
+// The wiring the first page needs.
+const QStringList kSharedWiring = {"registerSession",  "initShared",         "/initShared",
                                    "registerAuthData", "registerAuthDomain", "registerRealtime"};
 
-// Three operations started together, then the shared wiring.
 const QStringList kBeforeWorkspace =
     kProcessWide +
-    QStringList{"setPreferredOrientation", "initializeRemoteConfig", "initTranslations", "/setPreferredOrientation",
-                "/initializeRemoteConfig"} +
+    // three operations started together, then awaited as a group
+    QStringList{"setPreferredOrientation",  "initializeRemoteConfig",  "initTranslations",
+                "/setPreferredOrientation", "/initializeRemoteConfig", "/initTranslations"} +
     kSharedWiring;
 
 // The remote configuration's fetch is started, not awaited: it overlaps the
@@ -166,9 +164,10 @@ const QStringList kAfterWorkspace = {
 // group of three and the shared wiring; then the session's use cases and the
 // start-up controllers, and the stored user and language are read at once.
 const QStringList kStoredSession =
-    kProcessWide + QStringList{"registerUserData",       "registerAgents",           "setPreferredOrientation",
-                               "initializeRemoteConfig", "initTranslations",         "/registerUserData",
-                               "/registerAgents",        "/setPreferredOrientation", "/initializeRemoteConfig"} +
+    kProcessWide +
+    QStringList{"registerUserData",        "registerAgents",    "setPreferredOrientation", "initializeRemoteConfig",
+                "initTranslations",        "/registerUserData", "/registerAgents",         "/setPreferredOrientation",
+                "/initializeRemoteConfig", "/initTranslations"} +
     kSharedWiring + QStringList{"registerUserDomain", "rootBindings",        "/rootBindings",        "initCurrentUser",
                                 "/initCurrentUser",   "initCurrentLanguage", "/initCurrentLanguage", "currentUser"};
 
@@ -345,13 +344,7 @@ TEST(Startup, AFailingStepStopsStartUpAndShowsTheErrorInTheMainWindow) {
             }
             ASSERT_TRUE(steps.failureShown);
             EXPECT_EQ(*steps.failureShown, "broken " + name);
-            // Nothing starts after the error page; a step started before it
-            // (the translations read beside the wiring) may still end.
-            const qsizetype failurePage = steps.journal.indexOf("runFailureRoot");
-            ASSERT_GE(failurePage, 0);
-            for (const QString& after : steps.journal.mid(failurePage + 1))
-                EXPECT_TRUE(after.startsWith(u'/') && steps.journal.mid(0, failurePage).contains(after.mid(1)))
-                    << after.toStdString();
+            EXPECT_EQ(steps.journal.last(), "runFailureRoot");
             EXPECT_TRUE(steps.journal.contains("removeSplash"));
             EXPECT_FALSE(steps.journal.contains("installShortcuts"));
             EXPECT_TRUE(log.contains("start-up failed: broken " + name));

@@ -216,26 +216,3 @@ TEST_F(TranslationFiles, PluralTakesTheZeroFormForNoneAndTheRuleOtherwise) {
         EXPECT_EQ(plural(c.key, c.count), QString::fromUtf8(c.text)) << c.language << " " << c.count;
     }
 }
-
-TEST_F(TranslationFiles, TheFirstTableIsReadOnAWorkerAndALanguageSetMeanwhileStays) {
-    write("en", R"({"save": "Save"})");
-    write("ro", R"({"save": "Salvează"})");
-    {
-        Translations fresh;
-        testing_support::await(fresh.loadFirst("en", "en"));
-        EXPECT_EQ(fresh.translate("save"), "Save");
-        EXPECT_EQ(fresh.locale().value(), "en");
-        // Once a table is in place, nothing more is read.
-        write("en", R"({"save": "Store"})");
-        testing_support::await(fresh.loadFirst("en", "en"));
-        EXPECT_EQ(fresh.translate("save"), "Save");
-    }
-    {
-        Translations fresh;
-        QCoro::Task<> loading = fresh.loadFirst("en", "en");
-        fresh.setLocale("ro", "ro");
-        testing_support::await(std::move(loading));
-        EXPECT_EQ(fresh.translate("save"), "Salvează");
-        EXPECT_EQ(fresh.locale().value(), "ro");
-    }
-}

@@ -4,9 +4,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QtConcurrent>
-
-#include <qcoro/qcorofuture.h>
 
 #include "common/assets.h"
 #include "common/json.h"
@@ -53,8 +50,7 @@ QList<std::pair<QString, std::optional<QString>>> LocalizationLoader::load(const
     }
     common::Json current;
     try {
-        // English over English: the file is read once.
-        current = fileFor(language) == englishPath ? english : readObject(fileFor(language));
+        current = readObject(fileFor(language));
     } catch (const std::exception& e) {
         try {
             current = readObject(englishPath);
@@ -91,34 +87,14 @@ Translations& Translations::instance() {
     return translations;
 }
 
-namespace {
-
-QHash<QString, std::optional<QString>> tableFor(const QString& language) {
+void Translations::setLocale(const QString& code, const QString& language) {
+    if (m_loaded && code == m_locale.value()) return;
     QHash<QString, std::optional<QString>> table;
     try {
         for (auto& [key, text] : LocalizationLoader::instance().load(language)) table.insert(key, text);
     } catch (const std::exception& e) {
         common::consoleLog(QStringLiteral("translations not loaded ") + QString::fromUtf8(e.what()));
     }
-    return table;
-}
-
-}  // namespace
-
-void Translations::setLocale(const QString& code, const QString& language) {
-    if (m_loaded && code == m_locale.value()) return;
-    install(code, language, tableFor(language));
-}
-
-QCoro::Task<> Translations::loadFirst(QString code, QString language) {
-    if (m_loaded) co_return;
-    QHash<QString, std::optional<QString>> table =
-        co_await QtConcurrent::run([language] { return tableFor(language); });
-    // A table put in place meanwhile (a text was asked for, or a language set) stays.
-    if (!m_loaded) install(code, language, std::move(table));
-}
-
-void Translations::install(const QString& code, const QString& language, QHash<QString, std::optional<QString>> table) {
     m_table = std::move(table);
     m_language = language;
     // Month and day names, and every other text the locale writes, follow the interface language.

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <qcoro/qcorotask.h>
-
 #include "shared/framework/rx.h"
 
 namespace shared {
@@ -41,10 +39,6 @@ public:
     // and the default QLocale becomes that language's, so that month and day
     // names follow it.
     void setLocale(const QString& code, const QString& language);
-    // As setLocale for the first table, with the files read on a worker while
-    // the caller goes on; nothing once a table is in place. A text asked for
-    // before it ends builds the table at once, and that one stays.
-    QCoro::Task<> loadFirst(QString code, QString language);
     const Rx<QString>& locale() const { return m_locale; }
 
     // The text of `key`, with "{}" placeholders filled in order; the key
@@ -69,7 +63,6 @@ public:
 
 private:
     bool has(const QString& key) const;
-    void install(const QString& code, const QString& language, QHash<QString, std::optional<QString>> table);
 
     QHash<QString, std::optional<QString>> m_table;
     QString m_language;
