@@ -50,7 +50,8 @@ QList<std::pair<QString, std::optional<QString>>> LocalizationLoader::load(const
     }
     common::Json current;
     try {
-        current = readObject(fileFor(language));
+        // English over English: the file is read once.
+        current = fileFor(language) == englishPath ? english : readObject(fileFor(language));
     } catch (const std::exception& e) {
         try {
             current = readObject(englishPath);
