@@ -23,6 +23,15 @@
 // changed, and its batched list view laid every row out again. Now 7.9 ms,
 // 7.2 ms and 7.9 ms (7.7 s in all): a page is one insertion of its own rows,
 // measured alone, and most of it is the frame it paints.
+//
+// A message unstarred in Starred among 50,000 held, old and new in turn,
+// three runs each, on a quiet machine (load under 1): before 34.9, 33.0 and
+// 38.9 ms, the list comparing the keys of every row before and after, copying
+// its rows for each range it took out and telling every row changed, which
+// the measuring list view then measured again; now 12.2, 16.0 and 15.1 ms,
+// the rows taken out alone. What is left is linear but light: the
+// controller's and the list's passes over the messages to find and close
+// the gap, and the frame.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -44,6 +53,7 @@
 #include "mail_di/mail_di.h"
 #include "mail_domain/usecases/get_mail_messages_use_case.h"
 #include "mail_domain/usecases/get_mailbox_use_case.h"
+#include "mail_domain/usecases/update_mail_message_use_case.h"
 #include "paging_by_scrolling.h"
 #include "shared/fakes/manual_timer.h"
 #include "shared/framework/translations.h"
@@ -184,6 +194,74 @@ void BM_NewFirstPageReplacesTheRows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NewFirstPageReplacesTheRows)->Unit(benchmark::kMillisecond);
+
+// The server's answer to a star taken off: at once, the message unstarred.
+class Unstars : public mail_domain::UpdateMailMessageUseCase {
+public:
+    Unstars() : mail_domain::UpdateMailMessageUseCase(nullptr) {}
+    QCoro::Task<common::Result<MailMessageEntity>> call(mail_domain::UpdateMailMessageParams params) override {
+        MailMessageEntity m;
+        m.id = params.id;
+        m.isRead = true;
+        co_return m;
+    }
+};
+// A page more: the same 30 at any position.
+class OnePageMore : public mail_domain::GetMailMessagesUseCase {
+public:
+    explicit OnePageMore(QList<MailMessageEntity> page)
+        : mail_domain::GetMailMessagesUseCase(nullptr), m_page(std::move(page)) {}
+    QCoro::Task<common::Result<QList<MailMessageEntity>>> call(mail_domain::GetMailMessagesParams) override {
+        co_return QList<MailMessageEntity>(m_page);  // a copy: co_return would move the member out
+    }
+
+private:
+    QList<MailMessageEntity> m_page;
+};
+
+// A message in the middle of 50,000 in Starred unstarred: from the tap to
+// its row gone and the list painted (aim: at most 16 ms, as a new first
+// page). The list is as paging makes it: a page taken in after the rows were
+// built, so that the controller and the list hold their messages apart and
+// the controller's ids follow them. The mailbox's counts read again after
+// the star fail at once here (no service), which leaves the mailbox shown.
+void BM_AMessageLeavesStarred(benchmark::State& state) {
+    prepare();
+    common::ServiceLocator& locator = common::ServiceLocator::instance();
+    locator.registerSingleton<mail_domain::UpdateMailMessageUseCase>(std::make_shared<Unstars>());
+    QList<MailMessageEntity> all = messages(kRows);
+    QList<MailMessageEntity> more = messages(mail::MailController::kPageSize, QStringLiteral("p"), kRows);
+    for (MailMessageEntity& m : all) m.isStarred = true;
+    for (MailMessageEntity& m : more) m.isStarred = true;
+    locator.registerSingleton<mail_domain::GetMailMessagesUseCase>(std::make_shared<OnePageMore>(more));
+    Screen screen;
+    mail::MailController& c = *screen.controller;
+    c.folderId.set(mail_domain::kStarredFolderId);
+    screen.build();
+    const auto paged = [&] {
+        c.messages.assignAll(all);
+        c.hasMore.set(true);
+        testing_support::await(c.loadMore());
+        QScrollBar* bar = screen.list->view()->verticalScrollBar();
+        while (bar->maximum() < kRows * (mail::MailListModel::kRowHeight - 10)) QCoreApplication::processEvents();
+        screen.paint();
+    };
+    paged();
+    for (auto _ : state) {
+        testing_support::await(c.toggleStar(all[kRows / 2]));
+        screen.paint();
+        state.PauseTiming();
+        if (c.messages.size() != kRows + more.size() - 1) {
+            state.SkipWithError("the message stayed");
+            break;
+        }
+        paged();
+        state.ResumeTiming();
+    }
+    locator.unregister<mail_domain::UpdateMailMessageUseCase>();
+    locator.unregister<mail_domain::GetMailMessagesUseCase>();
+}
+BENCHMARK(BM_AMessageLeavesStarred)->Unit(benchmark::kMillisecond);
 
 void BM_MemoryOfTheList(benchmark::State& state) {
     prepare();

@@ -300,6 +300,131 @@ TEST_F(MailListTest, APageIsOneInsertionOfItsOwnRowsAndAStarChangesItsRowAlone) 
     saveScreenshot(list, "mail_list_paged");
 }
 
+// Messages moved away leave the list at once as the removal of their rows
+// alone: a day header goes with the last of its messages, nothing else is
+// told changed, the rows above stay where they were, and the list reads as
+// one made afresh over what is left.
+TEST_F(MailListTest, MessagesTakenOutRemoveTheirRowsAloneAndAHeaderLeftWithNone) {
+    QList<MailMessageEntity> inbox = datedMessages();
+    inbox.insert(3, message("yday2", "More notes", at(2024, 3, 5, 9)));
+    repository->folders.insert("inbox", inbox);
+    MailController* c = startController();
+    MailList* list = listOver(c);
+    const MailListModel* model = list->view()->listModel();
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    // The server holds the moves: what the list shows meanwhile is its own.
+    repository->hold.emplace();
+    const auto drop = [&](const QList<QString>& ids) {
+        QList<MailMessageEntity> dropped;
+        for (const QString& id : ids) dropped << *model->messageAt(model->rowOf(id));
+        common::detach(c->moveMessages(dropped, "archive"), "move");
+    };
+    const struct {
+        QList<QString> ids;
+        QString above;  // a row above the removed ones, which stays in place
+        QList<QString> items;
+        int ranges;
+    } cases[] = {
+        {{"yday2"},
+         "today",
+         {"# Upcoming", "next", "# Today", "today", "# Yesterday", "yday", "# This week", "mon", "# February", "feb",
+          "# December 2023", "dec"},
+         1},
+        // The only message of its day: its header goes with it, in one range.
+        {{"today"},
+         "next",
+         {"# Upcoming", "next", "# Yesterday", "yday", "# This week", "mon", "# February", "feb", "# December 2023",
+          "dec"},
+         1},
+        // Two apart, the last group's among them.
+        {{"mon", "dec"}, "yday", {"# Upcoming", "next", "# Yesterday", "yday", "# February", "feb"}, 2},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.ids.join(',').toStdString());
+        removed.clear();
+        changed.clear();
+        // Its top and height: the list's width follows whether a scroll bar is needed.
+        const QRect above = rowRect(list, step.above);
+        drop(step.ids);
+        EXPECT_EQ(items(list), step.items);
+        EXPECT_EQ(removed.size(), step.ranges);
+        // A change of looks alone (the checks) names its roles; no row is told changed.
+        for (const QList<QVariant>& args : changed) EXPECT_FALSE(args[2].value<QList<int>>().isEmpty());
+        EXPECT_EQ(resets.size() + inserted.size(), 0);
+        settle();
+        EXPECT_EQ(rowRect(list, step.above).top(), above.top());
+        EXPECT_EQ(rowRect(list, step.above).height(), above.height());
+        EXPECT_EQ(items(list), items(listOver(c)));
+        for (const QString& id : step.ids) EXPECT_EQ(model->rowOf(id), -1);
+        EXPECT_EQ(model->messageAt(model->rowOf("feb"))->subject, "Old invoice");
+    }
+    saveScreenshot(list, "mail_list_moved_away");
+    // The server takes the moves and the folder is read again: the same rows.
+    repository->hold->complete();
+    waitUntil([&] { return repository->folders.value("archive").size() == 4 && !c->loading.value(); });
+    settle();
+    EXPECT_EQ(items(list), (QList<QString>{"# Upcoming", "next", "# Yesterday", "yday", "# February", "feb"}));
+}
+
+// A page after the last day's messages were taken out starts that day with
+// its header again; a search's count follows what is taken out of it; an
+// unstarred message leaves Starred as the removal of its row.
+TEST_F(MailListTest, AfterARemovalAPageStartsItsDayAgainAndASearchCountsWhatIsLeft) {
+    // Twenty-nine of today, then yesterday's, the first page ending on one of them.
+    QList<MailMessageEntity> inbox;
+    for (int i = 0; i < 29; ++i) inbox << message(QStringLiteral("t%1").arg(i), {}, at(2024, 3, 6, 8));
+    for (int i = 0; i < 5; ++i) inbox << message(QStringLiteral("y%1").arg(i), {}, at(2024, 3, 5, 20 - i));
+    repository->folders.insert("inbox", inbox);
+    MailController* c = startController();
+    MailList* list = listOver(c);
+    MailListView* view = list->view();
+    ASSERT_EQ(items(list).mid(29), (QList<QString>{"t28", "# Yesterday", "y0", "spinner"}));
+    const int resets = view->listModel()->resets();
+    // Moved while the server holds the move: the day's header goes with its only row.
+    repository->hold.emplace();
+    common::detach(c->moveMessages({c->messages.at(29)}, "archive"), "move");
+    EXPECT_EQ(items(list).mid(29), (QList<QString>{"t28", "spinner"}));
+    // The next page, from a server that has moved it, begins yesterday again.
+    repository->folders["inbox"].removeAt(29);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    waitUntil([&] { return c->messages.size() == 33 && !c->loadingMore.value(); });
+    EXPECT_EQ(items(list).mid(29), (QList<QString>{"t28", "# Yesterday", "y1", "y2", "y3", "y4"}));
+    EXPECT_EQ(items(list), items(listOver(c)));
+    EXPECT_EQ(view->listModel()->resets(), resets);
+    const int pages = repository->pageCalls;
+    repository->hold->complete();
+    repository->hold.reset();
+    waitUntil([&] { return repository->pageCalls > pages && !c->loading.value(); });
+
+    // A search's count.
+    c->search("Subject t2");
+    ASSERT_TRUE(timer->end());
+    waitUntil([&] { return !items(list).isEmpty() && items(list).first() == "# 10 results"; });
+    repository->hold.emplace();
+    common::detach(c->moveMessages({c->messages.at(0), c->messages.at(1)}, "archive"), "move");
+    EXPECT_EQ(items(list).first(), "# 8 results");
+    EXPECT_EQ(items(list), items(listOver(c)));
+    repository->hold->complete();
+    repository->hold.reset();
+    waitUntil([&] { return repository->folders.value("archive").size() == 2 && !c->loading.value(); });
+
+    // Unstarred in Starred.
+    repository->folders.insert("starred", {starred(message("s0")), starred(message("s1"))});
+    c->search("");
+    ASSERT_TRUE(timer->end());
+    c->selectFolder("starred");
+    waitUntil([&] { return items(list) == QList<QString>{"# Yesterday", "s0", "s1"}; });
+    QSignalSpy removed(view->listModel(), &QAbstractItemModel::rowsRemoved);
+    const int starredResets = view->listModel()->resets();
+    common::detach(c->toggleStar(c->messages.at(0)), "unstar");
+    waitUntil([&] { return items(list) == QList<QString>{"# Yesterday", "s1"}; });
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(view->listModel()->resets(), starredResets);
+}
+
 TEST_F(MailListTest, ADragCarriesTheRowOrTheCheckedOnesAndItsCardFollows) {
     repository->folders.insert("inbox", messages(4));
     MailController* c = startController();

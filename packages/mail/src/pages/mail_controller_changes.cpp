@@ -31,7 +31,8 @@ QCoro::Task<> MailController::update(MailMessageEntity message, std::optional<bo
     const MailMessageEntity& updated = result.right();
     const auto isUpdated = [&](const MailMessageEntity& m) { return m.id == updated.id; };
     if (folderId.value() == mail_domain::kStarredFolderId && !updated.isStarred) {
-        changeMessages({}, [&] { m_held.removeWhere(isUpdated); });
+        changeMessages({.kind = MailMessagesChange::Kind::removed, .ids = {updated.id}},
+                       [&] { m_held.removeWhere(isUpdated); });
     } else {
         const QList<MailMessageEntity>& list = messages.value();
         const qsizetype at = std::find_if(list.cbegin(), list.cend(), isUpdated) - list.cbegin();
@@ -96,7 +97,8 @@ QCoro::Task<int> MailController::moveMessages(QList<MailMessageEntity> dropped, 
     auto alive = common::guard(this);
     QList<QString> ids;
     for (const MailMessageEntity& m : dropped) ids.append(m.id);
-    changeMessages({}, [&] { m_held.removeWhere([&](const MailMessageEntity& m) { return ids.contains(m.id); }); });
+    changeMessages({.kind = MailMessagesChange::Kind::removed, .ids = ids},
+                   [&] { m_held.removeWhere([&](const MailMessageEntity& m) { return ids.contains(m.id); }); });
     if (openMessage.value() && ids.contains(openMessage.value()->id)) closeMessage();
     removeChecked(ids);
     const int refused = co_await moveEach(ids, target);

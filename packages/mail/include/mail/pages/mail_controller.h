@@ -25,10 +25,11 @@ namespace mail {
 // else (a first page, messages taken out, a change made elsewhere) is told as
 // replaced.
 struct MailMessagesChange {
-    enum class Kind { replaced, appended, updated };
+    enum class Kind { replaced, appended, updated, removed };
     Kind kind = Kind::replaced;
     qsizetype from = 0;                              // appended: the first message added
     QList<mail_domain::MailMessageEntity> messages;  // updated: each as it is now
+    QList<QString> ids;                              // removed: the messages taken out
 };
 
 // The mail client's one controller: the mailbox, the selected folder or tag,

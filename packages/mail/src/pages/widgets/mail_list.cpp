@@ -691,6 +691,11 @@ void MailList::takeMessages() {
             return;
         }
     }
+    if (next && change.kind == MailMessagesChange::Kind::removed && model->removeMessages(change.ids)) {
+        showState();
+        restyle();
+        return;
+    }
     if (next && change.kind == MailMessagesChange::Kind::updated) {
         model->updateMessages(change.messages);
         restyle();

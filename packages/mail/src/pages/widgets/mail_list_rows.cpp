@@ -257,6 +257,79 @@ bool MailListModel::appendMessages(const QList<MailMessageEntity>& added, const 
     return true;
 }
 
+bool MailListModel::removeMessages(const QList<QString>& ids) {
+    if (!m_built) return false;
+    // The messages that go: a few are looked for by comparing ids, which
+    // most tell apart by their length, many through a set of them.
+    QList<bool> messageGoes(m_messages.size(), false);
+    if (ids.size() <= 4) {
+        for (int i = 0; i < int(m_messages.size()); ++i) messageGoes[i] = ids.contains(m_messages.at(i).id);
+    } else {
+        const QSet<QString> gone(ids.cbegin(), ids.cend());
+        for (int i = 0; i < int(m_messages.size()); ++i) messageGoes[i] = gone.contains(m_messages.at(i).id);
+    }
+    if (!messageGoes.contains(true)) return true;
+    // The rows that go: the messages', and a day header whose messages all go.
+    QList<bool> goes(m_items.size(), false);
+    int header = -1;
+    bool headerKeeps = false;
+    const auto closeGroup = [&] {
+        if (header >= 0 && !headerKeeps) goes[header] = true;
+    };
+    for (int r = 0; r < int(m_items.size()); ++r) {
+        const MailListItem& it = m_items[r];
+        if (it.kind == MailListItem::Kind::message) {
+            goes[r] = messageGoes[it.message];
+            headerKeeps = headerKeeps || !goes[r];
+        } else if (it.kind == MailListItem::Kind::header && !m_searching) {
+            closeGroup();
+            header = r;
+            headerKeeps = false;
+        }
+    }
+    closeGroup();
+
+    // Range by range from the back, the messages left in place until the
+    // last, so the rows still there read theirs meanwhile.
+    m_rowById.clear();
+    for (int last = int(m_items.size()) - 1; last >= 0; --last) {
+        if (!goes[last]) continue;
+        int first = last;
+        while (first > 0 && goes[first - 1]) --first;
+        beginRemoveRows({}, first, last);
+        m_items.remove(first, last - first + 1);
+        m_rowById.clear();
+        endRemoveRows();
+        last = first;
+    }
+    // The kept messages move up; the rows follow their new places.
+    QList<int> placeOf(m_messages.size(), -1);
+    int kept = 0;
+    for (int i = 0; i < int(m_messages.size()); ++i) {
+        if (messageGoes[i]) continue;
+        if (kept != i) m_messages[kept] = std::move(m_messages[i]);
+        placeOf[i] = kept++;
+    }
+    m_messages.resize(kept);
+    for (MailListItem& it : m_items)
+        if (it.kind == MailListItem::Kind::message) it.message = placeOf[it.message];
+    m_rowById.clear();
+
+    if (m_searching) {
+        m_items[0] = resultsHeader(int(m_messages.size()), m_hasMore);
+        emit dataChanged(index(0), index(0));
+        return true;
+    }
+    // The next page's first group follows the last header still shown.
+    m_grouping.shown.clear();
+    for (auto it = m_items.crbegin(); it != m_items.crend(); ++it)
+        if (it->kind == MailListItem::Kind::header) {
+            m_grouping.shown = it->text;
+            break;
+        }
+    return true;
+}
+
 void MailListModel::updateMessages(const QList<MailMessageEntity>& changed) {
     for (const MailMessageEntity& m : changed) {
         const int row = rowOf(m.id);

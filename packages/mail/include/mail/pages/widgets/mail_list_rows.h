@@ -55,8 +55,8 @@ struct MailRowContext {
 };
 
 // The list's items over the controller's messages. A page more is one
-// insertion of its own rows (and the day headers they start) and a flag
-// changed tells its row alone; a new build that only adds at the end inserts
+// insertion of its own rows (and the day headers they start), a flag
+// changed tells its row alone and messages taken out remove their rows; a new build that only adds at the end inserts
 // those rows, one that only removes takes them out, one with the same rows
 // tells which changed; anything else resets, so focus and scroll position
 // stay through stars, read marks and pages.
@@ -81,6 +81,10 @@ public:
     // and nothing done, once the day has changed since the build (the day
     // headers are made again then).
     bool appendMessages(const QList<mail_domain::MailMessageEntity>& added, const QDateTime& now);
+    // Messages taken out of the list (moved away, unstarred in Starred): their
+    // rows go, with a day header left with none, and no other row is told
+    // changed. False, and nothing done, before the first build.
+    bool removeMessages(const QList<QString>& ids);
     // Messages whose flags changed, each as it is now; those not listed are passed over.
     void updateMessages(const QList<mail_domain::MailMessageEntity>& changed);
     // Whether more pages come: the spinner that ends the list, and a search's count.
