@@ -116,6 +116,13 @@ TEST_F(ListLive, StatusEditsDeletesAndUnreadFrames) {
     frame("user.status", Json{{"sso_id", kLeeSso.toStdString()}, {"status", nullptr}});
     EXPECT_FALSE(dmRow().status);
 
+    // Everything read, on the service too, before the reloads below ask it:
+    // an answer from before the read would show the conversation unread again.
+    const int reads = f.requests("POST", "/chat/api/conversations/read-all/");
+    list->readChats(true);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return f.requests("POST", "/chat/api/conversations/read-all/") == reads + 1; }));
+
     // An edit of a message that is not the last one asks nothing; of the last one, reloads.
     const ConversationViewItem row = dmRow();
     ASSERT_TRUE(row.lastMessage);
@@ -130,7 +137,7 @@ TEST_F(ListLive, StatusEditsDeletesAndUnreadFrames) {
 
     // "unread.changed" for the open conversation showing 0 unread: ignored in
     // front, reloaded in the background.
-    list->readChats(true);
+    ASSERT_EQ(dmRow().unreadCount, 0);
     conversation::OpenThread::of().conversationId = dm;
     const int fetched = conversationFetches(dm);
     frame("unread.changed", Json{{"conversation_id", dm.toStdString()}, {"message_seq", row.lastSeq}});

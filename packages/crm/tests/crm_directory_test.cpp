@@ -439,9 +439,12 @@ TEST_F(CrmDirectoryPageTest, PagesJoinTheirGroupsInPlaceAndKeepTheRowsAboveWhere
         waitUntil([&] { return people->directory()->entryCount() == qsizetype(pages) * 49 + 1; });
     }
     EXPECT_EQ(resets.size(), 0);
-    // Scrolled back to the top: the rows of the first page are where they were.
+    // Scrolled back to the top: the rows of the first page are where they were
+    // (their width follows whether the list has a scroll bar yet).
     people->verticalScrollBar()->setValue(0);
-    EXPECT_EQ(people->visualRect(people->model()->index(people->rowOf(110), 0)), ana10);
+    const QRect again = people->visualRect(people->model()->index(people->rowOf(110), 0));
+    EXPECT_EQ(again.top(), ana10.top());
+    EXPECT_EQ(again.height(), ana10.height());
 
     QList<crm::CrmDirectoryEntry> all;
     for (int row = 0; row < people->directory()->rowCount(); ++row)
