@@ -45,8 +45,11 @@ void EngineViewHost::mount(qint64 id, QWidget* content) {
         QCoreApplication::instance()->installEventFilter(this);
         m_filtering = true;
     }
+    // One pixel is enough: the view, opaque, or a widget over it paints
+    // there, and the frame drawn only to find that out costs no window-sized
+    // picture before the window shows.
     QTimer::singleShot(0, view, [view] {
-        if (!view->hasPainted()) view->grab();
+        if (!view->hasPainted()) view->grab(QRect(0, 0, 1, 1));
     });
 }
 

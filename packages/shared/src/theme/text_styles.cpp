@@ -1,5 +1,7 @@
 #include "shared/theme/text_styles.h"
 
+#include <mutex>
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
@@ -31,9 +33,14 @@ QString fontFileFor(int weight, const QString& family) {
 }
 
 bool ensureFamilyLoaded(int weight, const QString& family) {
+    // The start-up worker registers the program's faces while the UI thread
+    // may ask for one: a face asked for twice is added once, and the second
+    // asker waits for it.
+    static std::mutex mutex;
     static QHash<QString, bool> loaded;
     const QString relative = fontFileFor(weight, family);
     if (relative.isEmpty()) return false;
+    std::lock_guard lock(mutex);
     if (loaded.value(relative)) return true;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
     const int id = QFontDatabase::addApplicationFont(common::assetPath(relative));
@@ -58,8 +65,13 @@ bool AppFonts::ensureMailLoaded(int weight) { return ensureFamilyLoaded(weight, 
 
 void AppFonts::warmUp() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    // The font database guards itself: a screen that needs it sooner waits for the worker.
-    (void)QtConcurrent::run([] { (void)QFontDatabase::families(); });
+    // The font database guards itself: a screen that needs it sooner waits
+    // for the worker. The program's own faces are read there too, where each
+    // file would cost the first screen that names its weight.
+    (void)QtConcurrent::run([] {
+        (void)QFontDatabase::families();
+        for (const int weight : {400, 500, 600, 700}) AppFonts::ensureLoaded(weight);
+    });
 }
 
 QFont TextStyle::font() const {

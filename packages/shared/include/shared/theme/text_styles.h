@@ -76,8 +76,9 @@ bool ensureLoaded(int weight);
 // glyphs, for a Qt that cannot turn font features on per font.
 inline const QString mailFamily = QStringLiteral("Inter Mail");
 bool ensureMailLoaded(int weight);
-// Reads the system's fonts into the font database on a worker thread, so that
-// the first text a screen lays out does not wait for them on the UI thread.
+// Reads the system's fonts and the program's faces into the font database on
+// a worker thread, so that the first text a screen lays out does not wait for
+// them on the UI thread.
 void warmUp();
 }  // namespace AppFonts
 
