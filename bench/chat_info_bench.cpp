@@ -27,6 +27,17 @@
 // the page is appended in place and grouped alone, the list places only its
 // items, and frames and clicks look up the rows in view. Resident memory at
 // the end: 151 MiB before, 103 MiB now.
+//
+// And the full-screen gallery open over the media tab while its near end
+// asks for page after page: the UI thread's CPU time from the ask to the
+// gallery's painted frame, 1,000 pages (50,000 pictures), old and new
+// programs in turn, three runs each, medians (load average 1.7 to 2.5).
+// Before: 4.8 ms a page over the first ten pages, 5.0 ms at page 100 and
+// 23.7 ms at the last (p99 33.8 ms), 146.9 MiB resident at the end: every
+// page built the gallery's whole list again from the groups, and the
+// gallery page kept a copy of the list, so that the next change copied it
+// once more. Now 6.1, 4.4 and 4.0 ms (p99 6.3 ms), 115.4 MiB: a page's
+// pictures go in where their groups end, into the list the gallery reads.
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
@@ -35,11 +46,15 @@
 #include <QScrollBar>
 
 #include "chat_data.h"
+#include "common/detach.h"
 #include "conversation_screens/pages/chat_info/chat_info_items.h"
 #include "conversation_screens/pages/chat_info/chat_info_page.h"
 #include "conversation_screens/pages/chat_info/chat_info_views.h"
 #include "service_thread.h"
+#include "shared/framework/app_router.h"
+#include "shared/framework/navigator.h"
 #include "shared/framework/translations.h"
+#include "shared/widgets/chat/fullscreen_chat_image_page.h"
 #include "testing/benchmark_main.h"
 #include "ui_thread_figures.h"
 
@@ -146,11 +161,23 @@ Json wireFile(qint64 i) {
           {"created_at", at}}}};
 }
 
+// The picture `i` of the conversation, as wireFile dates it.
+Json wirePicture(qint64 i) {
+    Json item = wireFile(i);
+    const std::string n = std::to_string(i);
+    item["attachment"]["filename"] = "Photo " + n + ".jpg";
+    item["attachment"]["content_type"] = "image/jpeg";
+    item["attachment"]["kind"] = "image";
+    item["attachment"]["thumbnail"] = {{"url", "https://files.quorvel.test/t" + n}};
+    return item;
+}
+
 // The chat data over a chat service whose conversation holds `pages` pages
-// of files and no other shared item, the chat info page on its files tab.
+// of files (or pictures, on the media tab) and no other shared item, the chat
+// info page on that tab.
 struct DeepFiles {
-    explicit DeepFiles(int pages)
-        : service([total = qint64(pages) * kPage](testing_support::FakeHttpServer& http) {
+    explicit DeepFiles(int pages, ChatInfoTab tab = ChatInfoTab::files)
+        : tab(tab), service([total = qint64(pages) * kPage, tab](testing_support::FakeHttpServer& http) {
               http.on("GET", QStringLiteral("/chat/api/conversations/%1/").arg(kDeepChat),
                       [](const testing_support::RecordedRequest&) {
                           return testing_support::FakeReply::json(
@@ -158,13 +185,15 @@ struct DeepFiles {
                       });
               http.on(
                   "GET", QStringLiteral("/chat/api/conversations/%1/shared/").arg(kDeepChat),
-                  [total](const testing_support::RecordedRequest& r) {
+                  [total, tab](const testing_support::RecordedRequest& r) {
                       Json list = Json::array();
-                      if (r.query.queryItemValue("tab") != QLatin1String("files"))
+                      const bool media = tab == ChatInfoTab::media;
+                      if (r.query.queryItemValue("tab") != QLatin1String(media ? "media" : "files"))
                           return testing_support::FakeReply::json(200, {{"results", list}, {"next_cursor", nullptr}});
                       const qint64 from = r.query.queryItemValue("cursor").toLongLong();
                       const qint64 limit = r.query.queryItemValue("limit").toLongLong();
-                      for (qint64 i = from; i < std::min(total, from + limit); ++i) list.push_back(wireFile(i));
+                      for (qint64 i = from; i < std::min(total, from + limit); ++i)
+                          list.push_back(media ? wirePicture(i) : wireFile(i));
                       const Json next = from + limit < total ? Json(std::to_string(from + limit)) : Json(nullptr);
                       return testing_support::FakeReply::json(200, {{"results", list}, {"next_cursor", next}});
                   });
@@ -172,8 +201,8 @@ struct DeepFiles {
         page = std::make_unique<conversation::ChatInfoPage>(kDeepChat);
         page->resize(420, 860);
         page->show();
-        page->controller_().selectTab(ChatInfoTab::files);
-        bench_support::waitUntil([&] { return page->controller_().nextCursors.contains(ChatInfoTab::files); },
+        page->controller_().selectTab(tab);
+        bench_support::waitUntil([&] { return page->controller_().nextCursors.contains(tab); },
                                  std::chrono::seconds(10));
         QCoreApplication::processEvents();
     }
@@ -181,8 +210,9 @@ struct DeepFiles {
         page.reset();
         QCoreApplication::processEvents();
     }
-    qsizetype held() const { return page->controller_().items.value().value(ChatInfoTab::files).size(); }
+    qsizetype held() const { return page->controller_().items.value().value(tab).size(); }
 
+    ChatInfoTab tab;
     bench_support::ServiceThread service;
     bench_support::ChatData data{service.baseUrl()};
     std::unique_ptr<conversation::ChatInfoPage> page;
@@ -227,6 +257,51 @@ void BM_PagingTheSharedFilesDeep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PagingTheSharedFilesDeep)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The full-screen gallery open on the first picture of the media tab while
+// its near end asks for page after page: the UI thread's CPU time from that
+// ask to the painted frame of the gallery with the page in it.
+void BM_PagingTheGalleryDeep(benchmark::State& state) {
+    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    const int pages = pagesToRun();
+    for (auto _ : state) {
+        DeepFiles deep(pages, ChatInfoTab::media);
+        conversation::ChatInfoController& controller = deep.page->controller_();
+        shared::Navigator nav;
+        nav.resize(900, 700);
+        nav.show();
+        shared::AppRouter::setNavigator(&nav);
+        common::detach(controller.open(controller.items.value().value(ChatInfoTab::media).first()),
+                       QStringLiteral("open the gallery"));
+        shared::FullscreenChatImagePage* gallery = nullptr;
+        bench_support::waitUntil([&] { return (gallery = nav.findChild<shared::FullscreenChatImagePage*>()); },
+                                 std::chrono::seconds(10));
+        std::vector<double> cpu;
+        for (int paged = 1; gallery && paged < pages; ++paged) {
+            const qsizetype held = deep.held();
+            const double start = bench_support::cpuMs();
+            controller.loadMore();
+            if (!bench_support::waitUntil(
+                    [&] { return deep.held() > held && !controller.isLoading(ChatInfoTab::media); },
+                    std::chrono::seconds(10))) {
+                state.SkipWithError("the pictures stopped paging");
+                break;
+            }
+            QCoreApplication::processEvents();
+            gallery->repaint();
+            cpu.push_back(bench_support::cpuMs() - start);
+        }
+        if (!gallery) state.SkipWithError("the gallery did not open");
+        state.counters["pages"] = double(cpu.size() + 1);
+        bench_support::reportPageTimes(state, cpu);
+        state.counters["pictures_shown"] = gallery ? double(gallery->images().size()) : 0;
+        state.counters["rss_mib_end"] = bench_support::residentMiB();
+        while (nav.canPop()) nav.pop();
+        QCoreApplication::processEvents();
+        shared::AppRouter::setNavigator(nullptr);
+    }
+}
+BENCHMARK(BM_PagingTheGalleryDeep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -131,6 +131,74 @@ TEST(ChatInfoRules, PagesJoinTheirMonthsInOrderAndSayTheFirstGroupTheyChanged) {
     EXPECT_EQ(searching.groups().value(0).label, "December 2024");
 }
 
+// A picture of the media tab: a video or an item without an address is none.
+ChatAttachmentViewItem picture(const QString& title, std::optional<DateTime> sentAt, bool video = false,
+                               bool withUrl = true) {
+    ChatAttachmentViewItem row = item(title, sentAt);
+    row.isVideo = video;
+    if (withUrl) row.url = QStringLiteral("https://files.quorvel.test/") + title;
+    return row;
+}
+
+// The gallery's list, read the long way: every picture of every group in order.
+QStringList everyPicture(const QList<conversation::ChatAttachmentGroupViewItem>& groups) {
+    QStringList tags;
+    for (const auto& group : groups)
+        for (const auto& row : group.items)
+            if (!row.isVideo && row.url) tags << conversation::ChatAttachmentGallery::heroTag(row);
+    return tags;
+}
+
+QStringList tagsOf(const QList<shared::FullscreenChatImage>& images) {
+    QStringList tags;
+    for (const auto& image : images) tags << image.heroTag;
+    return tags;
+}
+
+// Pages join the gallery where their groups end, as they join the grid: one
+// into the last month, one that opens a month, one that goes back to a month
+// shown earlier; videos and items without an address are no pictures; a
+// regroup, or groups that shrank, start the list again.
+TEST(ChatInfoRules, TheGalleryTakesEachPageWhereItsGroupsEndAndStartsAgainAfterARegroup) {
+    testing_support::TimeZoneScope zone("UTC0");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QList<ChatAttachmentViewItem> pages[] = {
+        {picture("a", DateTime::local(2025, 3, 20, 10, 0)), picture("clip", DateTime::local(2025, 3, 18, 9, 0), true),
+         picture("b", DateTime::local(2025, 3, 2, 8, 0))},
+        {picture("c", DateTime::local(2025, 2, 28, 23, 59)), picture("d", DateTime::local(2025, 2, 1, 0, 0))},
+        {picture("late", DateTime::local(2025, 3, 31, 23, 0)),
+         picture("bare", DateTime::local(2025, 3, 1), false, false), picture("undated", std::nullopt)},
+        {picture("e", DateTime::local(2024, 12, 24, 9, 0)), picture("late-feb", DateTime::local(2025, 2, 27))},
+    };
+    conversation::ChatAttachmentGrouper grouper;
+    conversation::ChatAttachmentGallery gallery;
+    QList<shared::FullscreenChatImage> images;
+    QList<ChatAttachmentViewItem> all;
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.first().title.toStdString());
+        const qsizetype from = all.size();
+        all += page;
+        grouper.add(all, from);
+        gallery.follow(grouper.groups(), false, images);
+        EXPECT_EQ(tagsOf(images), everyPicture(grouper.groups()));
+    }
+    EXPECT_EQ(tagsOf(images), QStringList({"chat_info_media_a", "chat_info_media_b", "chat_info_media_late",
+                                           "chat_info_media_c", "chat_info_media_d", "chat_info_media_late-feb",
+                                           "chat_info_media_undated", "chat_info_media_e"}));
+    EXPECT_EQ(images.first().source, "https://files.quorvel.test/a");
+
+    // Another query groups again: the list starts again, told or not.
+    conversation::ChatAttachmentGrouper searching(QStringLiteral("late"));
+    searching.add(all);
+    for (const bool regrouped : {true, false}) {
+        SCOPED_TRACE(regrouped ? "told" : "groups that shrank");
+        conversation::ChatAttachmentGallery again = gallery;
+        QList<shared::FullscreenChatImage> shown = images;
+        again.follow(searching.groups(), regrouped, shown);
+        EXPECT_EQ(tagsOf(shown), QStringList({"chat_info_media_late", "chat_info_media_late-feb"}));
+    }
+}
+
 TEST(ChatInfoRules, FileSizesDurationsAndBadges) {
     const struct {
         qint64 bytes;

@@ -233,15 +233,6 @@ bool ChatInfoController::opensOutside(const QUrl& url) {
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-QList<shared::FullscreenChatImage> ChatInfoController::galleryImages() const {
-    QList<shared::FullscreenChatImage> images;
-    for (const auto& group : groups())
-        for (const auto& item : group.items)
-            if (!item.isVideo && !item.url.value_or(QString()).isEmpty())
-                images.append({QStringLiteral("chat_info_media_") + item.id, *item.url});
-    return images;
-}
-
 QCoro::Task<> ChatInfoController::open(ChatAttachmentViewItem item) {
     QPointer<ChatInfoController> self(this);
     if (selectedTab.value() == ChatInfoTab::voice) {
@@ -255,15 +246,22 @@ QCoro::Task<> ChatInfoController::open(ChatAttachmentViewItem item) {
         co_return;
     }
     if (selectedTab.value() == ChatInfoTab::media && !item.isVideo && !url.isEmpty()) {
-        auto images = std::make_unique<shared::Rx<QList<shared::FullscreenChatImage>>>(galleryImages());
+        auto gallery = std::make_shared<ChatAttachmentGallery>();
+        QList<shared::FullscreenChatImage> shown;
+        gallery->follow(groups(), true, shown);
+        const QString tag = ChatAttachmentGallery::heroTag(item);
         int initial = -1;
-        for (qsizetype i = 0; i < images->value().size(); ++i)
-            if (images->value().at(i).heroTag == QStringLiteral("chat_info_media_") + item.id) initial = int(i);
-        // Pages the gallery loads near its end join it.
+        for (qsizetype i = 0; i < shown.size() && initial < 0; ++i)
+            if (shown.at(i).heroTag == tag) initial = int(i);
+        auto images = std::make_unique<shared::Rx<QList<shared::FullscreenChatImage>>>(std::move(shown));
+        // Pages the gallery loads near its end join it in place.
         auto* list = images.get();
-        common::Subscription watcher = items.listen(
-            [self, list](const auto&) {
-                if (self) list->set(self->galleryImages());
+        common::Subscription watcher = m_groupsChanges.stream().listen(
+            [self, list, gallery](const ChatAttachmentGroupsChange& change) {
+                if (!self) return;
+                list->update([&](QList<shared::FullscreenChatImage>& pictures) {
+                    gallery->follow(self->groups(), change.regrouped, pictures);
+                });
             },
             this);
         co_await shared::AppRouter::openFullscreenChatGallery(images.get(), initial, [self] {

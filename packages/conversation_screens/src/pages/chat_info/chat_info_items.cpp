@@ -142,6 +142,33 @@ qsizetype ChatAttachmentGrouper::labelGroup(const QString& label) {
     return m_groups.size() - 1;
 }
 
+void ChatAttachmentGallery::follow(const QList<ChatAttachmentGroupViewItem>& groups, bool regrouped,
+                                   QList<shared::FullscreenChatImage>& images) {
+    bool shrank = groups.size() < m_seen.size();
+    for (qsizetype g = 0; g < m_seen.size() && !shrank; ++g) shrank = groups[g].items.size() < m_seen[g].items;
+    if (regrouped || shrank) {
+        images.clear();
+        m_seen.clear();
+    }
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (g == m_seen.size()) m_seen.append({0, images.size()});
+        const QList<ChatAttachmentViewItem>& items = groups[g].items;
+        QList<shared::FullscreenChatImage> taken;
+        for (qsizetype i = m_seen[g].items; i < items.size(); ++i)
+            if (!items[i].isVideo && !items[i].url.value_or(QString()).isEmpty())
+                taken.append({heroTag(items[i]), *items[i].url});
+        m_seen[g].items = items.size();
+        if (taken.isEmpty()) continue;
+        images.insert(m_seen[g].end, taken.size(), {});
+        std::move(taken.begin(), taken.end(), images.begin() + m_seen[g].end);
+        for (qsizetype later = g; later < m_seen.size(); ++later) m_seen[later].end += taken.size();
+    }
+}
+
+QString ChatAttachmentGallery::heroTag(const ChatAttachmentViewItem& item) {
+    return QStringLiteral("chat_info_media_") + item.id;
+}
+
 MemberViewItem MemberViewItem::fromEntity(const conversation_domain::ConversationMemberEntity& member,
                                           const std::optional<QString>& myEmail,
                                           const std::optional<QString>& mySsoId) {

@@ -414,7 +414,7 @@ void ChatSharedItemsList::paintEvent(QPaintEvent* event) {
             if (item.previewUrl && !item.previewUrl->isEmpty())
                 if (const QImage* image =
                         m_pictures->coverPicture(*item.previewUrl, (box.size() * devicePixelRatioF()).toSize(), 0,
-                                                 QStringLiteral("chat_info_media_") + item.id))
+                                                 ChatAttachmentGallery::heroTag(item)))
                     p.drawImage(box, *image);
             if (item.isVideo) {
                 const QString text = item.durationText.value_or(QString());

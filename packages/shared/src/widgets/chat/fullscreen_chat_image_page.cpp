@@ -61,7 +61,7 @@ void FullscreenChatImagePage::noteThumbnail(const QString& heroTag, const QRectF
 
 FullscreenChatImagePage::FullscreenChatImagePage(const Rx<QList<FullscreenChatImage>>* images, int initialIndex,
                                                  std::function<void()> onNearEnd, QWidget* parent)
-    : QWidget(parent), m_shown(images->value()), m_onNearEnd(std::move(onNearEnd)), m_pictures(new ChatPictures(this)) {
+    : QWidget(parent), m_images(images), m_onNearEnd(std::move(onNearEnd)), m_pictures(new ChatPictures(this)) {
     setObjectName(QStringLiteral("FullscreenChatImagePage"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -74,8 +74,7 @@ FullscreenChatImagePage::FullscreenChatImagePage(const Rx<QList<FullscreenChatIm
         if (QDateTime::currentMSecsSinceEpoch() - noted.at < 2000) m_fromThumbnail = noted.rect;
     }
     m_imagesSubscription = images->listen(
-        [this](const QList<FullscreenChatImage>& list) {
-            m_shown = list;
+        [this](const QList<FullscreenChatImage>&) {
             m_index = std::clamp(m_index, 0, int(qMax<qsizetype>(0, this->images().size() - 1)));
             update();
         },
@@ -539,14 +538,23 @@ void FullscreenChatImagePage::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void FullscreenChatImagePage::letGoOfImages() {
+    if (!m_images) return;
+    m_kept = m_images->value();
+    m_images = nullptr;
+    m_imagesSubscription.cancel();
+}
+
 QCoro::Task<> AppRouter::openFullscreenChatGallery(const Rx<QList<FullscreenChatImage>>* images, int initialIndex,
                                                    std::function<void()> onNearEnd) {
     Navigator* nav = navigator();
     if (!nav || !images || images->value().isEmpty()) co_return;
     const int index = std::clamp(initialIndex, 0, int(images->value().size() - 1));
-    auto* page = new FullscreenChatImagePage(images, index, std::move(onNearEnd));
+    QPointer<FullscreenChatImagePage> page = new FullscreenChatImagePage(images, index, std::move(onNearEnd));
     co_await Navigator::rootOf(nav)->push(
         pageRoute(page, RouteSettings{QStringLiteral("FullscreenChatImagePage"), {}}));
+    // The caller lets `images` go once this returns.
+    if (page) page->letGoOfImages();
 }
 
 QCoro::Task<> AppRouter::openFullscreenChatImage(QString heroTag, QString source) {

@@ -128,7 +128,6 @@ private:
     void setLoading(ChatInfoTab tab, bool loading);
     // Groups the selected tab's items again.
     void regroup();
-    QList<shared::FullscreenChatImage> galleryImages() const;
 
     ChatAttachmentGrouper m_grouper;
     common::StreamController<ChatAttachmentGroupsChange> m_groupsChanges{common::StreamDelivery::Sync};

@@ -10,6 +10,7 @@
 #include "common/date_time.h"
 #include "conversation_domain/entities/member_entity.h"
 #include "conversation_domain/entities/shared_items_entity.h"
+#include "shared/widgets/chat/fullscreen_chat_image.h"
 
 // The rows of a conversation's details: its tabs, its shared items as
 // shown and grouped by month, and its members in their order. Plain values
@@ -96,6 +97,27 @@ private:
     // of them without any time-zone conversion.
     QList<Month> m_months;
     qsizetype m_lastMonth = -1;
+};
+
+// The pictures of the grouped items, in the order of their groups, for the
+// full-screen gallery: a page's pictures go in where their groups end (a
+// group only grows at its end and new groups come last), so that a page
+// costs what it brings, not the whole list.
+class ChatAttachmentGallery {
+public:
+    // Brings `images` up to date with `groups`; with `regrouped` (or groups
+    // that shrank) it starts again.
+    void follow(const QList<ChatAttachmentGroupViewItem>& groups, bool regrouped,
+                QList<shared::FullscreenChatImage>& images);
+    // The tag a picture of the grid and of the gallery share.
+    static QString heroTag(const ChatAttachmentViewItem& item);
+
+private:
+    struct Seen {
+        qsizetype items = 0;  // the group's items looked at
+        qsizetype end = 0;    // where its pictures end in the list
+    };
+    QList<Seen> m_seen;
 };
 
 // The length of a video or note: whole minutes, ":" and two-digit seconds.

@@ -50,15 +50,18 @@ public:
     // coordinates): the page opening on that picture zooms from there.
     static void noteThumbnail(const QString& heroTag, const QRectF& globalRect);
 
-    // `images` belongs to the caller; the page shows a copy of its list,
-    // followed while `images` lives, so that the caller may let it go once
-    // the gallery is closed while the page still fades out.
+    // `images` belongs to the caller, who keeps it until letGoOfImages(): the
+    // page reads the list there and holds no copy of it, so that a page of
+    // pictures joining a long list is no copy of the whole list.
     FullscreenChatImagePage(const Rx<QList<FullscreenChatImage>>* images, int initialIndex,
                             std::function<void()> onNearEnd = {}, QWidget* parent = nullptr);
     ~FullscreenChatImagePage() override;
+    // The gallery is closed and the caller may let `images` go while the page
+    // still fades out: from now on the page shows a copy of the list.
+    void letGoOfImages();
 
     // The pictures it shows, and the one shown.
-    const QList<FullscreenChatImage>& images() const { return m_shown; }
+    const QList<FullscreenChatImage>& images() const { return m_images ? m_images->value() : m_kept; }
     int index() const { return m_index; }
     qreal dragOffset() const { return m_dragOffset; }
     bool zoomed() const { return m_zoomed; }
@@ -116,7 +119,8 @@ private:
     QCoro::Task<> runCopy();
     QCoro::Task<> runOptions(QPoint position);
 
-    QList<FullscreenChatImage> m_shown;
+    const Rx<QList<FullscreenChatImage>>* m_images;
+    QList<FullscreenChatImage> m_kept;  // what the page shows once it let go of m_images
     common::Subscription m_imagesSubscription;
     std::function<void()> m_onNearEnd;
     int m_index = 0;
