@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QTest>
+
 #include "chat_info_fixture.h"
+#include "common/detach.h"
 #include "conversation/voice/voice_player.h"
 #include "conversation_screens/pages/chat_info/chat_info_items.h"
+#include "shared/widgets/chat/fullscreen_chat_image_page.h"
 #include "testing/time_zone.h"
 
 using common::DateTime;
@@ -131,6 +136,8 @@ TEST(ChatInfoRules, PagesJoinTheirMonthsInOrderAndSayTheFirstGroupTheyChanged) {
     EXPECT_EQ(searching.groups().value(0).label, "December 2024");
 }
 
+namespace {
+
 // A picture of the media tab: a video or an item without an address is none.
 ChatAttachmentViewItem picture(const QString& title, std::optional<DateTime> sentAt, bool video = false,
                                bool withUrl = true) {
@@ -154,6 +161,8 @@ QStringList tagsOf(const QList<shared::FullscreenChatImage>& images) {
     for (const auto& image : images) tags << image.heroTag;
     return tags;
 }
+
+}  // namespace
 
 // Pages join the gallery where their groups end, as they join the grid: one
 // into the last month, one that opens a month, one that goes back to a month
@@ -363,6 +372,46 @@ TEST(ChatInfoController, PagesAppendUntilTheEndAndAFailedFirstPageIsAskedAgain) 
     c->loadMore();
     testing_support::flushEvents();
     EXPECT_EQ(f.requests("GET", QStringLiteral("/chat/api/conversations/%1/members/").arg(crit)), memberReads);
+}
+
+// A picture of the media tab opens the gallery on it; a page that comes while
+// the gallery is open joins it where its groups end, the picture shown stays,
+// and Escape closes it.
+TEST(ChatInfoController, APictureOpensTheGalleryOnItAndAPageJoinsItWhileItIsOpen) {
+    ChatInfoFixture f;
+    const QString crit = f.idOf(QStringLiteral("Design crit"));
+    ChatInfoController* c = f.start(crit, QStringLiteral("gallery"), [](ChatInfoController& c) { c.pageSize = 4; });
+    const QList<ChatAttachmentViewItem> media = c->items.value().value(ChatInfoTab::media);
+    qsizetype at = media.size() - 1;
+    while (at >= 0 && (media[at].isVideo || !media[at].url)) --at;
+    ASSERT_GE(at, 0) << "a picture on the first page";
+    const QString tag = conversation::ChatAttachmentGallery::heroTag(media[at]);
+
+    bool closed = false;
+    common::detach(
+        [](ChatInfoController* c, ChatAttachmentViewItem item, bool* closed) -> QCoro::Task<> {
+            co_await c->open(item);
+            *closed = true;
+        }(c, media[at], &closed),
+        QStringLiteral("gallery"));
+    QPointer<shared::FullscreenChatImagePage> gallery;
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return (gallery = f.nav->findChild<shared::FullscreenChatImagePage*>()) != nullptr; }));
+    EXPECT_EQ(tagsOf(gallery->images()), everyPicture(c->groups()));
+    EXPECT_EQ(gallery->images().value(gallery->index()).heroTag, tag);
+
+    const qsizetype before = gallery->images().size();
+    c->loadMore();
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return c->items.value().value(ChatInfoTab::media).size() > media.size(); }));
+    testing_support::flushEvents();
+    EXPECT_GT(gallery->images().size(), before) << "the stand-in's second page has pictures";
+    EXPECT_EQ(tagsOf(gallery->images()), everyPicture(c->groups()));
+    EXPECT_EQ(gallery->images().value(gallery->index()).heroTag, tag);
+
+    QTest::keyClick(gallery, Qt::Key_Escape);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return closed; }));
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return gallery.isNull() || !gallery->isVisible(); }));
 }
 
 // The controller's groups follow the pages as they come: each page is told
