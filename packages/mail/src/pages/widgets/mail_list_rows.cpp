@@ -259,15 +259,10 @@ bool MailListModel::appendMessages(const QList<MailMessageEntity>& added, const 
 
 bool MailListModel::removeMessages(const QList<QString>& ids) {
     if (!m_built) return false;
-    // The messages that go: a few are looked for by comparing ids, which
-    // most tell apart by their length, many through a set of them.
+    // The messages that go.
+    const QSet<QString> gone(ids.cbegin(), ids.cend());
     QList<bool> messageGoes(m_messages.size(), false);
-    if (ids.size() <= 4) {
-        for (int i = 0; i < int(m_messages.size()); ++i) messageGoes[i] = ids.contains(m_messages.at(i).id);
-    } else {
-        const QSet<QString> gone(ids.cbegin(), ids.cend());
-        for (int i = 0; i < int(m_messages.size()); ++i) messageGoes[i] = gone.contains(m_messages.at(i).id);
-    }
+    for (int i = 0; i < int(m_messages.size()); ++i) messageGoes[i] = gone.contains(m_messages.at(i).id);
     if (!messageGoes.contains(true)) return true;
     // The rows that go: the messages', and a day header whose messages all go.
     QList<bool> goes(m_items.size(), false);

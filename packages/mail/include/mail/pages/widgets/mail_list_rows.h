@@ -55,11 +55,11 @@ struct MailRowContext {
 };
 
 // The list's items over the controller's messages. A page more is one
-// insertion of its own rows (and the day headers they start), a flag
-// changed tells its row alone and messages taken out remove their rows; a new build that only adds at the end inserts
-// those rows, one that only removes takes them out, one with the same rows
-// tells which changed; anything else resets, so focus and scroll position
-// stay through stars, read marks and pages.
+// insertion of its own rows (and the day headers they start), a flag changed
+// tells its row alone and messages taken out remove their rows; a new build
+// that only adds at the end inserts those rows, one that only removes takes
+// them out, one with the same rows tells which changed; anything else resets,
+// so focus and scroll position stay through stars, read marks and pages.
 class MailListModel : public QAbstractListModel {
     Q_OBJECT
 public:
