@@ -48,4 +48,11 @@ void View::resizeEvent(QResizeEvent* event) {
     if (m_content) m_content->setGeometry(rect());
 }
 
+void focusView(QWidget* view, Qt::FocusReason reason) {
+    if (!view) return;
+    const QWidget* held = view->window()->focusWidget();
+    if (held && view->isAncestorOf(held) && held->isVisible() && held->isEnabled()) return;
+    view->setFocus(reason);
+}
+
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "engine/view.h"
+
 namespace runner {
 
 namespace {
@@ -69,9 +71,7 @@ bool Win32Window::HandleBaseEvent(QEvent* event) {
         case QEvent::Resize:
             if (m_child) m_child->setGeometry(QRect(QPoint(0, 0), static_cast<QResizeEvent*>(event)->size()));
             return false;
-        case QEvent::WindowActivate:
-            if (m_child) m_child->setFocus(Qt::ActiveWindowFocusReason);
-            return false;
+        case QEvent::WindowActivate: engine::focusView(m_child, Qt::ActiveWindowFocusReason); return false;
         default: return false;
     }
 }

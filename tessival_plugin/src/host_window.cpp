@@ -7,6 +7,7 @@
 #include "common/dropped_paths.h"
 #include "engine/engine.h"
 #include "engine/method_channel.h"
+#include "engine/view.h"
 
 #include "tessival.h"
 #include "tessival_plugin/runner_hooks.h"
@@ -37,7 +38,7 @@ bool HostWindow::event(QEvent* event) {
         }
         case QEvent::WindowActivate:
             if (Tessival* entry = Tessival::FindEntryByWindow(this)) {
-                if (QWidget* view = entry->viewWindow()) view->setFocus(Qt::ActiveWindowFocusReason);
+                engine::focusView(entry->viewWindow(), Qt::ActiveWindowFocusReason);
             }
             break;
         default: break;

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "displays.h"
+#include "engine/view.h"
 #include "shell_integration.h"
 #include "window_operations.h"
 
@@ -116,7 +117,7 @@ void Tessival::DestroyEntry(qint64 viewId) {
     if (!targetEntry) return;
     if (target->isMinimized()) target->showNormal();
     BringToFront(target);
-    if (QWidget* view = targetEntry->viewWindow()) view->setFocus(Qt::ActiveWindowFocusReason);
+    engine::focusView(targetEntry->viewWindow(), Qt::ActiveWindowFocusReason);
 }
 
 void Tessival::BringToFront(QWidget* window) {

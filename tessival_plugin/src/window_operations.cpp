@@ -98,13 +98,16 @@ void Show(Tessival& e) {
     if (e.is_popup) {
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         w->show();
-        return;
-    }
-    if (w->isMinimized()) {
+    } else if (w->isMinimized()) {
         w->showNormal();
     } else {
         w->show();
     }
+    // Each widget shown asks for a repaint of itself later. Taken in now,
+    // those requests join the window's first paint instead of painting the
+    // whole window again right after it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    if (e.is_popup) return;
     w->raise();
     w->activateWindow();
 }

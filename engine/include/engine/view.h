@@ -34,4 +34,9 @@ private:
     bool m_painted = false;
 };
 
+// Gives the keyboard to a view as its window becomes active, the way a native
+// window hands it to its child window. A widget inside the view that held it
+// keeps it: the window gives it back by itself.
+void focusView(QWidget* view, Qt::FocusReason reason);
+
 }  // namespace engine
