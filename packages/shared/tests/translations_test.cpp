@@ -62,6 +62,27 @@ TEST_F(TranslationFiles, BrokenLanguageFileFallsBackToEnglish) {
     EXPECT_TRUE(log.contains("get error on localization2 "));
 }
 
+// A file's values that are no texts give their keys no text; a key given twice
+// keeps its first place with its last text; a file that is no object is broken.
+TEST_F(TranslationFiles, ValuesThatAreNoTextsKeysGivenTwiceAndFilesThatAreNoObjects) {
+    write("en", R"({"first": "First", "nested": {"first": "Inner", "list": [1, {"a": "b"}]}, "list": ["x"],
+                    "number": 3, "flag": true, "twice": "One", "last": "Last", "twice": "Two"})");
+    const auto table = LocalizationLoader::instance().load("en");
+    QStringList keys;
+    for (const auto& [key, text] : table) keys << key + u'=' + text.value_or(QStringLiteral("-"));
+    EXPECT_EQ(keys, (QStringList{"first=First", "nested=-", "list=-", "number=-", "flag=-", "twice=Two", "last=Last"}));
+
+    for (const QByteArray& broken : {QByteArray(R"(["first"])"), QByteArray(R"("first")"), QByteArray(""),
+                                     QByteArray(R"({"first": "Erste"} {"last": "Letzte"})")}) {
+        write("de", broken);
+        testing_support::LogCapture log;
+        Translations::instance().setLocale("reset", "en");
+        Translations::instance().setLocale("de", "de");
+        EXPECT_EQ(tr("first"), "First") << broken.constData();
+        EXPECT_TRUE(log.contains("get error on localization2 ")) << broken.constData();
+    }
+}
+
 TEST_F(TranslationFiles, MissingEnglishFileShowsKeys) {
     write("de", R"({"save": "Speichern"})");
     testing_support::LogCapture log;

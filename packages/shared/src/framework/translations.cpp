@@ -1,6 +1,10 @@
 #include "shared/framework/translations.h"
 
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <QFile>
 #include <QLocale>
@@ -13,12 +17,116 @@ namespace shared {
 
 namespace {
 
-common::Json readObject(const QString& path) {
+// A translation file: its keys in the file's order, each with its text (none
+// for a value that is not a text), and where each key stands. The index
+// points into the list: entries move, and are never copied.
+struct Entries {
+    Entries() = default;
+    Entries(Entries&&) = default;
+    Entries& operator=(Entries&&) = default;
+    Entries(const Entries&) = delete;
+    Entries& operator=(const Entries&) = delete;
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> list;
+    std::unordered_map<std::string_view, std::size_t> index;
+
+    const std::optional<std::string>* find(std::string_view key) const {
+        const auto it = index.find(key);
+        return it == index.end() ? nullptr : &list[it->second].second;
+    }
+};
+
+// Reads the top level of a JSON object as it streams by. A DOM of the
+// program's ordered objects would look for every key among those before it,
+// which over thousands of keys is most of the reading.
+class EntriesReader : public nlohmann::json_sax<common::Json> {
+public:
+    explicit EntriesReader(Entries& entries) : m_entries(entries) {}
+    bool sawObject() const { return m_sawObject; }
+
+    bool null() override { return value(std::nullopt); }
+    bool boolean(bool) override { return value(std::nullopt); }
+    bool number_integer(number_integer_t) override { return value(std::nullopt); }
+    bool number_unsigned(number_unsigned_t) override { return value(std::nullopt); }
+    bool number_float(number_float_t, const string_t&) override { return value(std::nullopt); }
+    bool string(string_t& text) override { return value(std::move(text)); }
+    bool binary(binary_t&) override { return value(std::nullopt); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool key(string_t& key) override {
+        if (m_depth == 1) m_key = std::move(key);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        throw std::runtime_error(error.what());
+    }
+
+private:
+    // A value inside the top object's values is part of that value only.
+    bool value(std::optional<std::string> text) {
+        if (m_depth == 0) return false;  // the file is a single value, not an object
+        if (m_depth == 1) put(std::move(text));
+        return true;
+    }
+    bool open(bool object) {
+        if (m_depth == 0) {
+            if (!object) return false;
+            m_sawObject = true;
+        } else if (m_depth == 1) {
+            put(std::nullopt);
+        }
+        ++m_depth;
+        return true;
+    }
+    bool close() {
+        --m_depth;
+        return true;
+    }
+    void put(std::optional<std::string> text) { m_entries.list.emplace_back(std::move(m_key), std::move(text)); }
+
+    Entries& m_entries;
+    std::string m_key;
+    int m_depth = 0;
+    bool m_sawObject = false;
+};
+
+// Indexes the list as it stands; false when a key stands twice in it.
+bool indexEntries(Entries& entries) {
+    entries.index.clear();
+    entries.index.reserve(entries.list.size());
+    for (std::size_t i = 0; i < entries.list.size(); ++i)
+        if (!entries.index.emplace(entries.list[i].first, i).second) return false;
+    return true;
+}
+
+Entries readEntries(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot open " + path.toStdString());
-    auto json = common::Json::parse(file.readAll().toStdString());
-    if (!json.is_object()) throw std::runtime_error(path.toStdString() + " is not a JSON object");
-    return json;
+    const QByteArray text = file.readAll();
+    Entries entries;
+    // The index names keys inside the list: it is built once the list stops growing.
+    {
+        EntriesReader reader(entries);
+        const bool whole = common::Json::sax_parse(text.constData(), text.constData() + text.size(), &reader);
+        if (!whole || !reader.sawObject()) throw std::runtime_error(path.toStdString() + " is not a JSON object");
+    }
+    if (!indexEntries(entries)) {
+        // A key given twice keeps its first place and takes its last value.
+        decltype(Entries::list) unique;
+        std::unordered_map<std::string, std::size_t> at;
+        for (auto& [key, value] : entries.list) {
+            const auto [it, first] = at.emplace(key, unique.size());
+            if (first)
+                unique.emplace_back(std::move(key), std::move(value));
+            else
+                unique[it->second].second = std::move(value);
+        }
+        entries.list = std::move(unique);
+        indexEntries(entries);
+    }
+    return entries;
 }
 
 QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
@@ -42,43 +150,46 @@ QString LocalizationLoader::fileFor(const QString& code) {
 
 QList<std::pair<QString, std::optional<QString>>> LocalizationLoader::load(const QString& language) const {
     const QString englishPath = fileFor(QStringLiteral("en"));
-    common::Json english = common::Json::object();
+    Entries english;
     try {
-        english = readObject(englishPath);
+        english = readEntries(englishPath);
     } catch (const std::exception& e) {
         common::consoleLog(QStringLiteral("get error on localization 1 ") + what(e) + u' ');
     }
-    common::Json current;
-    try {
-        // English over English: the file is read once.
-        current = fileFor(language) == englishPath ? english : readObject(fileFor(language));
-    } catch (const std::exception& e) {
+    Entries other;
+    // English over English: the file is read once.
+    const Entries* current = &english;
+    if (fileFor(language) != englishPath) {
+        current = &other;
         try {
-            current = readObject(englishPath);
-            common::consoleLog(QStringLiteral("get error on localization2 ") + what(e) + u' ');
-        } catch (const std::exception& second) {
-            common::consoleLog(QStringLiteral("get error on localization 3") + what(second) + u' ');
-            current = readObject(englishPath);
+            other = readEntries(fileFor(language));
+        } catch (const std::exception& e) {
+            try {
+                other = readEntries(englishPath);
+                common::consoleLog(QStringLiteral("get error on localization2 ") + what(e) + u' ');
+            } catch (const std::exception& second) {
+                common::consoleLog(QStringLiteral("get error on localization 3") + what(second) + u' ');
+                other = readEntries(englishPath);
+            }
         }
     }
+    const auto text = [](const std::optional<std::string>& value) {
+        return value ? std::optional<QString>(QString::fromStdString(*value)) : std::nullopt;
+    };
     QList<std::pair<QString, std::optional<QString>>> table;
-    table.reserve(qsizetype(english.size()));
-    for (const auto& [key, englishValue] : english.items()) {
-        const auto found = current.find(key);
-        const common::Json& value = found != current.end() ? *found : englishValue;
-        std::optional<QString> text;
-        if (value.is_string()) text = QString::fromStdString(value.get<std::string>());
-        table.append({QString::fromStdString(key), text});
+    table.reserve(qsizetype(english.list.size()));
+    for (const auto& [key, englishValue] : english.list) {
+        const std::optional<std::string>* found = current->find(key);
+        table.append({QString::fromStdString(key), text(found ? *found : englishValue)});
     }
     // The plural forms that only this language's grammar has ("_few", "_many").
     const QStringList forms = Translations::pluralForms(language);
-    for (const auto& [key, value] : current.items()) {
+    for (const auto& [key, value] : current->list) {
         const auto cut = key.rfind('_');
-        if (cut == std::string::npos || english.contains(key) || !value.is_string() ||
-            !forms.contains(QString::fromStdString(key.substr(cut + 1))) ||
-            !english.contains(key.substr(0, cut) + "_one"))
+        if (cut == std::string::npos || english.find(key) || !value ||
+            !forms.contains(QString::fromStdString(key.substr(cut + 1))) || !english.find(key.substr(0, cut) + "_one"))
             continue;
-        table.append({QString::fromStdString(key), QString::fromStdString(value.get<std::string>())});
+        table.append({QString::fromStdString(key), QString::fromStdString(*value)});
     }
     return table;
 }
