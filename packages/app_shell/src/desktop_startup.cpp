@@ -84,6 +84,11 @@ namespace app_shell {
 
 using common::ServiceLocator;
 
+namespace {
+// The latest the connectivity backend loads after the shared framework.
+constexpr int kConnectivityLatestMs = 1000;
+}  // namespace
+
 DesktopStartupSteps::DesktopStartupSteps(DesktopStartupConfig config, ServiceLocator& locator)
     : m_config(std::move(config)), m_locator(locator) {
     setRelationshipStoreDirectory(m_config.relationshipStoreDirectory);
@@ -151,8 +156,17 @@ void DesktopStartupSteps::registerSession(ServiceLocator& locator) {
 
 QCoro::Task<> DesktopStartupSteps::initShared(ServiceLocator&) {
     shared::initShared();
-    if (!shared::Controllers::isRegistered<shared::InternetConnectionController>())
-        shared::Controllers::put(std::make_unique<shared::InternetConnectionController>(), {}, true);
+    if (!shared::Controllers::isRegistered<shared::InternetConnectionController>()) {
+        // Nothing on the first page needs the connectivity: its backend loads
+        // once that page is on screen, or a second from now at the latest
+        // (a window that is covered may draw late).
+        auto monitor =
+            std::make_shared<shared::SystemConnectivityMonitor>(shared::SystemConnectivityMonitor::Start::later);
+        if (StartupRoot* host = m_splash ? m_splash->host.data() : nullptr)
+            QObject::connect(host, &StartupRoot::rootShown, monitor.get(), &shared::SystemConnectivityMonitor::start);
+        QTimer::singleShot(kConnectivityLatestMs, monitor.get(), &shared::SystemConnectivityMonitor::start);
+        shared::Controllers::put(std::make_unique<shared::InternetConnectionController>(monitor), {}, true);
+    }
     // Emptying the output folder of a previous run touches the disk: a worker
     // does it, and a compression waits for it. Meanwhile one turn of the event
     // loop draws the splash before the first page is built.

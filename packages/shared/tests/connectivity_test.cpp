@@ -182,3 +182,30 @@ TEST(SystemConnectivity, ReportsAtLeastOneKindAndNoneOnlyAlone) {
     EXPECT_EQ(connectivityListText({ConnectivityResult::none, ConnectivityResult::wifi}),
               "[ConnectivityResult.none, ConnectivityResult.wifi]");
 }
+
+// A monitor made to start later answers no check before it starts, and each
+// check waiting then; the controller it serves reads the connectivity then.
+TEST_F(Connectivity, AMonitorStartedLaterAnswersTheChecksThatWaitedOnceItStarts) {
+    auto monitor = std::make_shared<SystemConnectivityMonitor>(SystemConnectivityMonitor::Start::later);
+    testing_support::LogCapture log;
+    Controllers::put(std::make_unique<InternetConnectionController>(monitor));
+    std::optional<QList<ConnectivityResult>> answer;
+    auto check = [](std::shared_ptr<SystemConnectivityMonitor> m,
+                    std::optional<QList<ConnectivityResult>>& out) -> QCoro::Task<> {
+        out = co_await m->checkConnectivity();
+    };
+    auto waiting = check(monitor, answer);
+    flushEvents();
+    EXPECT_FALSE(monitor->isStarted());
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_FALSE(log.contains("InternetConnectionController [")) << "the controller read the connectivity early";
+
+    monitor->start();
+    ASSERT_TRUE(processEventsUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->isEmpty());
+    ASSERT_TRUE(processEventsUntil([&] { return log.contains("InternetConnectionController ["); }));
+    // Started once: a second start changes nothing, and a new check answers at once.
+    monitor->start();
+    EXPECT_FALSE(testing_support::await(monitor->checkConnectivity()).isEmpty());
+    Controllers::remove<InternetConnectionController>();
+}

@@ -1,5 +1,6 @@
 #include "shared/connectivity/connectivity_monitor.h"
 
+#include <qcoro/qcorosignal.h>
 #include <QNetworkInformation>
 #include <QStringList>
 
@@ -24,12 +25,19 @@ QString connectivityListText(const QList<ConnectivityResult>& kinds) {
     return QLatin1Char('[') + names.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-SystemConnectivityMonitor::SystemConnectivityMonitor(QObject* parent) : QObject(parent) {
+SystemConnectivityMonitor::SystemConnectivityMonitor(Start start, QObject* parent) : QObject(parent) {
+    if (start == Start::now) this->start();
+}
+
+void SystemConnectivityMonitor::start() {
+    if (m_started) return;
+    m_started = true;
     if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
     if (auto* info = QNetworkInformation::instance()) {
         connect(info, &QNetworkInformation::reachabilityChanged, this, [this] { m_changes.add(current()); });
         connect(info, &QNetworkInformation::transportMediumChanged, this, [this] { m_changes.add(current()); });
     }
+    emit started();
 }
 
 QList<ConnectivityResult> SystemConnectivityMonitor::current() {
@@ -47,6 +55,10 @@ QList<ConnectivityResult> SystemConnectivityMonitor::current() {
     return kinds;
 }
 
-QCoro::Task<QList<ConnectivityResult>> SystemConnectivityMonitor::checkConnectivity() { co_return current(); }
+QCoro::Task<QList<ConnectivityResult>> SystemConnectivityMonitor::checkConnectivity() {
+    // The caller keeps the monitor while it waits (the controller holds it).
+    if (!m_started) co_await qCoro(this, &SystemConnectivityMonitor::started);
+    co_return current();
+}
 
 }  // namespace shared

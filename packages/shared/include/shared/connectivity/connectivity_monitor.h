@@ -31,10 +31,19 @@ public:
 // The monitor of the running system, through QNetworkInformation. Where no
 // network-information backend can be loaded it reports "other" (connected):
 // a machine whose state cannot be known is never shown as offline.
+//
+// Loading the backend takes a few milliseconds of the UI thread (Qt's
+// plug-ins and a connection to the system bus). A monitor made to start
+// later loads it when start() is called: a check asked for before waits for
+// it, and changes are reported from then on.
 class SystemConnectivityMonitor : public QObject, public ConnectivityMonitor {
     Q_OBJECT
 public:
-    explicit SystemConnectivityMonitor(QObject* parent = nullptr);
+    enum class Start { now, later };
+    explicit SystemConnectivityMonitor(Start start = Start::now, QObject* parent = nullptr);
+
+    void start();
+    bool isStarted() const { return m_started; }
 
     QCoro::Task<QList<ConnectivityResult>> checkConnectivity() override;
     common::Stream<QList<ConnectivityResult>> onConnectivityChanged() override { return m_changes.stream(); }
@@ -42,8 +51,12 @@ public:
     // The kinds the current network information reports.
     static QList<ConnectivityResult> current();
 
+signals:
+    void started();
+
 private:
     common::StreamController<QList<ConnectivityResult>> m_changes;
+    bool m_started = false;
 };
 
 }  // namespace shared
