@@ -1,17 +1,22 @@
 // The program: one process, one event loop, the main window and its tray icon.
 #include <QApplication>
 #include <QStringDecoder>
+#include <QThread>
 
 #include "common/app_link.h"
 #include "common/package_info.h"
 #include "common/process_wait.h"
 #include "common/startup_trace.h"
 #include "engine/engine.h"
+#include "engine/library_preload.h"
 #include "runner_window.h"
 #include "single_instance.h"
 #include "tessival_plugin/runner_hooks.h"
 
 namespace {
+
+// The application library, in the program's folder.
+const QString kAppLibrary = QStringLiteral("data/app.so");
 
 // The arguments after the program name, as UTF-8; an argument that is not
 // valid UTF-8 becomes an empty text in its place.
@@ -30,7 +35,7 @@ engine::EngineProperties BuildProject(int argc, char** argv) {
     engine::EngineProperties project;
     project.assetsPath = QStringLiteral("data/assets");
     project.icuDataPath = QStringLiteral("data/icudtl.dat");
-    project.aotLibraryPath = QStringLiteral("data/app.so");
+    project.aotLibraryPath = kAppLibrary;
     project.entrypointArguments = CommandLineArgumentsUtf8(argc, argv);
     return project;
 }
@@ -41,6 +46,13 @@ int main(int argc, char** argv) {
     // No GL context and no web engine here: in-app web pages run in a process
     // of their own (quorvel-webpage), so the first screen needs neither.
     common::StartupTrace::mark(QStringLiteral("main"));
+    // The application library is mapped and linked on a thread of its own
+    // while the application object connects to the display; the engine's load
+    // of it then finds it loaded. Its static constructors only build values.
+    // Qt takes the first thread that asks for its thread as the main one: this
+    // one asks before the preload's thread can.
+    (void)QThread::currentThread();
+    engine::LibraryPreload appLibrary(engine::programFilePath(kAppLibrary));
     QApplication app(argc, argv);
     common::StartupTrace::mark(QStringLiteral("application object"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "engine/engine.h"
 #include "presentation/startup/deep_link.h"
 
 namespace {
@@ -22,12 +23,23 @@ QByteArray describe(const std::optional<presentation::DeepLinkItem>& item) {
     return text;
 }
 
-// Runs once the library is loaded; the entry has run by the first turn of the loop.
-const bool g_scheduled = [] {
+void listen() {
     static common::Subscription links = presentation::DeepLinkFactory().initAppLinks(
         [](const presentation::DeepLinkItem& item) { say("link " + describe(item)); });
-    QTimer::singleShot(0, QCoreApplication::instance(),
-                       [] { say("initial " + describe(presentation::DeepLinkFactory().getInitialDeepLink())); });
+    say("initial " + describe(presentation::DeepLinkFactory().getInitialDeepLink()));
+}
+
+// Runs once the library is loaded, which the program may do on a thread of
+// its own while its application object is made; the link the program was
+// started with is known once the entry has run.
+const bool g_scheduled = [] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        engine::Engine* engine = engine::Engine::instance();
+        if (!engine || engine->appState() == engine::Engine::AppState::Running)
+            listen();
+        else
+            QObject::connect(engine, &engine::Engine::appStarted, engine, &listen, Qt::SingleShotConnection);
+    });
     return true;
 }();
 

@@ -1,0 +1,34 @@
+#include "engine/library_preload.h"
+
+#include <dlfcn.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace engine {
+
+LibraryPreload::LibraryPreload(QString path) : m_path(std::move(path)) {
+    if (m_path.isEmpty()) return;
+    m_thread = std::thread([this] {
+        // The flags QLibrary loads with by default, so that its own load of
+        // the file takes this one as it is. The handle is kept: the library
+        // stays until the process ends.
+        m_loaded = dlopen(QFile::encodeName(m_path).constData(), RTLD_LAZY | RTLD_LOCAL) != nullptr;
+    });
+}
+
+LibraryPreload::~LibraryPreload() { wait(); }
+
+bool LibraryPreload::wait() {
+    if (m_thread.joinable()) m_thread.join();
+    return m_loaded;
+}
+
+QString programFilePath(const QString& relativePath) {
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (program.isEmpty()) return {};
+    return QDir(QFileInfo(program).absolutePath()).filePath(relativePath);
+}
+
+}  // namespace engine
