@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "common/logger.h"
 #include "tessival_plugin/runner_hooks.h"
@@ -36,6 +37,12 @@ QIcon programIcon() {
     }
     return icon;
 }
+
+// The notification area's icon comes this long after the window is made. It
+// is no part of the first page, and adding it waits for the session bus and
+// the X server to answer (whether a notification host runs, who owns the
+// tray), which the first page would wait behind.
+constexpr int kTrayIconDelayMs = 1000;
 
 // A native plug-in and its registration function, registered in this order.
 struct NativePlugin {
@@ -68,7 +75,9 @@ bool RunnerWindow::OnWindowCreated() {
     TessivalCreateMainView(this, int(width() * ratio), int(height() * ratio), &RunnerWindow::RegisterPlugins);
     if (QWidget* view = TessivalGetViewHwnd(TessivalGetMainViewId())) EmbedChild(view);
     CenterOnWorkArea();
-    AddTrayIcon();
+    QTimer::singleShot(kTrayIconDelayMs, this, [this] {
+        if (!m_tray) AddTrayIcon();
+    });
     // Still hidden: the application shows it once its main view is ready.
     return true;
 }
@@ -125,7 +134,9 @@ bool RunnerWindow::event(QEvent* event) {
     if (event->type() == QEvent::Close && event->spontaneous()) {
         // The user's close hides the window into the notification area. Without
         // a notification area the window could not be reached again, so the
-        // close request goes on as a quit.
+        // close request goes on as a quit. A close that comes before the icon
+        // adds it first.
+        if (!m_tray) AddTrayIcon();
         if (QSystemTrayIcon::isSystemTrayAvailable() && m_trayIconAdded) {
             event->ignore();
             hide();

@@ -94,6 +94,11 @@ protected:
     }
     // The tray icon carries the program's name too; the window is the large one.
     static bool isMainWindow(const XWindow& w) { return w.viewable && w.name == "Quorvel" && w.geometry.width() > 200; }
+    // The program's icon in the notification area: a small window of the program.
+    static bool isTrayIcon(const XWindow& w) {
+        return w.viewable && w.wmClass.contains("Quorvel") && w.geometry.width() <= 64 && w.geometry.height() <= 64 &&
+               w.geometry.width() > 4;
+    }
     std::optional<XWindow> mainWindow() const { return findWindow(isMainWindow, 40000); }
     // Asks the main window the server shows now to close, as a window
     // manager's close button does, and gives whether `answered` sees the

@@ -273,11 +273,7 @@ TEST_F(RunnerProcessTest, TheNotificationAreaKeepsTheProgramAndItsMenuQuits) {
 
     Program program(m_dir.path(), env());
     ASSERT_FALSE(program.waitForLine("main").isEmpty()) << program.output().constData();
-    // The icon sits in the notification area: a small window of the program.
-    const auto icon = findWindow([](const XWindow& w) {
-        return w.viewable && w.wmClass.contains("Quorvel") && w.geometry.width() <= 64 && w.geometry.height() <= 64 &&
-               w.geometry.width() > 4;
-    });
+    const auto icon = findWindow(isTrayIcon);
     ASSERT_TRUE(icon) << "no tray icon";
 
     const auto window = mainWindow();
@@ -302,6 +298,20 @@ TEST_F(RunnerProcessTest, TheNotificationAreaKeepsTheProgramAndItsMenuQuits) {
     ASSERT_TRUE(program.waitForExit(10000)) << program.output().constData();
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    stopTrayer(trayer);
+}
+
+TEST_F(RunnerProcessTest, AMainWindowClosedAsSoonAsItShowsHidesIntoTheNotificationArea) {
+    QProcess trayer;
+    startTrayer(trayer);
+    Program program(m_dir.path(), env());
+    // Closed as soon as it is on screen, before its icon is due: the icon
+    // comes at the close, and the window hides into it.
+    ASSERT_TRUE(mainWindow()) << program.output().constData();
+    const bool hidden = requestMainWindowClose([&] { return !program.waitForLine("event hide 0 -1").isEmpty(); });
+    EXPECT_TRUE(hidden) << program.output().constData();
+    EXPECT_FALSE(program.waitForExit(500)) << "the program stays in the notification area";
+    EXPECT_TRUE(findWindow(isTrayIcon));
     stopTrayer(trayer);
 }
 
