@@ -8,13 +8,13 @@
 
 namespace engine {
 
-LibraryPreload::LibraryPreload(QString path) : m_path(std::move(path)) {
-    if (m_path.isEmpty()) return;
-    m_thread = std::thread([this] {
+LibraryPreload::LibraryPreload(QString path) {
+    if (path.isEmpty()) return;
+    m_thread = std::thread([this, file = QFile::encodeName(path)] {
         // The flags QLibrary loads with by default, so that its own load of
         // the file takes this one as it is. The handle is kept: the library
         // stays until the process ends.
-        m_loaded = dlopen(QFile::encodeName(m_path).constData(), RTLD_LAZY | RTLD_LOCAL) != nullptr;
+        m_loaded = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL) != nullptr;
     });
 }
 

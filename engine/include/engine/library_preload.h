@@ -31,7 +31,6 @@ public:
     bool wait();
 
 private:
-    QString m_path;
     std::thread m_thread;
     bool m_loaded = false;
 };
