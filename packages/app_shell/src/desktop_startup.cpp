@@ -143,8 +143,7 @@ QCoro::Task<> DesktopStartupSteps::initializeRemoteConfig() { co_await presentat
 bool DesktopStartupSteps::mayHaveStoredUser() { return super_data::sessionStoreExists(m_config.storeDirectory); }
 
 QCoro::Task<> DesktopStartupSteps::initTranslations() {
-    shared::Translations::instance().setLocale(QStringLiteral("en"), QStringLiteral("en"));
-    co_return;
+    co_await shared::Translations::instance().loadLocale(QStringLiteral("en"), QStringLiteral("en"));
 }
 
 // The session holder, the credential store and the network pieces every

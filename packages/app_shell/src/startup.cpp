@@ -160,6 +160,10 @@ QCoro::Task<> startStoredProfile(StartupSteps& steps, common::ServiceLocator& lo
 
 QCoro::Task<> runSteps(StartupSteps& steps, common::ServiceLocator& locator, common::Completer<> startedUp) {
     steps.ensureToolkit();
+    // The translation table is read on a worker while the splash is made and
+    // the shared framework is wired; the framework's language and the first
+    // page wait for it.
+    auto translations = steps.initTranslations();
     steps.registerPermissionHandler();
     steps.keepSplash();
     steps.installHttpOverrides();
@@ -174,18 +178,18 @@ QCoro::Task<> runSteps(StartupSteps& steps, common::ServiceLocator& locator, com
     {
         auto orientation = steps.setPreferredOrientation();
         auto remoteConfig = steps.initializeRemoteConfig();
-        auto translations = steps.initTranslations();
         co_await std::move(orientation);
         co_await std::move(remoteConfig);
-        co_await std::move(translations);
     }
-    common::StartupTrace::mark(QStringLiteral("remote config and translations"));
+    common::StartupTrace::mark(QStringLiteral("remote config read"));
 
     steps.registerSession(locator);
     co_await steps.initShared(locator);
     steps.registerAuthData(locator);
     steps.registerAuthDomain(locator);
     steps.registerRealtime(locator);
+    co_await std::move(translations);
+    common::StartupTrace::mark(QStringLiteral("translations read"));
 
     EntryAppInputs inputs;
     inputs.startedUp = startedUp;

@@ -137,8 +137,10 @@ const QStringList kWorkspaceWiring = {"registerUserData",      "registerAgents",
                                       "registerTasks",         "registerMail",    "registerCrm",
                                       "registerNotifications", "registerOffice"};
 
-const QStringList kProcessWide = {"ensureToolkit",        "registerPermissionHandler", "keepSplash",
-                                  "installHttpOverrides", "setSystemUiStyle",          "mayHaveStoredUser"};
+// The translation table starts to be read first, and is awaited after the
+// shared wiring (in these steps it ends as soon as the first wait).
+const QStringList kProcessWide = {"ensureToolkit",        "initTranslations", "registerPermissionHandler", "keepSplash",
+                                  "installHttpOverrides", "setSystemUiStyle", "mayHaveStoredUser"};
 
 // The wiring the first page needs.
 const QStringList kSharedWiring = {"registerSession",  "initShared",         "/initShared",
@@ -146,9 +148,9 @@ const QStringList kSharedWiring = {"registerSession",  "initShared",         "/i
 
 const QStringList kBeforeWorkspace =
     kProcessWide +
-    // three operations started together, then awaited as a group
-    QStringList{"setPreferredOrientation",  "initializeRemoteConfig",  "initTranslations",
-                "/setPreferredOrientation", "/initializeRemoteConfig", "/initTranslations"} +
+    // two operations started together, then awaited as a group
+    QStringList{"setPreferredOrientation", "initializeRemoteConfig", "/initTranslations", "/setPreferredOrientation",
+                "/initializeRemoteConfig"} +
     kSharedWiring;
 
 // The remote configuration's fetch is started, not awaited: it overlaps the
@@ -161,13 +163,12 @@ const QStringList kAfterWorkspace = {
     "/initCurrentLanguage", "startDeviceId", "initKeyboardListener", "currentUser", "startStreamCurrentUser"};
 
 // With a session store: it and the agent store start opening before the
-// group of three and the shared wiring; then the session's use cases and the
+// group of two and the shared wiring; then the session's use cases and the
 // start-up controllers, and the stored user and language are read at once.
 const QStringList kStoredSession =
-    kProcessWide +
-    QStringList{"registerUserData",        "registerAgents",    "setPreferredOrientation", "initializeRemoteConfig",
-                "initTranslations",        "/registerUserData", "/registerAgents",         "/setPreferredOrientation",
-                "/initializeRemoteConfig", "/initTranslations"} +
+    kProcessWide + QStringList{"registerUserData",       "registerAgents",           "setPreferredOrientation",
+                               "initializeRemoteConfig", "/initTranslations",        "/registerUserData",
+                               "/registerAgents",        "/setPreferredOrientation", "/initializeRemoteConfig"} +
     kSharedWiring + QStringList{"registerUserDomain", "rootBindings",        "/rootBindings",        "initCurrentUser",
                                 "/initCurrentUser",   "initCurrentLanguage", "/initCurrentLanguage", "currentUser"};
 
@@ -311,6 +312,31 @@ TEST(Startup, TheFirstPageComesBeforeTheStoresItDoesNotNeedHaveOpened) {
         remoteConfig.complete();
         EXPECT_TRUE(
             testing_support::processEventsUntil([&] { return steps.journal.contains("/initRemoteConfigValues"); }));
+    }
+}
+
+// The translation table is read while the shared framework is wired; the
+// first page, and everything of the profile's own, waits for it.
+TEST(Startup, TheFirstPageWaitsForTheTranslationsReadWhileTheSharedFrameworkIsWired) {
+    for (const bool storeExists : {false, true}) {
+        SCOPED_TRACE(storeExists ? "a store" : "no store");
+        RecordingSteps steps;
+        steps.storeExists = storeExists;
+        common::Completer<> translations;
+        steps.held.insert("initTranslations", translations);
+        common::ServiceLocator locator;
+
+        auto startup = app_shell::runStartup(steps, locator);
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return steps.journal.contains("registerRealtime"); }));
+        testing_support::flushEvents();
+        EXPECT_TRUE(steps.roots.isEmpty());
+        for (const char* later : {"initialDeepLink", "registerUserDomain", "initCurrentUser"})
+            EXPECT_FALSE(steps.journal.contains(later)) << later;
+
+        translations.complete();
+        await(std::move(startup));
+        EXPECT_EQ(steps.roots.size(), 1);
+        EXPECT_EQ(steps.journal.indexOf("/initTranslations"), steps.journal.indexOf("registerRealtime") + 1);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "common/json.h"
 #include "framework_fixture.h"
 #include "shared/framework/translations.h"
+#include "testing/await.h"
 #include "testing/log_capture.h"
 
 using namespace shared;
@@ -91,15 +92,62 @@ TEST_F(TranslationFiles, MissingEnglishFileShowsKeys) {
     EXPECT_TRUE(log.contains("get error on localization 1 "));
 }
 
+// A new language rebuilds the texts bound to it, set at once or read on a
+// worker; until a read ends the texts stay those of the language before.
 TEST_F(TranslationFiles, SwitchingTheLanguageRebuildsBoundTexts) {
     write("en", R"({"save": "Save"})");
     write("ro", R"({"save": "Salvează"})");
-    Translations::instance().setLocale("en", "en");
-    QLabel label;
-    bind<QString>(Translations::instance().locale(), &label, [&label](const QString&) { label.setText(tr("save")); });
-    EXPECT_EQ(label.text(), "Save");
-    Translations::instance().setLocale("ro", "ro");
-    EXPECT_EQ(label.text(), "Salvează");
+    for (const bool read : {false, true}) {
+        SCOPED_TRACE(read ? "read on a worker" : "set at once");
+        Translations::instance().setLocale("en", "en");
+        QLabel label;
+        bind<QString>(Translations::instance().locale(), &label,
+                      [&label](const QString&) { label.setText(tr("save")); });
+        EXPECT_EQ(label.text(), "Save");
+        if (read) {
+            auto load = Translations::instance().loadLocale("ro", "ro");
+            EXPECT_EQ(tr("save"), "Save");
+            EXPECT_EQ(Translations::instance().locale().value(), "en");
+            testing_support::await(std::move(load));
+        } else {
+            Translations::instance().setLocale("ro", "ro");
+        }
+        EXPECT_EQ(Translations::instance().locale().value(), "ro");
+        EXPECT_EQ(label.text(), "Salvează");
+        EXPECT_EQ(QLocale().name(), "ro_RO");
+    }
+}
+
+// A locale asked for while another one's table is read takes its place; the
+// same locale set meanwhile takes the table being read, at once.
+TEST_F(TranslationFiles, TheLastLocaleAskedForWinsOverATableStillBeingRead) {
+    write("en", R"({"save": "Save"})");
+    write("ro", R"({"save": "Salvează"})");
+    write("ru", R"({"save": "Сохранить"})");
+    const struct {
+        const char* name;
+        const char* code;
+        bool read;  // read on a worker too, else set at once
+        const char* text;
+    } cases[] = {
+        {"another locale set", "ru", false, "Сохранить"},
+        {"another locale read", "ru", true, "Сохранить"},
+        {"the same locale set", "ro", false, "Salvează"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Translations::instance().setLocale("en", "en");
+        auto first = Translations::instance().loadLocale("ro", "ro");
+        if (c.read) {
+            testing_support::await(Translations::instance().loadLocale(c.code, c.code));
+        } else {
+            Translations::instance().setLocale(c.code, c.code);
+        }
+        EXPECT_EQ(tr("save"), QString::fromUtf8(c.text));
+        testing_support::await(std::move(first));
+        EXPECT_EQ(tr("save"), QString::fromUtf8(c.text));
+        EXPECT_EQ(Translations::instance().locale().value(), c.code);
+    }
 }
 
 TEST_F(TranslationFiles, MonthAndDayNamesFollowTheInterfaceLanguage) {

@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include <qcoro/qcorofuture.h>
 #include <QFile>
 #include <QLocale>
+#include <QtConcurrent>
 
 #include "common/assets.h"
 #include "common/json.h"
@@ -194,19 +196,75 @@ QList<std::pair<QString, std::optional<QString>>> LocalizationLoader::load(const
     return table;
 }
 
+struct Translations::PendingTable {
+    quint64 id = 0;
+    QString code;
+    QString language;
+    QFuture<Table> table;
+};
+
+Translations::Translations() = default;
+
+Translations::~Translations() = default;
+
 Translations& Translations::instance() {
     static Translations translations;
     return translations;
 }
 
-void Translations::setLocale(const QString& code, const QString& language) {
-    if (m_loaded && code == m_locale.value()) return;
+namespace {
+
+QHash<QString, std::optional<QString>> readTable(const QString& language) {
     QHash<QString, std::optional<QString>> table;
     try {
         for (auto& [key, text] : LocalizationLoader::instance().load(language)) table.insert(key, text);
     } catch (const std::exception& e) {
         common::consoleLog(QStringLiteral("translations not loaded ") + QString::fromUtf8(e.what()));
     }
+    return table;
+}
+
+}  // namespace
+
+void Translations::setLocale(const QString& code, const QString& language) {
+    // The table being read is the one asked for: it is waited for, not read again.
+    if (m_pending && m_pending->code == code && m_pending->language == language) {
+        applyPending();
+        return;
+    }
+    m_pending.reset();
+    if (m_loaded && code == m_locale.value()) return;
+    apply(code, language, readTable(language));
+}
+
+QCoro::Task<> Translations::loadLocale(QString code, QString language) {
+    if (m_loaded && code == m_locale.value()) {
+        m_pending.reset();
+        co_return;
+    }
+    const quint64 id = ++m_lastPending;
+    QFuture<Table> table = QtConcurrent::run([language] { return readTable(language); });
+    m_pending.reset(new PendingTable{id, code, language, table});
+    co_await table;
+    // Another locale asked for meanwhile, or a text that could not wait took it.
+    if (m_pending && m_pending->id == id) applyPending();
+}
+
+void Translations::ensureLoaded() {
+    if (m_loaded) return;
+    if (m_pending)
+        applyPending();
+    else
+        setLocale(QStringLiteral("en"), QStringLiteral("en"));
+}
+
+void Translations::applyPending() {
+    const std::unique_ptr<PendingTable> pending = std::move(m_pending);
+    // Waits for the worker when the read has not ended yet.
+    apply(pending->code, pending->language, pending->table.result());
+}
+
+void Translations::apply(const QString& code, const QString& language, Table table) {
     m_table = std::move(table);
     m_language = language;
     // Month and day names, and every other text the locale writes, follow the interface language.
@@ -216,7 +274,7 @@ void Translations::setLocale(const QString& code, const QString& language) {
 }
 
 QString Translations::translate(const QString& key, const QStringList& args) {
-    if (!m_loaded) setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    ensureLoaded();
     const auto it = m_table.constFind(key);
     if (it == m_table.constEnd() || !it->has_value()) {
         common::consoleLog(QStringLiteral("Localization key [") + key + QStringLiteral("] not found"));
@@ -239,7 +297,7 @@ bool Translations::has(const QString& key) const {
 }
 
 QString Translations::translateCount(const QString& key, qint64 count, const QStringList& args) {
-    if (!m_loaded) setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    ensureLoaded();
     const QStringList all = QStringList{QString::number(count)} + args;
     for (const QString& form : {pluralForm(m_language, count), QStringLiteral("other")}) {
         const QString formKey = key + u'_' + form;
@@ -249,7 +307,7 @@ QString Translations::translateCount(const QString& key, qint64 count, const QSt
 }
 
 QString Translations::plural(const QString& key, qint64 count, const QStringList& args) {
-    if (!m_loaded) setLocale(QStringLiteral("en"), QStringLiteral("en"));
+    ensureLoaded();
     const QString zeroKey = key + QStringLiteral("_zero");
     if (count == 0 && has(zeroKey)) return translate(zeroKey, QStringList{QString::number(count)} + args);
     return translateCount(key, count, args);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,11 @@ public:
     // and the default QLocale becomes that language's, so that month and day
     // names follow it.
     void setLocale(const QString& code, const QString& language);
+    // As setLocale, with the table read on a worker while the caller's thread
+    // goes on; it is set when the read ends. A text asked for before any
+    // table is set waits for this one, and a later setLocale or loadLocale
+    // takes its place.
+    QCoro::Task<> loadLocale(QString code, QString language);
     const Rx<QString>& locale() const { return m_locale; }
 
     // The text of `key`, with "{}" placeholders filled in order; the key
@@ -62,9 +69,21 @@ public:
     QString plural(const QString& key, qint64 count, const QStringList& args = {});
 
 private:
-    bool has(const QString& key) const;
+    using Table = QHash<QString, std::optional<QString>>;
+    struct PendingTable;
 
-    QHash<QString, std::optional<QString>> m_table;
+    Translations();
+    ~Translations();
+
+    bool has(const QString& key) const;
+    // The table of the first locale: the pending one, waited for, else English.
+    void ensureLoaded();
+    void apply(const QString& code, const QString& language, Table table);
+    void applyPending();
+
+    std::unique_ptr<PendingTable> m_pending;  // a table being read on a worker
+    quint64 m_lastPending = 0;
+    Table m_table;
     QString m_language;
     Rx<QString> m_locale;
     bool m_loaded = false;
