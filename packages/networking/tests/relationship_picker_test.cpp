@@ -481,9 +481,12 @@ TEST_F(ContactPicker, ACrmPersonsLeadsAndAddToContactsOpensTheFilledForm) {
 
         QPointer<CrmContactDetailsPopUpWidget> detailsAlive(details);
         networking_tests::click(details->addButton());
-        EXPECT_TRUE(processEventsUntil([&] { return nav()->depth() == 0 && alive.isNull() && detailsAlive.isNull(); }));
+        // Both close; the form, opened 300 ms after the tap, is then all the
+        // navigator holds (on a slow machine it may open before they are gone).
+        EXPECT_TRUE(processEventsUntil([&] { return alive.isNull() && detailsAlive.isNull(); }));
         AddContactPage* wizard = networking_tests::shown<AddContactPage>();
         ASSERT_TRUE(wizard);
+        EXPECT_EQ(nav()->depth(), 1);
         AddEditContactController& form = wizard->contactForm()->controller();
         EXPECT_TRUE(processEventsUntil([&] { return form.firstName.text.value_or(QString()) == "Lena"; }));
         EXPECT_EQ(form.lastName.text.value_or(QString()), "Novak");

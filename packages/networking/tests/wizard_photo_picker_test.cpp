@@ -194,9 +194,11 @@ TEST_F(PhotoPicker, CancellingTheDialogOrTheCropChangesNothing) {
     ASSERT_TRUE(processEventsUntil([] { return !topLevel<QFileDialog>(QStringLiteral("pictureFileDialog")); }));
     EXPECT_TRUE(picker.picked.isEmpty());
 
-    // The person taps again once the first tap's burst is over: a tap less
-    // than 400 ms after the previous one only animates.
-    ASSERT_TRUE(processEventsUntil([&] { return !picker.widget->tapTarget()->inBurst(); }));
+    // The person taps again once the picker has heard of the closed dialog
+    // (through the event loop, before any later tap) and the first tap's
+    // burst is over: a tap less than 400 ms after the previous one only animates.
+    ASSERT_TRUE(
+        processEventsUntil([&] { return !picker.widget->isPicking() && !picker.widget->tapTarget()->inBurst(); }));
     click(picker.widget->tapTarget());
     dialog = shownFileDialog();
     ASSERT_TRUE(dialog);

@@ -140,6 +140,7 @@
 
 #include <dlfcn.h>
 
+#include "app_shell/entry_app.h"
 #include "chat_window_drop_scenario.h"
 #include "common/detach.h"
 #include "common/pause.h"
@@ -339,6 +340,12 @@ QString visiblePage(QString* detail) {
     }
     if (visible<presentation::OnboardingPage>()) return QStringLiteral("onboarding");
     return {};
+}
+
+// Whether the program's start-up has wired every service its pages use.
+bool startedUp() {
+    const auto* entry = visible<app_shell::EntryApp>();
+    return entry && entry->isStartedUp();
 }
 
 QCoro::Task<> startFromOnboarding() {
@@ -1429,6 +1436,10 @@ QCoro::Task<> run() {
         QString page;
         co_await until([&] { return !(page = visiblePage(&detail)).isEmpty() && page != reported; }, INT_MAX);
         if (!co_await pause(700)) break;  // the page's first frames and fade
+        // A fresh profile's first page shows while start-up still wires the
+        // services, and takes no input until it has: a press before then is
+        // dropped, so the page counts as settled once start-up is done.
+        co_await until(startedUp, 60000);
         if (visiblePage(&detail) != page) continue;
         if (page == QLatin1String("workspace")) {
             // The name follows the stored user, which may still be loading.

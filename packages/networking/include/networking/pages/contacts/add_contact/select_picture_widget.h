@@ -51,6 +51,9 @@ public:
     // The picture shown: the local file, else the stored address; empty for
     // the initials or the placeholder.
     QString shownSource() const { return m_shown; }
+    // From a tap that opened the file dialog until the pick has ended or was
+    // cancelled: taps meanwhile do nothing.
+    bool isPicking() const { return m_picking; }
 
 private:
     void showPicture();
