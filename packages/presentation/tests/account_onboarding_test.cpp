@@ -5,6 +5,7 @@
 
 #include "account_fixture.h"
 #include "presentation/account/onboarding_page.h"
+#include "presentation/sign_in/desktop_auth_brand_panel.h"
 #include "presentation/sign_in/desktop_qr_sign_in.h"
 #include "presentation/sign_in/sign_in_page.h"
 #include "presentation/startup/root_binding.h"
@@ -18,6 +19,26 @@ using namespace account_test;
 using namespace presentation;
 
 namespace {
+
+// Windows shown while it lives, other than the test's own: a part of the page
+// shown before it has a parent shows as a window of its own.
+class StrayWindows : public QObject {
+public:
+    explicit StrayWindows(QWidget* own) : m_own(own) { qApp->installEventFilter(this); }
+    ~StrayWindows() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && watched != m_own &&
+            static_cast<QWidget*>(watched)->isWindow())
+            shown << QString::fromLatin1(watched->metaObject()->className());
+        return false;
+    }
+
+private:
+    QWidget* m_own;
+};
 
 // The stored acceptance of the terms.
 struct Terms {
@@ -58,16 +79,23 @@ protected:
     }
 };
 
-// Made in the window, the page picks its layout from the window's width and
-// lays nothing out until it is shown: then each part once, at the page's size.
+// Made in the window, the page picks its layout from the window's width,
+// builds only that one and lays nothing out until it is shown: then each part
+// once, at the page's size.
 TEST_F(OnboardingPageTest, MadeInTheWindowThePageIsLaidOutOnlyWhenShown) {
     for (const int width : {kPhoneWidth, kDesktopWidth}) {
         SCOPED_TRACE(width);
         Terms terms;
         useTerms(&terms);
         shared::Navigator* navigator = openWindow(width);
+        StrayWindows strays(m_window.get());
         auto* page = new OnboardingPage(navigator);
-        EXPECT_EQ(page->isDesktop(), width >= 900);
+        EXPECT_TRUE(strays.shown.isEmpty()) << strays.shown.join(", ").toStdString();
+        const bool desktop = width >= 900;
+        EXPECT_EQ(page->isDesktop(), desktop);
+        // Only the layout shown is built; the other waits for the breakpoint.
+        EXPECT_EQ(page->findChildren<DesktopWelcomeView*>().size(), desktop ? 1 : 0);
+        EXPECT_EQ(page->findChildren<shared::SelectLanguageButtonWidget*>().size(), desktop ? 0 : 1);
         // The parts whose layout has placed its items, by class and size.
         const auto laidOut = [page] {
             QStringList done;
@@ -171,9 +199,12 @@ TEST_F(OnboardingPageTest, TheLanguageTheBreakpointAndTheStoredAcceptanceChangeT
     const QString englishTerms = rowText(row);
     const QString englishPitch = static_cast<QLabel*>(pitch)->text();
     const auto resizeTo = [&](int width) {
+        StrayWindows strays(m_window.get());
         m_window->resize(width, 800);
         m_navigator->setGeometry(0, 0, width, 800);
         ASSERT_TRUE(waitFor([&] { return page->width() == width; }));
+        EXPECT_TRUE(strays.shown.isEmpty())
+            << "the layout built for the breakpoint shows in the page, not " << strays.shown.join(", ").toStdString();
     };
     const auto keptAsTheyWere = [&] {
         EXPECT_EQ(page->termsCheckBox(), checkBox);

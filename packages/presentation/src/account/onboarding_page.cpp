@@ -44,18 +44,24 @@ OnboardingPage::OnboardingPage(QWidget* parent)
     m_stack = new QStackedWidget(this);
     column(this)->addWidget(m_stack);
     // Both layouts join the stack while they are empty, the one shown first:
-    // a stack lays out what it shows, and the page is laid out once, at its
-    // size, when it is shown.
+    // a stack lays out what it shows, and asks every page it holds for its
+    // size. Each layout is built the first time it is shown, so that the
+    // page is laid out once, at its size, with only what it shows.
     m_desktop = isDesktopLayout(this);
     m_phone = new QWidget;
     m_desktopHolder = new QWidget;
     m_stack->addWidget(m_desktop ? m_desktopHolder : m_phone);
     m_stack->addWidget(m_desktop ? m_phone : m_desktopHolder);
-    buildPhone();
-    m_desktopTermsSlot = termsSlot();
-    m_desktopView = new DesktopWelcomeView(
-        m_desktopTermsSlot, canStart(), [this] { start(); }, m_desktopHolder);
-    column(m_desktopHolder)->addWidget(m_desktopView);
+    // The one terms check box; it moves to the slot of the layout shown.
+    const auto openLink = [](int index) {
+        const bool cookies = index == 0;
+        common::detach(MainAppRouter::openWebViewPage(
+                           cookies ? SignInLinks::cookiesUrl() : SignInLinks::privacyPolicyUrl(),
+                           shared::tr(cookies ? QStringLiteral("cookies_notice") : QStringLiteral("privacy_policy"))),
+                       QStringLiteral("open a web page"));
+    };
+    m_checkBox = new CheckBoxWidget(&m_terms, {.onChanged = [this](bool) { refreshStart(); }, .onLinkTap = openLink});
+    m_checkBox->setObjectName(QStringLiteral("terms_check_box"));
     applyLayout();
     shared::bind<bool>(controller()->termsAccepted, this, [this](const bool&) { syncTerms(); });
     shared::onLanguage(this, [this] { retranslate(); });
@@ -76,28 +82,27 @@ void OnboardingPage::buildPhone() {
     m_logo = new shared::VectorIconWidget(AppIcons::logoMark({.width = width() / 3.0}), body);
     layout->addWidget(m_logo, 0, Qt::AlignHCenter);
     layout->addSpacing(qRound(units::h(24)));
-    m_pitch = new QLabel(body);
+    m_pitch = new QLabel(shared::tr(QStringLiteral("app_description")), body);
     m_pitch->setWordWrap(true);
     m_pitch->setAlignment(Qt::AlignHCenter);
     TextStyles::black.style({.color = AppColors::foreground.s1, .size = 36}).applyTo(m_pitch);
     layout->addWidget(m_pitch);
     layout->addStretch(1);
-    // The one terms check box; it moves to the desktop layout's slot and back.
     m_phoneTermsSlot = termsSlot();
     layout->addWidget(m_phoneTermsSlot);
-    const auto openLink = [](int index) {
-        const bool cookies = index == 0;
-        common::detach(MainAppRouter::openWebViewPage(
-                           cookies ? SignInLinks::cookiesUrl() : SignInLinks::privacyPolicyUrl(),
-                           shared::tr(cookies ? QStringLiteral("cookies_notice") : QStringLiteral("privacy_policy"))),
-                       QStringLiteral("open a web page"));
-    };
-    m_checkBox = new CheckBoxWidget(&m_terms, {.onChanged = [this](bool) { refreshStart(); }, .onLinkTap = openLink});
-    m_checkBox->setObjectName(QStringLiteral("terms_check_box"));
-    m_phoneTermsSlot->layout()->addWidget(m_checkBox);
+    m_phoneTermsSlot->setVisible(!controller()->termsAccepted());
     m_next = new ButtonWidget({.onPressed = [this] { start(); }, .text = QStringLiteral("next"), .enabled = canStart()},
                               body);
     layout->addWidget(m_next);
+}
+
+void OnboardingPage::buildDesktop() {
+    m_desktopTermsSlot = termsSlot();
+    m_desktopView = new DesktopWelcomeView(
+        m_desktopTermsSlot, canStart(), [this] { start(); }, m_desktopHolder);
+    column(m_desktopHolder)->addWidget(m_desktopView);
+    // Shown or hidden once it is in the view: a widget without a parent would show as a window.
+    m_desktopTermsSlot->setVisible(!controller()->termsAccepted());
 }
 
 QWidget* OnboardingPage::termsCheckBox() const { return controller()->termsAccepted() ? nullptr : m_checkBox; }
@@ -119,10 +124,12 @@ void OnboardingPage::resizeEvent(QResizeEvent* event) {
         applyLayout();
     }
     // The phone layout's logo is a third of the page's width.
-    m_logo->setIcon(AppIcons::logoMark({.width = width() / 3.0}));
+    if (m_logo) m_logo->setIcon(AppIcons::logoMark({.width = width() / 3.0}));
 }
 
 void OnboardingPage::applyLayout() {
+    if (m_desktop && !m_desktopView) buildDesktop();
+    if (!m_desktop && !m_next) buildPhone();
     // The one check box moves to the layout shown, with its tick and its focus.
     QWidget* slot = m_desktop ? m_desktopTermsSlot : m_phoneTermsSlot;
     if (m_checkBox->parentWidget() != slot) {
@@ -139,21 +146,22 @@ void OnboardingPage::syncTerms() {
     const bool accepted = controller()->termsAccepted();
     // Showing a part lays it out: only a change is applied.
     for (QWidget* slot : {m_phoneTermsSlot, m_desktopTermsSlot})
-        if (slot->isHidden() != accepted) slot->setVisible(!accepted);
+        if (slot && slot->isHidden() != accepted) slot->setVisible(!accepted);
     refreshStart();
 }
 
 void OnboardingPage::retranslate() {
+    m_checkBox->refresh();
+    if (!m_next) return;  // the phone layout is not built yet
     m_language->setLanguage(interfaceLanguage());
     m_pitch->setText(shared::tr(QStringLiteral("app_description")));
-    m_checkBox->refresh();
     // A button reads its translation key again when its arguments are set.
     m_next->setArgs(m_next->args());
 }
 
 void OnboardingPage::refreshStart() {
-    m_desktopView->setCanStart(canStart());
-    if (m_next->args().enabled == canStart()) return;
+    if (m_desktopView) m_desktopView->setCanStart(canStart());
+    if (!m_next || m_next->args().enabled == canStart()) return;
     auto args = m_next->args();
     args.enabled = canStart();
     m_next->setArgs(args);

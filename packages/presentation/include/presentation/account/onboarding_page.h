@@ -22,8 +22,8 @@ class DesktopWelcomeView;
 
 // The first screen without a signed-in user: the application's pitch, the
 // interface language, the one-time acceptance of the terms, and the way on
-// to the sign-in page. Both layouts are built once; a language, the stored
-// acceptance or the breakpoint change them in place.
+// to the sign-in page. Each layout is built the first time it is shown; a
+// language, the stored acceptance or the breakpoint change them in place.
 class OnboardingPage : public QWidget, public shared::BaseState<OnboardingController> {
     Q_OBJECT
 public:
@@ -45,6 +45,7 @@ protected:
 
 private:
     void buildPhone();
+    void buildDesktop();
     void applyLayout();
     void syncTerms();
     void retranslate();
@@ -54,7 +55,7 @@ private:
     shared::CheckBoxListViewItem m_terms;
     QStackedWidget* m_stack = nullptr;
     shared::CheckBoxWidget* m_checkBox = nullptr;
-    // Where the one check box sits in each layout.
+    // Where the one check box sits in each layout; null until it is built.
     QWidget* m_phoneTermsSlot = nullptr;
     QWidget* m_desktopTermsSlot = nullptr;
     QWidget* m_phone = nullptr;
