@@ -151,6 +151,15 @@ protected:
             << errors.constData();
     }
 
+    // Waits until the program listens on the sample user's own channel: what
+    // the stand-in sends there before reaches nobody (a slow build may still
+    // be connecting). False after a minute.
+    bool waitUntilListening() {
+        const QString ownChannel = QStringLiteral("user:") + m_services.users().first().ssoId;
+        return testing_support::processEventsUntil(
+            [&] { return m_services.realtime().subscribedChannels().contains(ownChannel); }, std::chrono::minutes(1));
+    }
+
     standin::StandinServices m_services;
     PrivateKeyring m_keyring;
     QString m_hostsFile;

@@ -809,6 +809,8 @@ TEST_F(SignInEndToEndTest, AColleaguesStatusShowsLiveAndAfterReopeningTheChat) {
     const QByteArray waiting = program.waitForLine("scenario: waiting for a status", 40000);
     ASSERT_FALSE(waiting.isEmpty()) << program.output().constData();
     EXPECT_FALSE(waiting.contains("Out for lunch")) << waiting.constData();
+    // The status is told on the user's own channel, once the program listens there.
+    ASSERT_TRUE(waitUntilListening()) << program.output().constData();
     ASSERT_TRUE(m_services.setSecondUserStatus(QStringLiteral("Out for lunch")));
     EXPECT_FALSE(program.waitForLine("scenario: status shown Out for lunch", 30000).isEmpty())
         << program.output().constData();
@@ -970,14 +972,8 @@ TEST_F(SignInEndToEndTest, AnIncomingCallShowsInTheWindowWithOrWithoutTheDesktop
     Program program(m_dir.path(), signInEnv(QStringLiteral("sign-in demo@quorvel.test quorvel-demo ring")));
     EXPECT_FALSE(program.waitForLine("scenario: signed in", 60000).isEmpty()) << program.output().constData();
     ASSERT_FALSE(program.waitForLine("scenario: waiting for call 1", 40000).isEmpty()) << program.output().constData();
-    // The call comes once the program listens on the user's own channel: a
-    // ring before that reaches nobody (a slow build may still be connecting).
-    const QString ownChannel = QStringLiteral("user:") + m_services.users().first().ssoId;
-    QElapsedTimer listening;
-    listening.start();
-    while (!m_services.realtime().subscribedChannels().contains(ownChannel) && listening.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(m_services.realtime().subscribedChannels().contains(ownChannel)) << program.output().constData();
+    // The call comes once the program listens on the user's own channel.
+    ASSERT_TRUE(waitUntilListening()) << program.output().constData();
     ASSERT_TRUE(m_services.ringFromSecondUser(false).has_value());
     const QByteArray first = program.waitForLine("scenario: call 1 on the page", 30000);
     EXPECT_EQ(first, "scenario: call 1 on the page from Lee Moran, ring on") << program.output().constData();
