@@ -24,8 +24,8 @@ TEST(Keychain, WritesReadsAndDeletesThroughTheSecretService) {
     await(storage->remove(QStringLiteral("access")));  // removing a missing key is no error
 }
 
-// The store works on a thread of its own; every answer comes back on the
-// thread that asked, each to its own question, however many are in flight.
+// Every answer comes back on the thread that asked, each to its own
+// question, however many are in flight.
 TEST(Keychain, ManyQuestionsAtOnceEachGetTheirAnswerOnTheAskingThread) {
     if (qEnvironmentVariableIsEmpty("QUORVEL_KEYCHAIN_TEST"))
         GTEST_SKIP() << "needs the keyring of scripts/with_keyring";
@@ -45,30 +45,6 @@ TEST(Keychain, ManyQuestionsAtOnceEachGetTheirAnswerOnTheAskingThread) {
     for (int i = 0; i < 12; ++i) EXPECT_EQ(await(std::move(all[i])), QStringLiteral("value-%1").arg(i));
     EXPECT_EQ(resumedElsewhere, 0);
     for (int i = 0; i < 12; ++i) await(storage->remove(QStringLiteral("key-%1").arg(i)));
-}
-
-// A read that follows a read ahead gives what is stored at the time of that
-// read: a write or a removal in between wins over the answer read ahead.
-TEST(Keychain, AReadAfterAReadAheadGivesWhatIsStoredThen) {
-    if (qEnvironmentVariableIsEmpty("QUORVEL_KEYCHAIN_TEST"))
-        GTEST_SKIP() << "needs the keyring of scripts/with_keyring";
-    const auto storage = common::makeKeychainStorage(QStringLiteral("quorvel-test"));
-    await(storage->write(QStringLiteral("kept"), QStringLiteral("stored")));
-    await(storage->write(QStringLiteral("rewritten"), QStringLiteral("old")));
-    await(storage->write(QStringLiteral("removed"), QStringLiteral("old")));
-
-    storage->readAhead(
-        {QStringLiteral("kept"), QStringLiteral("rewritten"), QStringLiteral("removed"), QStringLiteral("missing")});
-    await(storage->write(QStringLiteral("rewritten"), QStringLiteral("new")));
-    await(storage->remove(QStringLiteral("removed")));
-    EXPECT_EQ(await(storage->read(QStringLiteral("kept"))), QString("stored"));
-    EXPECT_EQ(await(storage->read(QStringLiteral("rewritten"))), QString("new"));
-    EXPECT_EQ(await(storage->read(QStringLiteral("removed"))), std::nullopt);
-    EXPECT_EQ(await(storage->read(QStringLiteral("missing"))), std::nullopt);
-    // A second read asks the store again.
-    await(storage->write(QStringLiteral("kept"), QStringLiteral("later")));
-    EXPECT_EQ(await(storage->read(QStringLiteral("kept"))), QString("later"));
-    for (const char* key : {"kept", "rewritten"}) await(storage->remove(QString::fromLatin1(key)));
 }
 
 // A token written just before the program ends is there at the next start:

@@ -6,7 +6,6 @@
 #include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QString>
-#include <QStringList>
 
 namespace common {
 
@@ -18,11 +17,6 @@ public:
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<> write(QString key, QString value) = 0;
     virtual QCoro::Task<> remove(QString key) = 0;
-
-    // Starts reading the keys now, for reads of them that come soon: such a
-    // read takes the answer of the one begun here, unless the key was written
-    // or removed in between. A store that answers at once has nothing to do.
-    virtual void readAhead(const QStringList& keys) { Q_UNUSED(keys); }
 };
 
 using SecureStoragePtr = std::shared_ptr<SecureStorage>;

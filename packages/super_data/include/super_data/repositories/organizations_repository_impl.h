@@ -30,9 +30,6 @@ public:
     QCoro::Task<super_domain::CurrentOrganization> getCurrentOrganization() override;
     QCoro::Task<> setCurrentOrganization(QString domainName, std::optional<qint64> organizationId) override;
 
-    // The credential store's keys of the current organisation.
-    static QStringList storedKeys();
-
 private:
     void cache(const super_domain::CurrentOrganization& organization);
 
