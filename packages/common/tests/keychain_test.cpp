@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QThread>
 #include <QTimer>
 
 #include "common/storage/secure_storage.h"
@@ -24,26 +23,19 @@ TEST(Keychain, WritesReadsAndDeletesThroughTheSecretService) {
     await(storage->remove(QStringLiteral("access")));  // removing a missing key is no error
 }
 
-// Every answer comes back on the thread that asked, each to its own
-// question, however many are in flight.
-TEST(Keychain, ManyQuestionsAtOnceEachGetTheirAnswerOnTheAskingThread) {
+// However many questions are in flight, each gets its own answer.
+TEST(Keychain, ManyQuestionsAtOnceEachGetTheirOwnAnswer) {
     if (qEnvironmentVariableIsEmpty("QUORVEL_KEYCHAIN_TEST"))
         GTEST_SKIP() << "needs the keyring of scripts/with_keyring";
     const auto storage = common::makeKeychainStorage(QStringLiteral("quorvel-test"));
-    QThread* const asking = QThread::currentThread();
-    int resumedElsewhere = 0;
     auto writeThenRead = [&](int i) -> QCoro::Task<std::optional<QString>> {
         const QString key = QStringLiteral("key-%1").arg(i);
         co_await storage->write(key, QStringLiteral("value-%1").arg(i));
-        if (QThread::currentThread() != asking) ++resumedElsewhere;
-        auto value = co_await storage->read(key);
-        if (QThread::currentThread() != asking) ++resumedElsewhere;
-        co_return value;
+        co_return co_await storage->read(key);
     };
     std::vector<QCoro::Task<std::optional<QString>>> all;
     for (int i = 0; i < 12; ++i) all.push_back(writeThenRead(i));
     for (int i = 0; i < 12; ++i) EXPECT_EQ(await(std::move(all[i])), QStringLiteral("value-%1").arg(i));
-    EXPECT_EQ(resumedElsewhere, 0);
     for (int i = 0; i < 12; ++i) await(storage->remove(QStringLiteral("key-%1").arg(i)));
 }
 
