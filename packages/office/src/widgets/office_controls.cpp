@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <QConicalGradient>
@@ -555,7 +556,8 @@ QPixmap orbitGlow(const QSizeF& size, double radius, Frame frame, double g) {
 // picture is drawn at once.
 class PictureClips {
 public:
-    explicit PictureClips(QPainter& p) : m_p(p) {
+    // `covers`, when given, is what the pictures cover together in the painter's coordinates (not added up then).
+    explicit PictureClips(QPainter& p, const QRegion& covers = {}) : m_p(p) {
         const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
         m_on = ratio == std::floor(ratio) && !p.hasClipping() && p.transform().type() <= QTransform::TxTranslate &&
                p.deviceTransform().type() <= QTransform::TxScale && p.paintEngine();
@@ -563,13 +565,15 @@ public:
         m_shown = p.paintEngine()->systemClip();
         m_toDevice = p.deviceTransform();
         m_fromDevice = m_toDevice.inverted();
+        m_covered = m_toDevice.map(covers);
     }
     ~PictureClips() {
         if (m_pictures.isEmpty()) return;
         // What the pictures cover of the paint's clip, in as few rectangles as it takes: cut by the clip's own
         // rectangles elsewhere (a round halo cuts it line by line), the pictures' own edges join up again.
-        QRegion covered;
-        for (const Picture& picture : std::as_const(m_pictures)) covered += picture.pixels;
+        QRegion covered = m_covered;
+        if (covered.isEmpty())
+            for (const Picture& picture : std::as_const(m_pictures)) covered += picture.pixels;
         if (!m_shown.isEmpty()) covered &= m_shown;
         for (const QRect& pixels : covered) {
             m_p.setClipRect(m_fromDevice.mapRect(QRectF(pixels)));
@@ -601,6 +605,7 @@ private:
     QRegion m_shown;  // in device pixels; empty: all of the device
     QTransform m_toDevice;
     QTransform m_fromDevice;
+    QRegion m_covered;  // in device pixels; empty: not known
     QVarLengthArray<Picture, 32> m_pictures;
 };
 
@@ -611,10 +616,27 @@ struct OutlineBands {
     struct Band {
         QPoint at;  // from the card's device-pixel origin
         QImage coverage;
+        // Of each line, the columns from the first the outline covers to the last; empty where it covers none.
+        QList<QPair<int, int>> spans;
     };
     QList<Band> bands;
     QPointF centre;  // the outline's centre, in device pixels from the origin
 };
+
+OutlineBands::Band band(const QPoint& at, const QImage& coverage) {
+    OutlineBands::Band band{at, coverage, {}};
+    for (int y = 0; y < coverage.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+        int first = coverage.width(), last = -1;
+        for (int x = 0; x < coverage.width(); ++x)
+            if (qAlpha(line[x]) != 0) {
+                first = std::min(first, x);
+                last = x;
+            }
+        band.spans.append({first, last + 1});
+    }
+    return band;
+}
 
 const OutlineBands& outlineBands(const QSizeF& size, double radius, qreal ratio, const QPointF& fraction) {
     static QHash<EdgeKey, OutlineBands> made;
@@ -646,28 +668,34 @@ const OutlineBands& outlineBands(const QSizeF& size, double radius, qreal ratio,
         // At most 64 lines a piece: the engine hands fills of more lines to its thread pool.
         for (int top = r.top(); top <= r.bottom(); top += 64) {
             const QRect piece(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
-            if (!piece.isEmpty()) bands.bands.append({piece.topLeft(), whole.copy(piece)});
+            if (!piece.isEmpty()) bands.bands.append(band(piece.topLeft(), whole.copy(piece)));
         }
     }
     bands.centre = at.center() * ratio;
     return *made.insert(key, bands);
 }
 
-// Draws the outline of `box` in the turning gradient: only the bands that
-// hold the outline are filled with the gradient and kept where the outline
-// covers them, so no shape is rasterised at a frame. False under a
-// transform that rotates or scales, where the caller strokes it.
-template <class SweepOf>
-bool drawSweep(QPainter& p, const QRectF& box, double radius, Frame frame, int step, const SweepOf& sweepOf) {
-    if (p.transform().type() > QTransform::TxTranslate) return false;
-    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QPointF device = p.transform().map(box.topLeft()) * ratio;
-    const QPointF fraction(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()));
-    const OutlineBands& bands = outlineBands(box.size(), radius, ratio, fraction);
-    const QPointF origin = box.topLeft() - fraction / ratio;
+// The gradient of a turning outline around `centre`, its spark `turn` of the
+// way round. The sweep runs clockwise from the top: QConicalGradient runs the
+// other way, so its stops are mirrored.
+QConicalGradient orbitSweep(const QPointF& centre, Frame frame, double turn) {
+    QConicalGradient sweep(centre, conicalStartAngle(turn));
+    for (const auto& [stop, color] : orbitStops(frame)) sweep.setColorAt(1.0 - stop, color);
+    return sweep;
+}
+
+// The outline of a card of `size` at turn step `step` (of kTurnSteps), its
+// device-pixel origin `fraction` of a pixel before the card: the bands and
+// each band's picture in the gradient, kept where the outline covers it.
+struct SweepLook {
+    const OutlineBands& bands;
+    const QList<QImage>& strips;
+};
+SweepLook sweepLook(const QSizeF& size, double radius, qreal ratio, const QPointF& fraction, Frame frame, int step) {
+    const OutlineBands& bands = outlineBands(size, radius, ratio, fraction);
     // The gradient's fill costs an arc tangent a pixel: each turn step of a band's look is made once.
     static QHash<EdgeKey, QList<QImage>> made;
-    const EdgeKey key = edgeKey(box.size(), radius, inSixtyFourths(ratio), std::lround(fraction.x() * 8),
+    const EdgeKey key = edgeKey(size, radius, inSixtyFourths(ratio), std::lround(fraction.x() * 8),
                                 std::lround(fraction.y() * 8), int(frame), step);
     auto it = made.constFind(key);
     if (it == made.constEnd()) {
@@ -678,7 +706,8 @@ bool drawSweep(QPainter& p, const QRectF& box, double radius, Frame frame, int s
             {
                 QPainter q(&strip);
                 q.setCompositionMode(QPainter::CompositionMode_Source);
-                q.fillRect(strip.rect(), QBrush(sweepOf(bands.centre - QPointF(band.at))));
+                q.fillRect(strip.rect(),
+                           QBrush(orbitSweep(bands.centre - QPointF(band.at), frame, double(step) / kTurnSteps)));
                 q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
                 q.drawImage(0, 0, band.coverage);
             }
@@ -687,18 +716,63 @@ bool drawSweep(QPainter& p, const QRectF& box, double radius, Frame frame, int s
         }
         it = made.insert(key, strips);
     }
+    return {bands, *it};
+}
+
+// The turn step of a turning outline at turn value v: 1/256 is less than a tenth of what it turns between two frames.
+int turnStep(double v) { return int(std::lround(v * kTurnSteps)) % kTurnSteps; }
+
+// Draws the outline of `box` in the turning gradient: only the bands that
+// hold the outline are filled with the gradient and kept where the outline
+// covers them, so no shape is rasterised at a frame. False under a
+// transform that rotates or scales, where the caller strokes it.
+bool drawSweep(QPainter& p, const QRectF& box, double radius, Frame frame, int step) {
+    if (p.transform().type() > QTransform::TxTranslate) return false;
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QPointF device = p.transform().map(box.topLeft()) * ratio;
+    const QPointF fraction(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()));
+    const SweepLook look = sweepLook(box.size(), radius, ratio, fraction, frame, step);
+    const QPointF origin = box.topLeft() - fraction / ratio;
     const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     {
         PictureClips clips(p);
-        for (int i = 0; i < bands.bands.size() && i < it->size(); ++i) {
-            const QPointF at = origin + QPointF(bands.bands[i].at) / ratio;
-            const QImage& strip = it->at(i);
+        for (int i = 0; i < look.bands.bands.size() && i < look.strips.size(); ++i) {
+            const QPointF at = origin + QPointF(look.bands.bands[i].at) / ratio;
+            const QImage& strip = look.strips.at(i);
             clips.within(QRectF(at, QSizeF(strip.size()) / ratio), [&p, at, &strip] { p.drawImage(at, strip); });
         }
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     return true;
+}
+
+// x * a / 255 for each of the four channels of x, rounded.
+quint32 channelsTimes(quint32 x, quint32 a) {
+    quint32 redBlue = (x & 0xff00ff) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 alphaGreen = ((x >> 8) & 0xff00ff) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+// The premultiplied `strip` of `band` laid over the pixels of `into` (`size`
+// of them, `bytesPerLine` apart), where the band's spans lie.
+void blendOver(uchar* into, qsizetype bytesPerLine, const QSize& size, const OutlineBands::Band& band,
+               const QImage& strip) {
+    const QRect within = QRect(band.at, strip.size()) & QRect(QPoint(0, 0), size);
+    const uchar* const stripBits = strip.constBits();
+    const qsizetype stripBytesPerLine = strip.bytesPerLine();
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const auto [first, end] = band.spans.at(y - band.at.y());
+        const int from = std::max(first + band.at.x(), within.left());
+        const int to = std::min(end + band.at.x(), within.right() + 1);
+        auto* line = reinterpret_cast<QRgb*>(into + y * bytesPerLine);
+        const auto* source =
+            reinterpret_cast<const QRgb*>(stripBits + (y - band.at.y()) * stripBytesPerLine) - band.at.x();
+        // Exact where the strip is clear or opaque: x * 255 / 255 is x.
+        for (int x = from; x < to; ++x) line[x] = source[x] + channelsTimes(line[x], 255 - qAlpha(source[x]));
+    }
 }
 
 // The pixels of a card's box that its glow and turning outline reach: the
@@ -730,24 +804,70 @@ void drawOrbitBody(QPainter& p, const QRectF& box, double radius) {
 
 // The glow and the body of a `voice`, `knock` or `self` card within its box
 // at glow level g (in the glow's steps), over `under` when given, kept: a frame copies the ring of it.
-QPixmap orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal ratio,
-                  const std::optional<QColor>& under) {
-    static QHash<EdgeKey, QPixmap> made;
+QImage orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal ratio,
+                 const std::optional<QColor>& under) {
+    static QHash<EdgeKey, QImage> made;
     const int step = frame == Frame::self ? 0 : int(std::lround(std::clamp(g, 0.0, 1.0) * 16));
     const EdgeKey key = edgeKey(size, radius, int(frame), step, inSixtyFourths(ratio), under ? 1 : 0,
                                 under ? qint64(under->rgba()) : 0);
     if (auto it = made.constFind(key); it != made.constEnd()) return *it;
     if (made.size() > 500) made.clear();
-    QPixmap pixmap((size * ratio).toSize());
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(under.value_or(Qt::transparent));
-    QPainter p(&pixmap);
+    // Over the backdrop it is opaque: copied, not blended.
+    QImage picture((size * ratio).toSize(), under ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(under.value_or(Qt::transparent));
+    QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (frame != Frame::self) blit(p, -QPointF(kGlowMargin, kGlowMargin), orbitGlow(size, radius, frame, g));
     drawOrbitBody(p, QRectF(QPointF(0, 0), size), radius);
     p.end();
-    return *made.insert(key, pixmap);
+    return *made.insert(key, picture);
+}
+
+bool onWholePixels(const QPointF& at) { return at.x() == std::floor(at.x()) && at.y() == std::floor(at.y()); }
+
+// The edge of `box` with its outline at turn value v laid over it, in the
+// pixels of `ring` (the rest of the picture is left as it was): a picture of
+// the box's size that the ring is copied from, so that a frame draws one
+// picture per piece of the ring instead of the edge's and the outline's
+// apiece. None where the box does not lie on whole device pixels; the picture
+// is the next frame's as soon as another card of its size is drawn.
+const QImage* edgeWithOutline(const QPainter& q, const QRectF& box, const QRegion& ring, const QImage& edge,
+                              double radius, Frame frame, double v) {
+    const qreal ratio = edge.devicePixelRatio();
+    if (q.transform().type() > QTransform::TxTranslate || !onWholePixels(box.topLeft() * ratio) ||
+        !onWholePixels(q.transform().map(box.topLeft()) * ratio) ||
+        !onWholePixels(QPointF(box.width(), box.height()) * ratio))
+        return nullptr;
+    static QHash<EdgeKey, QImage> pictures;
+    const EdgeKey key{{edge.width(), edge.height(), int(edge.format())}};
+    auto it = pictures.find(key);
+    if (it == pictures.end()) {
+        if (pictures.size() > 8) pictures.clear();
+        QImage picture(edge.size(), edge.format());
+        picture.fill(Qt::transparent);
+        it = pictures.insert(key, picture);
+    }
+    QImage& picture = *it;
+    picture.setDevicePixelRatio(ratio);
+    uchar* const bits = picture.bits();
+    const qsizetype bytesPerLine = picture.bytesPerLine();
+    const uchar* const edgeBits = edge.constBits();
+    const qsizetype edgeBytesPerLine = edge.bytesPerLine();
+    const QPoint origin = (box.topLeft() * ratio).toPoint();
+    for (const QRect& r : ring) {
+        const QRect pixels =
+            QRect((QPointF(r.topLeft()) * ratio).toPoint() - origin, r.size() * ratio) & picture.rect();
+        const size_t bytes = size_t(pixels.width()) * sizeof(QRgb);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            std::memcpy(bits + y * bytesPerLine + pixels.left() * sizeof(QRgb),
+                        edgeBits + y * edgeBytesPerLine + pixels.left() * sizeof(QRgb), bytes);
+    }
+    const SweepLook look = sweepLook(box.size(), radius, ratio, QPointF(0, 0), frame, turnStep(v));
+    for (int i = 0; i < look.bands.bands.size() && i < look.strips.size(); ++i)
+        blendOver(bits, bytesPerLine, picture.size(), look.bands.bands[i], look.strips.at(i));
+    return &picture;
 }
 
 void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, double t) {
@@ -763,12 +883,17 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
         const double v = loopValue({timing.turnMs, false, 0, std::nullopt}, at);
         const double g = timing.breathMs ? ease(loopValue({*timing.breathMs, true, 0, std::nullopt}, at)) : 0.0;
         q.save();
+        const QImage* withOutline = nullptr;
         if (layered) {
             // Over a layer, the glow and the body's edge only where they show: in the ring.
             const qreal ratio = q.device() ? q.device()->devicePixelRatioF() : 1.0;
             // Over the view's backdrop the edge is opaque and copied as it is, in place of the pixels under it.
             const std::optional<QColor> under = loopBackdrop();
-            const QPixmap edge = orbitEdge(box.size(), radius, frame, g, ratio, under);
+            const QImage edge = orbitEdge(box.size(), radius, frame, g, ratio, under);
+            // At full opacity the outline is laid over the edge in a picture first, which looks as the two
+            // laid one after the other on the screen do; faded, each blends on its own.
+            withOutline = q.opacity() >= 1 ? edgeWithOutline(q, box, ring, edge, radius, frame, v) : nullptr;
+            const QImage& shown = withOutline ? *withOutline : edge;
             const bool smooth = q.testRenderHint(QPainter::SmoothPixmapTransform);
             q.setRenderHint(QPainter::SmoothPixmapTransform, false);
             if (under && q.opacity() >= 1) {
@@ -781,14 +906,14 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
                 q.setOpacity(opacity);
             }
             {
-                PictureClips clips(q);
+                PictureClips clips(q, ring);
                 for (const QRect& r : ring)
                     // At most 64 lines a piece: the engine hands taller ones to its thread pool.
                     for (int top = r.top(); top <= r.bottom(); top += 64) {
                         const QRectF piece(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
                         const QRectF from = piece.translated(-box.topLeft());
                         const QRectF source(from.topLeft() * ratio, from.size() * ratio);
-                        clips.within(piece, [&q, piece, &edge, source] { q.drawPixmap(piece, edge, source); });
+                        clips.within(piece, [&q, piece, &shown, source] { q.drawImage(piece, shown, source); });
                     }
             }
             q.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -798,13 +923,16 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
                 blit(q, box.topLeft() - QPointF(kGlowMargin, kGlowMargin), orbitGlow(box.size(), radius, frame, g));
             drawOrbitBody(q, box, radius);
         }
-        // With animations disabled the sweep rests: drawn once.
-        if (shared::motion::animationsDisabled())
-            drawCached(
-                q, QStringLiteral("orbit rest|") + QString::number(radius) + u'|' + QString::number(int(frame)), box, 1,
-                [&](QPainter& r, const QRectF& within) { drawOrbitOutline(r, within, radius, frame, v, false); });
-        else
-            drawOrbitOutline(q, box, radius, frame, v);
+        // The outline, unless it came with the edge; with animations disabled the sweep rests: drawn once.
+        if (!withOutline) {
+            if (shared::motion::animationsDisabled())
+                drawCached(
+                    q, QStringLiteral("orbit rest|") + QString::number(radius) + u'|' + QString::number(int(frame)),
+                    box, 1,
+                    [&](QPainter& r, const QRectF& within) { drawOrbitOutline(r, within, radius, frame, v, false); });
+            else
+                drawOrbitOutline(q, box, radius, frame, v);
+        }
         q.restore();
     });
 }
@@ -812,21 +940,12 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
 }  // namespace
 
 void drawOrbitOutline(QPainter& p, const QRectF& box, double radius, Frame frame, double v, bool inBands) {
-    // The sweep runs clockwise from the top: QConicalGradient runs the other
-    // way, so its stops are mirrored.
-    // In bands the turn goes in steps of 1/256: less than a tenth of what it turns between two frames.
-    const int step = int(std::lround(v * kTurnSteps)) % kTurnSteps;
-    const double turn = inBands ? double(step) / kTurnSteps : v;
-    auto sweepOf = [&](const QPointF& centre) {
-        QConicalGradient sweep(centre, conicalStartAngle(turn));
-        for (const auto& [stop, color] : orbitStops(frame)) sweep.setColorAt(1.0 - stop, color);
-        return sweep;
-    };
-    if (inBands && drawSweep(p, box, radius, frame, step, sweepOf)) return;
+    // In bands the turn goes in steps.
+    if (inBands && drawSweep(p, box, radius, frame, turnStep(v))) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QBrush(sweepOf(box.center())), 1.5));
+    p.setPen(QPen(QBrush(orbitSweep(box.center(), frame, v)), 1.5));
     p.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75, radius - 0.75);
     p.restore();
 }
