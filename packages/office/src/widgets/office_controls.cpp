@@ -505,13 +505,14 @@ EdgeKey edgeKey(const QSizeF& size, double radius, qint64 a = 0, qint64 b = 0, q
 }
 
 // The drop glow and the halo of a `voice` or `knock` card at glow level g,
-// drawn once per size and level step and kept: a frame only blits it.
-QPixmap orbitGlow(const QSizeF& size, double radius, Frame frame, double g) {
+// drawn once per size and level step and kept (unless `keep` is false, for
+// a caller that keeps what it makes of it): a frame only blits it.
+QPixmap orbitGlow(const QSizeF& size, double radius, Frame frame, double g, bool keep = true) {
     static QHash<EdgeKey, QPixmap> made;
     const int step = int(std::lround(std::clamp(g, 0.0, 1.0) * 16));
     const EdgeKey key = edgeKey(size, radius, int(frame), step);
     if (auto it = made.constFind(key); it != made.constEnd()) return *it;
-    if (made.size() > 2000) made.clear();
+    if (keep && made.size() > 2000) made.clear();
     g = step / 16.0;
     const OrbitTiming timing = orbitTiming(frame);
     const bool knock = frame == Frame::knock;
@@ -540,7 +541,7 @@ QPixmap orbitGlow(const QSizeF& size, double radius, Frame frame, double g) {
     p.drawRoundedRect(box.adjusted(-haloSpread, -haloSpread, haloSpread, haloSpread), radius + haloSpread,
                       radius + haloSpread);
     p.end();
-    made.insert(key, pixmap);
+    if (keep) made.insert(key, pixmap);
     return pixmap;
 }
 
@@ -767,11 +768,12 @@ void blendOver(uchar* into, qsizetype bytesPerLine, const QSize& size, const Out
         const auto [first, end] = band.spans.at(y - band.at.y());
         const int from = std::max(first + band.at.x(), within.left());
         const int to = std::min(end + band.at.x(), within.right() + 1);
-        auto* line = reinterpret_cast<QRgb*>(into + y * bytesPerLine);
+        if (from >= to) continue;
+        auto* line = reinterpret_cast<QRgb*>(into + y * bytesPerLine) + from;
         const auto* source =
-            reinterpret_cast<const QRgb*>(stripBits + (y - band.at.y()) * stripBytesPerLine) - band.at.x();
+            reinterpret_cast<const QRgb*>(stripBits + (y - band.at.y()) * stripBytesPerLine) + (from - band.at.x());
         // Exact where the strip is clear or opaque: x * 255 / 255 is x.
-        for (int x = from; x < to; ++x) line[x] = source[x] + channelsTimes(line[x], 255 - qAlpha(source[x]));
+        for (int i = 0; i < to - from; ++i) line[i] = source[i] + channelsTimes(line[i], 255 - qAlpha(source[i]));
     }
 }
 
@@ -819,7 +821,8 @@ QImage orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (frame != Frame::self) blit(p, -QPointF(kGlowMargin, kGlowMargin), orbitGlow(size, radius, frame, g));
+    // The glow is kept in the edge alone.
+    if (frame != Frame::self) blit(p, -QPointF(kGlowMargin, kGlowMargin), orbitGlow(size, radius, frame, g, false));
     drawOrbitBody(p, QRectF(QPointF(0, 0), size), radius);
     p.end();
     return *made.insert(key, picture);
