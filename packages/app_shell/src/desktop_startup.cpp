@@ -73,6 +73,7 @@
 #include "squad_data/di/squad_data_module.h"
 #include "super_data/data_module.h"
 #include "super_data/di/device_manager_module.h"
+#include "super_data/repositories/organizations_repository_impl.h"
 #include "super_data/super_data_dependencies.h"
 #include "super_domain/di/device_manager_domain_module.h"
 #include "super_domain/super_domain_dependencies.h"
@@ -150,6 +151,9 @@ QCoro::Task<> DesktopStartupSteps::initTranslations() {
 // client is built around.
 void DesktopStartupSteps::registerSession(ServiceLocator& locator) {
     common::SecureStoragePtr storage = m_config.secureStorage ? m_config.secureStorage : common::makeKeychainStorage();
+    // A stored user's workspace waits for the organisation, which is kept in
+    // the credential store: it is read while the stores open.
+    if (mayHaveStoredUser()) storage->readAhead(super_data::OrganizationsRepositoryImpl::storedKeys());
     super_data::registerNetworkDependencies(locator, std::move(storage));
 }
 

@@ -10,6 +10,27 @@ using testing_support::await;
 
 // Talks to a real Secret Service; CTest runs it through scripts/with_keyring
 // on a private bus (the "common_keychain" test).
+
+// A store still getting ready answers what is asked meanwhile, once it is,
+// and a read begun ahead gives what a write after it no longer holds. First
+// in the keyring's process: its first store opens the process's session with
+// the service.
+TEST(Keychain, QuestionsAskedWhileTheStoreGetsReadyAreAnswered) {
+    if (qEnvironmentVariableIsEmpty("QUORVEL_KEYCHAIN_TEST"))
+        GTEST_SKIP() << "needs the keyring of scripts/with_keyring";
+    const auto storage = common::makeKeychainStorage(QStringLiteral("quorvel-test"));
+    storage->readAhead({QStringLiteral("early-1"), QStringLiteral("early-2")});
+    auto first = storage->write(QStringLiteral("early-1"), QStringLiteral("one"));
+    auto second = storage->write(QStringLiteral("early-2"), QStringLiteral("two"));
+    storage->readAhead({QStringLiteral("early-1")});
+    await(std::move(first));
+    await(std::move(second));
+    EXPECT_EQ(await(storage->read(QStringLiteral("early-1"))), QString("one")) << "read ahead after its write";
+    EXPECT_EQ(await(storage->read(QStringLiteral("early-2"))), QString("two")) << "its read ahead was dropped";
+    await(storage->remove(QStringLiteral("early-1")));
+    await(storage->remove(QStringLiteral("early-2")));
+}
+
 TEST(Keychain, WritesReadsAndDeletesThroughTheSecretService) {
     if (qEnvironmentVariableIsEmpty("QUORVEL_KEYCHAIN_TEST"))
         GTEST_SKIP() << "needs the keyring of scripts/with_keyring";

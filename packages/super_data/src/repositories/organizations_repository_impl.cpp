@@ -72,6 +72,10 @@ void OrganizationsRepositoryImpl::cache(const CurrentOrganization& organization)
     m_session->setOrganizationId(organization.organizationId);
 }
 
+QStringList OrganizationsRepositoryImpl::storedKeys() {
+    return {QLatin1String(kOrganizationKey), QLatin1String(kOrganizationIdKey)};
+}
+
 QCoro::Task<CurrentOrganization> OrganizationsRepositoryImpl::getCurrentOrganization() {
     // A copy: the task would otherwise move the cached pair out of this object.
     if (m_current) co_return CurrentOrganization(*m_current);

@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace common {
 
@@ -17,6 +18,11 @@ public:
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<> write(QString key, QString value) = 0;
     virtual QCoro::Task<> remove(QString key) = 0;
+
+    // Begins reading `keys` for a use that is coming soon, without holding
+    // the calling thread while the store gets ready; the next read of one of
+    // them takes that answer (a write or a removal of the key drops it).
+    virtual void readAhead(const QStringList& keys) { (void)keys; }
 };
 
 using SecureStoragePtr = std::shared_ptr<SecureStorage>;

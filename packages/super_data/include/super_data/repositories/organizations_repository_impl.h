@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QStringList>
+
 #include "common/session/auth_session.h"
 #include "common/storage/secure_storage.h"
 #include "super_data/api/organizations_api_service.h"
@@ -29,6 +31,9 @@ public:
         std::optional<QString> token) override;
     QCoro::Task<super_domain::CurrentOrganization> getCurrentOrganization() override;
     QCoro::Task<> setCurrentOrganization(QString domainName, std::optional<qint64> organizationId) override;
+
+    // The credential store's keys that getCurrentOrganization reads.
+    static QStringList storedKeys();
 
 private:
     void cache(const super_domain::CurrentOrganization& organization);
