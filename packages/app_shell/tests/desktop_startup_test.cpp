@@ -95,6 +95,13 @@ void storeUser(const QString& folder) {
     await(users.put(user));
 }
 
+// Remembers what start-up asks it to read ahead.
+class ReadAheadStorage : public common::InMemorySecureStorage {
+public:
+    void readAhead(const QStringList& keys) override { askedAhead << keys; }
+    QStringList askedAhead;
+};
+
 class DesktopStartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -316,7 +323,8 @@ TEST_F(DesktopStartupTest, TheSplashShowsBeforeTheStoreOpensAndWhatStartUpEndsWi
 // where nobody is signed in the onboarding, once the store is open and before
 // the chat is wired; with a stored user the workspace, once everything is
 // wired, and nothing before it. Either way the root learns that start-up is
-// done.
+// done. Where a session store exists, the organisation's keys in the
+// credential store are read ahead.
 TEST_F(DesktopStartupTest, TheFirstRootIsOnboardingBeforeTheStoreOpensOrTheStoredUsersWorkspace) {
     enum class Profile { fresh, storeWithoutUser, storedUser };
     const struct {
@@ -324,10 +332,11 @@ TEST_F(DesktopStartupTest, TheFirstRootIsOnboardingBeforeTheStoreOpensOrTheStore
         Profile profile;
         bool storeOpen;
         bool chatWired;
+        bool readsAhead;
     } cases[] = {
-        {"a fresh profile", Profile::fresh, false, false},
-        {"a store without a user", Profile::storeWithoutUser, true, false},
-        {"a stored user", Profile::storedUser, true, true},
+        {"a fresh profile", Profile::fresh, false, false, false},
+        {"a store without a user", Profile::storeWithoutUser, true, false, true},
+        {"a stored user", Profile::storedUser, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,6 +346,8 @@ TEST_F(DesktopStartupTest, TheFirstRootIsOnboardingBeforeTheStoreOpensOrTheStore
         config.storeDirectory = dir.filePath(QString::fromUtf8(c.name));
         if (stored) ASSERT_NO_FATAL_FAILURE(storeUser(config.storeDirectory));
         if (c.profile == Profile::storeWithoutUser) await(store::Store::open(config.storeDirectory)).reset();
+        auto storage = std::make_shared<ReadAheadStorage>();
+        config.secureStorage = storage;
         RootWatch watch(locator);
         QPointer<app_shell::StartupRoot> host;
         config.runMultiApp = [&](std::function<QWidget*()> build) {
@@ -359,6 +370,8 @@ TEST_F(DesktopStartupTest, TheFirstRootIsOnboardingBeforeTheStoreOpensOrTheStore
         EXPECT_EQ(presentation::currentUserController().isCurrentUserLoggedIn(), stored);
         EXPECT_TRUE(entry->isStartedUp());
         EXPECT_TRUE(locator.isRegistered<conversation_domain::MeetingRepository>()) << "start-up wired the chat";
+        const QStringList organisationKeys{QStringLiteral("organization"), QStringLiteral("organization_id")};
+        EXPECT_EQ(storage->askedAhead, c.readsAhead ? organisationKeys : QStringList{});
         host->removeEventFilter(&watch);
     }
 }
