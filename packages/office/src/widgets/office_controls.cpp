@@ -541,8 +541,8 @@ QPixmap orbitGlow(const QSizeF& size, double radius, Frame frame, double g, bool
     p.drawRoundedRect(box.adjusted(-haloSpread, -haloSpread, haloSpread, haloSpread), radius + haloSpread,
                       radius + haloSpread);
     p.end();
-    if (keep) made.insert(key, pixmap);
-    return pixmap;
+    if (!keep) return pixmap;
+    return *made.insert(key, PaintStamps::kept(pixmap));
 }
 
 // Pictures drawn a rectangle at a time. The paint's own clip (the areas of
@@ -713,7 +713,7 @@ SweepLook sweepLook(const QSizeF& size, double radius, qreal ratio, const QPoint
                 q.drawImage(0, 0, band.coverage);
             }
             strip.setDevicePixelRatio(ratio);
-            strips.append(strip);
+            strips.append(PaintStamps::kept(strip));
         }
         it = made.insert(key, strips);
     }
@@ -825,7 +825,7 @@ QImage orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal
     if (frame != Frame::self) blit(p, -QPointF(kGlowMargin, kGlowMargin), orbitGlow(size, radius, frame, g, false));
     drawOrbitBody(p, QRectF(QPointF(0, 0), size), radius);
     p.end();
-    return *made.insert(key, picture);
+    return *made.insert(key, PaintStamps::kept(picture));
 }
 
 bool onWholePixels(const QPointF& at) { return at.x() == std::floor(at.x()) && at.y() == std::floor(at.y()); }

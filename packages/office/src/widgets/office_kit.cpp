@@ -13,6 +13,7 @@
 #include <QSvgRenderer>
 
 #include "shared/theme/text_styles.h"
+#include "shared/utils/paint_stamps.h"
 
 namespace office::kit {
 
@@ -120,8 +121,7 @@ QPixmap iconPixmap(Icon icon, qreal size, const QColor& color, qreal ratio) {
         renderer.render(&painter, QRectF(0, 0, pixels, pixels));
     }
     pixmap.setDevicePixelRatio(ratio);
-    cache.insert(key, pixmap);
-    return pixmap;
+    return *cache.insert(key, shared::PaintStamps::kept(pixmap));
 }
 
 void drawIcon(QPainter& painter, Icon icon, const QPointF& topLeft, qreal size, const QColor& color) {

@@ -14,6 +14,7 @@
 
 #include "common/assets.h"
 #include "common/logger.h"
+#include "shared/utils/paint_stamps.h"
 
 namespace shared {
 
@@ -53,6 +54,7 @@ QImage tintedLayer(QSvgRenderer& renderer, const QString& relativePath, const QS
         layerPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         layerPainter.fillRect(layer.rect(), color);
     }
+    layer = PaintStamps::kept(layer);
     layers.insert(key, new QImage(layer), int(std::min<qsizetype>(layer.sizeInBytes(), 8 * 1024 * 1024)));
     return layer;
 }

@@ -17,6 +17,10 @@ void PaintStamps::blit(QPainter& painter, const QPointF& at, const QPixmap& pixm
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
+QImage PaintStamps::kept(const QImage& painted) { return painted.copy(); }
+
+QPixmap PaintStamps::kept(const QPixmap& painted) { return QPixmap::fromImage(painted.toImage().copy()); }
+
 void PaintStamps::draw(QPainter& painter, const QString& key, const QRectF& box, qreal margin, const Draw& draw) {
     if (painter.transform().type() > QTransform::TxTranslate) {
         draw(painter, box);
@@ -42,7 +46,7 @@ void PaintStamps::draw(QPainter& painter, const QString& key, const QRectF& box,
         stamp.setRenderHints(painter.renderHints());
         draw(stamp, QRectF(QPointF(margin, margin) + fraction / ratio, box.size()));
         stamp.end();
-        it = m_made.insert(full, pixmap);
+        it = m_made.insert(full, kept(pixmap));
     }
     blit(painter, box.topLeft() - QPointF(margin, margin) - fraction / ratio, *it);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
@@ -37,6 +38,12 @@ public:
     // Draws `pixmap` unscaled with its top left at `at`: without smoothing the
     // engine copies it line by line instead of sampling it.
     static void blit(QPainter& painter, const QPointF& at, const QPixmap& pixmap);
+
+    // A picture that was painted once, to keep: a picture a QPainter drew into
+    // holds the raster engine's state (about 2.5 KiB) for as long as it lives,
+    // its copy only the pixels. A floor keeps thousands of small pictures.
+    static QImage kept(const QImage& painted);
+    static QPixmap kept(const QPixmap& painted);
 
     // A look at a size, pixel ratio (in hundredths) and fraction of a pixel (in eighths).
     struct Key {
