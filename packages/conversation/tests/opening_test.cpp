@@ -18,6 +18,16 @@ MessageEntity cachedMessage(const QString& id, std::optional<qint64> seq,
     m.sentAt = common::DateTime::utc(2025, 3, 1);
     return m;
 }
+
+// Jumps to a message that wait a millisecond before their first scroll and
+// `secondWait` before their second, and highlight it for `highlightFor`.
+MessagesController::Timings jumpTimings(std::chrono::milliseconds secondWait, std::chrono::milliseconds highlightFor) {
+    MessagesController::Timings timings;
+    timings.focusFirstWait = std::chrono::milliseconds(1);
+    timings.focusSecondWait = secondWait;
+    timings.highlightFor = highlightFor;
+    return timings;
+}
 }  // namespace
 
 TEST(Opening, ShowsTheCacheFirstAndMergesThePageKeepingOptimisticAndNewerMessages) {
@@ -66,11 +76,7 @@ TEST(Opening, APageThatArrivesBeforeTheCacheSuppressesIt) {
 TEST(Opening, OlderPagesAndTheTenPageJump) {
     ThreadFixture f;
     f.servePages(1, 1000);
-    MessagesController::Timings fast;
-    fast.focusFirstWait = std::chrono::milliseconds(1);
-    fast.focusSecondWait = std::chrono::milliseconds(1);
-    fast.highlightFor = std::chrono::milliseconds(50);
-    MessagesController& c = f.open(fast);
+    MessagesController& c = f.open(jumpTimings(std::chrono::milliseconds(1), std::chrono::milliseconds(50)));
     EXPECT_EQ(c.messages.at(0).id, "m951");
     testing_support::await(c.loadOlderMessages());
     EXPECT_EQ(c.messages.size(), 100);
@@ -91,6 +97,18 @@ TEST(Opening, OlderPagesAndTheTenPageJump) {
     testing_support::await(c._focusMessage(402, "c1"));
     EXPECT_EQ(scrolled, QStringList({"m402", "m402"}));
     EXPECT_EQ(c.highlightedId.value(), "m402");
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !c.highlightedId.value(); }));
+}
+
+TEST(Opening, AJumpWithinAnEarlierJumpsHighlightKeepsItsOwn) {
+    ThreadFixture f;
+    f.servePages(1, 1000);
+    // The second jump waits between its scrolls longer than the first one's highlight lasts.
+    MessagesController& c = f.open(jumpTimings(std::chrono::milliseconds(80), std::chrono::milliseconds(20)));
+    testing_support::await(c._focusMessage(990, "c1"));
+    EXPECT_EQ(c.highlightedId.value(), "m990");
+    testing_support::await(c._focusMessage(960, "c1"));
+    EXPECT_EQ(c.highlightedId.value(), "m960") << "the first jump's highlight ended the second one's";
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return !c.highlightedId.value(); }));
 }
 

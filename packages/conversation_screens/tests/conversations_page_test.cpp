@@ -199,6 +199,7 @@ TEST_F(ConversationsScreen, TabClicksSwitchPagesThatKeepTheirStateAndTheOpenTabS
     EXPECT_EQ(page->currentIndex(), 0);
     QWidget* allPage = page->pageOf(0);
     const int groups = int(page->tabs().indexOf(ConversationsPage::Tab{false, ConversationKind::group}));
+    EXPECT_EQ(page->pageOf(groups), nullptr) << "a tab's page is built when the tab first opens";
     click(page->tabWidgets().value(groups));
     ASSERT_TRUE(processEventsUntil([&] { return page->currentIndex() == groups; }));
     EXPECT_EQ(controller().selectedKind.value(), ConversationKind::group);

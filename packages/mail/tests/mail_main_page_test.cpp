@@ -61,6 +61,9 @@ TEST_F(MailMainPageTest, NineHundredIsWideAndCrossingItKeepsBothLayouts) {
     resizeTo(page, {899, 700});
     EXPECT_EQ(page->layoutShown(), "narrow");
     EXPECT_EQ(page->backButton(), nullptr);  // embedded: the shell gives the frame
+    // The narrow layout, built as the page first narrowed, places its compose button in its corner.
+    QWidget* fab = page->composeButton();
+    EXPECT_EQ(fab->geometry().bottomRight(), fab->parentWidget()->rect().bottomRight() - QPoint(20, 20));
     saveScreenshot(page, "mail_page_narrow");
     resizeTo(page, {1200, 700});
     EXPECT_EQ(page->layoutShown(), "wide");
@@ -68,6 +71,19 @@ TEST_F(MailMainPageTest, NineHundredIsWideAndCrossingItKeepsBothLayouts) {
     EXPECT_EQ(page->reader()->compose(), compose);
     EXPECT_EQ(compose->bodyEdit()->toPlainText(), "Half a thought");
     EXPECT_EQ(compose->bodyEdit()->textCursor().position(), 4);
+}
+
+TEST_F(MailMainPageTest, AHiddenPageBuildsNoLayoutUntilItShows) {
+    auto* page = new MailMainPage({.embedded = true, .makeController = [this] { return makeController(); }});
+    page->resize(1200, 700);
+    settle();
+    EXPECT_EQ(page->list(), nullptr);
+    EXPECT_EQ(page->narrowList(), nullptr);
+    show(page, {1200, 700});
+    settle();
+    EXPECT_EQ(page->layoutShown(), "wide");
+    EXPECT_NE(page->list(), nullptr);
+    EXPECT_EQ(page->narrowList(), nullptr) << "the narrow layout waits until the page is narrow";
 }
 
 TEST_F(MailMainPageTest, TheSidebarFoldsToARailIn160Ms) {

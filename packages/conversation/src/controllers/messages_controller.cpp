@@ -397,6 +397,8 @@ QCoro::Task<> MessagesController::_focusMessage(qint64 seq, QString id) {
     if (!alive || isClosed()) co_return;
     co_await _scrollToCenter(rowId, std::chrono::milliseconds(400));
     if (!alive || isClosed() || conversationId != id) co_return;
+    // An earlier jump's highlight ends on its own timer: it must not end this one.
+    highlightTimer->stop();
     highlightedId.set(target.id);
     co_await QCoro::sleepFor(m_timings.focusSecondWait);
     if (!alive || isClosed() || conversationId != id) co_return;

@@ -462,17 +462,25 @@ void ConversationsPage::rebuildTabSet(bool keepOpen) {
             ++it;
         }
     }
-    for (const Tab& tab : m_tabs)
-        if (!m_pages.count(tab.id())) {
-            auto* page = new TabPage(this, tab);
-            m_pages[tab.id()] = page;
-            m_stack->addWidget(page);
-        }
     delete m_tabController;
     m_tabController = new shared::FilterTabController(int(m_tabs.size()), m_index, this);
     connect(m_tabController, &shared::FilterTabController::indexChanged, this, [this](int i) { onTabChanged(i); });
-    m_stack->setCurrentWidget(m_pages[m_open.id()]);
+    m_stack->setCurrentWidget(pageFor(m_open));
     rebuildTabBar();
+}
+
+ConversationsPage::TabPage* ConversationsPage::pageFor(const Tab& tab) {
+    if (auto it = m_pages.find(tab.id()); it != m_pages.end()) return it->second;
+    auto* page = new TabPage(this, tab);
+    m_pages[tab.id()] = page;
+    m_stack->addWidget(page);
+    return page;
+}
+
+ConversationsPage::TabPage* ConversationsPage::builtPage(int tabIndex) const {
+    if (tabIndex < 0 || tabIndex >= m_tabs.size()) return nullptr;
+    const auto it = m_pages.find(m_tabs[tabIndex].id());
+    return it != m_pages.end() ? it->second : nullptr;
 }
 
 void ConversationsPage::rebuildTabBar() {
@@ -518,13 +526,14 @@ void ConversationsPage::onTabChanged(int index) {
     if (index == m_index || index < 0 || index >= m_tabs.size()) return;
     m_index = index;
     m_open = m_tabs[index];
-    m_stack->setCurrentWidget(m_pages[m_open.id()]);
+    TabPage* shown = pageFor(m_open);
+    m_stack->setCurrentWidget(shown);
     if (!m_open.extra) m_controller.selectTab(m_open.kind);
     m_controller.meetingsTabOpen.set(m_open.extra);
     m_controller.agentsTabOpen.set(m_open.kind == ConversationKind::agent);
     if (m_open.extra && m_controller.meetingConversations.isEmpty() && !m_controller.isLoadingMeetings.value())
         common::detach(m_controller.loadMeetingConversations(), QStringLiteral("load the meetings tab"));
-    m_pages[m_open.id()]->sync();
+    shown->sync();
     for (auto* w : tabWidgets()) w->setSelected(w == tabWidgets().value(m_index));
 }
 
@@ -721,21 +730,17 @@ void ConversationsPage::onSelectChat(const QString& id) {
 }
 
 ConversationsListWidget* ConversationsPage::listOf(int tabIndex) const {
-    if (tabIndex < 0 || tabIndex >= m_tabs.size()) return nullptr;
-    auto* page = m_pages.at(m_tabs[tabIndex].id());
-    return page->showsList() ? page->list() : nullptr;
+    TabPage* page = builtPage(tabIndex);
+    return page && page->showsList() ? page->list() : nullptr;
 }
 
-QWidget* ConversationsPage::pageOf(int tabIndex) const {
-    if (tabIndex < 0 || tabIndex >= m_tabs.size()) return nullptr;
-    return m_pages.at(m_tabs[tabIndex].id());
-}
+QWidget* ConversationsPage::pageOf(int tabIndex) const { return builtPage(tabIndex); }
 
 QWidget* ConversationsPage::pages() const { return m_stack; }
 
 shared::SmartRefresher* ConversationsPage::refresherOf(int tabIndex) const {
-    if (tabIndex < 0 || tabIndex >= m_tabs.size()) return nullptr;
-    return m_pages.at(m_tabs[tabIndex].id())->frame();
+    TabPage* page = builtPage(tabIndex);
+    return page ? page->frame() : nullptr;
 }
 
 // ---- the agents page

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -79,17 +80,16 @@ MailMainPage::MailMainPage(Args args, QWidget* parent) : QWidget(parent), m_args
                                                                           : std::make_unique<MailController>());
     MailController* c = controller();
     m_stack = new QStackedLayout(this);
-    m_wide = buildWide();
-    m_narrow = buildNarrow();
+    // The wide and the narrow layout are each built when the page first shows
+    // at their width: a page the shell keeps hidden builds neither.
     m_unavailableFrame = buildUnavailable();
-    m_stack->addWidget(m_wide);
-    m_stack->addWidget(m_narrow);
     m_stack->addWidget(m_unavailableFrame);
 
     m_width = new QVariantAnimation(this);
     m_width->setEasingCurve(shared::easeOutCurve());
-    connect(m_width, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { m_sidebarBox->setFixedWidth(v.toInt()); });
+    connect(m_width, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (m_sidebarBox) m_sidebarBox->setFixedWidth(v.toInt());
+    });
     auto* holder = new shared::BindingHolder(this);
     holder->keep(c->sidebarCollapsed.listen([this](const bool& collapsed) { animateSidebar(collapsed); }, this));
     holder->keep(c->accessError.listen([this](const auto&) { choose(); }, this));
@@ -234,6 +234,7 @@ QWidget* MailMainPage::buildNarrow() {
                                       m_drawer);
     drawerColumn->addWidget(m_drawerSidebar);
     m_drawer->hide();
+    narrow->installEventFilter(this);
     return narrow;
 }
 
@@ -255,6 +256,16 @@ QWidget* MailMainPage::buildUnavailable() {
     return frame;
 }
 
+QWidget* MailMainPage::layoutFor(bool wide) {
+    QWidget*& built = wide ? m_wide : m_narrow;
+    if (!built) {
+        built = wide ? buildWide() : buildNarrow();
+        m_stack->addWidget(built);
+        if (!wide) retitle();
+    }
+    return built;
+}
+
 QString MailMainPage::layoutShown() const {
     if (m_stack->currentWidget() == m_unavailableFrame) return QStringLiteral("unavailable");
     return m_stack->currentWidget() == m_wide ? QStringLiteral("wide") : QStringLiteral("narrow");
@@ -267,15 +278,31 @@ void MailMainPage::choose() {
         m_stack->setCurrentWidget(m_unavailableFrame);
         return;
     }
-    QWidget* wanted = width() >= kWideFrom ? m_wide : m_narrow;
+    // Hidden, the page has no width of its own yet: it chooses when it shows.
+    if (!isVisible()) return;
+    QWidget* wanted = layoutFor(width() >= kWideFrom);
     if (m_stack->currentWidget() == wanted) return;
     if (wanted == m_wide) closeDrawer();
     m_stack->setCurrentWidget(wanted);
 }
 
+void MailMainPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    choose();
+}
+
 void MailMainPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     choose();
+}
+
+bool MailMainPage::eventFilter(QObject* watched, QEvent* event) {
+    // The compose button and the drawer follow the narrow layout's own size.
+    if (watched == m_narrow && event->type() == QEvent::Resize) placeNarrowParts();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MailMainPage::placeNarrowParts() {
     const QSize size = m_narrow->size();
     m_fab->move(size.width() - m_fab->width() - 20, size.height() - m_fab->height() - 20);
     m_fab->raise();
@@ -291,9 +318,10 @@ QWidget* MailMainPage::readingArea() const { return m_reader; }
 MailReader* MailMainPage::pushedReader() const { return m_pushedReader; }
 MailCompose* MailMainPage::pushedCompose() const { return m_pushedCompose; }
 
-bool MailMainPage::drawerOpen() const { return m_drawer->isVisible(); }
+bool MailMainPage::drawerOpen() const { return m_drawer && m_drawer->isVisible(); }
 
 void MailMainPage::openDrawer() {
+    if (!m_drawer) return;
     placeDrawer();
     m_scrim->show();
     m_scrim->raise();
@@ -302,11 +330,12 @@ void MailMainPage::openDrawer() {
 }
 
 void MailMainPage::closeDrawer() {
+    if (!m_drawer) return;
     m_scrim->hide();
     m_drawer->hide();
 }
 
-QString MailMainPage::title() const { return m_title->text(); }
+QString MailMainPage::title() const { return m_titleText; }
 
 void MailMainPage::retitle() {
     MailController* c = controller();
@@ -315,6 +344,8 @@ void MailMainPage::retitle() {
         text = c->tagOf(*tag)->name;
     else if (const auto f = c->folder())
         text = f->name;
+    m_titleText = text;
+    if (!m_title) return;
     m_title->setText(text);
     const auto me = c->me();
     m_avatar->setVisible(me.has_value());
@@ -323,6 +354,8 @@ void MailMainPage::retitle() {
 
 void MailMainPage::animateSidebar(bool collapsed) {
     m_width->stop();
+    // Not built yet: the wide layout takes the controller's state when it is.
+    if (!m_sidebarBox) return;
     const int target = collapsed ? kRailWidth : kSidebarWidth;
     const int ms = shared::motion::duration(kSidebarMs);
     if (ms == 0) {

@@ -198,12 +198,13 @@ public:
     ConversationsNavBar* navBar() const { return m_navBar; }
     ConversationsSearchBarWidget* searchBar() const { return m_searchBar; }
     ConversationsSearchContentWidget* searchContent() const { return m_searchContent; }
-    // The list of a tab's page; null while the page shows its loading or empty state.
+    // The list of a tab's page; null while the page shows its loading or empty
+    // state, or before the tab first opens.
     ConversationsListWidget* listOf(int tabIndex) const;
-    // The page of a tab (its list, spinner or empty state).
+    // The page of a tab (its list, spinner or empty state); null before the tab first opens.
     QWidget* pageOf(int tabIndex) const;
     QWidget* pages() const;
-    // The pull-to-refresh frame a tab's page shows now (around its list or its state).
+    // The pull-to-refresh frame a tab's page shows now (around its list or its state); null before the tab first opens.
     shared::SmartRefresher* refresherOf(int tabIndex) const;
     // The header that holds the tabs and slides away while a list scrolls on.
     shared::ScrollAwayHeaderWidget* tabHeader() const { return m_header; }
@@ -227,6 +228,10 @@ private:
     void registerHostTabs();
     void rebuildTabSet(bool keepOpen);
     void rebuildTabBar();
+    // A tab's page is built when the tab first opens and kept after it, with
+    // its list and where it was scrolled to.
+    TabPage* pageFor(const Tab& tab);
+    TabPage* builtPage(int tabIndex) const;  // null while the tab has not opened
     void onTabChanged(int index);
     void syncTabIndex();
     void publishAgentsTabOpen();

@@ -53,7 +53,7 @@ public:
     MailController* controller() const { return m_scope->controller(); }
     // "wide", "narrow" or "unavailable".
     QString layoutShown() const;
-    // The wide layout's panes.
+    // The wide layout's panes; none until the page first shows wide.
     MailSidebar* sidebar() const { return m_sidebar; }
     MailList* list() const { return m_list; }
     MailReader* reader() const { return m_reader; }
@@ -61,7 +61,7 @@ public:
     QWidget* readingArea() const;
     // The back button over the wide layout of a page of its own; null embedded.
     QWidget* wideBackButton() const { return m_wideBack; }
-    // The narrow layout's.
+    // The narrow layout's; none until the page first shows narrow.
     MailList* narrowList() const { return m_narrowList; }
     QWidget* topBar() const { return m_topBar; }
     QWidget* backButton() const { return m_back; }
@@ -82,17 +82,22 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildWide();
     QWidget* buildNarrow();
     QWidget* buildUnavailable();
+    // The wide or the narrow layout, built the first time it is asked for.
+    QWidget* layoutFor(bool wide);
     void choose();
     void animateSidebar(bool collapsed);
     void reply(const mail_domain::MailMessageEntity& message, MailReplyKind kind);
     void openOnPage(const mail_domain::MailMessageEntity& message);
     void composeOnPage();
     void retitle();
+    void placeNarrowParts();
     void placeDrawer();
 
     Args m_args;
@@ -113,6 +118,7 @@ private:
     QWidget* m_back = nullptr;
     QWidget* m_menu = nullptr;
     QLabel* m_title = nullptr;
+    QString m_titleText;
     MailAvatar* m_avatar = nullptr;
     MailList* m_narrowList = nullptr;
     QWidget* m_fab = nullptr;
