@@ -119,7 +119,15 @@ void drawRipple(QPainter& p, const QRectF& host, const RippleSpec& spec, double 
             // The ring grown about its centre, in steps of 1/64: each step is drawn once.
             const double scale = std::round(frame.scale * 64) / 64;
             const QSizeF size = ring.size() * scale;
-            const QRectF grown(ring.center() - QPointF(size.width() / 2, size.height() / 2), size);
+            QRectF grown(ring.center() - QPointF(size.width() / 2, size.height() / 2), size);
+            // On the nearest whole pixel, less than half a pixel from its centre: a growing, fading ring looks
+            // the same there, and every host of its size shares one picture per step.
+            if (q.transform().type() <= QTransform::TxTranslate) {
+                const qreal ratio = q.device() ? q.device()->devicePixelRatioF() : 1.0;
+                const QPointF device = q.transform().map(grown.topLeft()) * ratio;
+                const QPointF whole(std::round(device.x()), std::round(device.y()));
+                grown.translate((whole - device) / ratio);
+            }
             q.save();
             q.setOpacity(q.opacity() * frame.opacity);
             drawCached(q, look + QString::number(std::lround(scale * 64)), grown, 2,
@@ -804,11 +812,56 @@ void drawOrbitBody(QPainter& p, const QRectF& box, double radius) {
                });
 }
 
+// A card's edge picture without its inside, which the ring never shows: the
+// rows along its top and bottom and the columns along its sides, `depth`
+// device pixels deep, each the whole length of its side. A picture too small
+// to have an inside is kept whole, as `top`.
+struct EdgeBands {
+    QImage top, bottom, left, right;
+    QSize size;
+    int depth = 0;
+
+    // The band that holds all of `pixels` (in the whole picture's device
+    // pixels, within it), and where the band lies in the picture.
+    std::pair<const QImage*, QPoint> holding(const QRect& pixels) const {
+        if (left.isNull() || pixels.bottom() < depth) return {&top, QPoint(0, 0)};
+        if (pixels.top() >= size.height() - depth) return {&bottom, QPoint(0, size.height() - depth)};
+        if (pixels.right() < depth) return {&left, QPoint(0, 0)};
+        if (pixels.left() >= size.width() - depth) return {&right, QPoint(size.width() - depth, 0)};
+        return {nullptr, QPoint()};
+    }
+};
+
+// The bands of `picture` that hold every pixel a ring of `radius` reads:
+// its corners reach ceil(radius) + 2 in from each side, a pixel more where
+// the card's box does not start on a whole pixel.
+EdgeBands edgeBands(const QImage& picture, double radius) {
+    const qreal ratio = picture.devicePixelRatio();
+    EdgeBands bands;
+    bands.size = picture.size();
+    bands.depth = int(std::ceil((std::ceil(radius) + 3) * ratio)) + 1;
+    const auto keep = [&picture, ratio](const QRect& r) {
+        QImage band = picture.copy(r);
+        band.setDevicePixelRatio(ratio);
+        return band;
+    };
+    if (2 * bands.depth >= std::min(bands.size.width(), bands.size.height())) {
+        bands.top = PaintStamps::kept(picture);
+        return bands;
+    }
+    const int w = bands.size.width(), h = bands.size.height(), d = bands.depth;
+    bands.top = keep(QRect(0, 0, w, d));
+    bands.bottom = keep(QRect(0, h - d, w, d));
+    bands.left = keep(QRect(0, 0, d, h));
+    bands.right = keep(QRect(w - d, 0, d, h));
+    return bands;
+}
+
 // The glow and the body of a `voice`, `knock` or `self` card within its box
 // at glow level g (in the glow's steps), over `under` when given, kept: a frame copies the ring of it.
-QImage orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal ratio,
-                 const std::optional<QColor>& under) {
-    static QHash<EdgeKey, QImage> made;
+const EdgeBands& orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal ratio,
+                           const std::optional<QColor>& under) {
+    static QHash<EdgeKey, EdgeBands> made;
     const int step = frame == Frame::self ? 0 : int(std::lround(std::clamp(g, 0.0, 1.0) * 16));
     const EdgeKey key = edgeKey(size, radius, int(frame), step, inSixtyFourths(ratio), under ? 1 : 0,
                                 under ? qint64(under->rgba()) : 0);
@@ -825,7 +878,7 @@ QImage orbitEdge(const QSizeF& size, double radius, Frame frame, double g, qreal
     if (frame != Frame::self) blit(p, -QPointF(kGlowMargin, kGlowMargin), orbitGlow(size, radius, frame, g, false));
     drawOrbitBody(p, QRectF(QPointF(0, 0), size), radius);
     p.end();
-    return *made.insert(key, PaintStamps::kept(picture));
+    return *made.insert(key, edgeBands(picture, radius));
 }
 
 bool onWholePixels(const QPointF& at) { return at.x() == std::floor(at.x()) && at.y() == std::floor(at.y()); }
@@ -836,19 +889,19 @@ bool onWholePixels(const QPointF& at) { return at.x() == std::floor(at.x()) && a
 // picture per piece of the ring instead of the edge's and the outline's
 // apiece. None where the box does not lie on whole device pixels; the picture
 // is the next frame's as soon as another card of its size is drawn.
-const QImage* edgeWithOutline(const QPainter& q, const QRectF& box, const QRegion& ring, const QImage& edge,
+const QImage* edgeWithOutline(const QPainter& q, const QRectF& box, const QRegion& ring, const EdgeBands& edge,
                               double radius, Frame frame, double v) {
-    const qreal ratio = edge.devicePixelRatio();
+    const qreal ratio = edge.top.devicePixelRatio();
     if (q.transform().type() > QTransform::TxTranslate || !onWholePixels(box.topLeft() * ratio) ||
         !onWholePixels(q.transform().map(box.topLeft()) * ratio) ||
         !onWholePixels(QPointF(box.width(), box.height()) * ratio))
         return nullptr;
     static QHash<EdgeKey, QImage> pictures;
-    const EdgeKey key{{edge.width(), edge.height(), int(edge.format())}};
+    const EdgeKey key{{edge.size.width(), edge.size.height(), int(edge.top.format())}};
     auto it = pictures.find(key);
     if (it == pictures.end()) {
         if (pictures.size() > 8) pictures.clear();
-        QImage picture(edge.size(), edge.format());
+        QImage picture(edge.size, edge.top.format());
         picture.fill(Qt::transparent);
         it = pictures.insert(key, picture);
     }
@@ -856,16 +909,17 @@ const QImage* edgeWithOutline(const QPainter& q, const QRectF& box, const QRegio
     picture.setDevicePixelRatio(ratio);
     uchar* const bits = picture.bits();
     const qsizetype bytesPerLine = picture.bytesPerLine();
-    const uchar* const edgeBits = edge.constBits();
-    const qsizetype edgeBytesPerLine = edge.bytesPerLine();
     const QPoint origin = (box.topLeft() * ratio).toPoint();
     for (const QRect& r : ring) {
         const QRect pixels =
             QRect((QPointF(r.topLeft()) * ratio).toPoint() - origin, r.size() * ratio) & picture.rect();
+        const auto [band, at] = edge.holding(pixels);
+        if (pixels.isEmpty() || !band) continue;
+        const QRect from = pixels.translated(-at);
         const size_t bytes = size_t(pixels.width()) * sizeof(QRgb);
-        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-            std::memcpy(bits + y * bytesPerLine + pixels.left() * sizeof(QRgb),
-                        edgeBits + y * edgeBytesPerLine + pixels.left() * sizeof(QRgb), bytes);
+        for (int y = 0; y < pixels.height(); ++y)
+            std::memcpy(bits + (pixels.top() + y) * bytesPerLine + pixels.left() * sizeof(QRgb),
+                        band->constScanLine(from.top() + y) + from.left() * sizeof(QRgb), bytes);
     }
     const SweepLook look = sweepLook(box.size(), radius, ratio, QPointF(0, 0), frame, turnStep(v));
     for (int i = 0; i < look.bands.bands.size() && i < look.strips.size(); ++i)
@@ -892,11 +946,10 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
             const qreal ratio = q.device() ? q.device()->devicePixelRatioF() : 1.0;
             // Over the view's backdrop the edge is opaque and copied as it is, in place of the pixels under it.
             const std::optional<QColor> under = loopBackdrop();
-            const QImage edge = orbitEdge(box.size(), radius, frame, g, ratio, under);
+            const EdgeBands& edge = orbitEdge(box.size(), radius, frame, g, ratio, under);
             // At full opacity the outline is laid over the edge in a picture first, which looks as the two
             // laid one after the other on the screen do; faded, each blends on its own.
             withOutline = q.opacity() >= 1 ? edgeWithOutline(q, box, ring, edge, radius, frame, v) : nullptr;
-            const QImage& shown = withOutline ? *withOutline : edge;
             const bool smooth = q.testRenderHint(QPainter::SmoothPixmapTransform);
             q.setRenderHint(QPainter::SmoothPixmapTransform, false);
             if (under && q.opacity() >= 1) {
@@ -915,8 +968,16 @@ void drawOrbit(QPainter& p, const QRectF& box, double radius, Frame frame, doubl
                     for (int top = r.top(); top <= r.bottom(); top += 64) {
                         const QRectF piece(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
                         const QRectF from = piece.translated(-box.topLeft());
-                        const QRectF source(from.topLeft() * ratio, from.size() * ratio);
-                        clips.within(piece, [&q, piece, &shown, source] { q.drawImage(piece, shown, source); });
+                        QRectF source(from.topLeft() * ratio, from.size() * ratio);
+                        const QImage* shown = withOutline;
+                        if (!shown) {
+                            const auto [band, at] =
+                                edge.holding(source.toAlignedRect() & QRect(QPoint(0, 0), edge.size));
+                            if (!band) continue;
+                            shown = band;
+                            source.translate(-QPointF(at));
+                        }
+                        clips.within(piece, [&q, piece, shown, source] { q.drawImage(piece, *shown, source); });
                     }
             }
             q.setCompositionMode(QPainter::CompositionMode_SourceOver);
