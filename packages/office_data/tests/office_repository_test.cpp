@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTest>
 
 #include "common/failure.h"
 #include "office_data/repositories/office_repository_impl.h"
@@ -356,4 +357,43 @@ TEST(OfficeRepository, WiringRegistersTheClientServiceRepositoryAndUseCases) {
     EXPECT_EQ(client->options().sendTimeout, std::chrono::seconds(30));
     EXPECT_NE(f.useCase<AnswerKnockUseCase>(), nullptr);
     EXPECT_NE(f.useCase<ParseKnockEventUseCase>(), nullptr);
+}
+
+// A sign-out resets the repository while a load may wait for the service:
+// that load fails instead of keeping the old user's answers (the next load
+// asks who the user is again) or reading what the reset cleared.
+TEST(OfficeRepository, ALoadThatAResetOvertakesFailsAndKeepsNothing) {
+    // Where the load waits as the reset comes, and how often the offices are asked for by then and the next load.
+    const struct {
+        const char* waitingFor;
+        int officesAsked;
+    } cases[] = {{"/chat/api/me/", 1}, {"/chat/api/offices/off-1/", 2}};
+    for (const auto& c : cases) {
+        const char* const waitingFor = c.waitingFor;
+        SCOPED_TRACE(waitingFor);
+        OfficeFixture f;
+        f.serve(twoFloors());
+        const OfficeScenario scenario = twoFloors();
+        const Json answer = QByteArray(waitingFor) == "/chat/api/me/"
+                                ? Json{{"user", {{"sso_id", scenario.own.toStdString()}}}}
+                                : scenario.detail;
+        f.server.on("GET", QString::fromLatin1(waitingFor),
+                    FakeReply::json(200, answer).after(std::chrono::milliseconds(300)));
+        auto lobbyCase = f.useCase<GetOfficeLobbyUseCase>();
+
+        auto overtaken = lobbyCase->call();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return count(f.server, waitingFor) == 1; }, 5000));
+        lobbyCase->reset();
+        const auto failed = f.await(std::move(overtaken));
+        ASSERT_TRUE(failed.isLeft());
+        const auto* other = failed.left()->as<common::OtherFailure>();
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->message(), "the office was reset while it loaded");
+
+        const auto fresh = f.await(lobbyCase->call());
+        ASSERT_TRUE(fresh.isRight()) << fresh.left()->toString().toStdString();
+        EXPECT_EQ(fresh.right().officeId, "off-1");
+        EXPECT_EQ(count(f.server, "/chat/api/me/"), 2);
+        EXPECT_EQ(count(f.server, "/chat/api/offices/"), c.officesAsked);
+    }
 }

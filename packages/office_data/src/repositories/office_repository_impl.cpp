@@ -98,12 +98,21 @@ QCoro::Task<Result<OfficeLobbyEntity>> OfficeRepositoryImpl::getLobby(std::optio
 }
 
 QCoro::Task<OfficeLobbyEntity> OfficeRepositoryImpl::loadLobby() {
+    // A reset while the load waits for the service (a sign-out) makes its
+    // answers the old session's: the load fails rather than keep them or
+    // read what the reset cleared.
+    const quint64 session = m_session;
+    const auto stillCurrent = [this, session] {
+        if (m_session != session) throw office_repository_parts::LoadError("the office was reset while it loaded");
+    };
     if (!m_ownSsoId) {
         const OfficeMeApiDto me = co_await m_service->getMe();
+        stillCurrent();
         m_ownSsoId = me.user && me.user->ssoId ? *me.user->ssoId : QString();
     }
     if (!m_offices) {
         const OfficeListApiDto list = co_await m_service->getOffices();
+        stillCurrent();
         QList<OfficeApiDto> offices = list.results.value_or(QList<OfficeApiDto>());
         std::stable_sort(offices.begin(), offices.end(), [](const OfficeApiDto& a, const OfficeApiDto& b) {
             return a.position.value_or(0) < b.position.value_or(0);
@@ -130,6 +139,7 @@ QCoro::Task<OfficeLobbyEntity> OfficeRepositoryImpl::loadLobby() {
     const std::optional<OfficeDetailApiDto> detail = co_await std::move(detailTask);
     const std::optional<OfficePresenceApiDto> presence = co_await std::move(presenceTask);
     const std::optional<OfficeKnockListApiDto> knocks = co_await std::move(knocksTask);
+    stillCurrent();
     for (const std::exception_ptr& error : {detailError, presenceError})
         if (error)
             throw office_repository_parts::LoadError("the office could not be loaded: " +
@@ -148,6 +158,7 @@ QCoro::Task<OfficeLobbyEntity> OfficeRepositoryImpl::loadLobby() {
 }
 
 void OfficeRepositoryImpl::reset() {
+    ++m_session;
     m_ownSsoId.reset();
     m_officeId.reset();
     m_floorId.reset();

@@ -42,6 +42,7 @@ private:
     std::optional<QString> m_floorId;
     KnockMap m_knockMap;
     std::optional<QList<OfficeApiDto>> m_offices;
+    quint64 m_session = 0;  // counts the resets: a load begun before one fails
 };
 
 // The knock of a wire record: its state by name (waiting when absent or
