@@ -363,22 +363,22 @@ TEST(OfficeRepository, WiringRegistersTheClientServiceRepositoryAndUseCases) {
 // that load fails instead of keeping the old user's answers (the next load
 // asks who the user is again) or reading what the reset cleared.
 TEST(OfficeRepository, ALoadThatAResetOvertakesFailsAndKeepsNothing) {
-    // Where the load waits as the reset comes, and how often the offices are asked for by then and the next load.
+    // Where the load waits as the reset comes, what is answered there, and how often the offices are asked for by
+    // then and the next load.
+    const OfficeScenario scenario = twoFloors();
     const struct {
         const char* waitingFor;
+        Json answer;
         int officesAsked;
-    } cases[] = {{"/chat/api/me/", 1}, {"/chat/api/offices/off-1/", 2}};
+    } cases[] = {{"/chat/api/me/", Json{{"user", {{"sso_id", scenario.own.toStdString()}}}}, 1},
+                 {"/chat/api/offices/off-1/", scenario.detail, 2}};
     for (const auto& c : cases) {
         const char* const waitingFor = c.waitingFor;
         SCOPED_TRACE(waitingFor);
         OfficeFixture f;
-        f.serve(twoFloors());
-        const OfficeScenario scenario = twoFloors();
-        const Json answer = QByteArray(waitingFor) == "/chat/api/me/"
-                                ? Json{{"user", {{"sso_id", scenario.own.toStdString()}}}}
-                                : scenario.detail;
+        f.serve(scenario);
         f.server.on("GET", QString::fromLatin1(waitingFor),
-                    FakeReply::json(200, answer).after(std::chrono::milliseconds(300)));
+                    FakeReply::json(200, c.answer).after(std::chrono::milliseconds(300)));
         auto lobbyCase = f.useCase<GetOfficeLobbyUseCase>();
 
         auto overtaken = lobbyCase->call();

@@ -840,20 +840,16 @@ EdgeBands edgeBands(const QImage& picture, double radius) {
     EdgeBands bands;
     bands.size = picture.size();
     bands.depth = int(std::ceil((std::ceil(radius) + 3) * ratio)) + 1;
-    const auto keep = [&picture, ratio](const QRect& r) {
-        QImage band = picture.copy(r);
-        band.setDevicePixelRatio(ratio);
-        return band;
-    };
     if (2 * bands.depth >= std::min(bands.size.width(), bands.size.height())) {
         bands.top = PaintStamps::kept(picture);
         return bands;
     }
+    // A copy keeps the pixel ratio, not the painter's state.
     const int w = bands.size.width(), h = bands.size.height(), d = bands.depth;
-    bands.top = keep(QRect(0, 0, w, d));
-    bands.bottom = keep(QRect(0, h - d, w, d));
-    bands.left = keep(QRect(0, 0, d, h));
-    bands.right = keep(QRect(w - d, 0, d, h));
+    bands.top = picture.copy(0, 0, w, d);
+    bands.bottom = picture.copy(0, h - d, w, d);
+    bands.left = picture.copy(0, 0, d, h);
+    bands.right = picture.copy(w - d, 0, d, h);
     return bands;
 }
 
